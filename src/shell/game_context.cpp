@@ -1,0 +1,7 @@
+#include "shell/game_context.h"
+
+GameContext::GameContext() { InstallFoundationState(&foundation); }
+
+GameContext::~GameContext() {
+    if (&Shared() == &foundation) InstallFoundationState(nullptr);
+}

@@ -1,0 +1,86 @@
+#include "shell/holder.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QStatusBar>
+
+#include "foundation/log.h"
+#include "foundation/translation.h"
+#include "shell/program_folders.h"
+
+Holder::Holder(const QStringList& args, const QString& programDir) {
+    SetWindowServices(this);
+    setWindowTitle(QStringLiteral("Feltmark"));
+    resize(1024, 768);
+    Form_Initialize(args, programDir);
+    BuildMenus();
+}
+
+Holder::~Holder() {
+    if (&Window() == this) SetWindowServices(nullptr);
+}
+
+void Holder::Form_Initialize(const QStringList& args, const QString& programDir) {
+    FoundationState& s = game_.foundation;
+    s.CommandLine = args;
+    s.ProgramFolder = ProgramFolderFromCommandLine(args, programDir);
+    s.temppath = DataFolderPath();
+    if (!CreateDataFolder(s.temppath)) {
+        PlainMessage(QStringLiteral("Unable to create the folder ") + s.temppath, QStringLiteral("First Time"));
+    }
+    // Before any log exists these reach the error window only.
+    ReportError(QStringLiteral("Pogrammdata:") + s.temppath, false);
+    ReportError(QStringLiteral("App Path:") + s.ProgramFolder, false);
+    WriteLog(QStringLiteral("Holder_Init"), true);
+}
+
+void Holder::Form_Load() {
+    WriteLog(QStringLiteral("holder_load"));
+    LoadTranslations(QStringLiteral("English.txt"));
+    housekeep();
+    TranslateMenus(this);
+}
+
+void Holder::BuildMenus() {
+    QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
+    MnuViewLogs = help->addAction(QStringLiteral("View Logs"));
+    connect(MnuViewLogs, &QAction::triggered, this, [] { MnuViewLogs_Click(); });
+    MnuShowWarn = help->addAction(QStringLiteral("Show Errors/Warnings"));
+    connect(MnuShowWarn, &QAction::triggered, this, [] { MnuShowWarn_Click(); });
+}
+
+long Holder::MyMsgBox(const QString& prompt, long buttons, const QString& title,
+                      const MsgBoxOptions& options) {
+    int& shown = boxShown_[title + QLatin1Char('\n') + prompt];
+    if (options.maxtimes > 0 && shown >= options.maxtimes) return 0;
+    ++shown;
+    auto* box = new QMessageBox(options.Critical ? QMessageBox::Critical : QMessageBox::Information,
+                                title, prompt, QMessageBox::NoButton, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    if (buttons == 0) {
+        box->addButton(QMessageBox::Ok);
+    } else {
+        box->addButton(options.ybtext, QMessageBox::YesRole);
+        box->addButton(options.nbtext, QMessageBox::NoRole);
+    }
+    box->setModal(false);
+    box->show();  // never waits
+    return 0;
+}
+
+void Holder::PlainMessage(const QString& text, const QString& title) {
+    QMessageBox::information(this, title, text);
+}
+
+void Holder::DoEvents() { QCoreApplication::processEvents(); }
+
+void Holder::SetHelpLine(const QString& text) { statusBar()->showMessage(text); }
+
+void Holder::ClearMessage(const QString&) {}
+
+void Holder::closeEvent(QCloseEvent* event) {
+    programEnding_ = true;
+    event->accept();
+}

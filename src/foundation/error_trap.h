@@ -3,6 +3,7 @@
 // throws, reports the fault through ReportError and returns false. Nothing
 // reaches the event loop uncaught.
 #include <QString>
+#include <concepts>
 #include <exception>
 #include <utility>
 
@@ -17,6 +18,7 @@ inline QString AtLineIn(const ProgramError& e, const QString& procedure) {
 
 // Runs body; on a fault reports wording(error) and returns false.
 template <class Body, class Wording>
+    requires std::invocable<Body> && std::invocable<Wording, const ProgramError&>
 bool TrapErrors(Body&& body, Wording&& wording, bool show = false) {
     try {
         std::forward<Body>(body)();

@@ -4,6 +4,9 @@
 // installs each share so that the subsystems reach it; tests build one
 // without any window.
 #include "foundation/foundation_state.h"
+#include "foundation/hive.h"
+#include "foundation/settings_table.h"
+#include "physics/physics_params.h"
 
 class GameContext {
 public:
@@ -13,4 +16,7 @@ public:
     GameContext& operator=(const GameContext&) = delete;
 
     FoundationState foundation;
+    ClsHive hive;
+    SettingsTable settings;
+    PhysicsParams physics;
 };

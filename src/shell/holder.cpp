@@ -6,8 +6,14 @@
 #include <QMessageBox>
 #include <QStatusBar>
 
+#include "foundation/hive.h"
+#include "foundation/error_trap.h"
 #include "foundation/log.h"
+#include "foundation/profiler.h"
+#include "foundation/settings_form.h"
+#include "foundation/settings_table.h"
 #include "foundation/translation.h"
+#include "platform/system/volume_serial.h"
 #include "shell/program_folders.h"
 
 Holder::Holder(const QStringList& args, const QString& programDir) {
@@ -34,16 +40,29 @@ void Holder::Form_Initialize(const QStringList& args, const QString& programDir)
     ReportError(QStringLiteral("Pogrammdata:") + s.temppath, false);
     ReportError(QStringLiteral("App Path:") + s.ProgramFolder, false);
     WriteLog(QStringLiteral("Holder_Init"), true);
+    InitProfiler();
+    s.Volserial = platform::VolumeSerial();
+    TrapErrors(QString(QStringLiteral("Form_Initialize")), [] { OpenHive(); });
 }
 
 void Holder::Form_Load() {
     WriteLog(QStringLiteral("holder_load"));
-    LoadTranslations(QStringLiteral("English.txt"));
+    const QString lang = Hive().GetValue(QStringLiteral("lang"), QStringLiteral("English.txt"));
+    if (lang.compare(QStringLiteral("none"), Qt::CaseInsensitive) != 0) LoadTranslations(lang);
+    LoadTuningSettings();
     housekeep();
     TranslateMenus(this);
 }
 
 void Holder::BuildMenus() {
+    QMenu* options = menuBar()->addMenu(QStringLiteral("Options"));
+    MnuSettings = options->addAction(QStringLiteral("&Settings"));
+    connect(MnuSettings, &QAction::triggered, this, [this] { ShowSettingsform(this); });
+    auto* profile = new QAction(this);
+    profile->setShortcut(Qt::Key_F3);
+    connect(profile, &QAction::triggered, this, [] { ProfileReport(); });
+    addAction(profile);
+
     QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
     MnuViewLogs = help->addAction(QStringLiteral("View Logs"));
     connect(MnuViewLogs, &QAction::triggered, this, [] { MnuViewLogs_Click(); });

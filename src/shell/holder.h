@@ -33,6 +33,7 @@ public:
     void SetHelpLine(const QString& text) override;
     void ClearMessage(const QString& title) override;
 
+    QAction* MnuSettings = nullptr;
     QAction* MnuViewLogs = nullptr;
     QAction* MnuShowWarn = nullptr;
 

@@ -1,0 +1,8 @@
+#include "foundation/clock.h"
+
+#include "platform/system/clock.h"
+
+double HighResClock() {
+    platform::Clock& clock = platform::TheClock();
+    return static_cast<double>(clock.Counter()) / static_cast<double>(clock.CounterFrequency());
+}

@@ -1,0 +1,105 @@
+#pragma once
+// The built-in profiler: for each of 351 numbered sections, how often and for
+// how many counter ticks the code between ProfileStart(id) and the matching
+// ProfileStop(id) ran. The numbers stay in memory; nothing shows them.
+#include <QString>
+#include <cstdint>
+
+constexpr int16_t kProfileSectionCount = 351;  // ids 0 to 350
+
+// One section's record; all zero at start.
+struct ProfileSection {
+    int64_t start = 0;     // counter reading of the open run; 0 when not running
+    int64_t total = 0;     // counter ticks of all completed runs
+    int32_t calls = 0;     // completed runs
+    float minimum = 0;     // shortest completed run in ticks; 0 until the first
+    float maximum = 0;     // longest completed run in ticks
+    int32_t overlaps = 0;  // starts while the section was already running
+};
+
+// The named sections and the procedures that open them. Ids 0 and 59 to 350
+// are free; Present, Connect and ExtendTrueGuidesCycle are named but unused.
+namespace ProfileId {
+constexpr int16_t Cycle = 1;
+constexpr int16_t Flip = 2;
+constexpr int16_t CheckAgainstTriangles = 3;
+constexpr int16_t CheckAgainstEdges = 4;
+constexpr int16_t ImposterBalls = 5;
+constexpr int16_t MakeImposters = 6;
+constexpr int16_t ImposterFlatObject = 7;
+constexpr int16_t ImposterSolidObject = 8;
+constexpr int16_t SetMyMaterial = 9;
+constexpr int16_t SetTexture = 10;
+constexpr int16_t DrawBallImposters = 11;
+constexpr int16_t DrawFlatImposters = 12;
+constexpr int16_t FindingDistances = 13;
+constexpr int16_t DrawingNext = 14;
+constexpr int16_t SphereProbe = 15;
+constexpr int16_t Redraw = 16;
+constexpr int16_t DrawViews = 17;
+constexpr int16_t RenderView = 18;
+constexpr int16_t MoveBalls = 19;
+constexpr int16_t MakeResources = 20;
+constexpr int16_t Present = 21;
+constexpr int16_t ZoneCheck = 22;
+constexpr int16_t ProcessContacts = 23;
+constexpr int16_t CheckCue = 24;
+constexpr int16_t CheckBalls = 25;
+constexpr int16_t PlayPooledSound = 26;
+constexpr int16_t React = 27;
+constexpr int16_t FindObjectExtents = 28;
+constexpr int16_t DrawSolidImposters = 29;
+constexpr int16_t CurrentView = 30;
+constexpr int16_t ViewToScreen = 31;
+constexpr int16_t Connect = 32;
+constexpr int16_t CheckTable = 33;
+constexpr int16_t Rolling = 34;
+constexpr int16_t DecayVelocity = 35;
+constexpr int16_t CheckPockets = 36;
+constexpr int16_t CreateTexture = 37;
+constexpr int16_t ConvertToMesh3 = 38;
+constexpr int16_t AddSkin = 39;
+constexpr int16_t LoadLayout = 40;
+constexpr int16_t UpdateSkins = 41;
+constexpr int16_t MakeBall = 42;
+constexpr int16_t PoolStockTextures = 43;
+constexpr int16_t MR1 = 44;
+constexpr int16_t MR2 = 45;
+constexpr int16_t MR3 = 46;
+constexpr int16_t HitEdge = 47;
+constexpr int16_t EarliestPocket = 48;
+constexpr int16_t Friction = 49;
+constexpr int16_t Optimise = 50;
+constexpr int16_t StartTrueGuides = 51;
+constexpr int16_t ExtendTrueGuides = 52;
+constexpr int16_t ExtendTrueGuidesCycle = 53;
+constexpr int16_t FindMeeting3D = 54;
+constexpr int16_t PutBalls = 55;
+constexpr int16_t GetBalls = 56;
+constexpr int16_t Gravity = 57;
+constexpr int16_t CheckDropped = 58;
+}  // namespace ProfileId
+
+// Once, from the main window's construction: reads the counter frequency and
+// names the sections.
+void InitProfiler();
+
+// Opens section id (0 to 350; any other id throws "Subscript out of range").
+// A section that is still running is completed first and counted as an overlap.
+void ProfileStart(int16_t id);
+
+// Closes section id and adds the run to its record. A section that is not
+// running is reported ("Profile not marked " & id) and left unchanged.
+void ProfileStop(int16_t id);
+
+// The report command (key F3): collects nothing and shows nothing.
+void ProfileReport();
+
+// Section id's record and name (empty for unnamed ids); id 0 to 350.
+const ProfileSection& ProfileRecord(int16_t id);
+const QString& ProfileName(int16_t id);
+// Counter ticks per second, as read by InitProfiler (0 before).
+int64_t ProfileFrequency();
+
+// Clears every record, for tests.
+void ResetProfilerForTests();

@@ -1,0 +1,28 @@
+#include "physics/physics_params.h"
+
+#include "foundation/physics_tuning.h"
+
+namespace {
+
+PhysicsParams g_builtin;
+PhysicsParams* g_params = &g_builtin;
+
+// The settings dialog's view of whichever parameters are installed.
+class InstalledTuning : public PhysicsTuning {
+public:
+    float& Maxv() override { return Physics().Maxv; }
+    float& Maxd() override { return Physics().Maxd; }
+    float& gstep() override { return Physics().gstep; }
+    int16_t CyclesPerSecond() const override { return Physics().CyclesPerSecond; }
+};
+
+InstalledTuning g_tuning;
+
+}  // namespace
+
+PhysicsParams& Physics() { return *g_params; }
+
+void InstallPhysics(PhysicsParams* params) {
+    g_params = params ? params : &g_builtin;
+    SetTunedPhysics(&g_tuning);
+}

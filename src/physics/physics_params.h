@@ -1,0 +1,22 @@
+#pragma once
+// The simulation's parameters, members of the main window that the game
+// shell, the referee and the settings dialog set. The game context owns one
+// and installs it; code reaches it through Physics(). Tests install their own.
+#include <cstdint>
+
+struct PhysicsParams {
+    // Simulation ticks per second of play: 40, or 400 in slow motion.
+    int16_t CyclesPerSecond = 40;
+    // The largest ball speed, metres per second.
+    float Maxv = 6.5f;
+    // Maxv / CyclesPerSecond: the farthest a ball moves in one tick.
+    float Maxd = 6.5f / 40;
+    // Gravity / (2 x CyclesPerSecond^2): the vertical speed change per tick;
+    // set when a game starts and when the settings dialog closes.
+    float gstep = 0;
+};
+
+PhysicsParams& Physics();
+// Installs a set of parameters (nullptr restores the built-in one) and makes
+// them the ones the settings dialog writes. The caller keeps ownership.
+void InstallPhysics(PhysicsParams* params);

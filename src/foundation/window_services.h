@@ -34,6 +34,9 @@ public:
     virtual void SetHelpLine(const QString& text) = 0;
     // Removes the on-screen message with this (translated) title.
     virtual void ClearMessage(const QString& title) = 0;
+    // A new language was loaded: the window rebuilds its help texts and
+    // translates its menus.
+    virtual void LanguageChanged() {}
 };
 
 // The window in use; with none installed, a silent one that does nothing.
@@ -60,10 +63,12 @@ public:
     void DoEvents() override { ++eventPumps; }
     void SetHelpLine(const QString& text) override { helpLines.push_back(text); }
     void ClearMessage(const QString& title) override { clearedMessages.push_back(title); }
+    void LanguageChanged() override { ++languageChanges; }
 
     std::vector<Box> boxes;
     QStringList plainMessages;
     QStringList helpLines;
     QStringList clearedMessages;
     int eventPumps = 0;
+    int languageChanges = 0;
 };

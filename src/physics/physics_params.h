@@ -7,6 +7,10 @@
 struct PhysicsParams {
     // Simulation ticks per second of play: 40, or 400 in slow motion.
     int16_t CyclesPerSecond = 40;
+    // Metres; at each game start the BallDiameter setting / 2000.
+    float BallRadius = 0.03125f;
+    // Kilograms.
+    float BallMass = 0.25f;
     // The largest ball speed, metres per second.
     float Maxv = 6.5f;
     // Maxv / CyclesPerSecond: the farthest a ball moves in one tick.
@@ -14,6 +18,10 @@ struct PhysicsParams {
     // Gravity / (2 x CyclesPerSecond^2): the vertical speed change per tick;
     // set when a game starts and when the settings dialog closes.
     float gstep = 0;
+    // The accurate model: spin, friction against surfaces, spin transfer.
+    bool AccuratePhysics = false;
+    // The ball the cue strikes (1, the white, unless shot control picks another).
+    int16_t SelectedCueBall = 1;
 };
 
 PhysicsParams& Physics();

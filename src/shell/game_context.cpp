@@ -4,12 +4,34 @@ GameContext::GameContext() {
     InstallFoundationState(&foundation);
     InstallHive(&hive);
     InstallSettings(&settings);
+    InstallMaterialLibrary(&materials);
     InstallPhysics(&physics);
+    InstallTable(&table);
+    InstallSnapshots(&snapshots);
+    InstallCue(&cuePose);
+    InstallShot(&shotRecord);
+    InstallReferee(&referee);
+    InstallShotReferee(&shotReferee);
+    InstallComputer(&computer);
+    InstallShotOpponent(&shotOpponent);
+    InstallLink(&link);
+    InstallCameras(&cameras);
 }
 
 GameContext::~GameContext() {
     if (&Shared() == &foundation) InstallFoundationState(nullptr);
     if (&Hive() == &hive) InstallHive(nullptr);
     if (&Settings() == &settings) InstallSettings(nullptr);
+    if (&Materials() == &materials) InstallMaterialLibrary(nullptr);
     if (&Physics() == &physics) InstallPhysics(nullptr);
+    if (&Table() == &table) InstallTable(nullptr);
+    if (&Snapshots() == &snapshots) InstallSnapshots(nullptr);
+    if (&Cue() == &cuePose) InstallCue(nullptr);
+    if (&Shot() == &shotRecord) InstallShot(nullptr);
+    if (&Referee() == &referee) InstallReferee(nullptr);
+    if (&ShotReferee() == &shotReferee) InstallShotReferee(nullptr);
+    if (&Computer() == &computer) InstallComputer(nullptr);
+    if (&ShotOpponent() == &shotOpponent) InstallShotOpponent(nullptr);
+    if (&Link() == &link) InstallLink(nullptr);
+    if (&Cameras() == &cameras) InstallCameras(nullptr);
 }

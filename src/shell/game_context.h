@@ -6,7 +6,17 @@
 #include "foundation/foundation_state.h"
 #include "foundation/hive.h"
 #include "foundation/settings_table.h"
+#include "scene/material_library.h"
 #include "physics/physics_params.h"
+#include "physics/table_state.h"
+#include "physics/ball_snapshots.h"
+#include "input/cue_pose.h"
+#include "input/shot_record.h"
+#include "rules/referee_state.h"
+#include "rules/referee_calls.h"
+#include "opponent/computer_state.h"
+#include "online/link/link_state.h"
+#include "engine/camera_state.h"
 
 class GameContext {
 public:
@@ -18,5 +28,16 @@ public:
     FoundationState foundation;
     ClsHive hive;
     SettingsTable settings;
+    MaterialLibrary materials;
     PhysicsParams physics;
+    TableState table;
+    BallSnapshots snapshots;
+    CuePose cuePose;
+    ShotRecord shotRecord;
+    RefereeState referee;
+    RulesReferee shotReferee;
+    ComputerState computer;
+    ComputerOpponent shotOpponent;
+    LinkState link;
+    CameraState cameras;
 };

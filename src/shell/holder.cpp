@@ -13,7 +13,10 @@
 #include "foundation/settings_form.h"
 #include "foundation/settings_table.h"
 #include "foundation/translation.h"
+#include "online/link/link_state.h"
+#include "online/link/result_socket.h"
 #include "platform/system/volume_serial.h"
+#include "rules/players.h"
 #include "shell/program_folders.h"
 
 Holder::Holder(const QStringList& args, const QString& programDir) {
@@ -42,7 +45,10 @@ void Holder::Form_Initialize(const QStringList& args, const QString& programDir)
     WriteLog(QStringLiteral("Holder_Init"), true);
     InitProfiler();
     s.Volserial = platform::VolumeSerial();
-    TrapErrors(QString(QStringLiteral("Form_Initialize")), [] { OpenHive(); });
+    TrapErrors(QString(QStringLiteral("Form_Initialize")), [] {
+        OpenHive();
+        setupplayers();
+    });
 }
 
 void Holder::Form_Load() {
@@ -51,6 +57,8 @@ void Holder::Form_Load() {
     if (lang.compare(QStringLiteral("none"), Qt::CaseInsensitive) != 0) LoadTranslations(lang);
     LoadTuningSettings();
     housekeep();
+    Link().ServerIP = ServerIPSetting();
+    Link().Winsocket.SetRemotePort(ResultServerPortSetting());
     TranslateMenus(this);
 }
 

@@ -1,0 +1,31 @@
+#pragma once
+// The chalk-spot record: where the cue line meets the struck ball and whether
+// the cue may strike. The game context owns one and installs it; code
+// reaches it through Shot(). Its 28-byte file record is part of the saved
+// game state.
+#include "platform/gfx/d3dx_types.h"
+
+class RecordReader;
+class RecordWriter;
+
+struct ShotRecord {
+    // Where the cue line meets the struck ball's surface, metres.
+    Vec3 ChalkSpot;
+    // Unit vector from ChalkSpot to the struck ball's centre.
+    Vec3 ChalkNormal;
+    // The cue line meets the ball within 0.9 x BallRadius of its centre.
+    bool CueMeetsBall = false;
+    // The cue points at the ball.
+    bool Cueable = false;
+};
+
+constexpr int kShotRecordBytes = 28;
+
+void WriteShotRecord(RecordWriter& w, const ShotRecord& s);
+// Throws ProgramError 62 on short data.
+ShotRecord ReadShotRecord(RecordReader& r);
+
+ShotRecord& Shot();
+// Installs a shot record (nullptr restores the built-in one). The caller
+// keeps ownership.
+void InstallShot(ShotRecord* shot);

@@ -1,0 +1,23 @@
+#pragma once
+// The on-line link's share of the main window: the servers' address, the
+// machine identity, the player's e-mail address and the result server's
+// socket. The game context owns one and installs it; code reaches it
+// through Link().
+#include <QString>
+
+#include "platform/net/datagram_socket.h"
+
+struct LinkState {
+    // The address of the program's servers.
+    QString ServerIP;
+    // The machine identity.
+    QString myGUID;
+    // The player's stored e-mail address.
+    QString email;
+    // The result server's datagram socket.
+    platform::DatagramSocket Winsocket;
+};
+
+LinkState& Link();
+// Installs a state (nullptr restores the built-in one). The caller keeps ownership.
+void InstallLink(LinkState* link);

@@ -1,0 +1,36 @@
+#include "online/link/result_socket.h"
+
+#include <QtEndian>
+
+#include "foundation/hive.h"
+#include "online/link/link_state.h"
+#include "platform/system/program_error.h"
+
+QString ServerIPSetting() {
+    return Hive().GetValue(QStringLiteral("ServerIP"), kDefaultServerIP).trimmed();
+}
+
+int ResultServerPortSetting() {
+    bool ok = false;
+    const int port = Hive()
+                         .GetValue(QStringLiteral("ResultPort"), QString::number(kResultServerPort))
+                         .trimmed()
+                         .toInt(&ok);
+    return ok && port > 0 && port <= 65535 ? port : kResultServerPort;
+}
+
+QByteArray Utf16LeBytes(const QString& l) {
+    QByteArray bytes(l.size() * 2, Qt::Uninitialized);
+    for (qsizetype i = 0; i < l.size(); ++i) {
+        qToLittleEndian<quint16>(l.at(i).unicode(), bytes.data() + i * 2);
+    }
+    return bytes;
+}
+
+void SendWinSocketData(const QString& l) {
+    try {
+        Link().Winsocket.SendData(Utf16LeBytes(l));
+    } catch (const ProgramError&) {
+        // Send failures are not reported: a lost message is its sender's concern.
+    }
+}

@@ -1,0 +1,40 @@
+#include "physics/referee_link.h"
+
+namespace {
+
+class StandInReferee : public RefereeLink {
+public:
+    int16_t PotBall(int16_t, int16_t) override { return 0; }
+    int16_t FirstContact(int16_t, int16_t) override { return 0; }
+    void NominateBall(int16_t) override {}
+    int16_t BallOn() const override { return ballOn_; }
+    void SetBallOn(int16_t code) override { ballOn_ = code; }
+
+private:
+    int16_t ballOn_ = 32;
+};
+
+class StandInOpponent : public OpponentLink {
+public:
+    bool InComputerGo() const override { return false; }
+    bool BallInHandLineTest() override { return false; }
+};
+
+StandInReferee g_standInReferee;
+RefereeLink* g_referee = &g_standInReferee;
+StandInOpponent g_standInOpponent;
+OpponentLink* g_opponent = &g_standInOpponent;
+
+}  // namespace
+
+RefereeLink& ShotReferee() { return *g_referee; }
+
+void InstallShotReferee(RefereeLink* referee) {
+    g_referee = referee ? referee : &g_standInReferee;
+}
+
+OpponentLink& ShotOpponent() { return *g_opponent; }
+
+void InstallShotOpponent(OpponentLink* opponent) {
+    g_opponent = opponent ? opponent : &g_standInOpponent;
+}

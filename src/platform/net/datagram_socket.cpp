@@ -1,0 +1,82 @@
+#include "platform/net/datagram_socket.h"
+
+#include <QHostInfo>
+#include <QNetworkDatagram>
+#include <QUdpSocket>
+
+#include "platform/system/program_error.h"
+
+namespace platform {
+
+DatagramSocket::DatagramSocket() = default;
+DatagramSocket::~DatagramSocket() = default;
+
+QUdpSocket& DatagramSocket::Socket() {
+    if (!socket_) {
+        socket_ = std::make_unique<QUdpSocket>();
+        QObject::connect(socket_.get(), &QUdpSocket::readyRead, [this] { ReadPending(); });
+    }
+    return *socket_;
+}
+
+void DatagramSocket::SetRemoteHost(const QString& host) { remoteHost_ = host; }
+
+void DatagramSocket::Bind(int localPort) {
+    if (localPort >= 0) localPort_ = localPort;
+    QUdpSocket& socket = Socket();
+    if (socket.state() == QAbstractSocket::BoundState) socket.close();
+    if (!socket.bind(QHostAddress::AnyIPv4, static_cast<quint16>(localPort_))) {
+        RaiseError(QStringLiteral("Address in use"), 10048);
+    }
+    localPort_ = socket.localPort();
+}
+
+void DatagramSocket::Close() {
+    if (socket_) socket_->close();
+}
+
+int DatagramSocket::State() const {
+    return socket_ && socket_->state() == QAbstractSocket::BoundState ? sckOpen : sckClosed;
+}
+
+QHostAddress DatagramSocket::ResolvedRemoteHost() {
+    if (resolvedFor_ == remoteHost_ && !resolved_.isNull()) return resolved_;
+    QHostAddress address;
+    if (!address.setAddress(remoteHost_)) {
+        const QHostInfo info = QHostInfo::fromName(remoteHost_);
+        for (const QHostAddress& candidate : info.addresses()) {
+            if (candidate.protocol() == QAbstractSocket::IPv4Protocol) {
+                address = candidate;
+                break;
+            }
+        }
+    }
+    if (address.isNull()) RaiseError(QStringLiteral("Host not found"), 11001);
+    resolvedFor_ = remoteHost_;
+    resolved_ = address;
+    return address;
+}
+
+void DatagramSocket::SendData(const QByteArray& data) {
+    const QHostAddress to = ResolvedRemoteHost();
+    QUdpSocket& socket = Socket();
+    if (socket.state() != QAbstractSocket::BoundState) Bind();
+    if (socket.writeDatagram(data, to, static_cast<quint16>(remotePort_)) != data.size()) {
+        RaiseError(socket.errorString(), 40006);
+    }
+}
+
+void DatagramSocket::ReadPending() {
+    while (socket_ && socket_->hasPendingDatagrams()) {
+        const QNetworkDatagram datagram = socket_->receiveDatagram();
+        arrived_ = datagram.data();
+        QHostAddress sender = datagram.senderAddress();
+        bool isV4 = false;
+        const quint32 v4 = sender.toIPv4Address(&isV4);
+        if (isV4) sender = QHostAddress(v4);
+        senderAddress_ = sender.toString();
+        if (DataArrival) DataArrival(static_cast<int>(arrived_.size()));
+    }
+}
+
+}  // namespace platform

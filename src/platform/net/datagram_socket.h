@@ -1,0 +1,68 @@
+#pragma once
+// A UDP socket as the program's callers use it: they set the remote host and
+// port, bind to a local port (0 lets the system choose), send byte arrays as
+// single datagrams and are told of each arriving datagram when pending events
+// run. The remote host may be an address or a name.
+#include <QByteArray>
+#include <QHostAddress>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QUdpSocket;
+
+namespace platform {
+
+// Socket states, as the callers test them.
+constexpr int sckClosed = 0;
+constexpr int sckOpen = 1;
+
+class DatagramSocket {
+public:
+    DatagramSocket();
+    ~DatagramSocket();
+    DatagramSocket(const DatagramSocket&) = delete;
+    DatagramSocket& operator=(const DatagramSocket&) = delete;
+
+    const QString& RemoteHost() const { return remoteHost_; }
+    void SetRemoteHost(const QString& host);
+    int RemotePort() const { return remotePort_; }
+    void SetRemotePort(int port) { remotePort_ = port; }
+    // The local port: the one asked for until bound, then the one in use.
+    int LocalPort() const { return localPort_; }
+    void SetLocalPort(int port) { localPort_ = port; }
+
+    // Binds to the local port (0: any free port) on every local address.
+    // Throws ProgramError 10048 when the port cannot be had.
+    void Bind(int localPort = -1);
+    void Close();
+    // sckOpen once bound (or once a datagram went out), else sckClosed.
+    int State() const;
+
+    // Sends data as one datagram to the remote host and port, binding to a
+    // free local port first if need be. Throws ProgramError 11001 when the
+    // host cannot be found and 40006 when the datagram cannot be sent.
+    void SendData(const QByteArray& data);
+
+    // Called for each arriving datagram with its byte count; inside the call
+    // GetData gives the datagram and RemoteHostIP its sender's address.
+    std::function<void(int bytesTotal)> DataArrival;
+    QByteArray GetData() const { return arrived_; }
+    QString RemoteHostIP() const { return senderAddress_; }
+
+private:
+    QUdpSocket& Socket();
+    QHostAddress ResolvedRemoteHost();
+    void ReadPending();
+
+    std::unique_ptr<QUdpSocket> socket_;
+    QString remoteHost_;
+    int remotePort_ = 0;
+    int localPort_ = 0;
+    QString resolvedFor_;
+    QHostAddress resolved_;
+    QByteArray arrived_;
+    QString senderAddress_;
+};
+
+}  // namespace platform

@@ -1,0 +1,45 @@
+#pragma once
+// The two players and the small player procedures the referee calls many
+// times per shot. Players are numbered 1 and 2.
+#include <QString>
+#include <cstdint>
+
+struct PlayerRecord {
+    QString Name;
+    // Snooker family: points of the frame; Pool and 9 Ball: legs won.
+    int16_t Score = 0;
+    int16_t HighBreak = 0;
+    // The HighBreak that the last new high break replaced.
+    int16_t PreviousHighBreak = 0;
+    // The player's pool group (PoolGroup code) in Pool.
+    uint8_t Group = 0;
+    // Consecutive fouls (9 Ball).
+    uint8_t FoulsInARow = 0;
+    bool IsComputer = false;
+    // What the player must hit (ball-on code).
+    int16_t BallOn = 0;
+    bool Handicap = false;
+};
+
+// Ball-on codes besides a ball index.
+constexpr int16_t kBallOnAnyRed = 32;
+constexpr int16_t kBallOnAnyColour = 33;
+
+// Two players, player 1 on turn, no break; each player on a red with no
+// score and no high break, named "P 1" and "P 2".
+void setupplayers();
+// 2 for 1, else 1; for 0 reports "Otherplayer 0" (not shown) first.
+int16_t Otherplayer(int16_t player);
+// The player not on turn.
+int16_t WaitingPlayer();
+// Clears the break, the winner and both players' ball-on codes, scores and
+// breaks; names, groups, computer flags and fouls in a row stay.
+void ResetPlayerRecords();
+// Adds points to the Score of every player except player (16-bit; overflow
+// raises "Overflow").
+void AddPointsToOthers(int16_t player, int16_t points);
+// True for the snooker family: game types 1, 2, 3 and 7.
+bool IsSnookerGame(int32_t gameType);
+// The reds on the table: balls 2..NumReds + 1 whose OnTable is set; 0 when
+// fewer than 2 balls are in use.
+int16_t CountRedsOnTable();

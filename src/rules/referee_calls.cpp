@@ -1,0 +1,48 @@
+#include "rules/referee_calls.h"
+
+#include "physics/table_state.h"
+#include "platform/system/program_error.h"
+#include "rules/referee_state.h"
+
+int16_t PotBall(int16_t ball, int16_t pocket) {
+    TableState& table = Table();
+    BallRecord& b = table.Ball(ball);
+    if (pocket < 1 || pocket >= static_cast<int>(table.Pockets.size())) {
+        RaiseError(QStringLiteral("Subscript out of range"), 9);
+    }
+    b.OnTable = false;
+    b.Position = table.Pockets[static_cast<size_t>(pocket)].Centre;
+    b.AtRest = true;
+
+    RefereeState& ref = Referee();
+    if (ref.PottedCount == INT16_MAX) RaiseError(QStringLiteral("Overflow"), 6);
+    ++ref.PottedCount;
+    ref.PottedBalls.resize(static_cast<size_t>(ref.PottedCount) + 1);
+    ref.PottedBalls[static_cast<size_t>(ref.PottedCount)] = ball;
+
+    const int16_t outcome = 0;
+    b.Velocity = Vec3{};
+    return outcome;
+}
+
+int16_t FirstContact(int16_t ball, int16_t otherBall) {
+    RefereeState& ref = Referee();
+    // Real shots never reset the count, so a long session would overflow it;
+    // it stays at its largest value instead (only trials, which start from 0,
+    // read it).
+    if (ref.ContactCount < INT16_MAX) ++ref.ContactCount;
+    if (ref.FirstBallHit == 0 && ball == 1) ref.FirstBallHit = otherBall;
+    return 0;
+}
+
+void NominateBall(int16_t ball) { Referee().NominatedBall = ball; }
+
+int16_t RulesReferee::BallOn() const {
+    RefereeState& ref = Referee();
+    return ref.Player(ref.CurrentPlayer).BallOn;
+}
+
+void RulesReferee::SetBallOn(int16_t code) {
+    RefereeState& ref = Referee();
+    ref.Player(ref.CurrentPlayer).BallOn = code;
+}

@@ -20,7 +20,7 @@ void WriteCameraRecord(RecordWriter& w, const CameraRecord& r) {
     w.Single(r.OrthoHeight);
     w.Integer(r.CameraType);
     w.Single(r.aspect);
-    w.Bytes(QByteArray(kReservedBytes, '\0'));
+    w.Bytes(r.reserved.leftJustified(kReservedBytes, '\0', true));
 }
 
 CameraRecord ReadCameraRecord(RecordReader& r) {
@@ -35,7 +35,7 @@ CameraRecord ReadCameraRecord(RecordReader& r) {
     c.OrthoHeight = r.Single();
     c.CameraType = r.Integer();
     c.aspect = r.Single();
-    r.Bytes(kReservedBytes);
+    c.reserved = r.Bytes(kReservedBytes);
     return c;
 }
 

@@ -8,7 +8,7 @@
 //  12  focus x, y, z         40 far        56 CameraType (16-bit)
 //  24  up x, y, z            44 fov        58 aspect
 //                            48 OrthoWidth 62 reserved: 4 bytes, a Vec3
-//                                             and an Integer, all zero
+//                                             and an Integer, zero when new
 //
 // LayoutCamera, the camera block of one view in a layout file: 64 bytes.
 // It orders aspect and fov the other way round and keeps CameraType in 32 bits.
@@ -17,6 +17,7 @@
 //  12  focus x, y, z         40 far        56 OrthoWidth
 //  24  up x, y, z            44 aspect     60 OrthoHeight
 //                            48 fov
+#include <QByteArray>
 #include <cstdint>
 
 #include "platform/gfx/d3dx_types.h"
@@ -35,13 +36,17 @@ struct CameraRecord {
     float OrthoHeight = 0;
     int16_t CameraType = 0;
     float aspect = 0;
+    // The 18 reserved bytes, kept as read so that a file loaded and saved again
+    // keeps them (a new record holds zeros).
+    QByteArray reserved = QByteArray(18, '\0');
 };
 
 constexpr int kCameraRecordBytes = 80;
 
-// Writes the 80 bytes; the reserved bytes are written as zero.
+// Writes the 80 bytes; the reserved bytes as the record holds them (zeros
+// when it holds fewer).
 void WriteCameraRecord(RecordWriter& w, const CameraRecord& r);
-// Reads 80 bytes; the reserved bytes are skipped. Throws ProgramError 62 on
+// Reads 80 bytes; the reserved bytes are kept in the record. Throws ProgramError 62 on
 // short data. Values are taken as stored (the camera repairs a zero fov
 // when it is set from the record).
 CameraRecord ReadCameraRecord(RecordReader& r);

@@ -9,6 +9,7 @@
 
 #include "foundation/error_trap.h"
 #include "foundation/file_helpers.h"
+#include "foundation/language_file.h"
 #include "foundation/foundation_state.h"
 #include "foundation/hive.h"
 #include "foundation/skin_painter.h"
@@ -29,13 +30,6 @@ const QRect kFlagTemplate(40, 12, 30, 20);
 const QRect kNoTranslations(20, 40, 240, 60);
 const QRect kOk(105, 255, 70, 28);
 const QColor kFormText(235, 235, 210);
-
-// The next line of a language file as ordinary text; a file that ends early is broken.
-QString LanguageFileLine(QFile& file, bool unicode, bool first) {
-    const QString line = ReadTextLine(file, unicode, first);
-    if (line == QStringLiteral("<EOF>")) RaiseError(QStringLiteral("Input past end of file"), 62);
-    return ByteTextToText(line);
-}
 
 // Runs one step of the load; a failure is reported with the error window shown,
 // and the load goes on.
@@ -116,14 +110,11 @@ void LanguageForm::AddLanguage(const QString& fileName, const QString& folder) {
     QString displayName;
     QString flagName;
     LoadStep([&] {
-        QFile file(folder + QLatin1Char('/') + fileName);
-        if (!file.open(QIODevice::ReadOnly)) RaiseError(QStringLiteral("File not found"), 53);
-        const bool unicode = file.read(2) == QByteArray("\xFF\xFE", 2);
-        if (!unicode && !file.seek(0)) RaiseError(file.errorString(), 75);
-        displayName = LanguageFileLine(file, unicode, true);
-        flagName = LanguageFileLine(file, unicode, false);
-        LanguageFileLine(file, unicode, false);  // the character set and the font:
-        LanguageFileLine(file, unicode, false);  // the translation's business
+        LanguageFileReader file(folder + QLatin1Char('/') + fileName);
+        displayName = file.HeaderLine();
+        flagName = file.HeaderLine();
+        file.HeaderLine();  // the character set and the font:
+        file.HeaderLine();  // the translation's business
     });
 
     const SkinLabel* previous = BtnLang.back();

@@ -122,7 +122,9 @@ void playpooledsound(int16_t index, int16_t volume, float frequency);
 // reused = true), else a new one (reused = false), else -1 when more than 6
 // voices of the sound are busy.
 int16_t GetVoice(int16_t index, bool& reused);
-// A volume of 0 to 100 from the horizontal speed v relative to Maxd.
+// A volume of 0 to 100 from the horizontal speed v relative to Maxd (of the
+// installed physics tuning); a result outside 0 to 105 is reported, and one
+// above 100 is returned as 100.
 int16_t SpeedVolume(const Vec3& v);
 
 // The open sound device; "Object variable or With block variable not set" (91) when none is.

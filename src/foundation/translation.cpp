@@ -25,6 +25,7 @@
 #include "foundation/error_trap.h"
 #include "foundation/file_helpers.h"
 #include "foundation/foundation_state.h"
+#include "foundation/language_file.h"
 #include "foundation/leading_number.h"
 #include "foundation/log.h"
 #include "platform/system/file_paths.h"
@@ -33,21 +34,6 @@
 namespace {
 
 constexpr std::size_t kMostEntries = 32767;
-
-// The next line of the language file as ordinary text; false at its end.
-bool NextLine(QFile& file, bool unicode, bool first, QString& line) {
-    const QString read = ReadTextLine(file, unicode, first);
-    if (read == QStringLiteral("<EOF>")) return false;
-    line = ByteTextToText(read);
-    return true;
-}
-
-// One of the four header lines; a file that ends before them is broken.
-QString HeaderLine(QFile& file, bool unicode, bool first) {
-    QString line;
-    if (!NextLine(file, unicode, first, line)) RaiseError(QStringLiteral("Input past end of file"), 62);
-    return line;
-}
 
 bool BlankOnly(const QString& line) {
     for (QChar c : line) {
@@ -93,21 +79,17 @@ void LoadTranslations(const QString& lan) {
             s.Translations.clear();
             s.Translations.reserve(100);
 
-            QFile file(platform::FindFile(s.ProgramFolder + QStringLiteral("languages/") + lan));
-            if (!file.open(QIODevice::ReadOnly)) RaiseError(QStringLiteral("File not found"), 53);
-            const bool unicode = file.read(2) == QByteArray("\xFF\xFE", 2);
-            if (!unicode && !file.seek(0)) RaiseError(file.errorString(), 75);
-
-            HeaderLine(file, unicode, true);   // the language's name, for the chooser
-            HeaderLine(file, unicode, false);  // its flag picture, for the chooser
-            const double charset = std::nearbyint(LeadingNumber(HeaderLine(file, unicode, false)));
+            LanguageFileReader file(platform::FindFile(s.ProgramFolder + QStringLiteral("languages/") + lan));
+            file.HeaderLine();  // the language's name, for the chooser
+            file.HeaderLine();  // its flag picture, for the chooser
+            const double charset = std::nearbyint(LeadingNumber(file.HeaderLine()));
             if (charset < std::numeric_limits<int16_t>::min() || charset > std::numeric_limits<int16_t>::max())
                 RaiseError(QStringLiteral("Overflow"), 6);
             s.charset = static_cast<int>(charset);
-            s.MyFontName = HeaderLine(file, unicode, false);
+            s.MyFontName = file.HeaderLine();
 
             QString line;
-            while (NextLine(file, unicode, false, line)) AddBodyLine(line);
+            while (file.NextLine(line)) AddBodyLine(line);
             s.Translations.shrink_to_fit();
         },
         [](const ProgramError& e) { return AtLineIn(e, QStringLiteral("LoadTranslations")); }, true);

@@ -8,15 +8,18 @@
 
 #include "foundation/hive.h"
 #include "foundation/error_trap.h"
+#include "foundation/language_form.h"
 #include "foundation/log.h"
 #include "foundation/profiler.h"
 #include "foundation/settings_form.h"
 #include "foundation/settings_table.h"
 #include "foundation/translation.h"
+#include "foundation/translator_setup.h"
 #include "online/link/link_state.h"
 #include "online/link/result_socket.h"
 #include "platform/system/volume_serial.h"
 #include "rules/players.h"
+#include "scene/material_library.h"
 #include "shell/program_folders.h"
 
 Holder::Holder(const QStringList& args, const QString& programDir) {
@@ -53,13 +56,16 @@ void Holder::Form_Initialize(const QStringList& args, const QString& programDir)
 
 void Holder::Form_Load() {
     WriteLog(QStringLiteral("holder_load"));
-    const QString lang = Hive().GetValue(QStringLiteral("lang"), QStringLiteral("English.txt"));
-    if (lang.compare(QStringLiteral("none"), Qt::CaseInsensitive) != 0) LoadTranslations(lang);
+    // First run: the player picks a language before anything is translated.
+    if (Hive().GetValue(QStringLiteral("lang"), QString()).isEmpty()) ShowLanguageForm(this);
+    const QString lang = Hive().GetValue(QStringLiteral("lang"), QStringLiteral("ENG"));
+    if (lang != QStringLiteral("none")) LoadTranslations(lang);
     LoadTuningSettings();
     housekeep();
     Link().ServerIP = ServerIPSetting();
     Link().Winsocket.SetRemotePort(ResultServerPortSetting());
     TranslateMenus(this);
+    TrapErrors(QString(QStringLiteral("Form_Load")), [] { loadmaterials(); });
 }
 
 void Holder::BuildMenus() {
@@ -71,11 +77,16 @@ void Holder::BuildMenus() {
     connect(profile, &QAction::triggered, this, [] { ProfileReport(); });
     addAction(profile);
 
+    MnuLanguage = options->addAction(QStringLiteral("Language"));
+    connect(MnuLanguage, &QAction::triggered, this, [this] { ShowLanguageForm(this); });
+
     QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
     MnuViewLogs = help->addAction(QStringLiteral("View Logs"));
     connect(MnuViewLogs, &QAction::triggered, this, [] { MnuViewLogs_Click(); });
     MnuShowWarn = help->addAction(QStringLiteral("Show Errors/Warnings"));
     connect(MnuShowWarn, &QAction::triggered, this, [] { MnuShowWarn_Click(); });
+    mnuTranslator = help->addAction(QStringLiteral("Re-Install Translator"));
+    connect(mnuTranslator, &QAction::triggered, this, [] { mnuTranslator_Click(); });
 }
 
 long Holder::MyMsgBox(const QString& prompt, long buttons, const QString& title,
@@ -106,6 +117,8 @@ void Holder::DoEvents() { QCoreApplication::processEvents(); }
 void Holder::SetHelpLine(const QString& text) { statusBar()->showMessage(text); }
 
 void Holder::ClearMessage(const QString&) {}
+
+void Holder::LanguageChanged() { TranslateMenus(this); }
 
 void Holder::closeEvent(QCloseEvent* event) {
     programEnding_ = true;

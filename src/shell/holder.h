@@ -32,8 +32,11 @@ public:
     void DoEvents() override;
     void SetHelpLine(const QString& text) override;
     void ClearMessage(const QString& title) override;
+    void LanguageChanged() override;
 
     QAction* MnuSettings = nullptr;
+    QAction* MnuLanguage = nullptr;
+    QAction* mnuTranslator = nullptr;
     QAction* MnuViewLogs = nullptr;
     QAction* MnuShowWarn = nullptr;
 

@@ -63,7 +63,7 @@ TEST(CameraRecordTest, EightyBytesWithTypeAt56AspectAt58AndZeroReserve) {
     EXPECT_EQ(b.mid(62), QByteArray(18, '\0'));
 }
 
-TEST(CameraRecordTest, ReadsBackAndSkipsTheReservedBytes) {
+TEST(CameraRecordTest, ReadsBackAndKeepsTheReservedBytes) {
     RecordWriter w;
     WriteCameraRecord(w, SampleRecord());
     QByteArray b = w.Data();
@@ -80,6 +80,11 @@ TEST(CameraRecordTest, ReadsBackAndSkipsTheReservedBytes) {
     for (int i = 0; i < 14; ++i) EXPECT_EQ(actual[i], expected[i]) << "field " << i;
     EXPECT_EQ(c.CameraType, -2);
     EXPECT_EQ(c.aspect, 15.0f);
+
+    // Written again, the record is the same 80 bytes, reserved ones included.
+    RecordWriter again;
+    WriteCameraRecord(again, c);
+    EXPECT_EQ(again.Data(), b.left(80));
 }
 
 TEST(CameraRecordTest, ShortRecordIsInputPastEnd) {

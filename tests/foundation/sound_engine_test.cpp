@@ -11,13 +11,13 @@ namespace {
 
 class SoundEngineTest : public SoundFixture {
 protected:
-    // The engine on the null output with n sounds of sound data sizes 20000,
-    // 20002, ... loaded under the table names (numbered past the ninth).
+    // The engine on the null output with n sounds of sound data sizes 200000,
+    // 200002, ... loaded under the table names (numbered past the ninth).
     void OpenWithSounds(int n) {
         InitSound(nullptr);
         ASSERT_TRUE(sound.SoundAvailable);
         for (int i = 1; i <= n; ++i) {
-            LoadSound(Wave(QStringLiteral("sounds\\table\\s%1.wav").arg(i), 20000 + 2 * (i - 1)));
+            LoadSound(Wave(QStringLiteral("sounds\\table\\s%1.wav").arg(i), 200000 + 2 * (i - 1)));
         }
     }
     Voice& V(int i) { return sound.voices[static_cast<size_t>(i)]; }
@@ -262,20 +262,21 @@ TEST_F(SoundEngineTest, SpeedVolumeComesFromTheHorizontalSpeed) {
         Vec3 v;
         float maxd;
         int16_t volume;
-        bool reported;
+        const char* report;
     } cases[] = {
-        {{3, 4, 9}, 5, 100, false},   {{0.3f, 0.4f, 0}, 5, 10, false}, {{0, 0, -7}, 5, 0, false},
-        {{5.25f, 0, 0}, 5, 100, false},  // 105 is still in range
-        {{0, -6, 0}, 5, 100, true},      // 120
-        {{0.06f, 0.08f, 0}, 0.1f, 100, false},
+        {{3, 4, 9}, 5, 100, ""},
+        {{0.3f, 0.4f, 0}, 5, 10, ""},
+        {{0, 0, -7}, 5, 0, ""},
+        {{5.25f, 0, 0}, 5, 100, ""},  // 105 is still in range
+        {{0, -6, 0}, 5, 100, "Speedvolume was out of range 120\r\n"},
+        {{0.06f, 0.08f, 0}, 0.1f, 100, ""},
     };
     for (const auto& c : cases) {
         physics.maxd = c.maxd;
         ResetLogForTests();
         EXPECT_EQ(SpeedVolume(c.v), c.volume) << c.v.x << " " << c.v.y;
-        EXPECT_EQ(ErrorFormText().contains(QStringLiteral("Speedvolume was out of range ")), c.reported);
+        EXPECT_EQ(ErrorFormText(), QLatin1String(c.report));
     }
-    EXPECT_TRUE(ErrorFormText().contains(QStringLiteral("Speedvolume was out of range 120")));
 }
 
 TEST_F(SoundEngineTest, TheWavePlayerGetsTableSoundsNoCloserThanAFiftiethOfASecondApart) {

@@ -23,6 +23,7 @@ CameraRecord Camera(float x, int16_t type) {
     c.OrthoHeight = 2.1f;
     c.CameraType = type;
     c.aspect = 1.33f;
+    c.reserved = QByteArray(18, static_cast<char>(0x40 + type));  // spare bytes survive too
     return c;
 }
 

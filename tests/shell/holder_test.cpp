@@ -53,6 +53,7 @@ TEST(HolderTest, ConstructionMakesTheDataFolderStartsTheLogAndClosingEndsTheProg
         EXPECT_TRUE(QFile::exists(fm + QStringLiteral("hive.dat")));
         EXPECT_TRUE(Hive().GetValue(QStringLiteral("Name"), QString()).startsWith(QStringLiteral("Human  ")));
 
+        Hive().SetValue(QStringLiteral("lang"), QStringLiteral("English.txt"));  // no chooser
         holder.Form_Load();
         EXPECT_EQ(Settings()[12].key.isEmpty(), false);
         EXPECT_FALSE(holder.ProgramEnding());

@@ -4,6 +4,7 @@ GameContext::GameContext() {
     InstallFoundationState(&foundation);
     InstallHive(&hive);
     InstallSettings(&settings);
+    InstallSound(&sound);
     InstallMaterialLibrary(&materials);
     InstallPhysics(&physics);
     InstallTable(&table);
@@ -22,6 +23,7 @@ GameContext::~GameContext() {
     if (&Shared() == &foundation) InstallFoundationState(nullptr);
     if (&Hive() == &hive) InstallHive(nullptr);
     if (&Settings() == &settings) InstallSettings(nullptr);
+    if (&Sound() == &sound) InstallSound(nullptr);
     if (&Materials() == &materials) InstallMaterialLibrary(nullptr);
     if (&Physics() == &physics) InstallPhysics(nullptr);
     if (&Table() == &table) InstallTable(nullptr);

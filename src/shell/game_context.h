@@ -6,6 +6,7 @@
 #include "foundation/foundation_state.h"
 #include "foundation/hive.h"
 #include "foundation/settings_table.h"
+#include "foundation/sound_engine.h"
 #include "scene/material_library.h"
 #include "physics/physics_params.h"
 #include "physics/table_state.h"
@@ -28,6 +29,7 @@ public:
     FoundationState foundation;
     ClsHive hive;
     SettingsTable settings;
+    SoundState sound;
     MaterialLibrary materials;
     PhysicsParams physics;
     TableState table;

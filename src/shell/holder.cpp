@@ -13,6 +13,7 @@
 #include "foundation/profiler.h"
 #include "foundation/settings_form.h"
 #include "foundation/settings_table.h"
+#include "foundation/sound_controls.h"
 #include "foundation/translation.h"
 #include "foundation/translator_setup.h"
 #include "online/link/link_state.h"
@@ -28,9 +29,12 @@ Holder::Holder(const QStringList& args, const QString& programDir) {
     resize(1024, 768);
     Form_Initialize(args, programDir);
     BuildMenus();
+    Sound().window = this;
+    StartSoundTimer(this);
 }
 
 Holder::~Holder() {
+    if (Sound().window == this) Sound().window = nullptr;
     if (&Window() == this) SetWindowServices(nullptr);
 }
 
@@ -65,7 +69,12 @@ void Holder::Form_Load() {
     Link().ServerIP = ServerIPSetting();
     Link().Winsocket.SetRemotePort(ResultServerPortSetting());
     TranslateMenus(this);
+    InitSound(this);
+    LoadTableSounds();
     TrapErrors(QString(QStringLiteral("Form_Load")), [] { loadmaterials(); });
+    mnuPlaySounds->setChecked(
+        Hive().GetValue(QStringLiteral("PlaySounds"), QStringLiteral("True")).compare(
+            QStringLiteral("False"), Qt::CaseInsensitive) != 0);
 }
 
 void Holder::BuildMenus() {
@@ -77,6 +86,9 @@ void Holder::BuildMenus() {
     connect(profile, &QAction::triggered, this, [] { ProfileReport(); });
     addAction(profile);
 
+    mnuPlaySounds = options->addAction(QStringLiteral("Sound"));
+    mnuPlaySounds->setCheckable(true);
+    connect(mnuPlaySounds, &QAction::triggered, this, [this] { mnuPlaySounds_Click(*mnuPlaySounds); });
     MnuLanguage = options->addAction(QStringLiteral("Language"));
     connect(MnuLanguage, &QAction::triggered, this, [this] { ShowLanguageForm(this); });
 
@@ -117,6 +129,8 @@ void Holder::DoEvents() { QCoreApplication::processEvents(); }
 void Holder::SetHelpLine(const QString& text) { statusBar()->showMessage(text); }
 
 void Holder::ClearMessage(const QString&) {}
+
+bool Holder::SoundMenuChecked() const { return mnuPlaySounds && mnuPlaySounds->isChecked(); }
 
 void Holder::LanguageChanged() { TranslateMenus(this); }
 

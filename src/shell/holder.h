@@ -5,12 +5,13 @@
 #include <QHash>
 #include <QStringList>
 
+#include "foundation/sound_engine.h"
 #include "foundation/window_services.h"
 #include "shell/game_context.h"
 
 class QAction;
 
-class Holder : public QMainWindow, public WindowServices {
+class Holder : public QMainWindow, public WindowServices, public SoundWindow {
     Q_OBJECT
 public:
     // args: the command line without the program name; programDir: the
@@ -34,9 +35,14 @@ public:
     void ClearMessage(const QString& title) override;
     void LanguageChanged() override;
 
+    // SoundWindow
+    bool SoundMenuChecked() const override;
+    int32_t mode() const override { return mode_; }
+
     QAction* MnuSettings = nullptr;
     QAction* MnuLanguage = nullptr;
     QAction* mnuTranslator = nullptr;
+    QAction* mnuPlaySounds = nullptr;
     QAction* MnuViewLogs = nullptr;
     QAction* MnuShowWarn = nullptr;
 
@@ -49,5 +55,6 @@ private:
 
     GameContext game_;
     bool programEnding_ = false;
+    int32_t mode_ = 0;  // the interaction mode
     QHash<QString, int> boxShown_;  // how often each box text was shown
 };

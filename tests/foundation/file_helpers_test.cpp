@@ -12,15 +12,6 @@
 
 namespace {
 
-QByteArray Utf16File(const QString& text) {
-    QByteArray bytes("\xFF\xFE", 2);
-    for (QChar c : text) {
-        bytes.append(static_cast<char>(c.unicode() & 0xFF));
-        bytes.append(static_cast<char>(c.unicode() >> 8));
-    }
-    return bytes;
-}
-
 // Every line ReadTextLine gives for a file, "<EOF>" included.
 QStringList AllLines(const QString& path, bool unicode) {
     QFile f(path);
@@ -85,7 +76,7 @@ TEST(FileHelpersTest, IsFormLoadedKnowsTheOpenTopLevelWindows) {
 TEST(FileHelpersTest, Utf16LinesMustEndInCrLfWhileAnsiKeepsTheLastLine) {
     TestFolders folders;
     const QString content = QStringLiteral("a\r\nb\r\nc");
-    const QString utf16 = folders.WriteDataFile(QStringLiteral("u.txt"), Utf16File(content));
+    const QString utf16 = folders.WriteDataFile(QStringLiteral("u.txt"), Utf16LeFile(content));
     const QString ansi = folders.WriteDataFile(QStringLiteral("a.txt"), content.toLatin1());
     EXPECT_EQ(AllLines(utf16, true), ByteTexts({QStringLiteral("a"), QStringLiteral("b")}));
     EXPECT_EQ(AllLines(ansi, false), ByteTexts({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
@@ -97,7 +88,7 @@ TEST(FileHelpersTest, LinesComeBackAsByteTextOfTheirCharacters) {
     const QStringList lines = {QString(), QStringLiteral("<EOF>"), QStringLiteral("\u0427\u20ac\u00e9"),
                                QStringLiteral("x\ny"), QString()};
     const QString utf16 = folders.WriteDataFile(QStringLiteral("u.txt"),
-                                                Utf16File(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+                                                Utf16LeFile(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
     EXPECT_EQ(AllLines(utf16, true), ByteTexts(lines));
 
     const QStringList ansiLines = {QString(), QStringLiteral("<EOF>"), QStringLiteral("\u20ac\u00e9"),
@@ -109,8 +100,8 @@ TEST(FileHelpersTest, LinesComeBackAsByteTextOfTheirCharacters) {
 
 TEST(FileHelpersTest, ResetStartsTheNextUtf16FileAfresh) {
     TestFolders folders;
-    const QString first = folders.WriteDataFile(QStringLiteral("1.txt"), Utf16File(QStringLiteral("one\r\ntwo\r\n")));
-    const QString second = folders.WriteDataFile(QStringLiteral("2.txt"), Utf16File(QStringLiteral("three\r\n")));
+    const QString first = folders.WriteDataFile(QStringLiteral("1.txt"), Utf16LeFile(QStringLiteral("one\r\ntwo\r\n")));
+    const QString second = folders.WriteDataFile(QStringLiteral("2.txt"), Utf16LeFile(QStringLiteral("three\r\n")));
     QFile f1(first), f2(second);
     ASSERT_TRUE(f1.open(QIODevice::ReadOnly) && f2.open(QIODevice::ReadOnly));
     f1.read(2);

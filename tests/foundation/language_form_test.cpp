@@ -19,15 +19,6 @@
 
 namespace {
 
-QByteArray Utf16(const QString& text) {
-    QByteArray bytes("\xFF\xFE", 2);
-    for (QChar c : text) {
-        bytes.append(static_cast<char>(c.unicode() & 0xFF));
-        bytes.append(static_cast<char>(c.unicode() >> 8));
-    }
-    return bytes;
-}
-
 QByteArray Png(QColor colour) {
     QImage image(30, 20, QImage::Format_RGB32);
     image.fill(colour);
@@ -98,7 +89,7 @@ protected:
         folders.WriteProgramFile(QStringLiteral("languages/alpha.TXT"),
                                  "Alpha\r\nalpha.png\r\n0\r\nArial\r\nOK^Okay^\r\n");
         folders.WriteProgramFile(QStringLiteral("languages/Beta.txt"),
-                                 Utf16(QStringLiteral("Русский\r\nbeta.png\r\n204\r\nArial\r\nOK^Хорошо^\r\n")));
+                                 Utf16LeFile(QStringLiteral("Русский\r\nbeta.png\r\n204\r\nArial\r\nOK^Хорошо^\r\n")));
         folders.WriteProgramFile(QStringLiteral("flags/alpha.png"), Png(Qt::red));
         folders.WriteProgramFile(QStringLiteral("flags/beta.png"), Png(Qt::blue));
         form.show();

@@ -18,15 +18,6 @@
 
 namespace {
 
-QByteArray Utf16(const QString& text) {
-    QByteArray bytes("\xFF\xFE", 2);
-    for (QChar c : text) {
-        bytes.append(static_cast<char>(c.unicode() & 0xFF));
-        bytes.append(static_cast<char>(c.unicode() >> 8));
-    }
-    return bytes;
-}
-
 const QString kHeader = QStringLiteral("Testish\r\ntest.png\r\n238\r\nArial\r\n");
 
 class TranslationTest : public ::testing::Test {
@@ -102,7 +93,7 @@ TEST_F(TranslationTest, AUtf16FileLosesALastLineWithoutCrLfWhereAnAnsiFileKeepsI
         QString last;
     } cases[] = {
         {"ansi", content.toLatin1(), QStringLiteral("Dernier")},
-        {"utf16", Utf16(content), QStringLiteral("Last")},
+        {"utf16", Utf16LeFile(content), QStringLiteral("Last")},
     };
     for (const Case& c : cases) {
         Load(c.bytes);
@@ -116,7 +107,7 @@ TEST_F(TranslationTest, AUtf16FileLosesALastLineWithoutCrLfWhereAnAnsiFileKeepsI
 TEST_F(TranslationTest, Utf16FilesCarryAnyCharacter) {
     // The rules apply to the characters, not to the bytes of their encoding:
     // U+0427 ends in the byte of "'" and U+045E in that of "^".
-    Load(Utf16(QStringLiteral("\u0420\u0443\u0441\r\nru.png\r\n204\r\nArial Cyr\r\n"
+    Load(Utf16LeFile(QStringLiteral("\u0420\u0443\u0441\r\nru.png\r\n204\r\nArial Cyr\r\n"
                               "Tea^\u0427\u0430\u0439^\r\n"
                               "\u0427ai^\u045e^\r\n")));
     EXPECT_EQ(xlate(QStringLiteral("TEA")), QStringLiteral("\u0427\u0430\u0439"));

@@ -42,3 +42,12 @@ QString SourceDataFolder() {
     const QByteArray src = qgetenv("FELTMARK_SOURCE_DIR");
     return QString::fromLocal8Bit(src) + QStringLiteral("/data/");
 }
+
+QByteArray Utf16LeFile(const QString& text) {
+    QByteArray bytes("\xFF\xFE", 2);
+    for (QChar c : text) {
+        bytes.append(static_cast<char>(c.unicode() & 0xFF));
+        bytes.append(static_cast<char>(c.unicode() >> 8));
+    }
+    return bytes;
+}

@@ -23,5 +23,8 @@ private:
     QTemporaryDir dir_;
 };
 
+// A UTF-16LE text file's bytes: FF FE, then the text.
+QByteArray Utf16LeFile(const QString& text);
+
 // The source tree's data folder (the shipped data).
 QString SourceDataFolder();

@@ -7,13 +7,14 @@
 #include "engine/camera_state.h"
 #include "engine/camera_type.h"
 #include "foundation/log.h"
+#include "foundation/turns.h"
 #include "foundation/vector_math.h"
 #include "platform/gfx/d3dx_math.h"
 #include "platform/system/program_error.h"
 
 namespace {
 
-constexpr double kPi = 3.1415926784;
+constexpr double kPi = kHalfTurn;
 const Vec3 kWorldUp{0, 0, 1};
 
 // Field-of-view limits of the zoom keys, tested before each step.

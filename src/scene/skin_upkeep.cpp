@@ -131,6 +131,13 @@ void clsscene::optimize(float Tolerance, bool report) {
         }
     }
 
+    // A pocket's aim vertex moves with the weld too, or it would land on
+    // whatever vertex slides into the deleted one's place.
+    for (long i = 1; i <= count; ++i) {
+        int16_t& aim = At(s.Vertices, i).AimVertex;
+        if (aim > 0 && aim <= count) aim = At(map, aim);
+    }
+
     // Highest first, so that the lower entries still name the right vertices.
     for (auto it = removed.rbegin(); it != removed.rend(); ++it) DeleteVert(*it);
 

@@ -9,6 +9,7 @@ GameContext::GameContext() {
     InstallPhysics(&physics);
     InstallTable(&table);
     InstallSnapshots(&snapshots);
+    InstallInPlay(&inPlay);
     InstallCue(&cuePose);
     InstallShot(&shotRecord);
     InstallReferee(&referee);
@@ -28,6 +29,7 @@ GameContext::~GameContext() {
     if (&Physics() == &physics) InstallPhysics(nullptr);
     if (&Table() == &table) InstallTable(nullptr);
     if (&Snapshots() == &snapshots) InstallSnapshots(nullptr);
+    if (&InPlay() == &inPlay) InstallInPlay(nullptr);
     if (&Cue() == &cuePose) InstallCue(nullptr);
     if (&Shot() == &shotRecord) InstallShot(nullptr);
     if (&Referee() == &referee) InstallReferee(nullptr);

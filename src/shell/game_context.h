@@ -11,6 +11,7 @@
 #include "physics/physics_params.h"
 #include "physics/table_state.h"
 #include "physics/ball_snapshots.h"
+#include "physics/table_in_play.h"
 #include "input/cue_pose.h"
 #include "input/shot_record.h"
 #include "rules/referee_state.h"
@@ -34,6 +35,7 @@ public:
     PhysicsParams physics;
     TableState table;
     BallSnapshots snapshots;
+    TableInPlay inPlay;
     CuePose cuePose;
     ShotRecord shotRecord;
     RefereeState referee;

@@ -153,6 +153,20 @@ TEST(SkinUpkeepTest, OptimizeFollowsAChainOfWeldsToTheVertexThatStays) {
     EXPECT_EQ(UsedIndices(r.Paths[1].Indices, 4), (std::vector<int16_t>{1, 2, 1, 1}));
 }
 
+TEST(SkinUpkeepTest, OptimizeKeepsAPocketAimingAtTheWeldedPoint) {
+    // The pocket (1) aims at vertex 2, which is welded onto vertex 4; vertex 3
+    // slides into 2's place, and the aim must not follow it there.
+    clsscene scene;
+    for (float x : {0.0f, 1.0f, 3.0f, 1.0f}) scene.addvert(MakeVec3(x, 0, 0));
+    scene.SetPocketAimPoint(1, 2);
+
+    scene.optimize(0.01f);
+    const SceneRecord r = scene.GetSceneData();
+    ASSERT_EQ(r.VertexCount, 3);
+    ASSERT_EQ(r.Vertices[1].AimVertex, 3);
+    EXPECT_EQ(r.Vertices[3].Position.x, 1.0f);
+}
+
 TEST(SkinUpkeepTest, ShrinkArraysTrimsToTheCounts) {
     clsscene scene = OneSkin({MakeVec3(0, 0, 0), MakeVec3(1, 0, 0), MakeVec3(0, 1, 0)}, true);
     scene.Addskin(1, false, 0);

@@ -1,0 +1,99 @@
+#pragma once
+// The table's collision zone tree. A zone holds a box, the triangles filed
+// under the planes they lie in, and, once it held 20 or more triangles, four
+// children that split its box into x-y quadrants. A triangle that lies across
+// a quadrant border stays in the parent, so every zone may hold triangles.
+//
+// The order of planes and of triangles within a plane is fixed by the build
+// (a triangle moved to a child is replaced by the plane's last one) and is the
+// order every later search and the zone file follow.
+//
+// A zone record in the zone file, little-endian, no padding: the box (six
+// Singles XMin, YMin, ZMin, XMax, YMax, ZMax), depth (Integer), plane count p
+// (Integer), p plane records, child count c (Integer, 0 or 4), c zone records.
+// The root's record, written depth first, is the whole file.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "physics/collision/cls_collision_plane.h"
+#include "physics/collision/cls_extents.h"
+#include "physics/table_state.h"
+
+class RecordReader;
+class RecordWriter;
+
+// A zone holding this many triangles is split into four.
+constexpr int kZoneSplitCount = 20;
+// Zones this deep are never split: triangles smaller than the quadrant margin
+// would otherwise fit the first child at every level without end.
+constexpr int16_t kMaxZoneDepth = 8;
+// How far a triangle may reach beyond a quadrant and still move into it.
+constexpr float kQuadrantMargin = 0.005f;
+
+class ClsZone {
+public:
+    // The zone's box: made with the zone, replaced by init.
+    ClsExtents extents;
+    // 0 for the root, the parent's depth + 1 for a child.
+    int16_t depth = 0;
+
+    // The box := a new empty box grown by Min and by Max (either order).
+    void init(const Vec3& Min, const Vec3& Max);
+    // Writes this zone's record with its planes and, recursively, its children.
+    void save(RecordWriter& ff) const;
+    // Files tri under the first plane of this zone that it lies in (all
+    // corners within 1 mm), else under a new plane p appended last.
+    void AddTriangle(const TableState& table, std::shared_ptr<ClsCollisionTriangle> tri,
+                     const Plane& p);
+    // Marks the edges a ball can strike: an edge only one triangle has, or
+    // the convex ridge where two meet. Each is heated on one triangle only,
+    // and triangles of material leather claim theirs first.
+    void FindHotEdges(const TableState& table, int32_t leather);
+    // Appends the normal of every plane for each of this zone's triangles
+    // that has the directed edge a -> b.
+    void CollectEdgeNormals(int16_t a, int16_t b, std::vector<Vec3>& list) const;
+    // Splits a zone of 20 or more triangles into quadrants, recursively.
+    void Subdivide(const TableState& table);
+    // Replaces the children by four new quadrant zones one level deeper.
+    void MakeChildren();
+    // Reads a zone record with its planes and children. CollisionVertices
+    // must be filled first: the triangles take their edges from it. Raises an
+    // error on short data, a corner beyond the vertices, a depth out of
+    // order or a child count other than 0 or 4.
+    void Load(RecordReader& ff, const TableState& table);
+
+    int16_t PlaneCount() const { return static_cast<int16_t>(planes_.size() - 1); }
+    // Plane i (1..PlaneCount); others raise "Subscript out of range".
+    ClsCollisionPlane& CollisionPlane(int i) const;
+    int16_t ChildCount() const { return static_cast<int16_t>(children_.size() - 1); }
+    // Child i (1..ChildCount); others raise "Subscript out of range".
+    ClsZone& Child(int i) const;
+    // Triangles added and not moved on to a child (while building only).
+    int16_t TriangleCount() const { return TriangleCount_; }
+    // Length of the hot-edge search's visited list (while building only).
+    int16_t HotEdgeCount() const { return HotEdgeCount_; }
+
+private:
+    using EdgeList = std::vector<std::array<int16_t, 2>>;
+
+    // Whether (a, b) or (b, a) is among entries 1..HotEdgeCount of list.
+    bool FindEdge(const EdgeList& list, int16_t a, int16_t b) const;
+    void LoadAt(RecordReader& ff, const TableState& table, int16_t expectedDepth);
+
+    // Elements 1..count; element 0 stays empty.
+    std::vector<std::unique_ptr<ClsCollisionPlane>> planes_ = std::vector<std::unique_ptr<ClsCollisionPlane>>(1);
+    std::vector<std::unique_ptr<ClsZone>> children_ = std::vector<std::unique_ptr<ClsZone>>(1);
+    int16_t TriangleCount_ = 0;
+    int16_t HotEdgeCount_ = 0;
+};
+
+// Builds a new zone tree into zone from table's CollisionStrips and
+// CollisionVertices: the root spans box (the scene's collidable extents);
+// every strip triangle is filed, the hot edges are found while all triangles
+// are still in the root, and the root is subdivided. leather is the material
+// whose triangles claim their edges first. On an error zone keeps the tree as
+// far as it was built.
+void BuildTableZones(const ClsExtents& box, int32_t leather, const TableState& table,
+                     std::unique_ptr<ClsZone>& zone);

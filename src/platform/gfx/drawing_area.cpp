@@ -1,0 +1,45 @@
+#include "platform/gfx/drawing_area.h"
+
+#include <QOpenGLContext>
+#include <QOpenGLFunctions_3_2_Compatibility>
+#include <QOpenGLVersionFunctionsFactory>
+
+#include "platform/gfx/surface_format.h"
+
+namespace platform {
+
+DrawingArea::DrawingArea(QWidget* parent) : QOpenGLWidget(parent) {
+    setFormat(DeviceSurfaceFormat());
+    // The device draws outside paint events and keeps its own framebuffers.
+    setUpdateBehavior(QOpenGLWidget::NoPartialUpdate);
+}
+
+DrawingArea::~DrawingArea() {
+    // The base widget destroys the context after this part is gone: tell
+    // the device now.
+    if (context()) disconnect(context(), nullptr, this, nullptr);
+    ContextLost();
+}
+
+QOpenGLContext* DrawingArea::Context() { return context(); }
+
+bool DrawingArea::MakeCurrent() {
+    if (!context() || !isValid()) return false;
+    makeCurrent();
+    return QOpenGLContext::currentContext() == context();
+}
+
+QSize DrawingArea::PixelSize() const { return size() * devicePixelRatio(); }
+
+void DrawingArea::initializeGL() {
+    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] { ContextLost(); });
+}
+
+void DrawingArea::paintGL() {
+    auto* gl = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_3_2_Compatibility>(context());
+    if (!gl || !gl->initializeOpenGLFunctions()) return;
+    // The screen's row 0 is at the bottom: the pictures go in upside down.
+    Compose(gl, defaultFramebufferObject(), PixelSize(), true);
+}
+
+}  // namespace platform

@@ -1,0 +1,30 @@
+#pragma once
+// The main window's drawing area: an OpenGL widget whose context is the
+// graphics device's. The device draws whenever the program asks (the frame
+// loop, a handler, the computer's turn) into offscreen framebuffers; the
+// widget's paint only composes the presented pictures at their places,
+// turned the right way up for the screen. Recreating the context (when the
+// widget is moved to another window) goes down the device-lost path.
+#include <QOpenGLWidget>
+
+#include "platform/gfx/render_window.h"
+
+namespace platform {
+
+class DrawingArea : public QOpenGLWidget, public RenderWindow {
+    Q_OBJECT
+public:
+    explicit DrawingArea(QWidget* parent = nullptr);
+    ~DrawingArea() override;
+
+    QOpenGLContext* Context() override;
+    bool MakeCurrent() override;
+    QSize PixelSize() const override;
+    void Update() override { update(); }
+
+protected:
+    void initializeGL() override;
+    void paintGL() override;
+};
+
+}  // namespace platform

@@ -1,0 +1,79 @@
+#include "platform/gfx/render_window.h"
+
+#include <QOpenGLFunctions_3_2_Compatibility>
+#include <algorithm>
+
+namespace platform {
+
+void RenderWindow::ShowImage(const void* key, unsigned texture, QSize size, QRect destination) {
+    const Shown picture{texture, size, destination};
+    for (auto& [k, shown] : shown_) {
+        if (k == key) {
+            shown = picture;
+            return;
+        }
+    }
+    shown_.emplace_back(key, picture);
+}
+
+void RenderWindow::ForgetImage(const void* key) {
+    std::erase_if(shown_, [key](const auto& entry) { return entry.first == key; });
+}
+
+int RenderWindow::AddContextLostHandler(std::function<void()> handler) {
+    const int id = nextHandler_++;
+    lostHandlers_[id] = std::move(handler);
+    return id;
+}
+
+void RenderWindow::RemoveContextLostHandler(int id) { lostHandlers_.erase(id); }
+
+void RenderWindow::ContextLost() {
+    shown_.clear();
+    // A handler may remove itself: call a copy.
+    const auto handlers = lostHandlers_;
+    for (const auto& [id, handler] : handlers) handler();
+}
+
+void RenderWindow::Compose(QOpenGLFunctions_3_2_Compatibility* gl, unsigned fbo, QSize size,
+                           bool flip) {
+    ++foreignUse_;
+    GLboolean mask[4];
+    gl->glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+    GLfloat clearColour[4];
+    gl->glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColour);
+    const GLboolean scissor = gl->glIsEnabled(GL_SCISSOR_TEST);
+
+    gl->glDisable(GL_SCISSOR_TEST);
+    gl->glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
+    gl->glClearColor(0, 0, 0, 1);
+    gl->glClear(GL_COLOR_BUFFER_BIT);
+
+    GLuint readFbo = 0;
+    gl->glGenFramebuffers(1, &readFbo);
+    gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, readFbo);
+    for (const auto& [key, shown] : shown_) {
+        gl->glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                                   shown.texture, 0);
+        const QRect& d = shown.destination;
+        // Row 0 of the picture is its top; on a framebuffer whose row 0 is
+        // the bottom of the screen the picture goes in upside down.
+        const int top = flip ? size.height() - d.top() : d.top();
+        const int bottom = flip ? size.height() - (d.top() + d.height()) : d.top() + d.height();
+        gl->glBlitFramebuffer(0, 0, shown.size.width(), shown.size.height(), d.left(), top,
+                              d.left() + d.width(), bottom, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    gl->glDeleteFramebuffers(1, &readFbo);
+
+    // The pictures are opaque on screen.
+    gl->glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+    gl->glClear(GL_COLOR_BUFFER_BIT);
+
+    gl->glColorMask(mask[0], mask[1], mask[2], mask[3]);
+    gl->glClearColor(clearColour[0], clearColour[1], clearColour[2], clearColour[3]);
+    if (scissor) gl->glEnable(GL_SCISSOR_TEST);
+}
+
+}  // namespace platform

@@ -1,0 +1,75 @@
+#pragma once
+// A window the graphics device draws for. It owns the OpenGL context (one
+// compatibility-profile context, which the device uses for everything) and
+// shows the pictures that swap chains present, each at its place, opaque.
+// Pictures are textures of the window's context whose row 0 is the top; the
+// only flip happens where they leave for the screen.
+//
+// When the context goes away (the window is destroyed or recreates its
+// context, as a widget does when it is moved to another parent) the handlers
+// are told; the device then counts as lost until it is reset.
+#include <QRect>
+#include <QSize>
+#include <functional>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class QOpenGLContext;
+class QOpenGLFunctions_3_2_Compatibility;
+
+namespace platform {
+
+class RenderWindow {
+public:
+    virtual ~RenderWindow() = default;
+
+    // The context; nullptr while the window has none.
+    virtual QOpenGLContext* Context() = 0;
+    // Makes the context current; false when there is none.
+    virtual bool MakeCurrent() = 0;
+    virtual QSize PixelSize() const = 0;
+    // Asks for the shown pictures to reach the screen.
+    virtual void Update() {}
+
+    // Shows texture (size pixels, row 0 at the top) at destination; a later
+    // picture with the same key replaces it.
+    void ShowImage(const void* key, unsigned texture, QSize size, QRect destination);
+    void ForgetImage(const void* key);
+
+    // Counts the times something other than the device used the context
+    // (composing the pictures): the device then binds its own framebuffer
+    // and viewport again.
+    int ForeignUseCount() const { return foreignUse_; }
+
+    int AddContextLostHandler(std::function<void()> handler);
+    void RemoveContextLostHandler(int id);
+
+    // Expires when the window is destroyed: objects that outlive it check
+    // it before touching the window.
+    std::weak_ptr<int> Lifetime() const { return lifetime_; }
+
+protected:
+    // Tells every handler that the context is going.
+    void ContextLost();
+    // Draws the shown pictures into framebuffer fbo (size pixels) with the
+    // context current: black behind them, each one blitted to its place,
+    // then alpha forced to 1. flip turns the pictures upside down, for a
+    // framebuffer whose row 0 is at the bottom of the screen.
+    void Compose(QOpenGLFunctions_3_2_Compatibility* gl, unsigned fbo, QSize size, bool flip);
+
+private:
+    struct Shown {
+        unsigned texture = 0;
+        QSize size;
+        QRect destination;
+    };
+    std::vector<std::pair<const void*, Shown>> shown_;  // in the order first shown
+    std::map<int, std::function<void()>> lostHandlers_;
+    int nextHandler_ = 1;
+    int foreignUse_ = 0;
+    std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
+};
+
+}  // namespace platform

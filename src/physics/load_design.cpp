@@ -35,7 +35,8 @@ constexpr int16_t kCueCamera = 3;
 constexpr int16_t kPoolFaceTexture = 256;
 
 clsscene& CurrentScene() {
-    if (!InPlay().Scene) RaiseError(QStringLiteral("Object variable or With block variable not set"), 91);
+    if (!InPlay().Scene)
+        RaiseError(QStringLiteral("Object variable or With block variable not set"), 91);
     return *InPlay().Scene;
 }
 
@@ -43,8 +44,10 @@ clsscene& CurrentScene() {
 // letters is "leather"; 0 when there is none.
 int32_t LeatherMaterial() {
     const MaterialLibrary& library = Materials();
-    for (int32_t m = 0; m <= library.count && static_cast<size_t>(m) < library.entries.size(); ++m) {
-        if (library.entries[static_cast<size_t>(m)].name.toLower() == QLatin1String("leather")) return m;
+    for (int32_t m = 0; m <= library.count && static_cast<size_t>(m) < library.entries.size();
+         ++m) {
+        if (library.entries[static_cast<size_t>(m)].name.toLower() == QLatin1String("leather"))
+            return m;
     }
     return 0;
 }
@@ -54,7 +57,8 @@ void MergeSceneMaterials(const clsscene& scene) {
 }
 
 int16_t LevelSetting() {
-    const double level = std::nearbyint(LeadingNumber(Hive().GetValue(QStringLiteral("Level"), QStringLiteral("1"))));
+    const double level = std::nearbyint(
+        LeadingNumber(Hive().GetValue(QStringLiteral("Level"), QStringLiteral("1"))));
     if (!(level >= INT16_MIN && level <= INT16_MAX)) RaiseError(QStringLiteral("Overflow"), 6);
     return static_cast<int16_t>(level);
 }
@@ -85,9 +89,12 @@ bool LoadDesignSteps(const QString& path, QString& fn, bool SetGameType, int& st
     LoadDrawing().ClearTableMarks();
 
     step = 6;
-    InPlay().Scene = std::make_shared<clsscene>();
-    clsscene& scene = *InPlay().Scene;
-    scene.Load(path + fn);
+    // Held here too: events let run while the zones are built may load
+    // another table.
+    const std::shared_ptr<clsscene> loading = std::make_shared<clsscene>();
+    InPlay().Scene = loading;
+    clsscene& scene = *loading;
+    const bool sceneRead = scene.Load(path + fn);
 
     step = 7;
     scene.ReadSetFile(platform::PathInFolder(path, StripExtension(fn) + QStringLiteral(".set")));
@@ -118,24 +125,27 @@ bool LoadDesignSteps(const QString& path, QString& fn, bool SetGameType, int& st
     table.CollisionVertices = GetVertexPositions(scene);
 
     step = 13;
-    std::unique_ptr<ClsZone> zone = ReadStoredZones(path, fn, table);
+    // A scene file that could not be read gives an empty table for this
+    // session only: its tree is never written, so that a stale empty tree is
+    // not trusted once the file is replaced.
+    std::unique_ptr<ClsZone> zone = sceneRead ? ReadStoredZones(path, fn, table) : nullptr;
     QString written;
     if (!zone) {
         scene.UpdateSkins(true);
         table.CollisionStrips = GetCollisionStrips(scene);
         const QString title = xlate(QStringLiteral("Building table data"));
         Window().MyMsgBox(
-            xlate(QStringLiteral("This will take a few seconds, it only needs to be done once.")), 0,
-            title);
+            xlate(QStringLiteral("This will take a few seconds, it only needs to be done once.")),
+            0, title);
         BuildTableZones();
         Window().ClearMessage(title);
-        written = WriteStoredZones(path, fn, *InPlay().Zone);
+        if (sceneRead) written = WriteStoredZones(path, fn, *InPlay().Zone);
     }
 
     step = 14;
     // In play the tree is always the one read back from the file.
-    if (!zone) zone = ReadZoneFile(written, table);
-    InPlay().Zone = std::move(zone);
+    if (!zone && sceneRead) zone = ReadZoneFile(written, table);
+    if (zone) InPlay().Zone = std::move(zone);
 
     step = 15;
     InPlay().Venue = fn.trimmed();
@@ -170,7 +180,8 @@ void ConvertConstructionToTable() {
     frame.SideAxis = Vec3Normalize(Vec3Cross(frame.TableAxis, MakeVec3(0, 0, 1)));
     // The baulk line lies 0.74 / 3.66 of the table's length from the foot.
     const double toBaulk = static_cast<double>(frame.TableLength) * 0.74 / 3.66;
-    Table().BaulkPoint = Vec3Add(frame.FootPoint, Vec3Scale(frame.TableAxis, static_cast<float>(toBaulk)));
+    Table().BaulkPoint =
+        Vec3Add(frame.FootPoint, Vec3Scale(frame.TableAxis, static_cast<float>(toBaulk)));
     Table().Pockets = PocketRecords(scene);
     frame.GuideSegments = PathSegments(scene);
 }

@@ -9,7 +9,9 @@
 
 namespace {
 
-bool Collides(const SceneRecord& s, const Skin& skin) { return At(s.Objects, skin.ObjectIndex).Collide; }
+bool Collides(const SceneRecord& s, const Skin& skin) {
+    return At(s.Objects, skin.ObjectIndex).Collide;
+}
 
 // A pocket in the middle of a side cushion lies within this of the long axis.
 constexpr float kMiddlePocketX = 0.1f;
@@ -19,7 +21,8 @@ constexpr float kMiddlePocketX = 0.1f;
 std::vector<Vec3> GetVertexPositions(const clsscene& scene) {
     const SceneRecord& s = scene.Data();
     std::vector<Vec3> positions(static_cast<size_t>(s.VertexCount) + 1);
-    for (long i = 1; i <= s.VertexCount; ++i) positions[static_cast<size_t>(i)] = At(s.Vertices, i).Position;
+    for (long i = 1; i <= s.VertexCount; ++i)
+        positions[static_cast<size_t>(i)] = At(s.Vertices, i).Position;
     return positions;
 }
 
@@ -47,7 +50,8 @@ ClsExtents SceneExtents(const clsscene& scene) {
     for (long si = 1; si <= s.SkinCount; ++si) {
         const Skin& skin = At(s.Skins, si);
         if (!Collides(s, skin)) continue;
-        for (long j = 1; j <= skin.VertexCount; ++j) box.Update(scene.GetVertexPosition(At(skin.Indices, j)));
+        for (long j = 1; j <= skin.VertexCount; ++j)
+            box.Update(scene.GetVertexPosition(At(skin.Indices, j)));
     }
     return box;
 }
@@ -64,7 +68,8 @@ std::vector<PocketRecord> PocketRecords(const clsscene& scene) {
         // A middle pocket aims a little short of its aim vertex, a corner
         // pocket a little beyond it.
         const float reach = std::fabs(pocket.Centre.x) < kMiddlePocketX ? 0.98f : 1.1f;
-        pocket.AimPoint = Vec3Add(pocket.Centre, Vec3Scale(Vec3Sub(aimVertex, pocket.Centre), reach));
+        pocket.AimPoint =
+            Vec3Add(pocket.Centre, Vec3Scale(Vec3Sub(aimVertex, pocket.Centre), reach));
         pocket.AimPoint.z = Physics().BallRadius;
         const Vec3 foot = MakeVec3(pocket.Centre.x, pocket.Centre.y, 0);
         const double radius = 0.95 * static_cast<double>(Vec3Dist(aimVertex, foot));

@@ -126,7 +126,8 @@ public:
               const std::vector<CameraRecord>& viewCameras, bool Shrink = false);
     // Reads a scene file into this scene. Reports every failure in a message
     // box; a file that cannot be read whole leaves the scene as it was.
-    void Load(const QString& filename);
+    // True when the file was read whole.
+    bool Load(const QString& filename);
     // Reads the table's materials and overrides from a set file (nothing
     // changes when it is missing). Throws ProgramError on a short file.
     void ReadSetFile(const QString& filename);

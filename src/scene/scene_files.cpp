@@ -43,7 +43,7 @@ void clsscene::save(const QString& filename, int16_t thumbviewindex,
     ReplaceWholeFile(filename, out.Data());
 }
 
-void clsscene::Load(const QString& filename) {
+bool clsscene::Load(const QString& filename) {
     try {
         const QString path = platform::FindFile(filename);
         const QFileInfo info(path);
@@ -62,7 +62,7 @@ void clsscene::Load(const QString& filename) {
                                " is too small - and is probably corrupted - it could not be moved "
                                "aside (you may need to be running as administrator)..next time you "
                                "run the program it should fetch a new copy."))));
-            return;
+            return false;
         } else {
             // Everything is read and rebuilt on a scene of its own, which takes
             // this one's place only when all of it succeeded.
@@ -73,7 +73,7 @@ void clsscene::Load(const QString& filename) {
             fresh.FinishLoad();
             record_ = std::move(fresh.record_);
             skinExtents_ = std::move(fresh.skinExtents_);
-            return;
+            return true;
         }
         FinishLoad();
     } catch (...) {
@@ -81,6 +81,7 @@ void clsscene::Load(const QString& filename) {
         OkBox(e.Description() + QStringLiteral(" at 0 of scene.load ") +
               filename);
     }
+    return false;
 }
 
 void clsscene::FinishLoad() {

@@ -14,13 +14,15 @@
 
 namespace {
 
-const QString kBuildingPrompt = QStringLiteral("This will take a few seconds, it only needs to be done once.");
+const QString kBuildingPrompt =
+    QStringLiteral("This will take a few seconds, it only needs to be done once.");
 const QString kBuildingTitle = QStringLiteral("Building table data");
 
 class LoadDesignTest : public ::testing::Test, protected TableLoadFixture {
 protected:
     LoadDesignTest() {
         ResetDefaultSettings(true);
+        QDir().mkpath(TablesFolder());
         table = SmallTable();
         table->save(TablesFolder() + QStringLiteral("snooker7.scn"), 0, {});
         // The set file gives the table a material of its own and a faster ball.
@@ -34,7 +36,9 @@ protected:
         set.WriteSetFile(TablesFolder() + QStringLiteral("snooker7.set"));
     }
 
-    QByteArray ZoneFileBytes() const { return ReadAll(TablesFolder() + QStringLiteral("snooker7.data")); }
+    QByteArray ZoneFileBytes() const {
+        return ReadAll(TablesFolder() + QStringLiteral("snooker7.data"));
+    }
     static QByteArray ReadAll(const QString& path) {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -43,7 +47,8 @@ protected:
     QStringList ZoneFiles() const {
         QStringList found;
         for (const QString& root : {folders.programFolder, folders.dataFolder}) {
-            QDirIterator it(root, {QStringLiteral("*.data")}, QDir::Files, QDirIterator::Subdirectories);
+            QDirIterator it(root, {QStringLiteral("*.data")}, QDir::Files,
+                            QDirIterator::Subdirectories);
             while (it.hasNext()) found << it.next();
         }
         return found;
@@ -82,8 +87,8 @@ TEST_F(LoadDesignTest, SnookerScnLoadsSnooker7AndBuildsItsZoneFileOnce) {
     EXPECT_EQ(window.boxes[0].title, kBuildingTitle);
     EXPECT_EQ(window.boxes[0].buttons, 0);
     EXPECT_EQ(window.clearedMessages, QStringList{kBuildingTitle});
-    EXPECT_EQ(calls, (QStringList{"ClearTableMarks", "SetGameType 4", "MakeTableMarks 4 0.005", "Setupballs 4",
-                                  "SetMenusFromGameType 4 3", "DropTableMesh"}));
+    EXPECT_EQ(calls, (QStringList{"ClearTableMarks", "SetGameType 4", "MakeTableMarks 4 0.005",
+                                  "Setupballs 4", "SetMenusFromGameType 4 3", "DropTableMesh"}));
 
     EXPECT_EQ(Settings()[1].value, 5);
     EXPECT_EQ(Settings()[7].value, 30);
@@ -138,9 +143,27 @@ TEST_F(LoadDesignTest, AMissingSceneFileChangesNothingAndWritesNothing) {
     EXPECT_TRUE(window.boxes[0].prompt.endsWith(QStringLiteral("elsewhere.scn is missing")));
 }
 
+TEST_F(LoadDesignTest, ABrokenSceneFileLeavesNoZoneFileBehind) {
+    // A broken scene plays as an empty table for now, but its empty tree must
+    // not be stored: once the file is replaced it would be trusted.
+    const QByteArray whole = ReadAll(TablesFolder() + QStringLiteral("snooker7.scn"));
+    folders.WriteProgramFile(QStringLiteral("tables/snooker7.scn"), whole.left(whole.size() / 2));
+    EXPECT_TRUE(LoadDesign(TablesPath(), QStringLiteral("snooker7.scn"), true));
+    EXPECT_TRUE(ZoneFiles().isEmpty());
+    ASSERT_NE(InPlay().Zone, nullptr);
+
+    folders.WriteProgramFile(QStringLiteral("tables/snooker7.scn"), whole);
+    ASSERT_TRUE(LoadDesign(TablesPath(), QStringLiteral("snooker7.scn"), true));
+    EXPECT_EQ(ZoneFiles().size(), 1);
+    EXPECT_EQ(ZoneBytes(*InPlay().Zone), ZoneFileBytes());
+    EXPECT_GT(ZoneFileBytes().size(), 30);  // the real tree, not the empty one
+}
+
 TEST_F(LoadDesignTest, NamesThatAreNotBareFileNamesLoadNothing) {
-    folders.WriteProgramFile(QStringLiteral("elsewhere/snooker7.scn"), ReadAll(TablesFolder() + "snooker7.scn"));
-    for (const QString& name : {QStringLiteral("../elsewhere/snooker7.scn"), QStringLiteral("..\\elsewhere\\snooker7.scn"),
+    folders.WriteProgramFile(QStringLiteral("elsewhere/snooker7.scn"),
+                             ReadAll(TablesFolder() + "snooker7.scn"));
+    for (const QString& name : {QStringLiteral("../elsewhere/snooker7.scn"),
+                                QStringLiteral("..\\elsewhere\\snooker7.scn"),
                                 QStringLiteral("sub/snooker7.scn"), QStringLiteral(".."), QString(),
                                 QStringLiteral("snooker7.scn") + QChar(0) + QStringLiteral("x")}) {
         SCOPED_TRACE(name.toStdString());
@@ -167,22 +190,24 @@ TEST_F(LoadDesignTest, ADamagedZoneFileIsBuiltAgain) {
 TEST_F(LoadDesignTest, AReadOnlyTablesFolderKeepsTheTreeInTheDataFolder) {
     QDir().mkpath(TablesFolder() + QStringLiteral("snooker7.data"));  // the file cannot go there
     ASSERT_TRUE(LoadDesign(TablesPath(), QStringLiteral("snooker7.scn")));
-    const QStringList copies = QDir(folders.dataFolder + QStringLiteral("zones")).entryList(QDir::Files);
+    const QStringList copies =
+        QDir(folders.dataFolder + QStringLiteral("zones")).entryList(QDir::Files);
     ASSERT_EQ(copies.size(), 1);
     EXPECT_TRUE(copies[0].startsWith(QStringLiteral("snooker7-")));
 
     window.boxes.clear();
     ASSERT_TRUE(LoadDesign(TablesPath(), QStringLiteral("snooker7.scn")));
     EXPECT_TRUE(window.boxes.empty());
-    EXPECT_EQ(ZoneBytes(*InPlay().Zone), ReadAll(folders.dataFolder + QStringLiteral("zones/") + copies[0]));
+    EXPECT_EQ(ZoneBytes(*InPlay().Zone),
+              ReadAll(folders.dataFolder + QStringLiteral("zones/") + copies[0]));
 }
 
 TEST_F(LoadDesignTest, AFailingStepIsReportedAndLeftAsFarAsItGot) {
     QFile::remove(folders.programFolder + QStringLiteral("materials.dat"));
     Settings()[7].value = 99;
     EXPECT_FALSE(LoadDesign(TablesPath(), QStringLiteral("snooker7.scn")));
-    EXPECT_TRUE(ErrorFormText().contains(QStringLiteral("File not found at 5 in Loaddesign ") + TablesPath() +
-                                         QStringLiteral("snooker7.scn")));
+    EXPECT_TRUE(ErrorFormText().contains(QStringLiteral("File not found at 5 in Loaddesign ") +
+                                         TablesPath() + QStringLiteral("snooker7.scn")));
     EXPECT_EQ(Settings()[7].value, 30);
     EXPECT_EQ(Table().Pockets.size(), 1u);
     EXPECT_EQ(InPlay().Scene, nullptr);
@@ -204,8 +229,9 @@ TEST_F(LoadDesignTest, PrepForSceneMakesAnotherSceneCurrentAndPopTableRestoresTh
     const QString n = QString::number(other->verts());
     calls.clear();
     PrepForScene(other, 5);
-    EXPECT_EQ(calls, (QStringList{"BuildTableMesh " + n, "ClearTableMarks", "Setupballs 4", "MakeTableMarks 4 0.005",
-                                  "makeStripesAndSpots 256", "Imposterballs 5 " + n}));
+    EXPECT_EQ(calls, (QStringList{"BuildTableMesh " + n, "ClearTableMarks", "Setupballs 4",
+                                  "MakeTableMarks 4 0.005", "makeStripesAndSpots 256",
+                                  "Imposterballs 5 " + n}));
     EXPECT_EQ(InPlay().Scene, other);
     EXPECT_FLOAT_EQ(InPlay().TableFrame.TableLength, 3.7f);
     ASSERT_EQ(ctx.materials.count, 3);
@@ -220,8 +246,9 @@ TEST_F(LoadDesignTest, PrepForSceneMakesAnotherSceneCurrentAndPopTableRestoresTh
     const QString m = QString::number(table->verts());
     calls.clear();
     PopTable();
-    EXPECT_EQ(calls, (QStringList{"RestoreTableMesh", "ApplyAllLights " + m, "Setupballs 2", "MakeTableMarks 2 0.005",
-                                  "Setupballs 2", "FindView 3", "Imposterballs 2 " + m}));
+    EXPECT_EQ(calls, (QStringList{"RestoreTableMesh", "ApplyAllLights " + m, "Setupballs 2",
+                                  "MakeTableMarks 2 0.005", "Setupballs 2", "FindView 3",
+                                  "Imposterballs 2 " + m}));
     EXPECT_EQ(InPlay().Scene, table);
     EXPECT_FLOAT_EQ(InPlay().TableFrame.TableLength, 3.4f);
     ASSERT_EQ(ctx.materials.count, 3);

@@ -37,14 +37,15 @@ TEST_F(SceneForPlayTest, CollisionInputsComeFromCollidableSkinsOnly) {
     clsscene scene;
     const int16_t strip = AddSkinOver(scene, {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 0.5f}}, 3);
     AddSkinOver(scene, {{10, 0, 0}, {11, 0, 0}, {10, 1, 0}}, 4, false);
-    const int16_t fan =
-        AddSkinOver(scene, {{2, 2, 1}, {3, 2, 1}, {3, 3, 1}, {2, 3, 1}, {1.5f, 2.5f, 1}}, 5, true, true);
+    const int16_t fan = AddSkinOver(
+        scene, {{2, 2, 1}, {3, 2, 1}, {3, 3, 1}, {2, 3, 1}, {1.5f, 2.5f, 1}}, 5, true, true);
     scene.UpdateSkins(true);
     const SceneRecord& s = scene.Data();
 
     const std::vector<Vec3> positions = GetVertexPositions(scene);
     ASSERT_EQ(positions.size(), static_cast<size_t>(scene.verts()) + 1);
-    for (int i = 1; i <= scene.verts(); ++i) EXPECT_TRUE(Vec3Equal(positions[i], scene.GetVertexPosition(i)));
+    for (int i = 1; i <= scene.verts(); ++i)
+        EXPECT_TRUE(Vec3Equal(positions[i], scene.GetVertexPosition(i)));
 
     const std::vector<CollisionStrip> strips = GetCollisionStrips(scene);
     ASSERT_EQ(strips.size(), 3u);
@@ -52,7 +53,8 @@ TEST_F(SceneForPlayTest, CollisionInputsComeFromCollidableSkinsOnly) {
     for (int i = 1; i <= 2; ++i) {
         const Skin& skin = s.Skins[skins[i - 1]];
         const CollisionStrip& c = strips[i];
-        EXPECT_EQ(c.Indices, std::vector<int16_t>(skin.Indices.begin(), skin.Indices.begin() + skin.VertexCount + 1));
+        EXPECT_EQ(c.Indices, std::vector<int16_t>(skin.Indices.begin(),
+                                                  skin.Indices.begin() + skin.VertexCount + 1));
         ASSERT_EQ(c.Planes.size(), static_cast<size_t>(skin.VertexCount) - 1);
         for (int k = 1; k <= skin.VertexCount - 2; ++k) {
             EXPECT_EQ(c.Planes[k].a, skin.Planes[k].a);
@@ -87,7 +89,8 @@ TEST_F(SceneForPlayTest, TrianglesOfTheMaterialNamedLeatherClaimTheirEdgesFirst)
     // A ridge along A-B: the left skin runs it A -> B, the right one B -> A.
     for (bool withLeather : {true, false}) {
         SCOPED_TRACE(withLeather);
-        WriteMaterials({QStringLiteral("Cloth"), withLeather ? QStringLiteral("LeAtHeR") : QStringLiteral("Rail")});
+        WriteMaterials({QStringLiteral("Cloth"),
+                        withLeather ? QStringLiteral("LeAtHeR") : QStringLiteral("Rail")});
         loadmaterials();
         auto scene = std::make_shared<clsscene>();
         const int16_t a = static_cast<int16_t>(scene->addvert({0, 0, 1}));
@@ -136,7 +139,7 @@ TEST_F(SceneForPlayTest, PocketsAimShortOfMiddlePocketsAndBeyondCornerPockets) {
         EXPECT_FLOAT_EQ(p.AimPoint.y, e.aimY);
         EXPECT_EQ(p.AimPoint.z, 0.03f);
         EXPECT_FLOAT_EQ(p.CaptureRadius, e.capture);
-        EXPECT_FLOAT_EQ(p.CaptureRadiusSq, e.capture * e.capture);
+        EXPECT_FLOAT_EQ(p.CaptureRadiusSq, p.CaptureRadius * p.CaptureRadius);
         EXPECT_TRUE(Vec3Equal(p.SpareVector, {0, 0, 0}));
         EXPECT_EQ(p.SpareSingle, 0);
     }
@@ -157,7 +160,8 @@ TEST_F(SceneForPlayTest, GuideSegmentsJoinTheVerticesOfPathsOfKindZero) {
 
     const std::vector<GuideSegment> segments = PathSegments(scene);
     ASSERT_EQ(segments.size(), 4u);
-    const std::pair<Vec3, Vec3> expected[] = {{{0, 0, 0}, {1, 0, 0}}, {{1, 0, 0}, {1, 1, 0}}, {{2, 2, 0}, {3, 2, 0}}};
+    const std::pair<Vec3, Vec3> expected[] = {
+        {{0, 0, 0}, {1, 0, 0}}, {{1, 0, 0}, {1, 1, 0}}, {{2, 2, 0}, {3, 2, 0}}};
     for (int i = 1; i <= 3; ++i) {
         EXPECT_TRUE(Vec3Equal(segments[i].Start, expected[i - 1].first)) << i;
         EXPECT_TRUE(Vec3Equal(segments[i].End, expected[i - 1].second)) << i;

@@ -43,11 +43,17 @@ public:
     }
     void ClearTableMarks() override { log_ << QStringLiteral("ClearTableMarks"); }
     void DropTableMesh() override { log_ << QStringLiteral("DropTableMesh"); }
-    void BuildTableMesh(const clsscene& s) override { log_ << QStringLiteral("BuildTableMesh %1").arg(s.verts()); }
+    void BuildTableMesh(const clsscene& s) override {
+        log_ << QStringLiteral("BuildTableMesh %1").arg(s.verts());
+    }
     void KeepTableMesh() override { log_ << QStringLiteral("KeepTableMesh"); }
     void RestoreTableMesh() override { log_ << QStringLiteral("RestoreTableMesh"); }
-    void ApplyAllLights(const clsscene& s) override { log_ << QStringLiteral("ApplyAllLights %1").arg(s.verts()); }
-    void makeStripesAndSpots(int16_t size) override { log_ << QStringLiteral("makeStripesAndSpots %1").arg(size); }
+    void ApplyAllLights(const clsscene& s) override {
+        log_ << QStringLiteral("ApplyAllLights %1").arg(s.verts());
+    }
+    void makeStripesAndSpots(int16_t size) override {
+        log_ << QStringLiteral("makeStripesAndSpots %1").arg(size);
+    }
     int16_t FindView(int16_t cameraType) override {
         log_ << QStringLiteral("FindView %1").arg(cameraType);
         return 2;
@@ -108,7 +114,8 @@ inline int16_t AddSkinOver(clsscene& scene, const std::vector<Vec3>& points, int
     const int16_t object = scene.AddObject(QStringLiteral("part"), 0, 0, 0, 0);
     scene.SetObjectInfo(object, QStringLiteral("part"), false, true, collide);
     const int16_t skin = scene.Addskin(material, isfan, object);
-    for (const Vec3& p : points) scene.Continueskin(static_cast<int16_t>(scene.addvert(p)), {0, 0}, {0, 0, 1});
+    for (const Vec3& p : points)
+        scene.Continueskin(static_cast<int16_t>(scene.addvert(p)), {0, 0}, {0, 0, 1});
     return skin;
 }
 
@@ -119,7 +126,8 @@ inline std::shared_ptr<clsscene> SmallTable() {
     auto scene = std::make_shared<clsscene>();
     scene->headvert(static_cast<int16_t>(scene->addvert({0, 1.7f, 0})));
     scene->footvert(static_cast<int16_t>(scene->addvert({0, -1.7f, 0})));
-    AddSkinOver(*scene, {{-0.9f, -1.8f, 0}, {0.9f, -1.8f, 0}, {-0.9f, 1.8f, 0}, {0.9f, 1.8f, 0}}, 1);
+    AddSkinOver(*scene, {{-0.9f, -1.8f, 0}, {0.9f, -1.8f, 0}, {-0.9f, 1.8f, 0}, {0.9f, 1.8f, 0}},
+                1);
     const int16_t corner = static_cast<int16_t>(scene->addvert({-0.9f, -1.8f, -0.05f}));
     const int16_t cornerAim = static_cast<int16_t>(scene->addvert({-0.85f, -1.75f, 0.02f}));
     scene->SetPocketAimPoint(corner, cornerAim);

@@ -23,6 +23,42 @@ Vec3 NormalOf(const ClsCollisionPlane& plane) {
     return MakeVec3(p.a, p.b, p.c);
 }
 
+// Files every triangle of table's strips into zone, in strip order.
+void FileStripTriangles(const TableState& table, ClsZone& zone) {
+    const std::vector<CollisionStrip>& strips = table.CollisionStrips;
+    for (size_t s = 1; s < strips.size(); ++s) {
+        const CollisionStrip& strip = strips[s];
+        const long last = static_cast<long>(strip.Indices.size()) - 1;
+        auto index = [&](long k) {
+            if (k < 0 || k > last) OutOfRange();
+            return strip.Indices[static_cast<size_t>(k)];
+        };
+        for (long k = 1; k <= last - 2; ++k) {
+            int16_t corners[3];
+            if (strip.isfan) {
+                corners[0] = index(1);
+                corners[1] = index(k + 1);
+                corners[2] = index(k + 2);
+            } else if (k % 2 == 1) {
+                corners[0] = index(k);
+                corners[1] = index(k + 1);
+                corners[2] = index(k + 2);
+            } else {
+                // Every triangle of a strip keeps the winding of the first.
+                corners[0] = index(k);
+                corners[1] = index(k + 2);
+                corners[2] = index(k + 1);
+            }
+            if (static_cast<size_t>(k) >= strip.Planes.size()) OutOfRange();
+            const Plane& p = strip.Planes[static_cast<size_t>(k)];
+            auto tri = std::make_shared<ClsCollisionTriangle>();
+            tri->Setup(corners[0], corners[1], corners[2], strip.MaterialIndex, table, p.a, p.b,
+                       p.c);
+            zone.AddTriangle(table, std::move(tri), p);
+        }
+    }
+}
+
 }  // namespace
 
 void ClsZone::init(const Vec3& Min, const Vec3& Max) {
@@ -166,7 +202,8 @@ void ClsZone::Subdivide(const TableState& table) {
             bool moved = false;
             for (int c = 1; c <= ChildCount() && !moved; ++c) {
                 ClsZone& child = Child(c);
-                if (!child.extents.TriangleInside(table, plane.triangle(i), kQuadrantMargin)) continue;
+                if (!child.extents.TriangleInside(table, plane.triangle(i), kQuadrantMargin))
+                    continue;
                 child.AddTriangle(table, plane.TriangleRef(i), plane.plane());
                 // The last triangle fills the slot, which is examined again.
                 const int last = plane.triangles;
@@ -223,39 +260,18 @@ void ClsZone::LoadAt(RecordReader& ff, const TableState& table, int16_t expected
 
 void BuildTableZones(const ClsExtents& box, int32_t leather, const TableState& table,
                      std::unique_ptr<ClsZone>& zone) {
-    zone = std::make_unique<ClsZone>();
-    zone->init(box.MinCorner(), box.MaxCorner());
-    const std::vector<CollisionStrip>& strips = table.CollisionStrips;
-    for (size_t s = 1; s < strips.size(); ++s) {
-        const CollisionStrip& strip = strips[s];
-        const long last = static_cast<long>(strip.Indices.size()) - 1;
-        auto index = [&](long k) {
-            if (k < 0 || k > last) OutOfRange();
-            return strip.Indices[static_cast<size_t>(k)];
-        };
-        for (long k = 1; k <= last - 2; ++k) {
-            int16_t corners[3];
-            if (strip.isfan) {
-                corners[0] = index(1);
-                corners[1] = index(k + 1);
-                corners[2] = index(k + 2);
-            } else if (k % 2 == 1) {
-                corners[0] = index(k);
-                corners[1] = index(k + 1);
-                corners[2] = index(k + 2);
-            } else {
-                // Every triangle of a strip keeps the winding of the first.
-                corners[0] = index(k);
-                corners[1] = index(k + 2);
-                corners[2] = index(k + 1);
-            }
-            if (static_cast<size_t>(k) >= strip.Planes.size()) OutOfRange();
-            const Plane& p = strip.Planes[static_cast<size_t>(k)];
-            auto tri = std::make_shared<ClsCollisionTriangle>();
-            tri->Setup(corners[0], corners[1], corners[2], strip.MaterialIndex, table, p.a, p.b, p.c);
-            zone->AddTriangle(table, std::move(tri), p);
-        }
+    // Built aside and handed over when done or failed: the window events let
+    // run during the build may replace the holder's tree, and must not free
+    // the one being built.
+    auto fresh = std::make_unique<ClsZone>();
+    fresh->init(box.MinCorner(), box.MaxCorner());
+    try {
+        FileStripTriangles(table, *fresh);
+        fresh->FindHotEdges(table, leather);
+        fresh->Subdivide(table);
+    } catch (...) {
+        zone = std::move(fresh);
+        throw;
     }
-    zone->FindHotEdges(table, leather);
-    zone->Subdivide(table);
+    zone = std::move(fresh);
 }

@@ -83,7 +83,8 @@ private:
     void LoadAt(RecordReader& ff, const TableState& table, int16_t expectedDepth);
 
     // Elements 1..count; element 0 stays empty.
-    std::vector<std::unique_ptr<ClsCollisionPlane>> planes_ = std::vector<std::unique_ptr<ClsCollisionPlane>>(1);
+    std::vector<std::unique_ptr<ClsCollisionPlane>> planes_ =
+        std::vector<std::unique_ptr<ClsCollisionPlane>>(1);
     std::vector<std::unique_ptr<ClsZone>> children_ = std::vector<std::unique_ptr<ClsZone>>(1);
     int16_t TriangleCount_ = 0;
     int16_t HotEdgeCount_ = 0;
@@ -93,7 +94,7 @@ private:
 // CollisionVertices: the root spans box (the scene's collidable extents);
 // every strip triangle is filed, the hot edges are found while all triangles
 // are still in the root, and the root is subdivided. leather is the material
-// whose triangles claim their edges first. On an error zone keeps the tree as
-// far as it was built.
+// whose triangles claim their edges first. zone takes the tree when the build
+// ends; on an error, the tree as far as it was built.
 void BuildTableZones(const ClsExtents& box, int32_t leather, const TableState& table,
                      std::unique_ptr<ClsZone>& zone);

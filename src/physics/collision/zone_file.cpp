@@ -49,10 +49,9 @@ QString ZoneFileName(const QString& path, const QString& fn) {
 
 QString ZoneCopyName(const QString& path, const QString& fn) {
     const QFileInfo scene(platform::PathInFolder(path, fn));
-    const QString name = StripExtension(fn) + QLatin1Char('-') + QString::number(scene.size()) +
-                         QLatin1Char('-') +
-                         QString::number(scene.lastModified().toMSecsSinceEpoch()) +
-                         QStringLiteral(".data");
+    const QString name =
+        StripExtension(fn) + QLatin1Char('-') + QString::number(scene.size()) + QLatin1Char('-') +
+        QString::number(scene.lastModified().toMSecsSinceEpoch()) + QStringLiteral(".data");
     return platform::PathInFolder(CopyFolder(), name);
 }
 

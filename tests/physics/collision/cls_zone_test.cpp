@@ -73,7 +73,8 @@ TEST(ClsZoneTest, StripsAndFansKeepTheWindingOfTheirFirstTriangle) {
     const ClsCollisionPlane& fan = zone->CollisionPlane(2);
     ASSERT_EQ(strip.triangles, 4);
     ASSERT_EQ(fan.triangles, 3);
-    const std::vector<std::vector<int16_t>> stripCorners = {{1, 2, 3}, {2, 4, 3}, {3, 4, 5}, {4, 6, 5}};
+    const std::vector<std::vector<int16_t>> stripCorners = {
+        {1, 2, 3}, {2, 4, 3}, {3, 4, 5}, {4, 6, 5}};
     const std::vector<std::vector<int16_t>> fanCorners = {{7, 8, 9}, {7, 9, 10}, {7, 10, 11}};
     for (int k = 1; k <= 4; ++k) EXPECT_EQ(Corners(strip.triangle(k)), stripCorners[k - 1]) << k;
     for (int k = 1; k <= 3; ++k) EXPECT_EQ(Corners(fan.triangle(k)), fanCorners[k - 1]) << k;
@@ -93,22 +94,25 @@ TEST(ClsZoneTest, HotEdgesAreOpenBordersAndConvexRidgesHeatedOnce) {
         int32_t leather;
         std::vector<bool> left, right;
     };
-    const Vec3 belowL{-1, 0, 0}, belowR{1, 0, 0}, aboveL{-1, 0, 2}, aboveR{1, 0, 2};
-    const Vec3 levelL{-1, 0, 1}, levelR{1, 0, 1};
+    const auto ridge = std::pair{Vec3{-1, 0, 0}, Vec3{1, 0, 0}};
+    const auto crease = std::pair{Vec3{-1, 0, 2}, Vec3{1, 0, 2}};
+    const auto flat = std::pair{Vec3{-1, 0, 1}, Vec3{1, 0, 1}};
+    // Edge 1 is the shared one.
+    const std::vector<bool> allHot{true, true, true}, sharedCold{false, true, true};
     const std::vector<Case> cases = {
-        {"ridge", std::pair{belowL, belowR}, 1, 0, {true, true, true}, {false, true, true}},
-        {"ridge, right leather", std::pair{belowL, belowR}, 2, 2, {false, true, true}, {true, true, true}},
-        {"ridge, left leather", std::pair{belowL, belowR}, 2, 1, {true, true, true}, {false, true, true}},
-        {"crease", std::pair{aboveL, aboveR}, 1, 0, {false, true, true}, {false, true, true}},
-        {"flat", std::pair{levelL, levelR}, 1, 0, {false, true, true}, {false, true, true}},
-        {"open edge", std::nullopt, 1, 0, {true, true, true}, {}},
+        {"ridge", ridge, 1, 0, allHot, sharedCold},
+        {"ridge, right leather", ridge, 2, 2, sharedCold, allHot},
+        {"ridge, left leather", ridge, 2, 1, allHot, sharedCold},
+        {"crease", crease, 1, 0, sharedCold, sharedCold},
+        {"flat", flat, 1, 0, sharedCold, sharedCold},
+        {"open edge", std::nullopt, 1, 0, allHot, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TableState table = EmptyTable();
         const int16_t a = AddVertex(table, A);
         const int16_t b = AddVertex(table, B);
-        const Vec3 leftFar = c.farCorners ? c.farCorners->first : belowL;
+        const Vec3 leftFar = c.farCorners ? c.farCorners->first : ridge.first;
         const int16_t l = AddVertex(table, leftFar);
         AddStrip(table, {a, b, l}, false, 1);
         if (c.farCorners) {
@@ -154,10 +158,10 @@ TEST(ClsZoneTest, CoplanarTrianglesFacingAwayShareThePlaneOfTheFirst) {
 TEST(ClsZoneTest, SubdivideMovesTrianglesToTheFirstQuadrantThatHoldsThem) {
     // Triangles numbered by material. The box 0..4 splits at x = 2, y = 2.
     TableState table = EmptyTable();
-    AddSmallTriangle(table, 1.5f, 1.5f, 1.0f, 1);                          // across the centre
-    AddSmallTriangle(table, 0.5f, 0.5f, 0.2f, 2);                          // lower left
-    AddTriangle(table, {1.9f, 0.5f, 0}, {2.006f, 0.5f, 0}, {1.9f, 0.6f, 0}, 3);  // 6 mm over
-    AddTriangle(table, {1.9f, 1.0f, 0}, {2.004f, 1.0f, 0}, {1.9f, 1.1f, 0}, 4);  // 4 mm over
+    AddSmallTriangle(table, 1.5f, 1.5f, 1.0f, 1);  // across the centre
+    AddSmallTriangle(table, 0.5f, 0.5f, 0.2f, 2);  // lower left
+    AddTriangle(table, {1.9f, 0.5f, 0}, {2.006f, 0.5f, 0}, {1.9f, 0.6f, 0}, 3);      // 6 mm over
+    AddTriangle(table, {1.9f, 1.0f, 0}, {2.004f, 1.0f, 0}, {1.9f, 1.1f, 0}, 4);      // 4 mm over
     AddTriangle(table, {0.5f, 1.999f, 0}, {0.6f, 1.999f, 0}, {0.5f, 2.001f, 0}, 5);  // on y = 2
     for (int m = 6; m <= 19; ++m) AddSmallTriangle(table, 2.5f + 0.1f * (m - 6), 3.0f, 0.05f, m);
     AddSmallTriangle(table, 0.5f, 1.9f, 0.2f, 20);  // across y = 2
@@ -169,8 +173,10 @@ TEST(ClsZoneTest, SubdivideMovesTrianglesToTheFirstQuadrantThatHoldsThem) {
     EXPECT_EQ(MaterialOrder(zone->CollisionPlane(1)), (std::vector<int32_t>{1, 20, 3}));
     EXPECT_EQ(zone->TriangleCount(), 3);
 
-    const std::vector<std::pair<Vec3, Vec3>> boxes = {
-        {{0, 2, 0}, {2, 4, 1}}, {{0, 0, 0}, {2, 2, 1}}, {{2, 2, 0}, {4, 4, 1}}, {{2, 0, 0}, {4, 2, 1}}};
+    const std::vector<std::pair<Vec3, Vec3>> boxes = {{{0, 2, 0}, {2, 4, 1}},
+                                                      {{0, 0, 0}, {2, 2, 1}},
+                                                      {{2, 2, 0}, {4, 4, 1}},
+                                                      {{2, 0, 0}, {4, 2, 1}}};
     std::vector<int32_t> third;
     for (int m = 19; m >= 6; --m) third.push_back(m);
     const std::vector<std::vector<int32_t>> held = {{5}, {2, 4}, third, {}};
@@ -194,9 +200,10 @@ TEST(ClsZoneTest, SubdivideMovesTrianglesToTheFirstQuadrantThatHoldsThem) {
 
 TEST(ClsZoneTest, SubdivideDropsEmptiedPlanesLastPlaneFirst) {
     TableState table = EmptyTable();
-    for (int m = 1; m <= 18; ++m) AddSmallTriangle(table, 0.1f * m, 0.5f, 0.05f, m);  // all in quadrant 2
-    AddSmallTriangle(table, 1.5f, 1.5f, 1.0f, 19, 0.5f);                           // across, z 0.5
-    AddSmallTriangle(table, 1.5f, 1.5f, 1.0f, 20, 0.7f);                           // across, z 0.7
+    for (int m = 1; m <= 18; ++m)
+        AddSmallTriangle(table, 0.1f * m, 0.5f, 0.05f, m);  // all in quadrant 2
+    AddSmallTriangle(table, 1.5f, 1.5f, 1.0f, 19, 0.5f);    // across, z 0.5
+    AddSmallTriangle(table, 1.5f, 1.5f, 1.0f, 20, 0.7f);    // across, z 0.7
 
     const auto zone = BuildZones(table, Box({0, 0, 0}, {4, 4, 1}));
     ASSERT_EQ(zone->PlaneCount(), 2);
@@ -246,8 +253,10 @@ TEST(ClsZoneTest, TrianglesThatFitEveryFirstQuadrantStopAtTheDepthLimit) {
 
 TEST(ClsZoneTest, NothingCollidableGivesAThirtyByteRootSpanningTheEmptyBox) {
     const auto zone = BuildZones(EmptyTable(), ClsExtents());
-    EXPECT_TRUE(Vec3Equal(zone->extents.MinCorner(), {-100000000.0f, -100000000.0f, -100000000.0f}));
-    EXPECT_TRUE(Vec3Equal(zone->extents.MaxCorner(), {1000000000.0f, 1000000000.0f, 1000000000.0f}));
+    EXPECT_TRUE(
+        Vec3Equal(zone->extents.MinCorner(), {-100000000.0f, -100000000.0f, -100000000.0f}));
+    EXPECT_TRUE(
+        Vec3Equal(zone->extents.MaxCorner(), {1000000000.0f, 1000000000.0f, 1000000000.0f}));
     const QByteArray bytes = ZoneBytes(*zone);
     ASSERT_EQ(bytes.size(), 30);
     EXPECT_EQ(SingleAt(bytes, 0), -100000000.0f);
@@ -270,7 +279,8 @@ TEST(ClsZoneTest, WrittenTreeReadsBackEqual) {
     const auto built = BuildZones(table, Box({0, 0, 0}, {4, 4, 1}));
     ASSERT_EQ(built->ChildCount(), 4);
     ASSERT_GT(built->Child(1).ChildCount() + built->Child(2).ChildCount() +
-                  built->Child(3).ChildCount() + built->Child(4).ChildCount(), 0);
+                  built->Child(3).ChildCount() + built->Child(4).ChildCount(),
+              0);
 
     const QByteArray bytes = ZoneBytes(*built);
     RecordReader r(bytes);
@@ -300,7 +310,8 @@ TEST(ClsZoneTest, DamagedRecordsRaiseInsteadOfLoading) {
         {"negative plane count", ZoneRecord(0, -1, {}, 0), 9},
         {"three children", ZoneRecord(0, 0, {}, 3, child + child + child), 321},
         {"root not at depth 0", ZoneRecord(1, 0, {}, 0), 321},
-        {"child at the parent's depth", ZoneRecord(0, 0, {}, 4, ZoneRecord(0, 0, {}, 0) + child + child + child), 321},
+        {"child at the parent's depth",
+         ZoneRecord(0, 0, {}, 4, ZoneRecord(0, 0, {}, 0) + child + child + child), 321},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

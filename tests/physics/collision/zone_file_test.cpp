@@ -27,10 +27,13 @@ protected:
     QString TablesPath() const { return folders.programFolder + QStringLiteral("tables\\"); }
 
     // Stops the table's folder from taking its zone file.
-    void BlockBesideFile(const QString& base) { QDir().mkpath(tables + base + QStringLiteral(".data")); }
+    void BlockBesideFile(const QString& base) {
+        QDir().mkpath(tables + base + QStringLiteral(".data"));
+    }
 
     QStringList Copies() const {
-        return QDir(folders.dataFolder + QStringLiteral("zones")).entryList(QDir::Files, QDir::Name);
+        return QDir(folders.dataFolder + QStringLiteral("zones"))
+            .entryList(QDir::Files, QDir::Name);
     }
 
     TestFolders folders;
@@ -42,11 +45,15 @@ protected:
 }  // namespace
 
 TEST_F(ZoneFileTest, TheZoneFileSitsBesideTheTableUnderItsBaseName) {
-    EXPECT_EQ(ZoneFileName(TablesPath(), QStringLiteral("t.scn")), tables + QStringLiteral("t.data"));
-    EXPECT_EQ(ZoneFileName(TablesPath(), QStringLiteral("a.b.scn")), tables + QStringLiteral("a.b.data"));
-    EXPECT_EQ(ZoneFileName(TablesPath(), QStringLiteral("plain")), tables + QStringLiteral("plain.data"));
+    EXPECT_EQ(ZoneFileName(TablesPath(), QStringLiteral("t.scn")),
+              tables + QStringLiteral("t.data"));
+    EXPECT_EQ(ZoneFileName(TablesPath(), QStringLiteral("a.b.scn")),
+              tables + QStringLiteral("a.b.data"));
+    EXPECT_EQ(ZoneFileName(TablesPath(), QStringLiteral("plain")),
+              tables + QStringLiteral("plain.data"));
     folders.WriteProgramFile(QStringLiteral("tables/T.DATA"), QByteArray(30, 0));
-    EXPECT_EQ(ZoneFileName(TablesPath(), QStringLiteral("t.scn")), tables + QStringLiteral("T.DATA"));
+    EXPECT_EQ(ZoneFileName(TablesPath(), QStringLiteral("t.scn")),
+              tables + QStringLiteral("T.DATA"));
 }
 
 TEST_F(ZoneFileTest, StoredZonesReadBackFromBesideTheTable) {
@@ -62,7 +69,8 @@ TEST_F(ZoneFileTest, StoredZonesReadBackFromBesideTheTable) {
 TEST_F(ZoneFileTest, AReadOnlyTableFolderGetsACopyNamedAfterTheTablesSizeAndTime) {
     BlockBesideFile(QStringLiteral("t"));
     const QFileInfo scene(tables + QStringLiteral("t.scn"));
-    const QString expected = QStringLiteral("t-200-%1.data").arg(scene.lastModified().toMSecsSinceEpoch());
+    const QString expected =
+        QStringLiteral("t-200-%1.data").arg(scene.lastModified().toMSecsSinceEpoch());
     EXPECT_EQ(ZoneCopyName(TablesPath(), QStringLiteral("t.scn")),
               folders.dataFolder + QStringLiteral("zones/") + expected);
 

@@ -34,7 +34,9 @@ inline void AddStrip(TableState& table, const std::vector<int16_t>& indices, boo
     strip.Indices.assign(1, 0);
     strip.Indices.insert(strip.Indices.end(), indices.begin(), indices.end());
     strip.Planes.assign(1, Plane{});
-    auto at = [&](size_t k) { return table.CollisionVertices[static_cast<size_t>(strip.Indices[k])]; };
+    auto at = [&](size_t k) {
+        return table.CollisionVertices[static_cast<size_t>(strip.Indices[k])];
+    };
     for (size_t k = 1; k + 2 < strip.Indices.size(); ++k) {
         Plane p;
         if (isfan)

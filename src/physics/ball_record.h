@@ -81,6 +81,9 @@ struct BallRecord {
     bool Sliding = false;
     // Pool group: 1 spots, 2 stripes, 4 the black, 8 the white; 0 snooker.
     int16_t Group = 0;
+    // The number printed on a pool or 9 Ball ball ("0" for the white); set
+    // by the rack, carried by no file.
+    QString NumberLabel;
 
     // Drawing members, copied with the record but never read by the physics.
     std::array<CornerUVs, AtlasViews> AtlasUVs{};

@@ -1,9 +1,12 @@
 #include "rules/players.h"
 
 #include "foundation/log.h"
+#include "foundation/translation.h"
 #include "physics/table_state.h"
 #include "platform/system/program_error.h"
+#include "rules/integer_math.h"
 #include "rules/referee_state.h"
+#include "rules/rules_window.h"
 
 void setupplayers() {
     RefereeState& ref = Referee();
@@ -45,9 +48,7 @@ void AddPointsToOthers(int16_t player, int16_t points) {
     for (int p = 1; p <= ref.NumPlayers; ++p) {
         if (p == player) continue;
         PlayerRecord& other = ref.Player(p);
-        const int sum = other.Score + points;
-        if (sum < INT16_MIN || sum > INT16_MAX) RaiseError(QStringLiteral("Overflow"), 6);
-        other.Score = static_cast<int16_t>(sum);
+        other.Score = Int16(other.Score + points);
     }
 }
 
@@ -64,3 +65,35 @@ int16_t CountRedsOnTable() {
     }
     return reds;
 }
+
+void SetLocalPlayernames() {
+    RefereeState& ref = Referee();
+    PlayerRecord& p1 = ref.Player(1);
+    PlayerRecord& p2 = ref.Player(2);
+    if (p1.IsComputer && p2.IsComputer) {
+        p1.Name = QStringLiteral("Computer 1");
+        p2.Name = QStringLiteral("Computer 2");
+        ref.IAmPlayer = 0;
+    } else if (p2.IsComputer) {
+        p1.Name = RulesUi().Iam();
+        ref.IAmPlayer = 1;
+        ref.StartingPlayer = 1;
+        p2.Name = xlate(QStringLiteral("Computer "));
+    } else if (!p1.IsComputer) {
+        p1.Name = RulesUi().Iam();
+        p1.Handicap = RulesUi().HandFlag();
+        p2.Name = xlate(QStringLiteral("Guest"));
+        p2.IsComputer = false;
+    }
+    RulesUi().SetRefreshPanel();
+}
+
+void SetPlayerName(const QString& n) { Referee().Player(1).Name = n; }
+
+bool BothHumanLocal() {
+    RefereeState& ref = Referee();
+    return ref.CurrentGame.OpponentIndex == 0 && !ref.Player(1).IsComputer &&
+           !ref.Player(2).IsComputer;
+}
+
+bool IsAI(int32_t id) { return id < 6; }

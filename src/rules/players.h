@@ -25,6 +25,20 @@ struct PlayerRecord {
 constexpr int16_t kBallOnAnyRed = 32;
 constexpr int16_t kBallOnAnyColour = 33;
 
+// Names the players of an off-line game from their computer flags: both
+// computers "Computer 1" and "Computer 2" (nobody local); player 2 a
+// computer: the local user against the translated "Computer "; two people:
+// the local user (with the handicap flag) against the translated "Guest";
+// player 1 a computer and player 2 not: names unchanged. Then the score
+// panel is redrawn.
+void SetLocalPlayernames();
+// Player 1's name := n.
+void SetPlayerName(const QString& n);
+// No on-line game runs and neither player is a computer.
+bool BothHumanLocal();
+// True when id names a computer: any id below 6.
+bool IsAI(int32_t id);
+
 // Two players, player 1 on turn, no break; each player on a red with no
 // score and no high break, named "P 1" and "P 2".
 void setupplayers();

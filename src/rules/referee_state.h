@@ -1,24 +1,51 @@
 #pragma once
-// The referee's state of the game in play: the players, whose turn it is,
-// and what the current shot has done so far. The game context owns one and
-// installs it; code reaches it through Referee().
+// The referee's state of the game in play: the game's settings
+// (CurrentGame), the players, whose turn it is, what the current shot has
+// done so far, and the game's bookkeeping (the table loaded, ids at the game
+// server, when it started). The game context owns one and installs it; code
+// reaches it through Referee().
+#include <QDateTime>
+#include <QString>
 #include <cstdint>
 #include <vector>
 
+#include "rules/challenge_info.h"
 #include "rules/players.h"
 
+// Game type codes.
+constexpr int32_t kShortSnooker = 1;
+constexpr int32_t kFullSnooker = 2;
+constexpr int32_t kMegaSnooker = 3;
+constexpr int32_t kPool = 4;
+constexpr int32_t kNineBall = 5;
+constexpr int32_t kTestSnooker = 7;
+
+// Pool groups, of players and balls.
+constexpr uint8_t kOpenTable = 0;
+constexpr uint8_t kSpots = 1;
+constexpr uint8_t kStripes = 2;
+constexpr uint8_t kOnTheBlack = 4;
+constexpr uint8_t kTheWhite = 8;
+
 struct RefereeState {
+    // The game in play: type, level, flags, table and opponent.
+    ChallengeInfo CurrentGame;
+
     // Elements 1..NumPlayers (element 0 unused); made by setupplayers.
     std::vector<PlayerRecord> Players;
     int16_t NumPlayers = 0;
-    // Reds of the current snooker rack (1, 10, 15 or 21).
+    // Reds of the current snooker rack (1, 10, 15 or 21); Pool and 9 Ball
+    // keep the last value.
     int16_t NumReds = 0;
 
     int16_t CurrentPlayer = 0;
-    // Breaks in this frame or leg.
+    // Breaks in this frame or leg; alternates between legs.
     int16_t StartingPlayer = 0;
-    // The local player: 1 or 2, 0 when both players are computers.
+    // The local player: on line 1 or 2, off line 1 against the computer, 0
+    // when both players are computers.
     int16_t IAmPlayer = 0;
+    // The player who made the last strike.
+    int16_t Shooter = 0;
     // On line: the user id of the player who broke.
     int32_t WhoBroke = 0;
     bool Breakshot = false;
@@ -29,10 +56,10 @@ struct RefereeState {
     bool RespottedBlack = false;
     // Points of the current visit.
     int16_t CurrentBreak = 0;
-    // Points scored by the current shot.
+    // Points scored by the current shot (9 Ball: 10 when the 9 drops).
     int16_t ShotPoints = 0;
     bool ShotFouled = false;
-    // Foul value of the current shot.
+    // Foul value of the current shot; at least 4 once a foul is awarded.
     int16_t worstfoul = 0;
     // First ball the cue ball touched in this shot, 0 none.
     int16_t FirstBallHit = 0;
@@ -47,15 +74,38 @@ struct RefereeState {
     bool FreeBallFlag = false;
     // Nominated as free ball or colour on, 0 none.
     int16_t NominatedBall = 0;
+    // Pool: the incoming player after a foul has a second visit.
     bool FreeShotPending = false;
     bool PushoutShot = false;
     bool ShootAgainAsked = false;
     bool ComputerMayPushout = false;
+    // The player on turn has the white in hand.
+    bool CueBallInHand = false;
     // On line: seconds left to play the shot.
     int32_t ShotClock = 0;
+    // The aiming guides are predicted by the physics (levels 3 and 4).
+    bool TrueGuides = false;
 
     // Every ball-to-ball contact counts; only the trial and guide code resets it.
     int16_t ContactCount = 0;
+
+    // The table design now loaded (its file name).
+    QString CurrentTable;
+    QDateTime GameStartTime;
+    // Shots retaken in this game.
+    int16_t RetakeCount = 0;
+    // The game was opened from a link to a stored game.
+    bool GalleryGame = false;
+    // The crowd's ripple for a century was played in this game.
+    bool PlayedRipple = false;
+    // Id under which spectators fetch this game.
+    int32_t SpectateGameID = 0;
+    // Id of the stored ranked game on the game server.
+    int32_t GameID = 0;
+    // The checked state of "Object Ball Path" kept when a challenge was accepted.
+    bool ObjectBallPathStateStore = false;
+    // The time of the last strike (HighResClock seconds), 0 none.
+    double LastShotTime = 0;
 
     // Player n (1..NumPlayers); any other n raises "Subscript out of range".
     PlayerRecord& Player(int n);

@@ -18,6 +18,7 @@ GameContext::GameContext() {
     InstallShotOpponent(&shotOpponent);
     InstallLink(&link);
     InstallCameras(&cameras);
+    InstallDeviceSwitches(&switches);
 }
 
 GameContext::~GameContext() {
@@ -38,4 +39,5 @@ GameContext::~GameContext() {
     if (&ShotOpponent() == &shotOpponent) InstallShotOpponent(nullptr);
     if (&Link() == &link) InstallLink(nullptr);
     if (&Cameras() == &cameras) InstallCameras(nullptr);
+    if (&Switches() == &switches) InstallDeviceSwitches(nullptr);
 }

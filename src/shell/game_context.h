@@ -19,6 +19,7 @@
 #include "opponent/computer_state.h"
 #include "online/link/link_state.h"
 #include "engine/camera_state.h"
+#include "engine/device_switches.h"
 
 class GameContext {
 public:
@@ -44,4 +45,5 @@ public:
     ComputerOpponent shotOpponent;
     LinkState link;
     CameraState cameras;
+    DeviceSwitches switches;
 };

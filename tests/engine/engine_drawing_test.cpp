@@ -132,6 +132,21 @@ TEST_F(EngineDrawingTest, FatLineLiesWhereItsCornersPutIt) {
     EXPECT_EQ(engine->FatLineVertexCount, 0);
 }
 
+TEST_F(EngineDrawingTest, QueuedLinesDrawInTheirOwnFormat) {
+    LookAt(0.5f, 0, 2, true);
+    engine->Lighting(false);
+    // Through the middle of row 40 (y = -0.265625) from column 16 to 48.
+    const float y = -8.5f / 32;
+    engine->QueLine({0, y, 0}, {1, y, 0}, static_cast<int32_t>(0xFF00FF00u), static_cast<int32_t>(0xFF00FF00u));
+    engine->DrawQuedLines();
+    const QImage image = ReadBack();
+    EXPECT_EQ(image.pixel(20, 40), 0xFF00FF00u);
+    EXPECT_EQ(image.pixel(40, 40), 0xFF00FF00u);
+    EXPECT_EQ(image.pixel(20, 39), kBackground);
+    EXPECT_EQ(image.pixel(20, 41), kBackground);
+    EXPECT_EQ(engine->Cache().FVF, kMeshVertexFvf);
+}
+
 class LitDrawingTest : public EngineDrawingTest {
 protected:
     void SetUp() override {

@@ -35,13 +35,14 @@ GlFormat FormatOf(int32_t format) {
 // Bytes of a DXT3 level: 16 per block of 4 x 4 texels.
 int CompressedBytes(int width, int height) { return ((width + 3) / 4) * ((height + 3) / 4) * 16; }
 
-void CheckOutOfMemory(Functions* gl) {
+// True when OpenGL ran out of memory since the last look.
+bool OutOfMemory(Functions* gl) {
     GLenum e;
     bool outOfMemory = false;
     while ((e = gl->glGetError()) != GL_NO_ERROR) {
         if (e == GL_OUT_OF_MEMORY) outOfMemory = true;
     }
-    if (outOfMemory) Fail(D3DERR_OUTOFVIDEOMEMORY, "CreateTexture");
+    return outOfMemory;
 }
 
 }  // namespace
@@ -126,7 +127,10 @@ GlTexture::GlTexture(std::shared_ptr<ContextLife> life, int32_t width, int32_t h
     gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
     gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, count - 1);
     surfaces_.resize(count);
-    CheckOutOfMemory(gl);
+    if (OutOfMemory(gl)) {
+        gl->glDeleteTextures(1, &name_);
+        Fail(D3DERR_OUTOFVIDEOMEMORY, "CreateTexture");
+    }
 }
 
 GlTexture::~GlTexture() {

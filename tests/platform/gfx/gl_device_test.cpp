@@ -299,6 +299,65 @@ TEST_F(GlDeviceTest, DepthTestKeepsTheNearerOfTwoQuads) {
     EXPECT_EQ(image.pixel(44, 44), 0xFF0000FFu);
 }
 
+TEST_F(GlDeviceTest, ClipPlanesStayInTheWorldWhenTheCameraMoves) {
+    device->SetRenderState(D3DRS_LIGHTING, 0);
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    UseVertexColour(device);
+    Matrix view, projection;
+    D3DXMatrixOrthoLH(projection, 2, 2, 1, 10);  // 32 pixels a metre
+    device->SetTransform(D3DTS_PROJECTION, projection);
+    D3DXMatrixLookAtLH(view, {0, 0, -5}, {0, 0, 0}, {0, 1, 0});
+    device->SetTransform(D3DTS_VIEW, view);
+    device->SetClipPlane(0, Plane{1, 0, 0, 0});  // keeps world x >= 0
+    device->SetRenderState(D3DRS_CLIPPLANEENABLE, 1);
+    // The camera moves half a metre along x after the plane was set.
+    D3DXMatrixLookAtLH(view, {0.5f, 0, -5}, {0.5f, 0, 0}, {0, 1, 0});
+    device->SetTransform(D3DTS_VIEW, view);
+    const std::vector<ColourVertex> wall{{-3, 3, 0, 0xFFFFFFFFu}, {3, 3, 0, 0xFFFFFFFFu},
+                                         {-3, -3, 0, 0xFFFFFFFFu}, {3, -3, 0, 0xFFFFFFFFu}};
+    device->SetVertexShader(kColourFvf);
+    device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, wall.data(), sizeof(ColourVertex));
+    QImage image = ReadBack();
+    // World x = 0 is now column 16.
+    EXPECT_EQ(image.pixel(15, 32), kBlack);
+    EXPECT_EQ(image.pixel(16, 32), 0xFFFFFFFFu);
+
+    // Pre-transformed vertices are not clipped by the planes.
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, static_cast<int32_t>(kBlack), 1, 0);
+    DrawRect(device, Rect(0, 0, 8, 8, 0xFFFFFFFFu));
+    EXPECT_EQ(ReadBack().pixel(2, 2), 0xFFFFFFFFu);
+}
+
+TEST_F(GlDeviceTest, AddressModesWrapClampAndBorder) {
+    QImage picture(2, 1, QImage::Format_ARGB32);
+    picture.setPixel(0, 0, 0xFFFF0000u);
+    picture.setPixel(1, 0, 0xFF00FF00u);
+    auto texture = device->CreateTexture(2, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED);
+    texture->UpdateLevel(0, picture);
+    device->SetTexture(0, texture);
+    device->SetTextureStageState(0, D3DTSS_BORDERCOLOR, static_cast<int32_t>(0xFF0000FFu));
+    // u runs from -1 to 2 over 48 pixels: 16 pixels a repeat, 8 a texel.
+    const std::vector<PixelTexVertex> strip{{-0.5f, -0.5f, 0, 1, 0xFFFFFFFFu, -1, 0},
+                                            {47.5f, -0.5f, 0, 1, 0xFFFFFFFFu, 2, 0},
+                                            {-0.5f, 7.5f, 0, 1, 0xFFFFFFFFu, -1, 1},
+                                            {47.5f, 7.5f, 0, 1, 0xFFFFFFFFu, 2, 1}};
+    struct Case {
+        int32_t address;
+        QRgb left, middle, right;  // at u = -0.75, 0.25, 1.75
+    };
+    for (const Case& c : {Case{D3DTADDRESS_WRAP, 0xFFFF0000u, 0xFFFF0000u, 0xFF00FF00u},
+                          Case{D3DTADDRESS_CLAMP, 0xFFFF0000u, 0xFFFF0000u, 0xFF00FF00u},
+                          Case{D3DTADDRESS_BORDER, 0xFF0000FFu, 0xFFFF0000u, 0xFF0000FFu}}) {
+        device->SetTextureStageState(0, D3DTSS_ADDRESSU, c.address);
+        device->SetVertexShader(kPixelTexFvf);
+        device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, strip.data(), sizeof(PixelTexVertex));
+        const QImage image = ReadBack();
+        EXPECT_EQ(image.pixel(4, 4), c.left) << c.address;
+        EXPECT_EQ(image.pixel(20, 4), c.middle) << c.address;
+        EXPECT_EQ(image.pixel(44, 4), c.right) << c.address;
+    }
+}
+
 TEST_F(GlDeviceTest, RenderTargetTextureIsSampledTheRightWayUp) {
     // An 8 x 8 target: red in the top half, green below.
     auto picture = device->CreateTexture(8, 8, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8,

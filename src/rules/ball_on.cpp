@@ -1,0 +1,243 @@
+#include "rules/ball_on.h"
+
+#include <algorithm>
+
+#include "physics/physics_params.h"
+#include "physics/table_state.h"
+#include "rules/cue_ball_paths.h"
+#include "rules/integer_math.h"
+#include "rules/opponent_calls.h"
+#include "rules/players.h"
+#include "rules/referee_state.h"
+
+namespace {
+
+PlayerRecord& OnTurn() {
+    RefereeState& ref = Referee();
+    return ref.Player(ref.CurrentPlayer);
+}
+
+bool OnTable(int ball) { return Table().Ball(ball).OnTable; }
+
+bool IsRed(int ball) { return ball >= 2 && ball <= Referee().NumReds + 1; }
+
+int YellowBall() { return Referee().NumReds + 2; }
+
+// The reds that are on at the break, by the size of the rack.
+bool OnAtTheBreak(int ball) {
+    switch (Referee().NumReds) {
+    case 1: return ball == 2;
+    case 10:
+        if (CountRedsOnTable() == 10) return ball == 8 || ball == 11;
+        return ball == 2;
+    case 15: return ball == 12 || ball == 16;
+    case 21: return ball == 17 || ball == 22;
+    default: return false;
+    }
+}
+
+bool SeesPast(int ball, float distance, bool skipBallsOn, int16_t first, int16_t last) {
+    const Vec3& white = Table().Ball(1).Position;
+    const Vec3& target = Table().Ball(ball).Position;
+    return PathIsClear(SideOffsetPoint(white, target, distance), static_cast<int16_t>(ball),
+                       skipBallsOn, first, last, -1);
+}
+
+}  // namespace
+
+int16_t IsBallOn(int16_t ball) {
+    RefereeState& ref = Referee();
+    TableState& table = Table();
+    const int32_t gameType = ref.CurrentGame.GameType;
+    if (IsSnookerGame(gameType)) {
+        if (ref.Breakshot && !OnAtTheBreak(ball)) return 0;
+        if (ball == 1 || !table.Ball(ball).OnTable) return 0;
+        const int16_t on = OnTurn().BallOn;
+        const bool red = IsRed(ball);
+        if (red && on == kBallOnAnyRed) return 1;
+        if (!red && on == kBallOnAnyColour) return 1;
+        return ball == on ? 1 : 0;
+    }
+    if (gameType == kPool) {
+        const BallRecord& b = table.Ball(ball);
+        if (!b.OnTable) return 0;
+        const uint8_t group = OnTurn().Group;
+        if (b.Group == group) return 1;
+        if (group == kOpenTable && (b.Group == kSpots || b.Group == kStripes)) return 1;
+        return 0;
+    }
+    if (gameType == kNineBall) {
+        if (!table.Ball(ball).OnTable) return 0;
+        for (int lower = 2; lower < ball; ++lower) {
+            if (OnTable(lower)) return -1;
+        }
+        return 1;
+    }
+    return 0;
+}
+
+bool BallOnInSequence(int16_t ball) {
+    if (!OnTable(ball)) return false;
+    if (ball == 1 || IsRed(ball)) return true;
+    if (CountRedsOnTable() > 0) return false;
+    for (int colour = YellowBall(); colour < ball; ++colour) {
+        if (OnTable(colour)) return false;
+    }
+    return true;
+}
+
+void SetLowestBallOn() {
+    if (!IsSnookerGame(Referee().CurrentGame.GameType)) return;
+    PlayerRecord& player = OnTurn();
+    if (CountRedsOnTable() > 0) {
+        player.BallOn = kBallOnAnyRed;
+        return;
+    }
+    for (int colour = YellowBall(); colour <= Table().NumBalls; ++colour) {
+        if (OnTable(colour)) {
+            player.BallOn = static_cast<int16_t>(colour);
+            return;
+        }
+    }
+    player.BallOn = 0;
+}
+
+bool CanSeeBall(int16_t ball) {
+    const float R = Physics().BallRadius;
+    const int16_t last = Table().NumBalls;
+    return SeesPast(ball, 2 * R, false, 2, last) || SeesPast(ball, -2 * R, false, 2, last);
+}
+
+int16_t CanHitBallOn(int16_t& potValue, float tolerance, float& bestScore) {
+    RefereeState& ref = Referee();
+    TableState& table = Table();
+    OpponentCalls& opponent = Opponent();
+    bestScore = 0;
+    potValue = 0;
+    int16_t count = 0;
+    const int32_t gameType = ref.CurrentGame.GameType;
+    const PlayerRecord& player = OnTurn();
+
+    if (IsSnookerGame(gameType)) {
+        const int16_t on = player.BallOn;
+        if (on == kBallOnAnyRed) {
+            for (int red = 2; red <= ref.NumReds + 1; ++red) {
+                if (!OnTable(red) || !CanSeeBall(static_cast<int16_t>(red))) continue;
+                count = Int16(count + 1);
+                float score = 0;
+                bool found = false;
+                opponent.ScoreCueBallSpot(static_cast<int16_t>(red), tolerance, score, found);
+                if (found) {
+                    bestScore = std::max(bestScore, score);
+                    potValue = 1;
+                }
+            }
+        } else if (on == kBallOnAnyColour) {
+            for (int colour = table.NumBalls; colour >= YellowBall(); --colour) {
+                if (!OnTable(colour)) continue;
+                if (CanSeeBall(static_cast<int16_t>(colour))) count = Int16(count + 1);
+                float score = 0;
+                bool found = false;
+                opponent.ScoreCueBallSpot(static_cast<int16_t>(colour), tolerance, score, found);
+                if (found) {
+                    potValue = table.Ball(colour).Value;
+                    bestScore = score;
+                    break;
+                }
+            }
+        } else if (on >= 1 && on <= table.NumBalls) {
+            if (CanSeeBall(on)) {
+                count = 1;
+                float score = 0;
+                bool found = false;
+                opponent.ScoreCueBallSpot(on, tolerance, score, found);
+                if (found) {
+                    potValue = table.Ball(on).Value;
+                    bestScore = score;
+                }
+            }
+        }
+    } else if (gameType == kPool) {
+        for (int i = 2; i <= table.NumBalls; ++i) {
+            const BallRecord& b = table.Ball(i);
+            if (!b.OnTable) continue;
+            if (player.Group != kOpenTable && b.Group != player.Group) continue;
+            if (CanSeeBall(static_cast<int16_t>(i))) count = Int16(count + 1);
+        }
+    } else if (gameType == kNineBall) {
+        for (int i = 2; i <= table.NumBalls; ++i) {
+            if (!OnTable(i)) continue;
+            if (CanSeeBall(static_cast<int16_t>(i))) count = 1;
+            break;
+        }
+    }
+    return count;
+}
+
+bool BallOnFullyVisible() {
+    const float R = Physics().BallRadius;
+    const int16_t last = Table().NumBalls;
+    for (int i = 2; i <= last; ++i) {
+        if (IsBallOn(static_cast<int16_t>(i)) != 1) continue;
+        if (SeesPast(i, R, true, 2, last) && SeesPast(i, -R, true, 2, last)) return true;
+    }
+    return false;
+}
+
+bool SnookeredBehindFreeBall() {
+    const int16_t freeBall = Referee().NominatedBall;
+    if (OnlyPinkAndBlackLeft() || !OnTable(freeBall)) return false;
+    const float R = Physics().BallRadius;
+    for (int i = 2; i <= Table().NumBalls; ++i) {
+        if (!BallOnInSequence(static_cast<int16_t>(i))) continue;
+        if (SeesPast(i, 2 * R, false, freeBall, freeBall) &&
+            SeesPast(i, -2 * R, false, freeBall, freeBall))
+            return false;
+    }
+    return true;
+}
+
+bool OnlyPinkAndBlackLeft() {
+    const int reds = Referee().NumReds;
+    return !OnTable(reds + 4) && !OnTable(reds + 5) && OnTable(reds + 6) && OnTable(reds + 7);
+}
+
+bool NeedSnookers(int16_t Pn, bool IncludeBreak) {
+    RefereeState& ref = Referee();
+    if (!IsSnookerGame(ref.CurrentGame.GameType)) return false;
+    int16_t own = ref.Player(Pn).Score;
+    if (IncludeBreak) own = Int16(own + ref.CurrentBreak);
+    const int16_t deficit = Int16(ref.Player(3 - Pn).Score - own);
+    return deficit >= PointsLeftOnTable();
+}
+
+int16_t PointsLeftOnTable() {
+    TableState& table = Table();
+    int16_t points = 0;
+    for (int i = 2; i <= table.NumBalls; ++i) {
+        const BallRecord& b = table.Ball(i);
+        if (!b.OnTable) continue;
+        points = Int16(points + (IsRed(i) ? 8 : b.Value));
+    }
+    if (OnTurn().BallOn == kBallOnAnyColour) points = Int16(points + 7);
+    return points;
+}
+
+bool OnLastBlack() {
+    const int16_t on = OnTurn().BallOn;
+    if (on == kBallOnAnyRed || on == kBallOnAnyColour) return false;
+    if (on < 1 || on > Table().NumBalls) return false;
+    return Table().Ball(on).Value == 7;
+}
+
+bool GroupCleared() {
+    const uint8_t group = OnTurn().Group;
+    if (group == kOpenTable) return false;
+    if (group == kOnTheBlack) return true;
+    TableState& table = Table();
+    for (int i = 1; i <= table.NumBalls; ++i) {
+        const BallRecord& b = table.Ball(i);
+        if (b.OnTable && b.Group == group) return false;
+    }
+    return true;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// One challenge or on-line game: who the opponent is, what is played, where
+// and for what. The game in play is one of these (CurrentGame), off line too.
+#include <QString>
+#include <cstdint>
+
+struct ChallengeInfo {
+    // The opponent's user id; 1 to 5 is a computer opponent of that level.
+    int32_t OpponentID = 0;
+    // The opponent's relay index; above 0 exactly while an on-line game runs.
+    int32_t OpponentIndex = 0;
+    QString OpponentName;
+    // The on-line opponent has conceded or gone.
+    int16_t OpponentConceded = 0;
+    // 1 Short Snooker, 2 Full Snooker, 3 Mega Snooker, 4 Pool, 5 9 Ball,
+    // 7 Test Snooker.
+    int32_t GameType = 0;
+    // 1 Novice, 2 Amateur, 3 Club, 4 Professional, 5 Master.
+    int16_t Level = 0;
+    // The game is ranked.
+    bool ForPoints = false;
+    // Guide length by skill level; cleared at game over.
+    bool Handicap = false;
+    bool NoAid = false;
+    // Filled from a received challenge and only carried along.
+    int16_t NoAidExtra = 0;
+    // The table design's file name.
+    QString Venue;
+    // The challenge number, carried in every relay datagram.
+    int32_t GameNumber = 0;
+    // Points at stake.
+    int16_t WouldWin = 0;
+    int32_t RoomGameID = 0;
+};

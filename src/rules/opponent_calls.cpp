@@ -1,0 +1,21 @@
+#include "rules/opponent_calls.h"
+
+namespace {
+
+// Finds no pot and resets nothing.
+class StandInOpponent : public OpponentCalls {
+public:
+    void ResetThinking() override {}
+    void ScoreCueBallSpot(int16_t, float, float&, bool& found) override { found = false; }
+};
+
+StandInOpponent g_standIn;
+OpponentCalls* g_opponent = &g_standIn;
+
+}  // namespace
+
+OpponentCalls& Opponent() { return *g_opponent; }
+
+void InstallOpponentCalls(OpponentCalls* opponent) {
+    g_opponent = opponent ? opponent : &g_standIn;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// What the referee asks of the computer opponent, which sits above the
+// rules and implements this; until one is installed a stand-in finds no pot
+// and has nothing to reset.
+#include <cstdint>
+
+class OpponentCalls {
+public:
+    virtual ~OpponentCalls() = default;
+    // Clears the computer's thinking flag and its commentary.
+    virtual void ResetThinking() = 0;
+    // Does the white, where it lies, have a pot on ball with a cut no thinner
+    // than minCos? found tells; value gets the lowest candidate's score and
+    // is left alone when there is none.
+    virtual void ScoreCueBallSpot(int16_t ball, float minCos, float& value, bool& found) = 0;
+};
+
+OpponentCalls& Opponent();
+// nullptr restores the stand-in. The caller keeps ownership.
+void InstallOpponentCalls(OpponentCalls* opponent);

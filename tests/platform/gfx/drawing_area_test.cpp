@@ -1,0 +1,88 @@
+// The drawing area widget: a device made on its context draws into a swap
+// chain, and the presented picture reaches the widget the right way up and
+// opaque; moving the widget to another window loses the device until reset.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QWidget>
+
+#include "platform/gfx/drawing_area.h"
+#include "platform/gfx/gl_test_device.h"
+#include "platform/gfx/vertex_formats.h"
+#include "platform/system/program_error.h"
+
+namespace {
+
+struct PixelVertex {
+    float x, y, z, rhw;
+    uint32_t colour;
+};
+
+// Lets events run until the widget has its context (or a few seconds pass).
+bool WaitForContext(platform::DrawingArea& area) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!area.isValid() && timer.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return area.isValid();
+}
+
+// Draws a 40 x 30 picture: red top half with alpha 0, blue bottom half.
+void DrawPicture(platform::Direct3DDevice& device, platform::SwapChain& chain) {
+    device.SetRenderTarget(chain.GetBackBuffer(0), nullptr);
+    device.Clear(0, nullptr, D3DCLEAR_TARGET, static_cast<int32_t>(0xFF0000FFu), 1, 0);
+    device.SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
+    device.SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG2);
+    const PixelVertex top[4] = {{0, 0, 0, 1, 0x00FF0000u}, {40, 0, 0, 1, 0x00FF0000u},
+                                {0, 15, 0, 1, 0x00FF0000u}, {40, 15, 0, 1, 0x00FF0000u}};
+    device.SetVertexShader(D3DFVF_XYZRHW | D3DFVF_DIFFUSE);
+    device.DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, top, sizeof(PixelVertex));
+}
+
+TEST(DrawingArea, PresentedPicturesReachTheWidgetUprightAndOpaque) {
+    QWidget frame;
+    frame.resize(120, 100);
+    auto* area = new platform::DrawingArea(&frame);
+    area->setGeometry(0, 0, 120, 100);
+    frame.show();
+    ASSERT_TRUE(WaitForContext(*area));
+
+    auto root = platform::MakeGlDirect3D();
+    auto device = root->CreateDevice(0, D3DDEVTYPE_HAL, area, D3DCREATE_SOFTWARE_VERTEXPROCESSING,
+                                     gfx_test::WindowedParameters(area));
+    PresentParameters p = gfx_test::WindowedParameters(area);
+    p.BackBufferWidth = 40;
+    p.BackBufferHeight = 30;
+    auto chain = device->CreateAdditionalSwapChain(p);
+    DrawPicture(*device, *chain);
+    const RECT at{10, 20, 50, 50};
+    chain->Present(&at);
+
+    const QImage shown = area->grabFramebuffer();
+    EXPECT_EQ(shown.pixel(12, 22), 0xFFFF0000u);  // top half: red, made opaque
+    EXPECT_EQ(shown.pixel(12, 47), 0xFF0000FFu);  // bottom half: blue
+    EXPECT_EQ(shown.pixel(5, 22), 0xFF000000u);   // outside: black
+
+    // Another window: the widget makes a new context and the device is lost.
+    QWidget other;
+    other.resize(120, 100);
+    area->setParent(&other);
+    other.show();
+    area->show();
+    ASSERT_TRUE(WaitForContext(*area));
+    area->grabFramebuffer();
+    EXPECT_THROW(device->Present(), ProgramError);
+    EXPECT_THROW(chain->Present(&at), ProgramError);
+    chain.reset();
+
+    device->Reset(gfx_test::WindowedParameters(area));
+    EXPECT_NO_THROW(device->Present());
+    chain = device->CreateAdditionalSwapChain(p);
+    DrawPicture(*device, *chain);
+    chain->Present(&at);
+    EXPECT_EQ(area->grabFramebuffer().pixel(12, 22), 0xFFFF0000u);
+    chain.reset();
+    device.reset();
+}
+
+}  // namespace

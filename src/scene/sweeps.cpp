@@ -64,9 +64,9 @@ int16_t NewObject(clsscene& scene, const QString& name) {
 
 }  // namespace
 
-void Extrusion(clsscene& scene, const ExtrusionSpec& spec) {
-    const ScenePath profile = At(scene.Data().Paths, spec.ProfilePath);
-    const ScenePath sweep = At(scene.Data().Paths, spec.SweepPath);
+void Extrusion(clsscene& scene, const ExtrusionSpec& params) {
+    const ScenePath profile = At(scene.Data().Paths, params.ProfilePath);
+    const ScenePath sweep = At(scene.Data().Paths, params.SweepPath);
     const long m = profile.VertexCount;
     const long n = sweep.VertexCount;
 
@@ -81,7 +81,7 @@ void Extrusion(clsscene& scene, const ExtrusionSpec& spec) {
         const Vec3 v3 = PathPosition(scene, profile, 3);
         profileNormal = Vec3Normalize(Vec3Cross(Vec3Sub(v2, v1), Vec3Sub(v3, v1)));
     }
-    const Matrix profileFrame = LookAt(spec.origin, Vec3Add(spec.origin, profileNormal), spec.up);
+    const Matrix profileFrame = LookAt(params.origin, Vec3Add(params.origin, profileNormal), params.up);
 
     // Both directions point back along the path: incoming from the vertex to
     // the one before it, outgoing from the next vertex to this one.
@@ -113,7 +113,7 @@ void Extrusion(clsscene& scene, const ExtrusionSpec& spec) {
         }
         const Matrix outward = FrameInverse(frame, eye);
 
-        if (i > 1) scene.Addskin(spec.MaterialIndex, false, object);
+        if (i > 1) scene.Addskin(params.MaterialIndex, false, object);
         for (long k = 1; k <= m; ++k) {
             const Vec3 local = Vec3Transform(PathPosition(scene, profile, k), profileFrame);
             const Vec3 placed = OntoCut(Vec3Transform(local, outward), outgoing, cut);
@@ -128,9 +128,9 @@ void Extrusion(clsscene& scene, const ExtrusionSpec& spec) {
     }
 }
 
-void Revolution(clsscene& scene, const RevolutionSpec& spec) {
-    const ScenePath profile = At(scene.Data().Paths, spec.ProfilePath);
-    const ScenePath axisPath = At(scene.Data().Paths, spec.AxisPath);
+void Revolution(clsscene& scene, const RevolutionSpec& params) {
+    const ScenePath profile = At(scene.Data().Paths, params.ProfilePath);
+    const ScenePath axisPath = At(scene.Data().Paths, params.AxisPath);
     const long m = profile.VertexCount;
 
     const Vec3 a1 = PathPosition(scene, axisPath, 1);
@@ -145,19 +145,19 @@ void Revolution(clsscene& scene, const RevolutionSpec& spec) {
     const Matrix outward = FrameInverse(LookAt(a1, a2, Vec3Sub(reference, a1)), a1);
 
     const int16_t object =
-        NewObject(scene, QStringLiteral("Revolution (") + QString::number(spec.sides) + QStringLiteral(")"));
+        NewObject(scene, QStringLiteral("Revolution (") + QString::number(params.sides) + QStringLiteral(")"));
 
     auto select = [&scene](int16_t vi) { At(scene.Data().Vertices, vi).Selected = true; };
     auto axial = [&](const Vec3& p) { return Vec3Dot(Vec3Sub(p, a1), axis); };
 
     std::vector<int16_t> ring(static_cast<size_t>(m) + 1, 0);
     std::vector<int16_t> previousRing(static_cast<size_t>(m) + 1, 0);
-    for (long step = spec.FirstStep; step <= spec.sides; ++step) {
-        const float angle = static_cast<float>(step * kFullTurn) / spec.sides;
+    for (long step = params.FirstStep; step <= params.sides; ++step) {
+        const float angle = static_cast<float>(step * kFullTurn) / params.sides;
         const double s = std::sin(static_cast<double>(angle));
         const double c = std::cos(static_cast<double>(angle));
         if (step > 0) {
-            const int16_t si = scene.Addskin(spec.MaterialIndex, false, object);
+            const int16_t si = scene.Addskin(params.MaterialIndex, false, object);
             At(scene.Data().Skins, si).Selected = true;
         }
         for (long k = 1; k <= m; ++k) {
@@ -174,8 +174,8 @@ void Revolution(clsscene& scene, const RevolutionSpec& spec) {
             if (step > 0) {
                 // The normal stays in the revolution's own frame.
                 const Vec3 normal = Vec3Normalize(MakeVec3(across, up, 0));
-                scene.Continueskin(vi, Vec2{static_cast<float>(step) / spec.sides, z}, normal);
-                scene.Continueskin(At(previousRing, k), Vec2{static_cast<float>(step - 1) / spec.sides, z},
+                scene.Continueskin(vi, Vec2{static_cast<float>(step) / params.sides, z}, normal);
+                scene.Continueskin(At(previousRing, k), Vec2{static_cast<float>(step - 1) / params.sides, z},
                                    normal);
             }
             At(ring, k) = vi;

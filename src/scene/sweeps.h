@@ -40,13 +40,13 @@ struct RevolutionSpec {
 // with origin (0, 0, 0) and up (0, 1, 0) ends w above the path and u across
 // it: to the right of the direction of travel when the profile turns
 // counter-clockwise, to the left when it turns clockwise.
-void Extrusion(clsscene& scene, const ExtrusionSpec& spec);
+void Extrusion(clsscene& scene, const ExtrusionSpec& params);
 
 // Turns the profile about the axis in sides steps into a new object
 // "Revolution (<sides>)"; points that land within 0.001 of an existing vertex
 // share it, so the last ring of a full turn reuses the first. Every vertex it
 // uses and every strip it makes is selected. Runs UpdateSkins at the end.
-void Revolution(clsscene& scene, const RevolutionSpec& spec);
+void Revolution(clsscene& scene, const RevolutionSpec& params);
 
 // Replaces the scene's vertices and skins with one strip over the rectangle
 // (x, y) .. (x + w, y + h) in the plane z = 0, textured (0, 0) .. (1, 1), normal

@@ -51,13 +51,13 @@ int16_t Profile(clsscene& scene, std::initializer_list<Vec2> points) {
 // Every profile of the table is drawn with its origin at (0, 0, 0) and up
 // along +y; each sweep becomes one object.
 void Sweep(clsscene& scene, int16_t profile, int16_t line, int16_t material) {
-    ExtrusionSpec spec;
-    spec.ProfilePath = profile;
-    spec.SweepPath = line;
-    spec.MaterialIndex = material;
-    spec.up = MakeVec3(0, 1, 0);
-    spec.origin = MakeVec3(0, 0, 0);
-    Extrusion(scene, spec);
+    ExtrusionSpec params;
+    params.ProfilePath = profile;
+    params.SweepPath = line;
+    params.MaterialIndex = material;
+    params.up = MakeVec3(0, 1, 0);
+    params.origin = MakeVec3(0, 0, 0);
+    Extrusion(scene, params);
 }
 
 // A sweep round a pocket, its skins wrapped in a cylindrical texture about the

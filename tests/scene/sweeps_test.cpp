@@ -27,12 +27,12 @@ std::vector<int16_t> Entries(const Skin& skin) {
 }
 
 ExtrusionSpec TableStyleSpec(int16_t profile, int16_t sweep) {
-    ExtrusionSpec spec;
-    spec.ProfilePath = profile;
-    spec.SweepPath = sweep;
-    spec.MaterialIndex = 5;
-    spec.up = MakeVec3(0, 1, 0);
-    return spec;
+    ExtrusionSpec params;
+    params.ProfilePath = profile;
+    params.SweepPath = sweep;
+    params.MaterialIndex = 5;
+    params.up = MakeVec3(0, 1, 0);
+    return params;
 }
 
 // The profile square (0, 0) (0.5, 0) (0.5, 0.25) (0, 0.25) swept along (0, 0)
@@ -156,13 +156,13 @@ protected:
     void SetUp() override {
         const int16_t profile = Path(scene, {{1, 0, 0}, {1, 0, 1}, {0, 0, 1.5f}});
         const int16_t axis = Path(scene, {{0, 0, 0}, {0, 0, 1}});
-        RevolutionSpec spec;
-        spec.ProfilePath = profile;
-        spec.AxisPath = axis;
-        spec.sides = 8;
-        spec.FirstStep = 0;
-        spec.MaterialIndex = 6;
-        Revolution(scene, spec);
+        RevolutionSpec params;
+        params.ProfilePath = profile;
+        params.AxisPath = axis;
+        params.sides = 8;
+        params.FirstStep = 0;
+        params.MaterialIndex = 6;
+        Revolution(scene, params);
     }
     clsscene scene;
 };

@@ -42,10 +42,12 @@ public:
     void SetMaterial(const D3DMaterial&) override {}
     void SetClipPlane(int32_t, const Plane&) override {}
     void SetVertexShader(int32_t) override {}
+    int32_t GetVertexShader() override { return 0; }
     void DrawPrimitiveUP(int32_t, int32_t, const void* data, int32_t) override {
         benchmark::DoNotOptimize(data);
     }
     void SetTexture(int32_t, const std::shared_ptr<platform::Texture>&) override {}
+    std::shared_ptr<platform::Texture> GetTexture(int32_t) override { return nullptr; }
     std::shared_ptr<platform::Texture> CreateTexture(int32_t, int32_t, int32_t, int32_t, int32_t,
                                                      int32_t) override {
         return nullptr;

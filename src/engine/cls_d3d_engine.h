@@ -51,6 +51,8 @@ public:
     void SetTexturePool(EngineTexturePool* pool);
     void SetViews(EngineViews* views);
     void SetTableResources(TableDeviceResources* resources);
+    // The view set installed with SetViews (the do-nothing one until then).
+    EngineViews& ViewSet() { return *views_; }
 
     // ------------------------------------------------------ device and frame
 

@@ -95,6 +95,19 @@ void ProfileStop(int16_t id);
 // The report command (key F3): collects nothing and shows nothing.
 void ProfileReport();
 
+// Opens section id for the lifetime of the object and closes it however
+// the scope is left.
+class ProfileScope {
+public:
+    explicit ProfileScope(int16_t id) : id_(id) { ProfileStart(id_); }
+    ~ProfileScope() { ProfileStop(id_); }
+    ProfileScope(const ProfileScope&) = delete;
+    ProfileScope& operator=(const ProfileScope&) = delete;
+
+private:
+    int16_t id_;
+};
+
 // Section id's record and name (empty for unnamed ids); id 0 to 350.
 const ProfileSection& ProfileRecord(int16_t id);
 const QString& ProfileName(int16_t id);

@@ -7,11 +7,17 @@ public:
     int16_t PotBall(int16_t, int16_t) override { return 0; }
     int16_t FirstContact(int16_t, int16_t) override { return 0; }
     void NominateBall(int16_t) override {}
+    bool ShotFouled() const override { return fouled_; }
+    void SetShotFouled(bool fouled) override { fouled_ = fouled; }
+    int16_t worstfoul() const override { return worstfoul_; }
+    void Setworstfoul(int16_t value) override { worstfoul_ = value; }
     int16_t BallOn() const override { return ballOn_; }
     void SetBallOn(int16_t code) override { ballOn_ = code; }
 
 private:
     int16_t ballOn_ = 32;
+    bool fouled_ = false;
+    int16_t worstfoul_ = 0;
 };
 
 class StandInOpponent : public OpponentLink {

@@ -15,6 +15,12 @@ public:
     // ball touched otherBall; returns a shot outcome (5 a foul).
     virtual int16_t FirstContact(int16_t ball, int16_t otherBall) = 0;
     virtual void NominateBall(int16_t ball) = 0;
+    // The current shot is a foul (ShotFouled) and its foul value (worstfoul);
+    // the simulation raises them when a ball leaves the table.
+    virtual bool ShotFouled() const = 0;
+    virtual void SetShotFouled(bool fouled) = 0;
+    virtual int16_t worstfoul() const = 0;
+    virtual void Setworstfoul(int16_t value) = 0;
     // The ball-on code of the player on turn.
     virtual int16_t BallOn() const = 0;
     virtual void SetBallOn(int16_t code) = 0;

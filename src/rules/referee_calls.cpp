@@ -46,3 +46,11 @@ void RulesReferee::SetBallOn(int16_t code) {
     RefereeState& ref = Referee();
     ref.Player(ref.CurrentPlayer).BallOn = code;
 }
+
+bool RulesReferee::ShotFouled() const { return Referee().ShotFouled; }
+
+void RulesReferee::SetShotFouled(bool fouled) { Referee().ShotFouled = fouled; }
+
+int16_t RulesReferee::worstfoul() const { return Referee().worstfoul; }
+
+void RulesReferee::Setworstfoul(int16_t value) { Referee().worstfoul = value; }

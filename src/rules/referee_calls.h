@@ -26,6 +26,10 @@ public:
         return ::FirstContact(ball, otherBall);
     }
     void NominateBall(int16_t ball) override { ::NominateBall(ball); }
+    bool ShotFouled() const override;
+    void SetShotFouled(bool fouled) override;
+    int16_t worstfoul() const override;
+    void Setworstfoul(int16_t value) override;
     // The ball-on code of the player on turn (CurrentPlayer).
     int16_t BallOn() const override;
     void SetBallOn(int16_t code) override;

@@ -24,7 +24,6 @@ public:
     void saveState(const QString&) override {}
     void SetGuideVisible(int16_t, bool) override {}
     void ClearAimingGuide() override {}
-    void ClearCueHasStruck() override {}
 
 private:
     int32_t mode_ = 0;

@@ -51,8 +51,6 @@ public:
     virtual void SetGuideVisible(int16_t n, bool visible) = 0;
     // Clears the aiming-guide flag that Setmode raises in modes 2 and 4.
     virtual void ClearAimingGuide() = 0;
-    // Clears the flag that the cue has delivered its stroke.
-    virtual void ClearCueHasStruck() = 0;
 };
 
 RulesWindow& RulesUi();

@@ -10,6 +10,7 @@
 #include "input/cue_pose.h"
 #include "physics/load_design.h"
 #include "physics/physics_params.h"
+#include "physics/simulation_state.h"
 #include "physics/table_in_play.h"
 #include "physics/table_load_links.h"
 #include "physics/table_state.h"
@@ -142,7 +143,7 @@ void StartGameSteps(const QString& Venue, const QString& P1Name, const QString& 
     ref.PushoutShot = false;
     ref.NominatedBall = 0;
     ref.LastShotTime = 0;
-    ui.ClearCueHasStruck();
+    Simulation().CueHasStruck = false;
 
     physics.AccuratePhysics = game.Level > 2;
     ref.TrueGuides = game.Level == 3 || game.Level == 4;

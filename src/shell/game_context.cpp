@@ -10,10 +10,13 @@ GameContext::GameContext() {
     InstallTable(&table);
     InstallSnapshots(&snapshots);
     InstallInPlay(&inPlay);
+    InstallSimulation(&simulation);
     InstallCue(&cuePose);
     InstallShot(&shotRecord);
     InstallReferee(&referee);
     InstallShotReferee(&shotReferee);
+    InstallLoadReferee(&loadReferee);
+    InstallBallColours(&ballColours);
     InstallComputer(&computer);
     InstallShotOpponent(&shotOpponent);
     InstallLink(&link);
@@ -31,10 +34,13 @@ GameContext::~GameContext() {
     if (&Table() == &table) InstallTable(nullptr);
     if (&Snapshots() == &snapshots) InstallSnapshots(nullptr);
     if (&InPlay() == &inPlay) InstallInPlay(nullptr);
+    if (&Simulation() == &simulation) InstallSimulation(nullptr);
     if (&Cue() == &cuePose) InstallCue(nullptr);
     if (&Shot() == &shotRecord) InstallShot(nullptr);
     if (&Referee() == &referee) InstallReferee(nullptr);
     if (&ShotReferee() == &shotReferee) InstallShotReferee(nullptr);
+    if (&LoadReferee() == &loadReferee) InstallLoadReferee(nullptr);
+    if (&BallColours() == &ballColours) InstallBallColours(nullptr);
     if (&Computer() == &computer) InstallComputer(nullptr);
     if (&ShotOpponent() == &shotOpponent) InstallShotOpponent(nullptr);
     if (&Link() == &link) InstallLink(nullptr);

@@ -12,10 +12,13 @@
 #include "physics/table_state.h"
 #include "physics/ball_snapshots.h"
 #include "physics/table_in_play.h"
+#include "physics/simulation_state.h"
+#include "physics/ball_colours.h"
 #include "input/cue_pose.h"
 #include "input/shot_record.h"
 #include "rules/referee_state.h"
 #include "rules/referee_calls.h"
+#include "rules/load_referee.h"
 #include "opponent/computer_state.h"
 #include "online/link/link_state.h"
 #include "engine/camera_state.h"
@@ -37,10 +40,13 @@ public:
     TableState table;
     BallSnapshots snapshots;
     TableInPlay inPlay;
+    SimulationState simulation;
     CuePose cuePose;
     ShotRecord shotRecord;
     RefereeState referee;
     RulesReferee shotReferee;
+    RulesLoadReferee loadReferee;
+    BallColourTable ballColours{};
     ComputerState computer;
     ComputerOpponent shotOpponent;
     LinkState link;

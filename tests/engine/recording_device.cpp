@@ -139,7 +139,10 @@ void RecordingDevice::SetClipPlane(int32_t index, const Plane&) {
     Record(QStringLiteral("SetClipPlane ") + N(index));
 }
 
-void RecordingDevice::SetVertexShader(int32_t fvf) { Record(QStringLiteral("SetVertexShader ") + N(fvf)); }
+void RecordingDevice::SetVertexShader(int32_t fvf) {
+    fvf_ = fvf;
+    Record(QStringLiteral("SetVertexShader ") + N(fvf));
+}
 
 void RecordingDevice::DrawPrimitiveUP(int32_t primitiveType, int32_t primitiveCount, const void* data,
                                       int32_t stride) {
@@ -151,6 +154,7 @@ void RecordingDevice::DrawPrimitiveUP(int32_t primitiveType, int32_t primitiveCo
 }
 
 void RecordingDevice::SetTexture(int32_t stage, const std::shared_ptr<platform::Texture>& texture) {
+    textures_[stage] = texture;
     Record(QStringLiteral("SetTexture ") + N(stage) + (texture ? QStringLiteral(" set") : QStringLiteral(" none")));
 }
 

@@ -59,9 +59,11 @@ public:
     void SetMaterial(const D3DMaterial& material) override;
     void SetClipPlane(int32_t index, const Plane& plane) override;
     void SetVertexShader(int32_t fvf) override;
+    int32_t GetVertexShader() override { return fvf_; }
     void DrawPrimitiveUP(int32_t primitiveType, int32_t primitiveCount, const void* data,
                          int32_t stride) override;
     void SetTexture(int32_t stage, const std::shared_ptr<platform::Texture>& texture) override;
+    std::shared_ptr<platform::Texture> GetTexture(int32_t stage) override { return textures_[stage]; }
     std::shared_ptr<platform::Texture> CreateTexture(int32_t width, int32_t height, int32_t levels,
                                                      int32_t usage, int32_t format,
                                                      int32_t pool) override;
@@ -84,6 +86,8 @@ private:
     std::map<int32_t, int32_t> renderStates_;
     std::map<std::pair<int32_t, int32_t>, int32_t> stageStates_;
     Viewport viewport_;
+    int32_t fvf_ = 0;
+    std::map<int32_t, std::shared_ptr<platform::Texture>> textures_;
     std::shared_ptr<platform::Surface> backBuffer_;
     std::shared_ptr<platform::Surface> target_;
     std::shared_ptr<platform::Surface> depth_;

@@ -7,6 +7,7 @@
 #include "rules/referee_calls.h"
 #include "shell/game_context.h"
 #include "support/test_folders.h"
+#include "rules_recorders.h"
 
 namespace {
 
@@ -35,6 +36,55 @@ TEST_F(PlayersTest, SetupGivesTwoPlaceholderPlayersOnReds) {
     EXPECT_EQ(ctx.referee.Player(2).BallOn, 32);
     EXPECT_THROW(ctx.referee.Player(3), ProgramError);
     EXPECT_THROW(ctx.referee.Player(0), ProgramError);
+}
+
+TEST_F(PlayersTest, LocalNamesFromTheComputerFlags) {
+    RecordingRulesWindow ui;
+    ui.iam = QStringLiteral("Zoe");
+    ui.hand = true;
+    InstallRulesWindow(&ui);
+    PlayerRecord& p1 = ctx.referee.Player(1);
+    PlayerRecord& p2 = ctx.referee.Player(2);
+
+    p1.IsComputer = p2.IsComputer = true;
+    ctx.referee.IAmPlayer = 1;
+    SetLocalPlayernames();
+    EXPECT_EQ(p1.Name, QStringLiteral("Computer 1"));
+    EXPECT_EQ(p2.Name, QStringLiteral("Computer 2"));
+    EXPECT_EQ(ctx.referee.IAmPlayer, 0);
+
+    p1.IsComputer = false;
+    ctx.referee.StartingPlayer = 2;
+    SetLocalPlayernames();
+    EXPECT_EQ(p1.Name, QStringLiteral("Zoe"));
+    EXPECT_EQ(p2.Name, QStringLiteral("Computer "));  // the blank is part of the name
+    EXPECT_EQ(ctx.referee.IAmPlayer, 1);
+    EXPECT_EQ(ctx.referee.StartingPlayer, 1);
+    EXPECT_FALSE(p1.Handicap);
+
+    p2.IsComputer = false;
+    SetLocalPlayernames();
+    EXPECT_EQ(p2.Name, QStringLiteral("Guest"));
+    EXPECT_TRUE(p1.Handicap);
+    EXPECT_TRUE(BothHumanLocal());
+
+    p1.IsComputer = true;  // the computer against a person: nothing changes
+    p1.Name = QStringLiteral("A");
+    p2.Name = QStringLiteral("B");
+    SetLocalPlayernames();
+    EXPECT_EQ(p1.Name, QStringLiteral("A"));
+    EXPECT_EQ(p2.Name, QStringLiteral("B"));
+    EXPECT_FALSE(BothHumanLocal());
+    EXPECT_EQ(ui.panelRefreshes, 4);
+
+    SetPlayerName(QStringLiteral("Zed"));
+    EXPECT_EQ(p1.Name, QStringLiteral("Zed"));
+    InstallRulesWindow(nullptr);
+}
+
+TEST_F(PlayersTest, ComputerIds) {
+    for (int32_t id : {-3, 0, 1, 5}) EXPECT_TRUE(IsAI(id)) << id;
+    for (int32_t id : {6, 42}) EXPECT_FALSE(IsAI(id)) << id;
 }
 
 TEST_F(PlayersTest, OtherAndWaitingPlayer) {

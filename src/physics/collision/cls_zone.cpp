@@ -1,9 +1,17 @@
 #include "physics/collision/cls_zone.h"
 
+#include <cmath>
+#include <exception>
+#include <utility>
+
 #include "foundation/log.h"
+#include "foundation/profiler.h"
 #include "foundation/records.h"
 #include "foundation/vector_math.h"
 #include "foundation/window_services.h"
+#include "physics/contact_slots.h"
+#include "physics/physics_params.h"
+#include "physics/simulation_state.h"
 #include "platform/system/program_error.h"
 
 namespace {
@@ -57,6 +65,17 @@ void FileStripTriangles(const TableState& table, ClsZone& zone) {
             zone.AddTriangle(table, std::move(tri), p);
         }
     }
+}
+
+// Whether a and b have the same sign (-1, 0 or +1).
+bool SameSign(float a, float b) { return (a > 0) == (b > 0) && (a < 0) == (b < 0); }
+
+// The two roots of qa t^2 + qb t + qc given its discriminant, smaller first.
+void Roots(float qa, float qb, float disc, float& t1, float& t2) {
+    const float root = std::sqrt(disc);
+    t1 = (root - qb) / (2 * qa);
+    t2 = (-qb - root) / (2 * qa);
+    if (t2 < t1) std::swap(t1, t2);
 }
 
 }  // namespace
@@ -274,4 +293,252 @@ void BuildTableZones(const ClsExtents& box, int32_t leather, const TableState& t
         throw;
     }
     zone = std::move(fresh);
+}
+
+// ------------------------------------------------------------- ball sweep
+
+void ClsZone::check(TableState& table, BallRecord& ball, const Vec3& finish, int16_t depth,
+                    const Vec3& direction) const {
+    // The stage a fault is reported with: 10 box and plane loop, 20 the end
+    // point's distance, 30 the start point's and the fraction, 40 normal and
+    // approach, 50 faces, 60 edges, 80 end of the plane loop, 90 children.
+    int stage = 0;
+    try {
+        SimulationState& sim = Simulation();
+        const PhysicsParams& physics = Physics();
+        if (sim.EarliestFraction == 0 || ball.RestingInPocket) return;
+        stage = 10;
+        const float R = physics.BallRadius;
+        // A ball cannot leave this margin within one tick.
+        if (!extents.Contains(ball.Position, physics.Maxd + R)) return;
+        for (int i = 1; i <= PlaneCount(); ++i) {
+            stage = 10;
+            const ClsCollisionPlane& plane = CollisionPlane(i);
+            bool hit = false;
+            stage = 20;
+            const float d1 = D3DXPlaneDotCoord(plane.plane(), finish);
+            stage = 30;
+            const float d0 = D3DXPlaneDotCoord(plane.plane(), ball.Position);
+            // Both ends farther than R on the same side: the ball stays clear.
+            const bool clear = SameSign(d0, d1) && std::fabs(d0) > R && std::fabs(d1) > R;
+            if (!clear) {
+                // Where the centre's distance reaches R on the side it starts
+                // on; moving parallel to the plane it never does.
+                const float t = d0 == d1 ? 2.0f : (d0 - R) / (d0 - d1);
+                if (0 <= t && t <= sim.EarliestFraction) {
+                    stage = 40;
+                    const Vec3 n = CheckPlaneNormal(NormalOf(plane));
+                    const float s = Vec3Dot(direction, n);
+                    if (s == 0) ReportError(QStringLiteral("Paralells meet!"), true);
+                    // A face is struck only from the side its normal points to.
+                    if (s < 0) {
+                        stage = 50;
+                        ProfileScope profile(ProfileId::CheckAgainstTriangles);
+                        hit = FaceContact(table, t, ball, i, finish, physics.Maxd);
+                    }
+                }
+                if (!hit && plane.HOTEDGES() > 0) {
+                    stage = 60;
+                    ProfileScope profile(ProfileId::CheckAgainstEdges);
+                    EdgeContact(table, ball, i, finish);
+                }
+            }
+            stage = 80;
+            if (sim.EarliestFraction == 0) return;
+        }
+        stage = 90;
+        for (int c = 1; c <= ChildCount(); ++c) {
+            Child(c).check(table, ball, finish, static_cast<int16_t>(depth + 1), direction);
+        }
+    } catch (...) {
+        const ProgramError e = AsProgramError(std::current_exception());
+        ReportError(e.Description() + QStringLiteral(" IN ZONE.CHECK at ") + QString::number(stage),
+                    true);
+    }
+}
+
+bool ClsZone::FaceContact(TableState& table, float t, BallRecord& ball, int i,
+                          const Vec3& finish, float extra) const {
+    SimulationState& sim = Simulation();
+    const PhysicsParams& physics = Physics();
+    const float R = physics.BallRadius;
+    const ClsCollisionPlane& plane = CollisionPlane(i);
+    const Vec3 n = NormalOf(plane);
+    const Vec3 centre = Vec3Lerp(ball.Position, finish, t);
+    // The point of the sphere that touches the plane.
+    const Vec3 P = Vec3Sub(centre, Vec3Scale(n, R));
+    if (plane.triangles == 0) ReportError(QStringLiteral("PLANE WITH NO TRIANGLES"), false);
+    for (int k = 1; k <= plane.triangles; ++k) {
+        const ClsCollisionTriangle& tri = plane.triangle(k);
+        if (!tri.extents.Contains(P, extra + R)) continue;
+        if (!tri.ContainsPoint(plane, table, P)) continue;
+        // Below the bed and hardly rising: the ball comes to rest in the pocket.
+        if (ball.Position.z < -R && ball.Velocity.z < physics.gstep) {
+            ball.Velocity.x = 0;
+            ball.Velocity.y = 0;
+            ball.RestingInPocket = true;
+            return false;
+        }
+        if (t > sim.EarliestFraction) continue;
+        // A face at or before the ball's earliest event replaces its list.
+        if (t <= ball.EventTime) ball.EventCount = 0;
+        const int16_t slot = NextContactSlot(ball);
+        // A dropped fourth contact still ends the face test of this plane.
+        if (slot == 0) return true;
+        sim.EarliestFraction = t;
+        ContactRecord& c = ball.Contacts[static_cast<size_t>(slot)];
+        c.Normal = CheckPlaneNormal(n);
+        c.MaterialIndex = tri.MaterialIndex;
+        c.EdgeFlag = false;
+        c.Point = P;
+        c.PlaneIndex = static_cast<int16_t>(i);
+        c.TriangleIndex = static_cast<int16_t>(k);
+        c.OtherBall = 0;
+        c.CueContact = false;
+        ball.EventTime = t;
+        if (tri.MaterialIndex == 0) ReportError(QStringLiteral("Zero Material"), false);
+        return true;
+    }
+    return false;
+}
+
+void ClsZone::EdgeContact(TableState& table, BallRecord& ball, int i, const Vec3& finish) const {
+    SimulationState& sim = Simulation();
+    const PhysicsParams& physics = Physics();
+    const float R = physics.BallRadius;
+    const Vec3 move = Vec3Sub(finish, ball.Position);
+    const ClsCollisionPlane& plane = CollisionPlane(i);
+    for (int k = 1; k <= plane.triangles; ++k) {
+        const ClsCollisionTriangle& tri = plane.triangle(k);
+        if (tri.HOTEDGES == 0 || !tri.extents.Contains(ball.Position, physics.Maxd + R)) continue;
+        for (int e = 1; e <= 3; ++e) {
+            if (!tri.HotEdge(e)) continue;
+            const int a = e;
+            const int b = e % 3 + 1;
+            // Each hit must come before every contact recorded so far.
+            float tmax = sim.EarliestFraction;
+            Vec3 point;
+            if (!HitEdge(ball.Position, move, R, tri.CornerPosition(table, a),
+                         tri.CornerPosition(table, b), tmax, point)) {
+                continue;
+            }
+            const float t = tmax;
+            ball.EventCount = 0;
+            const int16_t slot = NextContactSlot(ball);
+            sim.EarliestFraction = t;
+            const Vec3 centre = Vec3Lerp(ball.Position, finish, t);
+            ContactRecord& c = ball.Contacts[static_cast<size_t>(slot)];
+            c.Normal = Vec3Normalize(Vec3Sub(centre, point));
+            c.MaterialIndex = tri.MaterialIndex;
+            c.EdgeFlag = true;
+            c.Point = point;
+            c.EdgeCentre = centre;
+            c.EdgeStart = tri.v(a);
+            c.EdgeEnd = tri.v(b);
+            c.OtherBall = 0;
+            c.CueContact = false;
+            ball.EventTime = t;
+            if (tri.MaterialIndex == 0) {
+                ReportError(QStringLiteral("Collided with undefined material"), false);
+            }
+        }
+    }
+}
+
+bool HitEdge(const Vec3& start, const Vec3& move, float radius, const Vec3& A, const Vec3& B,
+             float& tmax, Vec3& point) {
+    ProfileScope profile(ProfileId::HitEdge);
+    const Vec3 e = Vec3Sub(B, A);
+    const Vec3 w = Vec3Sub(start, A);
+    const float we = Vec3Dot(w, e);
+    const float wv = Vec3Dot(w, move);
+    const float ww = Vec3Dot(w, w);
+    const float ev = Vec3Dot(e, move);
+    const float ee = Vec3Dot(e, e);
+    const float vv = Vec3Dot(move, move);
+    const float r2 = radius * radius;
+
+    // The centre start + move t at distance radius from the edge's line.
+    const float qa = ev * ev - ee * vv;
+    if (!(-1e-15f < qa && qa < 1e-15f)) {
+        const float qb = 2 * (we * ev - wv * ee);
+        const float qc = we * we + r2 * ee - ee * ww;
+        const float disc = qb * qb - 4 * qa * qc;
+        if (disc <= 0) return false;
+        float t1, t2;
+        Roots(qa, qb, disc, t1, t2);
+        if (!(0 <= t1 && t1 < tmax)) return false;
+        const Vec3 centre = Vec3Add(start, Vec3Scale(move, t1));
+        // Where along the edge the touch lies.
+        const float s = Vec3Dot(Vec3Sub(centre, A), e) / ee;
+        if (0 <= s && s <= 1) {
+            tmax = t1;
+            point = Vec3Add(A, Vec3Scale(e, s));
+            return true;
+        }
+    }
+
+    // Moving along the edge, or touching its line beyond an end: the sphere
+    // around the start vertex alone.
+    const float qa2 = vv;
+    const float qb2 = 2 * wv;
+    const float qc2 = ww - r2;
+    const float disc = qb2 * qb2 - 4 * qa2 * qc2;
+    if (disc <= 0) return false;
+    float t1, t2;
+    Roots(qa2, qb2, disc, t1, t2);
+    if (0 <= t1 && t1 < tmax) {
+        tmax = t1;
+        point = A;
+        return true;
+    }
+    return false;
+}
+
+float ClsZone::CastSegment(TableState& table, const Segment& seg, int16_t depth) const {
+    SimulationState& sim = Simulation();
+    if (extents.SegmentTouches(seg, 0.01f)) {
+        // The face test takes a ball: one at the segment's start, standing still.
+        BallRecord scratch;
+        scratch.Position = seg.start;
+        for (int i = 1; i <= PlaneCount(); ++i) {
+            const ClsCollisionPlane& plane = CollisionPlane(i);
+            if (!plane.extents.SegmentTouches(seg, 0)) continue;
+            const float d1 = D3DXPlaneDotCoord(plane.plane(), seg.end);
+            const float d0 = D3DXPlaneDotCoord(plane.plane(), seg.start);
+            if (SameSign(d0, d1) || d0 == d1) continue;
+            const float t = d0 / (d0 - d1);
+            if (t == 1) ReportError(QStringLiteral("When=1"), false);
+            // The box margin 5 + BallRadius takes every triangle's box: only
+            // the prism test decides.
+            if (0 <= t && t <= 1) FaceContact(table, t, scratch, i, seg.end, 5);
+        }
+        for (int c = 1; c <= ChildCount(); ++c) {
+            Child(c).CastSegment(table, seg, static_cast<int16_t>(depth + 1));
+        }
+    }
+    return sim.EarliestFraction;
+}
+
+void ClsZone::PickTriangles(const Segment& ray, bool first, const TableState& table) const {
+    SimulationState& sim = Simulation();
+    std::vector<std::shared_ptr<ClsCollisionTriangle>>& picked = sim.PickedTriangles;
+    if (first) {
+        sim.PickedTriangleCount = 0;
+        picked.assign(11, nullptr);
+    }
+    if (!extents.SegmentTouches(ray, 0)) return;
+    for (int i = 1; i <= PlaneCount(); ++i) {
+        const ClsCollisionPlane& plane = CollisionPlane(i);
+        // Where the ray's unbounded line meets the plane, behind its start too.
+        const Vec3 P = SegmentPlaneIntersect(ray, plane.plane());
+        for (int k = 1; k <= plane.triangles; ++k) {
+            if (!plane.triangle(k).ContainsPoint(plane, table, P)) continue;
+            const int16_t count = Incremented(sim.PickedTriangleCount);
+            if (static_cast<size_t>(count) >= picked.size()) picked.resize(picked.size() + 10);
+            picked[static_cast<size_t>(count)] = plane.TriangleRef(k);
+            sim.PickedTriangleCount = count;
+        }
+    }
+    for (int c = 1; c <= ChildCount(); ++c) Child(c).PickTriangles(ray, false, table);
 }

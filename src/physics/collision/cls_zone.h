@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/vector_math.h"
 #include "physics/collision/cls_collision_plane.h"
 #include "physics/collision/cls_extents.h"
 #include "physics/table_state.h"
@@ -64,6 +65,35 @@ public:
     // order or a child count other than 0 or 4.
     void Load(RecordReader& ff, const TableState& table);
 
+    // The ball sweep. Sweeps ball (a sphere of BallRadius) from its Position
+    // to finish through this zone and its children and records its earliest
+    // table contact at a fraction t of the move when t is no later than
+    // EarliestFraction (faces: t <= EarliestFraction, so a face wins a tie;
+    // edges: t < EarliestFraction), lowering EarliestFraction to t. direction
+    // is the unit vector of the ball's velocity; depth is 1 at the root. A
+    // ball that falls onto a face while below -BallRadius settles in the
+    // pocket instead (RestingInPocket, no horizontal speed, no contact).
+    // Errors are reported with the stage they struck in; what was recorded
+    // stays.
+    void check(TableState& table, BallRecord& ball, const Vec3& finish, int16_t depth,
+               const Vec3& direction) const;
+    // The face test of plane i at fraction t: the first triangle whose prism
+    // holds the sphere's touching point (its box grown by extra +
+    // BallRadius) settles the ball in a pocket or records the contact.
+    // Whether a contact was recorded.
+    bool FaceContact(TableState& table, float t, BallRecord& ball, int i, const Vec3& finish,
+                     float extra) const;
+    // Records the earliest contact with a hot edge of plane i's triangles.
+    void EdgeContact(TableState& table, BallRecord& ball, int i, const Vec3& finish) const;
+    // The fraction along seg at which its line first crosses a face of this
+    // zone or its children, or EarliestFraction as the caller left it when
+    // it crosses none earlier (the callers set it to 1 first).
+    float CastSegment(TableState& table, const Segment& seg, int16_t depth) const;
+    // Appends to PickedTriangles every triangle whose prism holds the point
+    // where ray's unbounded line meets its plane, in every zone whose box the
+    // ray meets; first empties the list before.
+    void PickTriangles(const Segment& ray, bool first, const TableState& table) const;
+
     int16_t PlaneCount() const { return static_cast<int16_t>(planes_.size() - 1); }
     // Plane i (1..PlaneCount); others raise "Subscript out of range".
     ClsCollisionPlane& CollisionPlane(int i) const;
@@ -89,6 +119,14 @@ private:
     int16_t TriangleCount_ = 0;
     int16_t HotEdgeCount_ = 0;
 };
+
+// Whether a sphere of radius moving from start by move touches the edge from
+// A to B (or the sphere around A) at a fraction in [0, tmax); if so tmax
+// becomes that fraction and point the touched point. Single precision
+// throughout. A sphere already touching the edge's line at the start gets no
+// contact; the end B is tested as the start of the next edge.
+bool HitEdge(const Vec3& start, const Vec3& move, float radius, const Vec3& A, const Vec3& B,
+             float& tmax, Vec3& point);
 
 // Builds a new zone tree into zone from table's CollisionStrips and
 // CollisionVertices: the root spans box (the scene's collidable extents);

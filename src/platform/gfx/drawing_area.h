@@ -3,8 +3,10 @@
 // graphics device's. The device draws whenever the program asks (the frame
 // loop, a handler, the computer's turn) into offscreen framebuffers; the
 // widget's paint only composes the presented pictures at their places,
-// turned the right way up for the screen. Recreating the context (when the
-// widget is moved to another window) goes down the device-lost path.
+// turned the right way up for the screen: its own, then those of its views'
+// picture boxes (ViewSurface children), each at the box's place and size at
+// that moment and only while the box is shown. Recreating the context (when
+// the widget is moved to another window) goes down the device-lost path.
 #include <QOpenGLWidget>
 
 #include "platform/gfx/render_window.h"
@@ -25,6 +27,11 @@ public:
 protected:
     void initializeGL() override;
     void paintGL() override;
+    void ComposeMore(QOpenGLFunctions_3_2_Compatibility* gl, QSize size, bool flip) override;
+
+private:
+    // Tells the picture boxes and then the device that the context is going.
+    void LoseContext();
 };
 
 }  // namespace platform

@@ -52,7 +52,7 @@ public:
     virtual ~SwapChain() = default;
     virtual std::shared_ptr<Surface> GetBackBuffer(int32_t index) = 0;
     // Shows the back buffer in the swap chain's window, at destination (window
-    // pixels) or at the window's top left corner at its own size. The picture
+    // pixels) or, without one, stretched over the whole window. The picture
     // is opaque on screen whatever alpha it holds. Throws D3DERR_DEVICELOST
     // when the device has lost its context.
     virtual void Present(const RECT* destination = nullptr) = 0;
@@ -103,12 +103,14 @@ public:
 
     // The vertex format (D3DFVF_ bits) of the following draws.
     virtual void SetVertexShader(int32_t fvf) = 0;
+    virtual int32_t GetVertexShader() = 0;
     // Draws primitiveCount primitives (D3DPrimitiveType) from the caller's
     // memory, records stride bytes apart in the current vertex format.
     virtual void DrawPrimitiveUP(int32_t primitiveType, int32_t primitiveCount, const void* data,
                                  int32_t stride) = 0;
     // nullptr unbinds.
     virtual void SetTexture(int32_t stage, const std::shared_ptr<Texture>& texture) = 0;
+    virtual std::shared_ptr<Texture> GetTexture(int32_t stage) = 0;
 
     virtual std::shared_ptr<Texture> CreateTexture(int32_t width, int32_t height, int32_t levels,
                                                    int32_t usage, int32_t format,

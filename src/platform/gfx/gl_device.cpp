@@ -597,6 +597,11 @@ void GlDevice::SetTexture(int32_t stage, const std::shared_ptr<Texture>& texture
     textures_[stage] = std::move(gl);
 }
 
+std::shared_ptr<Texture> GlDevice::GetTexture(int32_t stage) {
+    if (stage < 0 || stage >= kTextureStages) Fail(D3DERR_INVALIDCALL, "GetTexture");
+    return textures_[stage];
+}
+
 void GlDevice::ApplyStage0() {
     GlTexture* texture = textures_[0] && textures_[0]->Alive() ? textures_[0].get() : nullptr;
     // No texture samples as opaque white.

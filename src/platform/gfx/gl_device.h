@@ -60,9 +60,11 @@ public:
     void SetMaterial(const D3DMaterial& material) override;
     void SetClipPlane(int32_t index, const Plane& plane) override;
     void SetVertexShader(int32_t fvf) override { fvf_ = fvf; }
+    int32_t GetVertexShader() override { return fvf_; }
     void DrawPrimitiveUP(int32_t primitiveType, int32_t primitiveCount, const void* data,
                          int32_t stride) override;
     void SetTexture(int32_t stage, const std::shared_ptr<Texture>& texture) override;
+    std::shared_ptr<Texture> GetTexture(int32_t stage) override;
     std::shared_ptr<Texture> CreateTexture(int32_t width, int32_t height, int32_t levels,
                                            int32_t usage, int32_t format, int32_t pool) override;
     std::shared_ptr<Surface> CreateDepthStencilSurface(int32_t width, int32_t height,

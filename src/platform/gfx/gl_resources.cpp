@@ -219,9 +219,11 @@ std::shared_ptr<Surface> GlSwapChain::GetBackBuffer(int32_t index) {
 void GlSwapChain::Present(const RECT* destination) {
     if (!life_->alive || windowLifetime_.expired()) Fail(D3DERR_DEVICELOST, "Present");
     const SurfaceDesc d = surface_->GetDesc();
+    // Without a destination the picture fills the window, stretched to the
+    // size the window has whenever it is composed.
     const QRect at = destination ? QRect(QPoint(destination->Left, destination->Top),
                                          QPoint(destination->Right - 1, destination->Bottom - 1))
-                                 : QRect(0, 0, d.Width, d.Height);
+                                 : QRect();
     window_->ShowImage(this, buffer_->Name(), QSize(d.Width, d.Height), at);
     window_->Update();
 }

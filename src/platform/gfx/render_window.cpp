@@ -50,22 +50,8 @@ void RenderWindow::Compose(QOpenGLFunctions_3_2_Compatibility* gl, unsigned fbo,
     gl->glClearColor(0, 0, 0, 1);
     gl->glClear(GL_COLOR_BUFFER_BIT);
 
-    GLuint readFbo = 0;
-    gl->glGenFramebuffers(1, &readFbo);
-    gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, readFbo);
-    for (const auto& [key, shown] : shown_) {
-        gl->glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
-                                   shown.texture, 0);
-        const QRect& d = shown.destination;
-        // Row 0 of the picture is its top; on a framebuffer whose row 0 is
-        // the bottom of the screen the picture goes in upside down.
-        const int top = flip ? size.height() - d.top() : d.top();
-        const int bottom = flip ? size.height() - (d.top() + d.height()) : d.top() + d.height();
-        gl->glBlitFramebuffer(0, 0, shown.size.width(), shown.size.height(), d.left(), top,
-                              d.left() + d.width(), bottom, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    }
-    gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    gl->glDeleteFramebuffers(1, &readFbo);
+    DrawShown(gl, size, QRect(QPoint(0, 0), size), flip);
+    ComposeMore(gl, size, flip);
 
     // The pictures are opaque on screen.
     gl->glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
@@ -74,6 +60,44 @@ void RenderWindow::Compose(QOpenGLFunctions_3_2_Compatibility* gl, unsigned fbo,
     gl->glColorMask(mask[0], mask[1], mask[2], mask[3]);
     gl->glClearColor(clearColour[0], clearColour[1], clearColour[2], clearColour[3]);
     if (scissor) gl->glEnable(GL_SCISSOR_TEST);
+}
+
+void RenderWindow::DrawShown(QOpenGLFunctions_3_2_Compatibility* gl, QSize framebuffer,
+                             QRect area, bool flip) const {
+    if (shown_.empty() || area.isEmpty()) return;
+    const QRect visible = area & QRect(QPoint(0, 0), framebuffer);
+    if (visible.isEmpty()) return;
+    const GLboolean scissor = gl->glIsEnabled(GL_SCISSOR_TEST);
+    GLint box[4];
+    gl->glGetIntegerv(GL_SCISSOR_BOX, box);
+    gl->glEnable(GL_SCISSOR_TEST);
+    const int scissorY = flip ? framebuffer.height() - (visible.top() + visible.height()) : visible.top();
+    gl->glScissor(visible.left(), scissorY, visible.width(), visible.height());
+
+    GLuint readFbo = 0;
+    gl->glGenFramebuffers(1, &readFbo);
+    gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, readFbo);
+    for (const auto& [key, shown] : shown_) {
+        gl->glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                                   shown.texture, 0);
+        const QRect d = shown.destination.isNull()
+                            ? area
+                            : shown.destination.translated(area.topLeft());
+        // Row 0 of the picture is its top; on a framebuffer whose row 0 is
+        // the bottom of the screen the picture goes in upside down.
+        const int top = flip ? framebuffer.height() - d.top() : d.top();
+        const int bottom =
+            flip ? framebuffer.height() - (d.top() + d.height()) : d.top() + d.height();
+        // A picture stretched to a larger or smaller place is smoothed.
+        const GLenum filter = d.size() == shown.size ? GL_NEAREST : GL_LINEAR;
+        gl->glBlitFramebuffer(0, 0, shown.size.width(), shown.size.height(), d.left(), top,
+                              d.left() + d.width(), bottom, GL_COLOR_BUFFER_BIT, filter);
+    }
+    gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    gl->glDeleteFramebuffers(1, &readFbo);
+
+    gl->glScissor(box[0], box[1], box[2], box[3]);
+    if (!scissor) gl->glDisable(GL_SCISSOR_TEST);
 }
 
 }  // namespace platform

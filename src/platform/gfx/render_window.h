@@ -34,9 +34,17 @@ public:
     virtual void Update() {}
 
     // Shows texture (size pixels, row 0 at the top) at destination; a later
-    // picture with the same key replaces it.
+    // picture with the same key replaces it. A null destination fills the
+    // whole window at whatever size it has when the pictures are composed.
     void ShowImage(const void* key, unsigned texture, QSize size, QRect destination);
     void ForgetImage(const void* key);
+
+    // Blits the shown pictures, in the order first shown, into area of the
+    // bound draw framebuffer (framebuffer pixels big), with the context
+    // current: destinations are relative to area's top left corner, and
+    // nothing is drawn outside area. flip as for Compose.
+    void DrawShown(QOpenGLFunctions_3_2_Compatibility* gl, QSize framebuffer, QRect area,
+                   bool flip) const;
 
     // Counts the times something other than the device used the context
     // (composing the pictures): the device then binds its own framebuffer
@@ -55,9 +63,14 @@ protected:
     void ContextLost();
     // Draws the shown pictures into framebuffer fbo (size pixels) with the
     // context current: black behind them, each one blitted to its place,
-    // then alpha forced to 1. flip turns the pictures upside down, for a
-    // framebuffer whose row 0 is at the bottom of the screen.
+    // then what ComposeMore adds, then alpha forced to 1. flip turns the
+    // pictures upside down, for a framebuffer whose row 0 is at the bottom
+    // of the screen.
     void Compose(QOpenGLFunctions_3_2_Compatibility* gl, unsigned fbo, QSize size, bool flip);
+    // Pictures shown by parts of the window (its views' picture boxes),
+    // drawn over the window's own with DrawShown.
+    virtual void ComposeMore(QOpenGLFunctions_3_2_Compatibility* /*gl*/, QSize /*size*/,
+                             bool /*flip*/) {}
 
 private:
     struct Shown {

@@ -1,0 +1,102 @@
+#include "physics/ball_checks.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/profiler.h"
+#include "foundation/vector_math.h"
+#include "physics/physics_params.h"
+#include "physics/referee_link.h"
+#include "physics/table_load_links.h"
+#include "physics/table_state.h"
+#include "physics/tick_window.h"
+
+void CheckOverlap() {
+    TableState& table = Table();
+    const float R = Physics().BallRadius;
+    const float touching = (2 * R) * (2 * R);
+    // A ball pushed below the bed is put back on it.
+    auto onBed = [R](BallRecord& b) {
+        if (b.Position.z < R + 0.0001) b.Position.z = R + 0.0001;
+    };
+    int corrections = 0;
+    int correctedInPass = 0;
+    do {
+        correctedInPass = 0;
+        for (int i = 1; i <= table.NumBalls; ++i) {
+            BallRecord& bi = table.Ball(i);
+            if (!bi.OnTable) continue;
+            for (int j = i + 1; j <= table.NumBalls; ++j) {
+                BallRecord& bj = table.Ball(j);
+                if (!bj.OnTable || !(Vec3DistSq(bi.Position, bj.Position) < touching)) continue;
+                const Vec3 d = Vec3Sub(bj.Position, bi.Position);
+                bj.Position = Vec3Add(bj.Position, Vec3Scale(d, 0.01f));
+                bi.Position = Vec3Sub(bi.Position, Vec3Scale(d, 0.01f));
+                onBed(bi);
+                onBed(bj);
+                ++correctedInPass;
+                ++corrections;
+            }
+        }
+    } while (correctedInPass > 0 && corrections <= 50);
+}
+
+int32_t CheckPockets(int16_t ball) {
+    ProfileScope profile(ProfileId::CheckPockets);
+    TableState& table = Table();
+    BallRecord& b = table.Ball(ball);
+    const float R = Physics().BallRadius;
+    int32_t r = 0;
+    for (size_t k = 1; k < table.Pockets.size(); ++k) {
+        const PocketRecord& pocket = table.Pockets[k];
+        const float reach = 2 * pocket.CaptureRadius;
+        if (!(std::fabs(b.Position.x - pocket.Centre.x) <= reach &&
+              std::fabs(b.Position.y - pocket.Centre.y) <= reach)) {
+            continue;
+        }
+        // While the computer thinks, a ball half a radius into the pocket counts.
+        const bool deep = b.Position.z < -0.31 || (TickHost().mode() == 33 && b.Position.z < -R / 2);
+        if (!deep) continue;
+        r = ShotReferee().PotBall(ball, static_cast<int16_t>(k));
+        b.RestingInPocket = false;
+        if (r != 0) break;
+    }
+    return r;
+}
+
+void CheckDropped(int16_t ball) {
+    ProfileScope profile(ProfileId::CheckDropped);
+    BallRecord& b = Table().Ball(ball);
+    if (!(b.Position.z < -1.2)) return;
+    RefereeLink& referee = ShotReferee();
+    referee.SetShotFouled(true);
+    b.Velocity = Vec3{};
+    b.AtRest = true;
+    b.OnTable = false;
+    const TableLoadReferee& game = LoadReferee();
+    if (game.IsSnookerGame(game.GameType())) {
+        // A foul of the ball's value, at least 4; every ball but a red comes back.
+        const int16_t worst = std::max<int16_t>(std::max(referee.worstfoul(), b.Value), 4);
+        referee.Setworstfoul(worst);
+        if (ball == 1 || b.Value >= 2) b.Respot = true;
+    } else if (ball == 1) {
+        b.Respot = true;
+    }
+}
+
+void CheckStopped(BallRecord& ball) {
+    if (ball.AtRest) return;
+    if (!(std::fabs(ball.Velocity.x) < 0.0005 && std::fabs(ball.Velocity.y) < 0.0005)) return;
+    const PhysicsParams& physics = Physics();
+    const bool spinning = !(Vec3Length(ball.Spin) < 0.001);
+    if (ball.Supported) {
+        // With the accurate model a spinning ball keeps going.
+        if (!spinning || !physics.AccuratePhysics) {
+            ball.Velocity = Vec3{};
+            ball.Spin = Vec3{};
+            ball.AtRest = true;
+        }
+    } else if (std::fabs(ball.Velocity.z) < physics.gstep && !spinning && !ball.RestingInPocket) {
+        ball.AtRest = true;
+    }
+}

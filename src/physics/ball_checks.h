@@ -1,0 +1,17 @@
+#pragma once
+// What happens to the balls between and after the sub-steps of a tick.
+#include <cstdint>
+
+#include "physics/ball_record.h"
+
+// Pushes overlapping balls on the table apart, pass after pass, until a pass
+// corrects nothing or more than 50 corrections were made; a ball pushed
+// below the bed is put back on it.
+void CheckOverlap();
+// Pots the ball when it has fallen deep enough near a pocket (the referee's
+// PotBall); returns the first non-zero shot outcome, else 0.
+int32_t CheckPockets(int16_t ball);
+// A ball that has fallen far below the table leaves it: a foul.
+void CheckDropped(int16_t ball);
+// Stops a ball that has become slow enough.
+void CheckStopped(BallRecord& ball);

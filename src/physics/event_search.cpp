@@ -1,0 +1,191 @@
+#include "physics/event_search.h"
+
+#include <cmath>
+
+#include "foundation/error_trap.h"
+#include "foundation/log.h"
+#include "foundation/profiler.h"
+#include "foundation/vector_math.h"
+#include "input/cue_pose.h"
+#include "physics/contact_slots.h"
+#include "physics/physics_params.h"
+#include "physics/simulation_state.h"
+#include "physics/table_in_play.h"
+#include "physics/table_state.h"
+
+namespace {
+
+// The handlers' wording: the description, where, then the line.
+auto Wording(const char* where) {
+    return [where](const ProgramError& e) {
+        return e.Description() + QLatin1String(where) + QString::number(e.Line());
+    };
+}
+
+}  // namespace
+
+bool FindMeeting3d(const Vec3& p1, const Vec3& p2, const Vec3& d1, const Vec3& d2,
+                   float& StepPortion, bool PointBallImpact) {
+    ProfileScope profile(ProfileId::FindMeeting3D);
+    const float R = Physics().BallRadius;
+    const Vec3 r = Vec3Sub(p2, p1);
+    const Vec3 d = Vec3Sub(d2, d1);
+    const float a = Vec3LengthSq(d);
+    if (a == 0) return false;
+    const float b = 2 * Vec3Dot(r, d);
+    const float c = Vec3LengthSq(r) - R * R * (PointBallImpact ? 1 : 4);
+    const float disc = b * b - 4 * a * c;
+    if (disc < 0) return false;
+    StepPortion = (-b - std::sqrt(disc)) / (2 * a);
+    return StepPortion >= 0;
+}
+
+bool Approaching(const Vec3& a, const Vec3& b, const Vec3& c) {
+    return Vec3Dot(Vec3Sub(c, a), Vec3Sub(c, b)) < 0;
+}
+
+void CheckCue(float AmountLeft) {
+    ProfileScope profile(ProfileId::CheckCue);
+    TrapErrors(
+        [&] {
+            CuePose& cue = Cue();
+            if (cue.CueStopped) return;
+            SimulationState& sim = Simulation();
+            BallRecord& ball = Table().Ball(Physics().SelectedCueBall);
+            const Vec3 d1 = Vec3Scale(cue.CueVelocity, AmountLeft);
+            const Vec3 d2 = Vec3Scale(ball.Velocity, AmountLeft);
+            float t = 0;
+            const bool found = FindMeeting3d(cue.Tip, ball.Position, d1, d2, t, true);
+            if (found && t <= sim.EarliestFraction) {
+                if (t < sim.EarliestFraction) ball.EventCount = 0;
+                const int16_t slot = NextContactSlot(ball);
+                if (slot != 0) {
+                    sim.EarliestFraction = t;
+                    ContactRecord& c = ball.Contacts[static_cast<size_t>(slot)];
+                    c.CueContact = true;
+                    c.OtherBall = 0;
+                    c.EdgeFlag = false;
+                    c.TriangleIndex = 0;
+                    ball.EventTime = t;
+                }
+            }
+            // The tip has gone into the bed.
+            if (cue.Tip.z < 0) {
+                cue.CueVelocity = Vec3{};
+                cue.CueStopped = true;
+            }
+        },
+        Wording(" in CHECKCUE at "), true);
+}
+
+void CheckBalls(float f) {
+    ProfileScope profile(ProfileId::CheckBalls);
+    TrapErrors(
+        [&] {
+            TableState& table = Table();
+            SimulationState& sim = Simulation();
+            const PhysicsParams& physics = Physics();
+            // Balls farther apart than this on x or y cannot meet in one tick.
+            const float margin = 2 * physics.BallRadius + physics.Maxd;
+            for (int i = 1; i <= table.NumBalls; ++i) {
+                BallRecord& bi = table.Ball(i);
+                if (!bi.OnTable) continue;
+                for (int j = i + 1; j <= table.NumBalls; ++j) {
+                    BallRecord& bj = table.Ball(j);
+                    if (!bj.OnTable || (bi.AtRest && bj.AtRest)) continue;
+                    if (!(std::fabs(bi.Position.x - bj.Position.x) < margin &&
+                          std::fabs(bi.Position.y - bj.Position.y) < margin)) {
+                        continue;
+                    }
+                    float s = 0;
+                    if (!FindMeeting3d(bj.Position, bi.Position, Vec3Scale(bj.Velocity, f),
+                                       Vec3Scale(bi.Velocity, f), s, false)) {
+                        continue;
+                    }
+                    if (s == 0) ReportError(QStringLiteral("S was 0 in checkballs"), true);
+                    if (s == 1) ReportError(QStringLiteral("s was 1 in checkballs"), true);
+                    // Contacts within half a per cent after the earliest are
+                    // resolved together with it.
+                    if (s > 0 && s <= sim.EarliestFraction / 0.995) {
+                        bool recorded = true;
+                        if (sim.MakingGuide && j == physics.SelectedCueBall) {
+                            // A guide stops at the first ball the struck ball meets.
+                            BallRecord& struck = table.Ball(j);
+                            struck.Contacts[1].OtherBall = static_cast<int16_t>(i);
+                            struck.EventCount = 1;
+                        } else {
+                            if (s < sim.EarliestFraction * 0.995) bi.EventCount = 0;
+                            const int16_t slot = NextContactSlot(bi);
+                            recorded = slot != 0;
+                            if (recorded) {
+                                ContactRecord& c = bi.Contacts[static_cast<size_t>(slot)];
+                                c.OtherBall = static_cast<int16_t>(j);
+                                c.EdgeFlag = false;
+                                c.CueContact = false;
+                            }
+                        }
+                        if (recorded && s <= sim.EarliestFraction) {
+                            sim.EarliestFraction = s;
+                            bi.EventTime = s;
+                        }
+                    }
+                    if (s <= 0) ReportError(QStringLiteral("S was <=0 in checkballs"), true);
+                }
+            }
+        },
+        Wording(" in CHECKBALLS at "), true);
+}
+
+void Checktable(float f) {
+    ProfileScope profile(ProfileId::CheckTable);
+    TableState& table = Table();
+    const ClsZone* zone = InPlay().Zone.get();
+    for (int i = 1; i <= table.NumBalls; ++i) {
+        BallRecord& ball = table.Ball(i);
+        if (ball.AtRest || ball.RestingInPocket) continue;
+        if (!zone) RaiseError(QStringLiteral("Object variable or With block variable not set"), 91);
+        ProfileScope sweep(ProfileId::ZoneCheck);
+        const Vec3 finish = Vec3Add(ball.Position, Vec3Scale(ball.Velocity, f));
+        zone->check(table, ball, finish, 1, Vec3Normalize(ball.Velocity));
+    }
+}
+
+void EarliestPocket(float f) {
+    ProfileScope profile(ProfileId::EarliestPocket);
+    TrapErrors(
+        [&] {
+            TableState& table = Table();
+            SimulationState& sim = Simulation();
+            const float R = Physics().BallRadius;
+            for (int i = 1; i <= table.NumBalls; ++i) {
+                BallRecord& ball = table.Ball(i);
+                if (!ball.OnTable || ball.AtRest) continue;
+                for (size_t k = 1; k < table.Pockets.size(); ++k) {
+                    const PocketRecord& pocket = table.Pockets[k];
+                    const Vec3 c = MakeVec3(pocket.Centre.x, pocket.Centre.y, R);
+                    const Vec3 e = Vec3Add(ball.Position, Vec3Scale(ball.Velocity, f));
+                    const float r = pocket.CaptureRadius;
+                    // The ball ends the sub-step inside the capture circle ...
+                    if (!(std::fabs(e.x - c.x) < r && std::fabs(e.y - c.y) < r &&
+                          Vec3DistSq(e, c) < pocket.CaptureRadiusSq)) {
+                        continue;
+                    }
+                    // ... and starts it outside.
+                    const float dnow = Vec3Dist(ball.Position, c);
+                    if (!(dnow > r)) continue;
+                    const float t = (dnow - r) / (dnow - Vec3Dist(e, c)) + 0.01;
+                    if (t > sim.EarliestFraction) continue;
+                    if (t < sim.EarliestFraction) ball.EventCount = 0;
+                    const int16_t slot = NextContactSlot(ball);
+                    if (slot == 0) continue;
+                    sim.EarliestFraction = t;
+                    ContactRecord& contact = ball.Contacts[static_cast<size_t>(slot)];
+                    contact.OtherBall = -1;
+                    contact.EdgeFlag = false;
+                    contact.CueContact = false;
+                    ball.EventTime = t;
+                }
+            }
+        },
+        Wording(" in EarliestPocket "), true);
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The event search of one sub-step: each search looks for the events of the
+// moving bodies within the fraction f of the tick that the sub-step covers,
+// records them in the balls' contact lists and lowers EarliestFraction to the
+// earliest. Balls at rest are skipped by every search.
+#include <cstdint>
+
+#include "platform/gfx/d3dx_types.h"
+
+// The cue tip meeting the struck ball (SelectedCueBall); a cue whose tip has
+// gone below the bed stops. Nothing while the cue is stopped. Traps and
+// reports its errors.
+void CheckCue(float AmountLeft);
+// Ball pairs meeting. A contact within half a per cent after the earliest is
+// gathered into the same list; only the lower-numbered ball of a pair
+// records it. Traps and reports its errors.
+void CheckBalls(float f);
+// Sweeps each free ball (not at rest, not resting in a pocket) against the
+// loaded table's zone tree.
+void Checktable(float f);
+// Balls entering a pocket's capture circle; the event lies 0.01 of the
+// sub-step after the crossing. Traps and reports its errors.
+void EarliestPocket(float f);
+
+// Whether the points p1 and p2, moving by d1 and d2, come within two ball
+// radii (one when PointBallImpact) of each other at a fraction StepPortion
+// >= 0. Bodies that already overlap, or do not move apart from each other,
+// give false; StepPortion is then unchanged or past use.
+bool FindMeeting3d(const Vec3& p1, const Vec3& p2, const Vec3& d1, const Vec3& d2,
+                   float& StepPortion, bool PointBallImpact = false);
+// Whether c lies inside the sphere whose diameter is the segment a-b.
+bool Approaching(const Vec3& a, const Vec3& b, const Vec3& c);

@@ -1,0 +1,43 @@
+#pragma once
+// The state the simulation keeps between its searches and its ticks: the
+// fractions of the current tick and sub-step, the shot's cue flags that the
+// tick and the contact reaction share, and the triangles picked under the
+// mouse. The game context owns one and installs it; code reaches it through
+// Simulation(). Tests install their own.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "physics/collision/cls_collision_triangle.h"
+
+struct SimulationState {
+    // The part of the current tick not yet simulated: 1 at its start, 0 when
+    // it is complete. A tick cut short by a pause keeps the rest for the next
+    // cycle.
+    float RemainingFraction = 0;
+    // The earliest event of the current sub-step, as a fraction of the part
+    // of the tick the sub-step covers; 1 at the start of each sub-step and
+    // only lowered by the searches.
+    float EarliestFraction = 0;
+    // The cue has delivered its stroke or miscued: it is no longer searched.
+    bool CueHasStruck = false;
+    // A guide is being simulated on the live ball array.
+    bool MakingGuide = false;
+
+    // The cue's stroke (the cue record does not carry these): the cue is in
+    // its follow-through, how much of it is left (1 at the strike, 0.02 less
+    // per tick), and the tick in which the cue struck is to be run again in
+    // full.
+    bool FollowThrough = false;
+    float FollowThroughTime = 0;
+    bool RestartTick = false;
+
+    // The triangles under the mouse ray, entries 1..PickedTriangleCount
+    // (element 0 unused); room grows by 10.
+    std::vector<std::shared_ptr<ClsCollisionTriangle>> PickedTriangles;
+    int16_t PickedTriangleCount = 0;
+};
+
+SimulationState& Simulation();
+// Installs a state (nullptr restores the built-in one). The caller keeps ownership.
+void InstallSimulation(SimulationState* state);

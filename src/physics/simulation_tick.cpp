@@ -1,0 +1,242 @@
+#include "physics/simulation_tick.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/det_math.h"
+#include "foundation/error_trap.h"
+#include "foundation/profiler.h"
+#include "foundation/vector_math.h"
+#include "input/cue_pose.h"
+#include "physics/ball_checks.h"
+#include "physics/ball_queries.h"
+#include "physics/contact_reaction.h"
+#include "physics/event_search.h"
+#include "physics/friction.h"
+#include "physics/physics_params.h"
+#include "physics/referee_link.h"
+#include "physics/simulation_state.h"
+#include "physics/table_state.h"
+#include "physics/tick_window.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979;
+// The most sub-steps a tick runs is one more than this.
+constexpr int kSubStepLimit = 150;
+// Less than this of a tick left: the tick is complete.
+constexpr double kTickDone = 0.00001;
+
+// The rotation about axis by angle (radians), as the row-vector matrix the
+// ball drawing expects. Built here from the program's own sine and cosine:
+// the orientation is ball state, and the system's would differ between
+// machines.
+Matrix RotationAbout(const Vec3& axis, float angle) {
+    const Vec3 n = Vec3Normalize(axis);
+    const float s = static_cast<float>(det::sin(angle));
+    const float c = static_cast<float>(det::cos(angle));
+    const float t = 1 - c;
+    Matrix m;
+    m.m11 = t * n.x * n.x + c;
+    m.m12 = t * n.x * n.y + s * n.z;
+    m.m13 = t * n.x * n.z - s * n.y;
+    m.m21 = t * n.x * n.y - s * n.z;
+    m.m22 = t * n.y * n.y + c;
+    m.m23 = t * n.y * n.z + s * n.x;
+    m.m31 = t * n.x * n.z + s * n.y;
+    m.m32 = t * n.y * n.z - s * n.x;
+    m.m33 = t * n.z * n.z + c;
+    m.m44 = 1;
+    return m;
+}
+
+// While a guide is made it ends at the first ball, cushion or edge that the
+// struck ball meets.
+bool GuideStops(const ContactRecord& c) {
+    return c.OtherBall != 0 || c.EdgeFlag || (std::fabs(c.Normal.z) < 0.9 && c.TriangleIndex > 0);
+}
+
+// The end of a tick: pots, balls off the table, speed loss and stops.
+int32_t EndTick() {
+    TableState& table = Table();
+    int32_t r = 0;
+    if (!BallsMoving()) return r;
+    for (int i = 1; i <= table.NumBalls; ++i) {
+        BallRecord& b = table.Ball(i);
+        if (b.AtRest || !b.OnTable) continue;
+        const auto ball = static_cast<int16_t>(i);
+        r = CheckPockets(ball);
+        CheckDropped(ball);
+        if (b.Supported) DecayVelocity(ball);
+        CheckStopped(b);
+        // The remaining balls are handled in the next tick.
+        if (r != 0) break;
+    }
+    return r;
+}
+
+// The cue after its stroke slows and sinks; it stops after 50 ticks.
+void FollowThrough() {
+    SimulationState& sim = Simulation();
+    if (!sim.FollowThrough) return;
+    CuePose& cue = Cue();
+    sim.FollowThroughTime = sim.FollowThroughTime - 0.02;
+    cue.CueVelocity = Vec3Scale(cue.CueVelocity, 0.95f);
+    cue.CueVelocity.z = cue.CueVelocity.z * 0.8f;
+    if (sim.FollowThroughTime <= 0) {
+        sim.FollowThrough = false;
+        cue.CueVisible = false;
+        cue.CueStopped = true;
+    }
+}
+
+}  // namespace
+
+int32_t cycle() {
+    ProfileScope profile(ProfileId::Cycle);
+    int32_t r = 0;
+    TrapErrors(
+        [&] {
+            SimulationState& sim = Simulation();
+            TickWindow& window = TickHost();
+            int count = 0;
+            float previous = 1;
+            bool trailStep = true;
+            do {
+                // A new tick, unless a pause cut the last one short.
+                if (sim.RemainingFraction <= kTickDone) sim.RemainingFraction = 1;
+                const float used = MOVEBALLS(sim.RemainingFraction);
+                if (!ShotOpponent().InComputerGo() && !sim.MakingGuide && trailStep &&
+                    window.BallTrailsChecked()) {
+                    window.ExtendTrails();
+                }
+                trailStep = !trailStep;
+                if (sim.MakingGuide) {
+                    ContactRecord& c = Table().Ball(Physics().SelectedCueBall).Contacts[1];
+                    if (c.OtherBall != 0) return;
+                    if ((std::fabs(c.Normal.z) < 0.9 && c.TriangleIndex > 0) || c.EdgeFlag) {
+                        c.OtherBall = -1;
+                        return;
+                    }
+                }
+                // The tick in which the cue struck runs again in full.
+                if (sim.RestartTick) {
+                    sim.RestartTick = false;
+                    sim.RemainingFraction = 1;
+                    continue;
+                }
+                Gravity(used * sim.RemainingFraction);
+                sim.RemainingFraction = sim.RemainingFraction - used * sim.RemainingFraction;
+                // Two sub-steps in a row without an event end the tick.
+                if (used == 0 && previous == 0) {
+                    sim.RemainingFraction = 0;
+                    break;
+                }
+                previous = used;
+                ++count;
+                if (count > kSubStepLimit) sim.RemainingFraction = 0;
+            } while (sim.RemainingFraction > kTickDone && !window.PausedGame());
+            if (count > 1) CheckOverlap();
+            if (sim.RemainingFraction <= kTickDone) {
+                r = EndTick();
+                FollowThrough();
+            }
+        },
+        [](const ProgramError& e) { return AtLineIn(e, QStringLiteral("cycle()")); }, true);
+    return r;
+}
+
+float MOVEBALLS(float remaining) {
+    ProfileScope profile(ProfileId::MoveBalls);
+    float result = 0;
+    TrapErrors(
+        [&] {
+            TableState& table = Table();
+            SimulationState& sim = Simulation();
+            for (int i = 1; i <= table.NumBalls; ++i) {
+                BallRecord& b = table.Ball(i);
+                b.EventTime = 2;
+                b.EventCount = 0;
+                b.Contacts[1].OtherBall = 0;
+                b.Contacts[1].TriangleIndex = 0;
+            }
+            sim.EarliestFraction = 1;
+
+            if (!sim.CueHasStruck) CheckCue(remaining);
+            CheckBalls(remaining);
+            const float saved = sim.EarliestFraction;
+            Checktable(remaining);
+            if (sim.EarliestFraction != 0) EarliestPocket(remaining);
+            sim.EarliestFraction = std::min(saved, sim.EarliestFraction);
+
+            if (sim.EarliestFraction != 0) {
+                // The balls stop two per cent short of the event ...
+                const float advance = sim.EarliestFraction * remaining * 0.98;
+                for (int i = 1; i <= table.NumBalls; ++i) {
+                    BallRecord& b = table.Ball(i);
+                    if (b.AtRest) continue;
+                    b.Position = Vec3Add(b.Position, Vec3Scale(b.Velocity, advance));
+                    Rolling(static_cast<int16_t>(i), sim.EarliestFraction * remaining);
+                }
+                // ... the cue moves the full fraction, its butt sinking half as fast.
+                CuePose& cue = Cue();
+                if (!cue.CueStopped) {
+                    const float s = sim.EarliestFraction * remaining;
+                    const Vec3 step = Vec3Scale(cue.CueVelocity, s);
+                    cue.Tip = Vec3Add(cue.Tip, step);
+                    cue.Butt = Vec3Add(cue.Butt, MakeVec3(step.x, step.y, step.z / 2));
+                }
+            }
+
+            if (sim.EarliestFraction <= 1) {
+                if (sim.MakingGuide &&
+                    GuideStops(table.Ball(Physics().SelectedCueBall).Contacts[1])) {
+                    return;
+                }
+                Processcontacts();
+            }
+            result = sim.EarliestFraction;
+        },
+        [](const ProgramError& e) {
+            return e.Description() + QStringLiteral(" in MOVEBALLS at ") +
+                   QString::number(e.Line());
+        },
+        true);
+    return result;
+}
+
+void Rolling(int16_t ball, float t) {
+    ProfileScope profile(ProfileId::Rolling);
+    if (ShotOpponent().InComputerGo()) return;
+    BallRecord& b = Table().Ball(ball);
+    // Only pool balls carry markings.
+    if (b.Group == 0) return;
+    const float R = Physics().BallRadius;
+    Vec3 axis;
+    float angle = 0;
+    if (Physics().AccuratePhysics) {
+        axis = Vec3Normalize(b.Spin);
+        angle = Vec3Length(b.Spin) * t / (R * (kPi / 2));
+        if (angle == 0) return;
+    } else {
+        if (b.Velocity.x == 0 && b.Velocity.y == 0) return;
+        axis = Vec3Normalize(Vec3Cross(Vec3Normalize(b.Velocity), MakeVec3(0, 0, 1)));
+        const float distance = Vec3Length(b.Velocity) * t;
+        if (distance == 0) return;
+        angle = -det::atan(distance / R);
+    }
+    Matrix turned;
+    D3DXMatrixMultiply(turned, b.Orientation, RotationAbout(axis, angle));
+    b.Orientation = turned;
+}
+
+void Gravity(float f) {
+    ProfileScope profile(ProfileId::Gravity);
+    TableState& table = Table();
+    const float step = f * Physics().gstep;
+    // Every slot, in play or not.
+    for (int i = 1; i <= MaxBalls; ++i) {
+        BallRecord& b = table.Ball(i);
+        if (!b.AtRest && !b.Supported) b.Velocity.z = b.Velocity.z - step;
+    }
+}

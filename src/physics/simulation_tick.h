@@ -1,0 +1,24 @@
+#pragma once
+// The simulation tick. One cycle advances the table by one tick (1 /
+// CyclesPerSecond of play) in sub-steps: each finds the earliest event of
+// the moving bodies, moves every moving ball to two per cent short of it and
+// resolves the contacts recorded at that moment. After the tick every moving
+// ball is tested for pots, for leaving the table, for its speed loss and for
+// stopping. The whole simulation uses only + - * / and sqrt and the program's
+// own transcendental functions, reads no clock into ball state and lets no
+// events run, so two machines get the same result to the bit.
+#include <cstdint>
+
+// One tick. Returns the first non-zero shot outcome of a pot at the end of
+// the tick, else 0. A paused game stops the tick after the current sub-step;
+// the next cycle goes on from there. Traps and reports its errors.
+int32_t cycle();
+// One sub-step over the fraction remaining of the tick. Returns the part of
+// it that was used (EarliestFraction), 0 when a guide stops or on a fault.
+// Traps and reports its errors.
+float MOVEBALLS(float remaining);
+// Turns the markings of a pool ball by its movement over the fraction t.
+void Rolling(int16_t ball, float t);
+// Gravity for the fraction f of a tick, on every ball slot that is neither
+// at rest nor supported by the bed.
+void Gravity(float f);

@@ -1,0 +1,293 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "foundation/log.h"
+#include "physics/collision/cls_zone.h"
+#include "physics/physics_params.h"
+#include "physics/simulation_state.h"
+#include "zone_fixture.h"
+
+namespace {
+
+constexpr float R = 0.03125f;
+
+bool SameVec(const Vec3& a, const Vec3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+class ZoneSweepTest : public ::testing::Test {
+protected:
+    ZoneSweepTest() {
+        physics.BallRadius = R;
+        physics.Maxd = 6.5f / 40;
+        physics.gstep = 9.81f / 3200;
+        InstallPhysics(&physics);
+        InstallSimulation(&sim);
+        sim.EarliestFraction = 1;
+        ResetLogForTests();
+    }
+    ~ZoneSweepTest() override {
+        InstallPhysics(nullptr);
+        InstallSimulation(nullptr);
+        ResetLogForTests();
+    }
+
+    // A ball at p with no event yet in this sub-step.
+    static BallRecord BallAt(const Vec3& p, const Vec3& velocity = {}) {
+        BallRecord b;
+        b.Position = p;
+        b.Velocity = velocity;
+        b.EventTime = 2;
+        return b;
+    }
+
+    // Sweeps ball by move through the tree.
+    void Sweep(const ClsZone& zone, BallRecord& ball, const Vec3& move) {
+        zone.check(table, ball, Vec3Add(ball.Position, move), 1, Vec3Normalize(move));
+    }
+
+    // A tree of one big triangle facing up at height z, material 3.
+    std::unique_ptr<ClsZone> Floor(float z = 0) {
+        AddTriangle(table, {-1, -1, z}, {1, -1, z}, {-1, 1, z}, 3);
+        return BuildZones(table, Box({-1, -1, z}, {1, 1, z}));
+    }
+
+    PhysicsParams physics;
+    SimulationState sim;
+    TableState table = EmptyTable();
+};
+
+TEST_F(ZoneSweepTest, BallFallingOntoAFaceMeetsItWhenItsLowestPointTouches) {
+    const auto zone = Floor();
+    BallRecord ball = BallAt({-0.5f, -0.5f, 0.05f});
+    Sweep(*zone, ball, {0, 0, -0.1f});
+
+    EXPECT_FLOAT_EQ(sim.EarliestFraction, 0.1875f);
+    EXPECT_EQ(ball.EventTime, sim.EarliestFraction);
+    ASSERT_EQ(ball.EventCount, 1);
+    const ContactRecord& c = ball.Contacts[1];
+    EXPECT_FALSE(c.EdgeFlag);
+    EXPECT_FALSE(c.CueContact);
+    EXPECT_EQ(c.OtherBall, 0);
+    EXPECT_EQ(c.MaterialIndex, 3);
+    EXPECT_EQ(c.PlaneIndex, 1);
+    EXPECT_EQ(c.TriangleIndex, 1);
+    EXPECT_TRUE(SameVec(c.Normal, {0, 0, 1}));
+    // Directly below the centre, on the plane.
+    EXPECT_EQ(c.Point.x, -0.5f);
+    EXPECT_EQ(c.Point.y, -0.5f);
+    EXPECT_NEAR(c.Point.z, 0, 1e-7);
+}
+
+TEST_F(ZoneSweepTest, BallRollingLevelOnTheBedGetsNoBedContact) {
+    const auto zone = Floor();
+    for (const float z : {R + 0.0001f, R, 0.02f}) {
+        SCOPED_TRACE(z);
+        sim.EarliestFraction = 1;
+        BallRecord ball = BallAt({-0.5f, -0.5f, z});
+        Sweep(*zone, ball, {0.1f, 0.05f, 0});
+        EXPECT_EQ(sim.EarliestFraction, 1);
+        EXPECT_EQ(ball.EventCount, 0);
+        EXPECT_EQ(ball.EventTime, 2);
+    }
+}
+
+TEST_F(ZoneSweepTest, FacesAreStruckOnlyFromTheSideTheyFace) {
+    const auto zone = Floor();
+    BallRecord below = BallAt({-0.5f, -0.5f, -0.05f});
+    Sweep(*zone, below, {0, 0, 0.1f});
+    EXPECT_EQ(below.EventCount, 0);
+    EXPECT_EQ(sim.EarliestFraction, 1);
+}
+
+TEST_F(ZoneSweepTest, AFaceWinsATieWithAnEarlierEventOfTheSameFraction) {
+    const auto zone = Floor();
+    BallRecord first = BallAt({-0.5f, -0.5f, 0.05f});
+    Sweep(*zone, first, {0, 0, -0.1f});
+    const float t = sim.EarliestFraction;
+
+    // Another ball's contact was found at exactly that fraction.
+    BallRecord ball = BallAt({-0.5f, -0.5f, 0.05f});
+    ball.EventTime = t;
+    ball.EventCount = 1;
+    ball.Contacts[1].OtherBall = 7;
+    sim.EarliestFraction = t;
+    Sweep(*zone, ball, {0, 0, -0.1f});
+    ASSERT_EQ(ball.EventCount, 1);
+    EXPECT_EQ(ball.Contacts[1].OtherBall, 0);
+    EXPECT_EQ(ball.Contacts[1].TriangleIndex, 1);
+    EXPECT_EQ(sim.EarliestFraction, t);
+
+    // An earlier event keeps the face out.
+    BallRecord late = BallAt({-0.5f, -0.5f, 0.05f});
+    sim.EarliestFraction = t / 2;
+    Sweep(*zone, late, {0, 0, -0.1f});
+    EXPECT_EQ(late.EventCount, 0);
+}
+
+TEST_F(ZoneSweepTest, BallGrazingAHotEdgeGetsAnEdgeContactNormalToTheEdge) {
+    // Corners 1 (0,0,0), 2 (1,0,0), 3 (0,1,0): edge 3 runs from vertex 3 to
+    // vertex 1 along x = 0. The ball passes 2 cm above the plane, too low to
+    // clear the edge, and never meets the face.
+    AddTriangle(table, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 4);
+    const auto zone = BuildZones(table, Box({0, 0, 0}, {1, 1, 0}));
+    ASSERT_EQ(zone->CollisionPlane(1).triangle(1).HOTEDGES, 3);
+
+    BallRecord ball = BallAt({-0.1f, 0.5f, 0.02f});
+    Sweep(*zone, ball, {0.2f, 0, 0});
+    ASSERT_EQ(ball.EventCount, 1);
+    const ContactRecord& c = ball.Contacts[1];
+    EXPECT_TRUE(c.EdgeFlag);
+    EXPECT_EQ(c.EdgeStart, 3);
+    EXPECT_EQ(c.EdgeEnd, 1);
+    EXPECT_EQ(c.MaterialIndex, 4);
+    EXPECT_EQ(c.OtherBall, 0);
+    // Reached when the centre is R from the edge's line.
+    const float reach = std::sqrt(R * R - 0.02f * 0.02f);
+    EXPECT_NEAR(sim.EarliestFraction, (0.1f - reach) / 0.2f, 1e-5);
+    EXPECT_EQ(ball.EventTime, sim.EarliestFraction);
+    EXPECT_NEAR(c.Point.x, 0, 1e-6);
+    EXPECT_NEAR(c.Point.y, 0.5f, 1e-6);
+    EXPECT_NEAR(c.Point.z, 0, 1e-6);
+    EXPECT_NEAR(c.EdgeCentre.x, -reach, 1e-5);
+    EXPECT_EQ(c.EdgeCentre.z, 0.02f);
+    // From the edge to the centre, at right angles to the edge.
+    EXPECT_NEAR(c.Normal.y, 0, 1e-6);
+    EXPECT_NEAR(Vec3Length(c.Normal), 1, 1e-6);
+    EXPECT_NEAR(c.Normal.x, -reach / R, 1e-4);
+    EXPECT_NEAR(c.Normal.z, 0.02f / R, 1e-4);
+
+    // The same edge at exactly an event's fraction records nothing.
+    const float t = sim.EarliestFraction;
+    BallRecord tied = BallAt({-0.1f, 0.5f, 0.02f});
+    tied.EventTime = t;
+    tied.EventCount = 1;
+    tied.Contacts[1].OtherBall = 5;
+    Sweep(*zone, tied, {0.2f, 0, 0});
+    EXPECT_EQ(tied.EventCount, 1);
+    EXPECT_EQ(tied.Contacts[1].OtherBall, 5);
+    EXPECT_FALSE(tied.Contacts[1].EdgeFlag);
+}
+
+TEST_F(ZoneSweepTest, BallFallingOntoAFaceBelowTheBedSettlesInThePocket) {
+    const auto zone = Floor(-0.1f);
+    BallRecord ball = BallAt({-0.5f, -0.5f, -0.04f}, {0.01f, 0.02f, -0.05f});
+    Sweep(*zone, ball, ball.Velocity);
+    EXPECT_TRUE(ball.RestingInPocket);
+    EXPECT_EQ(ball.Velocity.x, 0);
+    EXPECT_EQ(ball.Velocity.y, 0);
+    EXPECT_EQ(ball.Velocity.z, -0.05f);
+    EXPECT_EQ(ball.EventCount, 0);
+    EXPECT_EQ(sim.EarliestFraction, 1);
+}
+
+TEST_F(ZoneSweepTest, NothingChangesForABallInAPocketOrASubStepAtZero) {
+    const auto zone = Floor();
+    BallRecord resting = BallAt({-0.5f, -0.5f, 0.05f});
+    resting.RestingInPocket = true;
+    Sweep(*zone, resting, {0, 0, -0.1f});
+    EXPECT_EQ(resting.EventCount, 0);
+    EXPECT_EQ(sim.EarliestFraction, 1);
+
+    sim.EarliestFraction = 0;
+    BallRecord ball = BallAt({-0.5f, -0.5f, 0.05f});
+    Sweep(*zone, ball, {0, 0, -0.1f});
+    EXPECT_EQ(ball.EventCount, 0);
+    EXPECT_EQ(sim.EarliestFraction, 0);
+}
+
+TEST_F(ZoneSweepTest, ZonesOutOfReachOfTheBallAreSkipped) {
+    const auto zone = Floor();
+    // More than Maxd + R above the box: not even looked at, though the move
+    // would cross the face.
+    BallRecord ball = BallAt({-0.5f, -0.5f, 0.25f});
+    Sweep(*zone, ball, {0, 0, -0.5f});
+    EXPECT_EQ(ball.EventCount, 0);
+}
+
+TEST_F(ZoneSweepTest, HitEdgeSweepsTheEdgeAndTheSphereAroundItsStartOnly) {
+    // The edge runs from A (0, -1, 0) to B (0, 1, 0); the sphere's radius is 0.25.
+    const Vec3 A{0, -1, 0};
+    const Vec3 B{0, 1, 0};
+    struct Case {
+        const char* name;
+        Vec3 start;
+        Vec3 move;
+        float tmax;
+        bool hit;
+        float t;
+        Vec3 point;
+    };
+    const Case cases[] = {
+        {"across the middle", {-0.5f, 0, 0}, {1, 0, 0}, 1, true, 0.25f, {0, 0, 0}},
+        {"at exactly tmax", {-0.5f, 0, 0}, {1, 0, 0}, 0.25f, false, 0, {}},
+        {"too short a move", {-0.5f, 0, 0}, {0.2f, 0, 0}, 1, false, 0, {}},
+        {"beyond the end B", {-0.5f, 1.1f, 0}, {1, 0, 0}, 1, false, 0, {}},
+        {"beyond the start A", {-0.5f, -1.1f, 0}, {1, 0, 0}, 1, true,
+         0.5f - std::sqrt(0.0525f), {0, -1, 0}},
+        {"along the edge into A", {-0.1f, -2, 0}, {0, 1, 0}, 1, true,
+         1 - std::sqrt(0.0525f), {0, -1, 0}},
+        {"already touching", {-0.1f, 0, 0}, {1, 0, 0}, 1, false, 0, {}},
+        {"not moving", {-0.5f, 0, 0}, {0, 0, 0}, 1, false, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        float tmax = c.tmax;
+        Vec3 point{9, 9, 9};
+        EXPECT_EQ(HitEdge(c.start, c.move, 0.25f, A, B, tmax, point), c.hit);
+        if (c.hit) {
+            EXPECT_NEAR(tmax, c.t, 1e-6);
+            EXPECT_NEAR(point.x, c.point.x, 1e-6);
+            EXPECT_NEAR(point.y, c.point.y, 1e-6);
+            EXPECT_NEAR(point.z, c.point.z, 1e-6);
+        } else {
+            EXPECT_EQ(tmax, c.tmax);
+            EXPECT_TRUE(SameVec(point, {9, 9, 9}));
+        }
+    }
+}
+
+TEST_F(ZoneSweepTest, CastSegmentGivesTheFreeFractionOfTheLine) {
+    const auto zone = Floor();
+    EXPECT_EQ(zone->CastSegment(table, {{-0.5f, -0.5f, 0.5f}, {-0.5f, -0.5f, -0.5f}}, 1), 0.5f);
+    EXPECT_EQ(sim.EarliestFraction, 0.5f);
+
+    // Parallel to every plane, or ending short of it: what the caller set.
+    for (const Segment seg : {Segment{{-0.5f, -0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}},
+                              Segment{{-0.5f, -0.5f, 0.5f}, {-0.5f, -0.5f, 0.1f}}}) {
+        sim.EarliestFraction = 0.7f;
+        EXPECT_EQ(zone->CastSegment(table, seg, 1), 0.7f);
+    }
+    // Crossing the plane outside the triangle.
+    sim.EarliestFraction = 1;
+    EXPECT_EQ(zone->CastSegment(table, {{0.9f, 0.9f, 0.5f}, {0.9f, 0.9f, -0.5f}}, 1), 1);
+}
+
+TEST_F(ZoneSweepTest, PickTrianglesListsEveryTriangleUnderTheRay) {
+    AddTriangle(table, {-1, -1, 0}, {1, -1, 0}, {-1, 1, 0}, 1);
+    AddTriangle(table, {-1, -1, -0.5f}, {1, -1, -0.5f}, {-1, 1, -0.5f}, 2);
+    AddTriangle(table, {0.5f, 0.5f, 0}, {0.9f, 0.5f, 0}, {0.5f, 0.9f, 0}, 3);
+    const auto zone = BuildZones(table, Box({-1, -1, -0.5f}, {1, 1, 0}));
+
+    zone->PickTriangles({{-0.5f, -0.5f, 1}, {-0.5f, -0.5f, 0.9f}}, true, table);
+    ASSERT_EQ(sim.PickedTriangleCount, 2);
+    EXPECT_EQ(sim.PickedTriangles[1]->MaterialIndex, 1);
+    EXPECT_EQ(sim.PickedTriangles[2]->MaterialIndex, 2);
+
+    // A ray that misses the box: first empties the list, otherwise it stays.
+    const Segment away{{5, 5, 1}, {6, 6, 1}};
+    zone->PickTriangles(away, false, table);
+    EXPECT_EQ(sim.PickedTriangleCount, 2);
+    zone->PickTriangles(away, true, table);
+    EXPECT_EQ(sim.PickedTriangleCount, 0);
+}
+
+TEST_F(ZoneSweepTest, PickedListGrowsByTenWhenFull) {
+    for (int k = 0; k < 12; ++k) AddSmallTriangle(table, 0, 0, 0.5f, k + 1, -0.01f * k);
+    const auto zone = BuildZones(table, Box({0, 0, -0.2f}, {0.5f, 0.5f, 0}));
+    zone->PickTriangles({{0.1f, 0.1f, 1}, {0.1f, 0.1f, 0}}, true, table);
+    EXPECT_EQ(sim.PickedTriangleCount, 12);
+    EXPECT_EQ(sim.PickedTriangles.size(), 21u);
+}
+
+}  // namespace

@@ -1,0 +1,498 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "foundation/log.h"
+#include "foundation/profiler.h"
+#include "opponent/computer_state.h"
+#include "physics/ball_checks.h"
+#include "physics/event_search.h"
+#include "physics/simulation_tick.h"
+#include "tick_fixture.h"
+
+namespace {
+
+class SimulationTickTest : public ::testing::Test, protected TickFixture {
+protected:
+    SimulationTickTest() { ResetProfilerForTests(); }
+
+    // Sub-steps run since the profiler was reset.
+    static int SubSteps() { return ProfileRecord(ProfileId::MoveBalls).calls; }
+
+    // A fresh sub-step's search state, as MOVEBALLS starts it.
+    void StartSearch() {
+        ctx.simulation.EarliestFraction = 1;
+        for (int i = 1; i <= ctx.table.NumBalls; ++i) {
+            Ball(i).EventTime = 2;
+            Ball(i).EventCount = 0;
+        }
+    }
+
+    // p advanced by 0.98 of v times the fraction f, as the tick moves balls.
+    static Vec3 Advanced(const Vec3& p, const Vec3& v, float f) {
+        return Vec3Add(p, Vec3Scale(v, static_cast<float>(f * 0.98)));
+    }
+
+    float R() const { return ctx.physics.BallRadius; }
+};
+
+TEST_F(SimulationTickTest, FreeBallMovesNinetyEightPerCentOfItsVelocityInATick) {
+    const BallRecord start = Place(1, 0, 0, 0.05f, 0.02f);
+    EXPECT_EQ(cycle(), 0);
+    EXPECT_TRUE(SameVec(Ball(1).Position, Advanced(start.Position, start.Velocity, 1)));
+    EXPECT_EQ(Ball(1).EventCount, 0);
+    EXPECT_EQ(ctx.simulation.RemainingFraction, 0);
+    EXPECT_EQ(SubSteps(), 1);
+}
+
+TEST_F(SimulationTickTest, TableAtRestCompletesTheTickInOneSubStep) {
+    const BallRecord start = Place(1, 0.2f, 0.3f);
+    EXPECT_EQ(cycle(), 0);
+    EXPECT_EQ(SubSteps(), 1);
+    EXPECT_TRUE(SameVec(Ball(1).Position, start.Position));
+    EXPECT_EQ(ctx.simulation.EarliestFraction, 1);
+}
+
+TEST_F(SimulationTickTest, BallMeetingACushionRecordsItAndStopsTwoPerCentShort) {
+    // 5 cm from the right cushion, moving 10 cm a tick towards it.
+    const float x = kHalfWidth - R() - 0.05f;
+    const BallRecord start = Place(1, x, 0.3f, 0.1f, 0);
+    const float used = MOVEBALLS(1);
+
+    EXPECT_NEAR(used, 0.5f, 1e-5);
+    const BallRecord& b = Ball(1);
+    ASSERT_EQ(b.EventCount, 1);
+    EXPECT_EQ(b.EventTime, used);
+    const ContactRecord& c = b.Contacts[1];
+    EXPECT_EQ(c.OtherBall, 0);
+    EXPECT_FALSE(c.EdgeFlag);
+    EXPECT_EQ(c.MaterialIndex, kCushionMaterial);
+    EXPECT_GT(c.TriangleIndex, 0);
+    EXPECT_NEAR(c.Normal.x, -1, 1e-6);
+    EXPECT_NEAR(c.Point.x, kHalfWidth, 1e-5);
+    EXPECT_TRUE(SameVec(b.Position, Advanced(start.Position, start.Velocity, used)));
+    // Two per cent of the 5 cm left over.
+    EXPECT_NEAR(kHalfWidth - (b.Position.x + R()), 0.001f, 1e-5);
+}
+
+TEST_F(SimulationTickTest, BallRollingAlongTheBedGetsNoBedContact) {
+    Place(1, 0, 0, 0.1f, -0.1f);
+    MOVEBALLS(1);
+    EXPECT_EQ(Ball(1).EventCount, 0);
+    EXPECT_EQ(ctx.simulation.EarliestFraction, 1);
+}
+
+TEST_F(SimulationTickTest, BallContactIsRecordedOnTheLowerNumberedBallOnly) {
+    for (const bool firstMoves : {true, false}) {
+        SCOPED_TRACE(firstMoves);
+        // 10 cm apart centre to centre: they touch after 3.75 cm.
+        const BallRecord one = firstMoves ? Place(1, 0, 0, 0.1f, 0) : Place(1, 0, 0);
+        const BallRecord two = firstMoves ? Place(2, 0.1f, 0) : Place(2, 0.1f, 0, -0.1f, 0);
+        const float used = MOVEBALLS(1);
+        EXPECT_NEAR(used, 0.375f, 1e-5);
+        ASSERT_EQ(Ball(1).EventCount, 1);
+        EXPECT_EQ(Ball(1).Contacts[1].OtherBall, 2);
+        EXPECT_FALSE(Ball(1).Contacts[1].CueContact);
+        EXPECT_EQ(Ball(1).EventTime, used);
+        EXPECT_EQ(Ball(2).EventCount, 0);
+        EXPECT_TRUE(SameVec(Ball(1).Position, Advanced(one.Position, one.Velocity, used)));
+        EXPECT_TRUE(SameVec(Ball(2).Position, Advanced(two.Position, two.Velocity, used)));
+    }
+}
+
+TEST_F(SimulationTickTest, BallsMeetingWithinTheGatheringWindowShareOneList) {
+    // Ball 2 reaches ball 1 a little later than ball 3 does, within half a
+    // per cent; ball 4 comes much later and is left for a later sub-step.
+    Place(1, 0, 0);
+    Place(2, 0.1f, 0, -0.0999f, 0);
+    Place(3, -0.1f, 0, 0.1f, 0);
+    Place(4, 0, 0.2f, 0, -0.1f);
+    StartSearch();
+    CheckBalls(1);
+    ASSERT_EQ(Ball(1).EventCount, 2);
+    EXPECT_EQ(Ball(1).Contacts[1].OtherBall, 2);
+    EXPECT_EQ(Ball(1).Contacts[2].OtherBall, 3);
+    EXPECT_NEAR(ctx.simulation.EarliestFraction, 0.375f, 1e-5);
+    EXPECT_EQ(Ball(1).EventTime, ctx.simulation.EarliestFraction);
+}
+
+TEST_F(SimulationTickTest, AFourthContactIsDroppedAndTheRemainingPairsAreStillSearched) {
+    // Four balls reach ball 1 at exactly the same moment.
+    Place(1, 0, 0);
+    Place(2, 0.1f, 0, -0.1f, 0);
+    Place(3, -0.1f, 0, 0.1f, 0);
+    Place(4, 0, 0.1f, 0, -0.1f);
+    Place(5, 0, -0.1f, 0, 0.1f);
+    // Two more, elsewhere, meet earlier; their pair comes after ball 1's.
+    Place(6, 0.5f, 0.5f, 0.1f, 0);
+    Place(7, 0.6f, 0.5f, -0.1f, 0);
+    StartSearch();
+    CheckBalls(1);
+
+    ASSERT_EQ(Ball(1).EventCount, 3);
+    EXPECT_EQ(Ball(1).Contacts[1].OtherBall, 2);
+    EXPECT_EQ(Ball(1).Contacts[2].OtherBall, 3);
+    EXPECT_EQ(Ball(1).Contacts[3].OtherBall, 4);
+    EXPECT_NEAR(Ball(1).EventTime, 0.375f, 1e-5);
+    EXPECT_TRUE(ErrorFormText().contains(QStringLiteral("fourth contact")));
+    ASSERT_EQ(Ball(6).EventCount, 1);
+    EXPECT_EQ(Ball(6).Contacts[1].OtherBall, 7);
+    EXPECT_NEAR(ctx.simulation.EarliestFraction, 0.1875f, 1e-5);
+    EXPECT_EQ(Ball(6).EventTime, ctx.simulation.EarliestFraction);
+}
+
+TEST_F(SimulationTickTest, BallEnteringAPocketGetsItsEventJustAfterTheCircle) {
+    // The capture circle (radius 0.0625 around (-0.8, -1.7)) is crossed a
+    // quarter of the way along the move.
+    Place(1, -0.55f, -1.7f, -0.25f, 0);
+    // Already inside, or ending outside: no pocket event.
+    Place(2, -0.8f, -1.65f, 0.01f, 0);
+    Place(3, -0.55f, -1.5f, -0.1f, 0);
+    StartSearch();
+    EarliestPocket(1);
+
+    const float dnow = std::hypot(0.25f, 0.0001f);
+    EXPECT_NEAR(ctx.simulation.EarliestFraction, (dnow - 0.0625f) / (dnow - 0.0001f) + 0.01f,
+                1e-5);
+    ASSERT_EQ(Ball(1).EventCount, 1);
+    EXPECT_EQ(Ball(1).Contacts[1].OtherBall, -1);
+    EXPECT_EQ(Ball(1).EventTime, ctx.simulation.EarliestFraction);
+    EXPECT_EQ(Ball(2).EventCount, 0);
+    EXPECT_EQ(Ball(3).EventCount, 0);
+}
+
+TEST_F(SimulationTickTest, CueTipMeetingTheStruckBallIsRecordedAndATipInTheBedStops) {
+    ctx.simulation.CueHasStruck = false;
+    ctx.cuePose.CueStopped = false;
+    Place(1, 0, 0);
+    ctx.cuePose.Tip = {-0.2f, 0, RestZ()};
+    ctx.cuePose.CueVelocity = {0.2f, 0, 0};
+    StartSearch();
+    CheckCue(1);
+    // The tip reaches the ball's surface after 0.2 - R of its 0.2.
+    EXPECT_NEAR(ctx.simulation.EarliestFraction, (0.2f - R()) / 0.2f, 1e-5);
+    ASSERT_EQ(Ball(1).EventCount, 1);
+    EXPECT_TRUE(Ball(1).Contacts[1].CueContact);
+    EXPECT_EQ(Ball(1).Contacts[1].OtherBall, 0);
+    EXPECT_FALSE(ctx.cuePose.CueStopped);
+
+    ctx.cuePose.Tip.z = -0.01f;
+    CheckCue(1);
+    EXPECT_TRUE(ctx.cuePose.CueStopped);
+    EXPECT_TRUE(SameVec(ctx.cuePose.CueVelocity, {0, 0, 0}));
+}
+
+TEST_F(SimulationTickTest, CueMovesTheFullFractionItsButtSinkingHalfAsFast) {
+    ctx.cuePose.CueStopped = false;
+    ctx.cuePose.Tip = {0, -1, 0.1f};
+    ctx.cuePose.Butt = {0, -2, 0.5f};
+    ctx.cuePose.CueVelocity = {0, 0.02f, -0.04f};
+    Place(1, 0.5f, 0.5f, 0.01f, 0);
+    MOVEBALLS(1);
+    EXPECT_EQ(ctx.cuePose.Tip.x, 0);
+    EXPECT_FLOAT_EQ(ctx.cuePose.Tip.y, -0.98f);
+    EXPECT_FLOAT_EQ(ctx.cuePose.Tip.z, 0.06f);
+    EXPECT_FLOAT_EQ(ctx.cuePose.Butt.y, -1.98f);
+    EXPECT_FLOAT_EQ(ctx.cuePose.Butt.z, 0.48f);
+}
+
+TEST_F(SimulationTickTest, APausedTickGoesOnWhereItStopped) {
+    const float x = kHalfWidth - R() - 0.05f;
+    Place(1, x, 0.3f, 0.1f, 0);
+    tickWindow.paused = true;
+    cycle();
+    EXPECT_EQ(SubSteps(), 1);
+    const float left = ctx.simulation.RemainingFraction;
+    EXPECT_NEAR(left, 0.5f, 1e-5);
+
+    tickWindow.paused = false;
+    const Vec3 before = Ball(1).Position;
+    MOVEBALLS(ctx.simulation.RemainingFraction);
+    // Resumed, the sub-step covers only what was left of the tick.
+    EXPECT_NEAR(Ball(1).Position.x - before.x, 0.1f * left * 0.98f * ctx.simulation.EarliestFraction,
+                1e-6);
+    ctx.simulation.RemainingFraction = left;
+    cycle();
+    EXPECT_LE(ctx.simulation.RemainingFraction, 0.00001f);
+}
+
+TEST_F(SimulationTickTest, TheTickOfTheStrikeRunsAgainInFull) {
+    const BallRecord start = Place(1, 0, 0, 0.05f, 0);
+    ctx.simulation.RestartTick = true;
+    cycle();
+    EXPECT_FALSE(ctx.simulation.RestartTick);
+    EXPECT_EQ(SubSteps(), 2);
+    const Vec3 once = Advanced(start.Position, start.Velocity, 1);
+    EXPECT_TRUE(SameVec(Ball(1).Position, Advanced(once, start.Velocity, 1)));
+}
+
+TEST_F(SimulationTickTest, ATickRunsAtMost151SubSteps) {
+    // A ball running into another slightly off-centre, with no reaction to
+    // part them: every sub-step finds their contact a little later.
+    Place(2, 0.2f, 0.5f);
+    Place(3, 0.5f, 0.5f, -0.06f, 0.001f);
+    for (int tick = 1; tick <= 5; ++tick) cycle();
+    ResetProfilerForTests();
+    cycle();
+    EXPECT_EQ(SubSteps(), 151);
+    EXPECT_EQ(ctx.simulation.RemainingFraction, 0);
+}
+
+TEST_F(SimulationTickTest, TwoEmptySubStepsEndTheTick) {
+    // Until the contact reaction bounces them, a ball pushing into a cushion
+    // and a ball falling onto the bed close in on the surface sub-step by
+    // sub-step until they touch it; then nothing more is used and the tick
+    // ends, the ball still on the right side.
+    Place(1, kHalfWidth - R() - 0.05f, 0, 0.1f, 0);
+    cycle();
+    EXPECT_EQ(ctx.simulation.RemainingFraction, 0);
+    EXPECT_LT(SubSteps(), 151);
+    EXPECT_LE(Ball(1).Position.x + R(), kHalfWidth);
+    EXPECT_EQ(ctx.simulation.EarliestFraction, 0);
+
+    // Touching already: two empty sub-steps.
+    ResetProfilerForTests();
+    cycle();
+    EXPECT_EQ(SubSteps(), 2);
+
+    ResetProfilerForTests();
+    BallRecord& falling = Place(1, 0, 0, 0, 0);
+    falling.AtRest = false;
+    falling.Supported = false;
+    falling.Position.z = RestZ() + 0.001f;
+    falling.Velocity.z = -0.05f;
+    cycle();
+    EXPECT_EQ(ctx.simulation.RemainingFraction, 0);
+    EXPECT_GE(Ball(1).Position.z, R());
+}
+
+TEST_F(SimulationTickTest, TrailsGrowOnEveryOtherSubStepUnlessTheComputerSimulates) {
+    tickWindow.trails = true;
+    Place(1, 0, 0, 0.05f, 0);
+    ctx.simulation.RestartTick = true;  // two sub-steps
+    cycle();
+    EXPECT_EQ(tickWindow.trailsExtended, 1);
+
+    ctx.computer.InComputerGo = true;
+    ctx.simulation.RestartTick = true;
+    cycle();
+    EXPECT_EQ(tickWindow.trailsExtended, 1);
+}
+
+TEST_F(SimulationTickTest, AGuideStopsAtTheFirstBallOrCushionItMeets) {
+    ctx.simulation.MakingGuide = true;
+    const BallRecord start = Place(1, 0, 0, 0.1f, 0);
+    Place(2, 0.1f, 0);
+    EXPECT_EQ(cycle(), 0);
+    EXPECT_EQ(SubSteps(), 1);
+    EXPECT_EQ(ctx.simulation.RemainingFraction, 1);
+    EXPECT_EQ(Ball(1).Contacts[1].OtherBall, 2);
+    EXPECT_NEAR(Ball(1).Position.x, start.Position.x + 0.1f * 0.375f * 0.98f, 1e-6);
+
+    // A cushion marks the guide's end as a pocket-like stop.
+    Place(1, kHalfWidth - R() - 0.05f, 0.3f, 0.1f, 0);
+    ctx.table.NumBalls = 1;
+    cycle();
+    EXPECT_EQ(Ball(1).Contacts[1].OtherBall, -1);
+}
+
+TEST_F(SimulationTickTest, FollowThroughSlowsTheCueAndStopsIt) {
+    ctx.simulation.FollowThrough = true;
+    ctx.simulation.FollowThroughTime = 1;
+    ctx.cuePose.CueVisible = true;
+    ctx.cuePose.CueStopped = false;
+    ctx.cuePose.CueVelocity = {0.1f, 0, 0.05f};
+    Place(1, 0, 0);
+
+    cycle();
+    EXPECT_FLOAT_EQ(ctx.simulation.FollowThroughTime, 0.98f);
+    EXPECT_FLOAT_EQ(ctx.cuePose.CueVelocity.x, 0.095f);
+    EXPECT_FLOAT_EQ(ctx.cuePose.CueVelocity.z, 0.05f * 0.95f * 0.8f);
+    // Fifty steps of 0.02 leave a little above 0 in single precision: the
+    // cue stops in the 51st tick.
+    int ticks = 1;
+    while (ctx.simulation.FollowThrough && ticks < 100) {
+        cycle();
+        ++ticks;
+    }
+    EXPECT_EQ(ticks, 51);
+    EXPECT_TRUE(ctx.cuePose.CueStopped);
+    EXPECT_FALSE(ctx.cuePose.CueVisible);
+}
+
+TEST_F(SimulationTickTest, BallFallingOffTheTableIsAFoul) {
+    struct Case {
+        int32_t gameType;
+        int ball;
+        int16_t value;
+        int16_t worstBefore;
+        int16_t worstAfter;
+        bool respot;
+    };
+    const Case cases[] = {
+        {1, 2, 1, 0, 4, false},  // a red stays off
+        {2, 3, 7, 5, 7, true},   // a colour comes back
+        {7, 1, -4, 0, 4, true},  // the white comes back
+        {4, 1, 0, 0, 0, true},   // pool: only the white comes back
+        {4, 2, 3, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.gameType << " ball " << c.ball);
+        referee.gameType = c.gameType;
+        ctx.referee.ShotFouled = false;
+        ctx.referee.worstfoul = c.worstBefore;
+        BallRecord& b = Place(c.ball, 0.95f, 0, 0.01f, 0);
+        b.Value = c.value;
+        b.Position.z = -1.21f;
+        CheckDropped(static_cast<int16_t>(c.ball));
+        EXPECT_TRUE(ctx.referee.ShotFouled);
+        EXPECT_EQ(ctx.referee.worstfoul, c.worstAfter);
+        EXPECT_EQ(b.Respot, c.respot);
+        EXPECT_FALSE(b.OnTable);
+        EXPECT_TRUE(b.AtRest);
+        EXPECT_TRUE(SameVec(b.Velocity, {0, 0, 0}));
+    }
+    // Not yet far enough down.
+    ctx.referee.ShotFouled = false;
+    BallRecord& b = Place(1, 0.95f, 0, 0.01f, 0);
+    b.Position.z = -1.19f;
+    CheckDropped(1);
+    EXPECT_FALSE(ctx.referee.ShotFouled);
+    EXPECT_TRUE(b.OnTable);
+}
+
+TEST_F(SimulationTickTest, BallDeepInAPocketIsPotted) {
+    struct Case {
+        float z;
+        int32_t mode;
+        bool potted;
+    };
+    // The computer's thinking (mode 33) pots half a radius down.
+    const Case cases[] = {{-0.32f, 0, true}, {-0.3f, 0, false}, {-0.02f, 33, true},
+                          {-0.01f, 33, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.z << " mode " << c.mode);
+        tickWindow.modeValue = c.mode;
+        ctx.referee.PottedCount = 0;
+        BallRecord& b = Place(1, -0.8f + 0.1f, -1.7f, 0, 0);
+        b.AtRest = false;
+        b.RestingInPocket = true;
+        b.Position.z = c.z;
+        CheckPockets(1);
+        EXPECT_EQ(ctx.referee.PottedCount, c.potted ? 1 : 0);
+        EXPECT_EQ(b.OnTable, !c.potted);
+        EXPECT_EQ(b.RestingInPocket, !c.potted);
+    }
+    // Out of reach of every pocket.
+    tickWindow.modeValue = 0;
+    ctx.referee.PottedCount = 0;
+    Place(1, 0, 0).Position.z = -0.5f;
+    CheckPockets(1);
+    EXPECT_EQ(ctx.referee.PottedCount, 0);
+}
+
+TEST_F(SimulationTickTest, SlowBallsStop) {
+    const float g = ctx.physics.gstep;
+    struct Case {
+        const char* name;
+        bool supported;
+        bool accurate;
+        Vec3 velocity;
+        Vec3 spin;
+        bool resting;
+        bool stops;
+        bool keepsVelocity;
+    };
+    const Case cases[] = {
+        {"slow on the bed", true, false, {0.0004f, -0.0004f, 0}, {0.5f, 0, 0}, false, true, false},
+        {"spinning, accurate", true, true, {0.0004f, 0, 0}, {0.002f, 0, 0}, false, false, true},
+        {"still, accurate", true, true, {0.0004f, 0, 0}, {0.0005f, 0, 0}, false, true, false},
+        {"too fast", true, false, {0.0005f, 0, 0}, {}, false, false, true},
+        {"in the air, rising", false, false, {0, 0, 0}, {}, false, false, true},
+        {"in the air, slow", false, false, {0.0001f, 0, 0.0001f}, {}, false, true, true},
+        {"in a pocket", false, false, {0, 0, 0}, {}, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ctx.physics.AccuratePhysics = c.accurate;
+        BallRecord b;
+        b.Supported = c.supported;
+        b.Velocity = c.velocity;
+        if (std::string(c.name) == "in the air, rising") b.Velocity.z = g;
+        b.Spin = c.spin;
+        b.RestingInPocket = c.resting;
+        const Vec3 before = b.Velocity;
+        CheckStopped(b);
+        EXPECT_EQ(b.AtRest, c.stops);
+        EXPECT_TRUE(SameVec(b.Velocity, c.keepsVelocity ? before : Vec3{0, 0, 0}));
+    }
+}
+
+TEST_F(SimulationTickTest, GravityActsOnEveryFreeSlot) {
+    Place(1, 0, 0, 0.01f, 0);              // on the bed
+    Ball(2).AtRest = true;                 // at rest
+    Ball(3).Velocity = {0, 0, 0.01f};       // in the air, ball count or not
+    Ball(30).Velocity = {0, 0, 0.01f};
+    Gravity(0.5f);
+    const float fallen = 0.01f - 0.5f * ctx.physics.gstep;
+    EXPECT_EQ(Ball(1).Velocity.z, 0);
+    EXPECT_EQ(Ball(2).Velocity.z, 0);
+    EXPECT_EQ(Ball(3).Velocity.z, fallen);
+    EXPECT_EQ(Ball(30).Velocity.z, fallen);
+}
+
+TEST_F(SimulationTickTest, OverlappingBallsArePushedApartOntoTheBed) {
+    Place(1, 0, 0);
+    Place(2, 0.06f, 0);
+    Place(3, 0.5f, 0);
+    Ball(2).Position.z = R();  // a little low
+    CheckOverlap();
+    EXPECT_GE(Vec3Dist(Ball(1).Position, Ball(2).Position), 2 * R());
+    EXPECT_LT(Ball(1).Position.x, 0);
+    EXPECT_GT(Ball(2).Position.x, 0.06f);
+    EXPECT_FLOAT_EQ(Ball(2).Position.z, R() + 0.0001f);
+    EXPECT_EQ(Ball(3).Position.x, 0.5f);
+}
+
+TEST_F(SimulationTickTest, FindMeeting3dGivesTheFirstTouch) {
+    float s = 7;
+    // Two balls 0.1 apart closing at 0.2: they touch at 2R apart.
+    EXPECT_TRUE(FindMeeting3d({0, 0, 0}, {0.1f, 0, 0}, {0.1f, 0, 0}, {-0.1f, 0, 0}, s));
+    EXPECT_NEAR(s, (0.1f - 2 * R()) / 0.2f, 1e-6);
+    // A point against a ball: one radius.
+    EXPECT_TRUE(FindMeeting3d({0, 0, 0}, {0.1f, 0, 0}, {0.1f, 0, 0}, {0, 0, 0}, s, true));
+    EXPECT_NEAR(s, (0.1f - R()) / 0.1f, 1e-6);
+    // Moving together, moving apart, missing, already overlapping.
+    s = 7;
+    EXPECT_FALSE(FindMeeting3d({0, 0, 0}, {0.1f, 0, 0}, {0.1f, 0, 0}, {0.1f, 0, 0}, s));
+    EXPECT_EQ(s, 7);
+    EXPECT_FALSE(FindMeeting3d({0, 0, 0}, {0.1f, 0, 0}, {-0.1f, 0, 0}, {0.1f, 0, 0}, s));
+    EXPECT_FALSE(FindMeeting3d({0, 0, 0}, {0.1f, 0.2f, 0}, {0.1f, 0, 0}, {-0.1f, 0, 0}, s));
+    EXPECT_FALSE(FindMeeting3d({0, 0, 0}, {0.05f, 0, 0}, {0.1f, 0, 0}, {-0.1f, 0, 0}, s));
+
+    EXPECT_TRUE(Approaching({0, 0, 0}, {1, 0, 0}, {0.5f, 0.4f, 0}));
+    EXPECT_FALSE(Approaching({0, 0, 0}, {1, 0, 0}, {0.5f, 0.6f, 0}));
+}
+
+TEST_F(SimulationTickTest, PoolBallMarkingsTurnWithTheBall) {
+    BallRecord& b = Place(1, 0, 0, 0.05f, 0);
+    b.Group = 1;
+    const Matrix before = b.Orientation;
+    Rolling(1, 1);
+    // Rolling along +x turns about the y axis: x and z mix, y stays.
+    const float angle = std::atan(0.05f / R());
+    EXPECT_NEAR(b.Orientation.m22, 1, 1e-6);
+    EXPECT_NEAR(b.Orientation.m11, std::cos(angle), 1e-5);
+    EXPECT_NEAR(std::fabs(b.Orientation.m13), std::sin(angle), 1e-5);
+
+    // Snooker balls carry no markings; the computer's trials turn nothing.
+    BallRecord& plain = Place(2, 0.5f, 0, 0.05f, 0);
+    Rolling(2, 1);
+    EXPECT_EQ(plain.Orientation.m11, before.m11);
+    ctx.computer.InComputerGo = true;
+    b.Orientation = before;
+    Rolling(1, 1);
+    EXPECT_EQ(b.Orientation.m11, before.m11);
+}
+
+}  // namespace

@@ -9,26 +9,10 @@
 #include "scene/material_library.h"
 #include "scene/scene_record.h"
 
-namespace {
-
-// Opens a profiling section for a scope.
-class ProfiledSection {
-public:
-    explicit ProfiledSection(int16_t id) : id_(id) { ProfileStart(id_); }
-    ~ProfiledSection() { ProfileStop(id_); }
-    ProfiledSection(const ProfiledSection&) = delete;
-    ProfiledSection& operator=(const ProfiledSection&) = delete;
-
-private:
-    int16_t id_;
-};
-
-}  // namespace
-
 void ClsD3dEngine::SetMaterial(const D3DMaterial& material) { Device().SetMaterial(material); }
 
 void ClsD3dEngine::SetMyMaterial(int16_t m) {
-    const ProfiledSection section(ProfileId::SetMyMaterial);
+    const ProfileScope section(ProfileId::SetMyMaterial);
     const MaterialLibrary& library = Materials();
     if (m < 0 || static_cast<size_t>(m) >= library.entries.size()) {
         RaiseError(QStringLiteral("Subscript out of range"), 9);

@@ -43,8 +43,8 @@ struct AtlasCellRecord {
 // bottom-left, bottom-right.
 using CornerUVs = std::array<Vec2, 4>;
 
-// Views 0..5 have atlas cells; later views have none.
-constexpr int AtlasViews = 6;
+// Views 0..10 have atlas cells: every view a layout can number.
+constexpr int AtlasViews = 11;
 
 struct BallRecord {
     // Centre in metres; the bed lies at z = 0.

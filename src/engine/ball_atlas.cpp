@@ -35,11 +35,6 @@ constexpr int32_t kAllChannels = kRgbOnly | D3DCOLORWRITEENABLE_ALPHA;
 // The nearest whole number, halves to the even neighbour.
 int32_t Nearest(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
 
-platform::Direct3DDevice& DeviceOf(ClsD3dEngine& engine) {
-    if (!engine.d3ddevice) RaiseError(QStringLiteral("Object variable or With block variable not set"), 91);
-    return *engine.d3ddevice;
-}
-
 bool PoolGame(int32_t GameType) { return GameType == 4 || GameType == 5; }
 
 // The atlas texture of one view, made anew in its pool entry at size x size.
@@ -85,7 +80,7 @@ void QueueRim(const AtlasCellRecord& cell, float r, float cx, float cy, int& poi
 }
 
 void DrawRim(ClsD3dEngine& engine, PooledTextures& pool, int16_t size, int& points) {
-    platform::Direct3DDevice& device = DeviceOf(engine);
+    platform::Direct3DDevice& device = engine.Device();
     engine.SetFVF(kTLVertexFvf);
     pool.SetTexture(kBlank, false);
     device.SetViewport(Viewport{0, 0, size, size, 0, 1});
@@ -193,7 +188,7 @@ void Imposterballs(BallAtlasContext& ctx, bool rebuild,
         float r = AtlasCellRadius(GameType, size);
         if (view.bpr > 0 && view.bpr < r) r = view.bpr;
 
-        platform::Direct3DDevice& device = DeviceOf(engine);
+        platform::Direct3DDevice& device = engine.Device();
         const Viewport saved = device.GetViewport();
         if (rebuild) WriteLog(QStringLiteral("imposterballs.saveRenderTarget"), false);
         engine.SaveRenderTarget();

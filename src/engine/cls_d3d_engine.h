@@ -178,9 +178,10 @@ public:
     // format 324 and the texture.
     void DrawTexturedRect2D(const RECT& rect, int32_t colour, const std::array<Vec2, 4>& uv);
 
-private:
     // The device; "Object variable not set" without one.
     platform::Direct3DDevice& Device();
+
+private:
     // The creation steps 6.1 to 6.7 of InitialiseDevice.
     void CreateDevice(platform::RenderWindow* hWnd, const DeviceCaps& caps, int& step,
                       int64_t& memory);

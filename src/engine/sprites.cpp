@@ -24,11 +24,6 @@ TLTexVertex ScreenCorner(const Vec3& at, const Vec2& uv) {
 // Triangles in a count of list vertices, to the nearest whole number.
 int32_t Triangles(int count) { return static_cast<int32_t>(std::nearbyint((count + 1) / 3.0)); }
 
-platform::Direct3DDevice& DeviceOf(ClsD3dEngine& engine) {
-    if (!engine.d3ddevice) RaiseError(QStringLiteral("Object variable or With block variable not set"), 91);
-    return *engine.d3ddevice;
-}
-
 }  // namespace
 
 void billboard(ClsD3dEngine& engine, const Vec3& p, const Vec3& hr, const Vec3& vr, const QuadUVs& tc) {
@@ -90,7 +85,7 @@ void DrawTransformedTexturedTriangles(ClsD3dEngine& engine) {
         if (triangles * 3 > static_cast<int>(TLTexVerts.size())) {
             RaiseError(QStringLiteral("Subscript out of range"), 9);
         }
-        DeviceOf(engine).DrawPrimitiveUP(D3DPT_TRIANGLELIST, triangles, TLTexVerts.data(),
+        engine.Device().DrawPrimitiveUP(D3DPT_TRIANGLELIST, triangles, TLTexVerts.data(),
                                          static_cast<int32_t>(sizeof(TLTexVertex)));
     }
     engine.BufferedVertexCount = 0;

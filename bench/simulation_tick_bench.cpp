@@ -1,12 +1,13 @@
 // Ticks per second of the simulation on a small walled table: balls rolling
-// freely (one sub-step a tick, the table sweep and the pair search doing
-// the work) and pairs of balls meeting within the tick, which takes several
-// sub-steps as the moving ball closes in on the one at rest.
+// freely (one sub-step a tick, the table sweep, the pair search and the
+// per-tick speed loss doing the work) and pairs of balls meeting within the
+// tick, where the contact reaction parts them in a second sub-step.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <vector>
 
+#include "foundation/settings_table.h"
 #include "foundation/vector_math.h"
 #include "physics/collision/cls_zone.h"
 #include "physics/physics_params.h"
@@ -15,6 +16,7 @@
 #include "physics/table_in_play.h"
 #include "physics/table_state.h"
 #include "input/cue_pose.h"
+#include "scene/material_library.h"
 
 namespace {
 
@@ -47,6 +49,17 @@ void AddWall(TableState& table, float x0, float y0, float x1, float y1) {
 
 // The bed and four cushions facing it, built into the table in play.
 void SetUpTable() {
+    // The tuning defaults (ball bounce, decay, drag) and a cloth and a
+    // cushion material for the reaction and the speed loss.
+    ResetDefaultSettings(false);
+    Material cloth;
+    cloth.name = QStringLiteral("Cloth");
+    cloth.bounce = 0.5f;
+    Material cushion = cloth;
+    cushion.name = QStringLiteral("Cushion");
+    cushion.bounce = 0.8f;
+    Materials().entries = {Material{}, cloth, cushion};
+    Materials().count = 2;
     Physics() = PhysicsParams{};
     Physics().gstep = 9.81f / (2.0f * 40 * 40);
     TableState& table = Table();

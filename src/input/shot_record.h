@@ -3,6 +3,8 @@
 // the cue may strike. The game context owns one and installs it; code
 // reaches it through Shot(). Its 28-byte file record is part of the saved
 // game state.
+#include <cstdint>
+
 #include "platform/gfx/d3dx_types.h"
 
 class RecordReader;
@@ -17,6 +19,12 @@ struct ShotRecord {
     bool CueMeetsBall = false;
     // The cue points at the ball.
     bool Cueable = false;
+
+    // Not part of the file record: the stroke's power in per cent (0..100),
+    // which sets the strike's loudness, and whether the aim still meets the
+    // ball (cleared by the strike).
+    int16_t StrokePower = 0;
+    bool AimHitsBall = false;
 };
 
 constexpr int kShotRecordBytes = 28;

@@ -8,6 +8,9 @@ struct ComputerState {
     // orientations are not turned, trails not extended, the miscue message
     // not shown.
     bool InComputerGo = false;
+    // How far the rack has been broken up (the opponent's judgement of the
+    // pack), read by the ball-ball reaction.
+    int16_t packDevelopment = 0;
 };
 
 ComputerState& Computer();
@@ -23,4 +26,5 @@ class ComputerOpponent : public OpponentLink {
 public:
     bool InComputerGo() const override { return Computer().InComputerGo; }
     bool BallInHandLineTest() override { return ::BallInHandLineTest(); }
+    int16_t packDevelopment() const override { return Computer().packDevelopment; }
 };

@@ -1,5 +1,313 @@
 #include "physics/contact_reaction.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "foundation/det_math.h"
+#include "foundation/foundation_state.h"
+#include "foundation/log.h"
+#include "foundation/profiler.h"
+#include "foundation/referee_voice.h"
+#include "foundation/settings_table.h"
+#include "foundation/sound_engine.h"
+#include "foundation/translation.h"
+#include "foundation/vector_math.h"
+#include "foundation/window_services.h"
+#include "input/cue_pose.h"
+#include "input/shot_record.h"
+#include "physics/ball_checks.h"
+#include "physics/cue_ball_placement.h"
+#include "physics/friction.h"
+#include "physics/glass_smash.h"
+#include "physics/guide_state.h"
+#include "physics/physics_params.h"
+#include "physics/referee_link.h"
+#include "physics/simulation_state.h"
+#include "physics/surface_material.h"
+#include "physics/table_state.h"
+#include "physics/tick_window.h"
+#include "platform/system/desktop.h"
+
+namespace {
+
+// Table sounds.
+constexpr int16_t kBallClick = 1;
+constexpr int16_t kCueTip = 4;
+// Shot outcomes that call for the referee's foul call.
+constexpr int32_t kFoulOutcome = 5;
+constexpr int32_t kWhitePotted = 6;
+constexpr int kBallBounceEntry = 6;
+
+int16_t Volume(double v) { return static_cast<int16_t>(std::floor(v)); }
+
+void PlayCueSound(double volume) { playpooledsound(kCueTip, Volume(volume), 1); }
+
+// The spin of the simple model, the chalk-spot offset, applied once: side
+// turns the ball about the vertical axis, top and screw push it along or
+// against its way (follow is the sign).
+void ApplySpinOffset(BallRecord& b, const Vec3& before, float follow) {
+    const Vec3 side = Vec3Scale(Vec3Cross(before, MakeVec3(0, 0, b.SpinOffset.x)), 15);
+    b.Velocity = Vec3Add(b.Velocity, Vec3Add(side, Vec3Scale(before, follow * 15 * b.SpinOffset.y)));
+    b.SpinOffset = Vec2{};
+}
+
+// The cue meets the struck ball at rest: the stroke.
+int32_t Strike(BallRecord& ball) {
+    const PhysicsParams& physics = Physics();
+    SimulationState& sim = Simulation();
+    CuePose& cue = Cue();
+    ShotRecord& shot = Shot();
+    const int16_t S = physics.SelectedCueBall;
+    const bool paused = TickHost().PausedGame();
+    int32_t result = 0;
+
+    if (!paused && !sim.MakingGuide) {
+        SetGuideVisible(S, false);
+        SetGuideVisible(GuideSet().GuideHitBall, false);
+    }
+    if (physics.AccuratePhysics && !cueable()) {
+        // A glancing stroke: the cue slides off the ball.
+        cue.CueVelocity = Vec3Scale(cue.CueVelocity, 0.7f);
+        const Vec3 d = Vec3Sub(ball.Position, cue.Tip);
+        cue.Tip = Vec3Sub(cue.Tip, Vec3Scale(d, 0.1f));
+        ball.Velocity = Vec3Add(cue.CueVelocity, Vec3Scale(d, 0.2f));
+        const Vec3 n = Vec3Normalize(Vec3Sub(ball.Position, cue.Tip));
+        ball.Spin = Vec3Cross(ball.Velocity, n);
+        ball.AtRest = false;
+        ball.SpinOffset = cue.Spin;
+        ball.Supported = false;
+        cue.CueVelocity = Vec3Scale(cue.CueVelocity, 0.85f);
+        PlayCueSound(shot.StrokePower * 0.4 + 50);
+        sim.CueHasStruck = true;
+    } else {
+        if (physics.AccuratePhysics) {
+            ball.Velocity = Vec3Sub(Vec3Scale(cue.CueVelocity, 4.1f),
+                                    Vec3Scale(Vec3Sub(cue.Tip, ball.Position), 0.1f));
+            const float speed = Vec3Length(ball.Velocity);
+            if (speed > physics.Maxd) ball.Velocity = Vec3Scale(ball.Velocity, physics.Maxd / speed);
+            // The cue rises off the ball.
+            cue.CueVelocity = Vec3Scale(cue.CueVelocity, -0.7f);
+            cue.CueVelocity.z = 0.02f;
+        } else {
+            ball.Velocity = Vec3Scale(cue.CueVelocity, 4.1f);
+        }
+        ball.AtRest = false;
+        ball.SpinOffset = cue.Spin;
+        ball.Supported = false;
+        if (physics.AccuratePhysics) {
+            // An off-centre hit turns part of the stroke into spin.
+            const Vec3 n = Vec3Normalize(Vec3Sub(ball.Position, cue.Tip));
+            ball.Spin = Vec3Cross(ball.Velocity, n);
+            const float c = Vec3Dot(Vec3Normalize(ball.Velocity), n);
+            ball.Spin = Vec3Scale(ball.Spin, (1 - c) * 17);
+            ball.Velocity = Vec3Scale(ball.Velocity, c);
+        }
+    }
+    PlayCueSound(shot.StrokePower * 0.6 + 40);
+    if (S != 1) {
+        // Only the white may be struck.
+        RefereeLink& referee = ShotReferee();
+        result = kFoulOutcome;
+        referee.Setworstfoul(std::max<int16_t>(ball.Value, 4));
+        referee.SetWrongBallStruck(true);
+        referee.SetShotFouled(true);
+    }
+    if (!physics.AccuratePhysics) {
+        cue.CueVelocity = Vec3Scale(cue.CueVelocity, -0.7f);
+        cue.CueVelocity.z = 0.02f;
+    }
+    cue.CueStopped = false;
+    sim.FollowThrough = true;
+    ball.Contacts[1].CueContact = false;
+    sim.RestartTick = true;
+    if (!paused && !sim.MakingGuide) shot.AimHitsBall = false;
+    return result;
+}
+
+// The cue touches the struck ball while it moves.
+void Miscue(BallRecord& ball) {
+    SimulationState& sim = Simulation();
+    CuePose& cue = Cue();
+    if (!sim.CueHasStruck) {
+        ShotReferee().SetShotFouled(true);
+        sim.CueHasStruck = true;
+        if (!sim.MakingGuide && !ShotOpponent().InComputerGo()) {
+            MsgBoxOptions options;
+            options.yesop = 3;
+            options.noop = 3;
+            Window().MyMsgBox(xlate(QStringLiteral("The cueball hit the cue twice, due to spin or rebound")),
+                              0, QStringLiteral("Miscue !"), options);
+        }
+    }
+    PlayCueSound(Shot().StrokePower * 0.4 + 50);
+    ball.Velocity = Vec3Scale(Vec3Add(cue.CueVelocity, ball.Velocity), 0.5f);
+    ball.Velocity.z = 0;
+    ball.Spin = Vec3Scale(ball.Spin, 0.2f);
+    CheckStopped(ball);
+    // The cue stops moving sideways and lifts slowly.
+    cue.CueVelocity = MakeVec3(0, 0, 0.01f * 40 / Physics().CyclesPerSecond);
+}
+
+// Ball i meets the balls of its contact list (or drops into a pocket).
+int32_t BallContact(int16_t i) {
+    TableState& table = Table();
+    BallRecord& B = table.Ball(i);
+    const int16_t first = B.Contacts[1].OtherBall;
+    B.Supported = false;
+    if (first == -1) return 0;  // it falls until it is potted
+
+    playpooledsound(kBallClick, SpeedVolume(Vec3Sub(B.Velocity, table.Ball(first).Velocity)), 1);
+    const int32_t result = ShotReferee().FirstContact(i, first);
+
+    std::array<Vec3, MaxBalls + 1> handed{};
+    Vec3 given;
+    Vec3 before;
+    float lastCut = 0;
+    const float e = Settings()[kBallBounceEntry].value;
+    for (int k = 1; k <= B.EventCount; ++k) {
+        const int16_t o = B.Contacts[static_cast<size_t>(k)].OtherBall;
+        // A table or pocket event that tied with the balls is found again
+        // in the next sub-step.
+        if (o <= 0) continue;
+        BallRecord& other = table.Ball(o);
+        other.Supported = false;
+        const Vec3 J = Vec3Scale(ContactImpulse(i, o), 1.0f / B.EventCount);
+        before = B.Velocity;
+        given = Vec3Sub(given, J);
+        handed[static_cast<size_t>(o)] = Vec3Add(handed[static_cast<size_t>(o)], J);
+        other.Velocity = Vec3Scale(other.Velocity, e);
+        B.Velocity = Vec3Scale(B.Velocity, e);
+        // Spin throws the ball off the line of centres.
+        const Vec3 n = Vec3Normalize(Vec3Sub(B.Position, other.Position));
+        lastCut = std::fabs(Vec3Dot(n, Vec3Normalize(B.Velocity)));
+        const Vec3 throwOff = Vec3Scale(Vec3Cross(n, B.Spin), lastCut);
+        B.Velocity = Vec3Sub(B.Velocity, Vec3Scale(throwOff, 0.07f));
+        B.AtRest = false;
+        other.AtRest = false;
+    }
+    // The impulses come after the bounce scaling, unscaled.
+    B.Velocity = Vec3Add(B.Velocity, given);
+    for (int o = 1; o <= MaxBalls; ++o) {
+        if (o == i) continue;
+        BallRecord& other = table.Ball(o);
+        const Vec3& J = handed[static_cast<size_t>(o)];
+        if (J.x != 0 || J.y != 0 || J.z != 0) other.Velocity = Vec3Add(other.Velocity, J);
+    }
+    if (Physics().AccuratePhysics) {
+        B.Spin = Vec3Sub(B.Spin, Vec3Scale(B.Spin, 0.3f * lastCut));
+    } else if (B.SpinOffset.x != 0 || B.SpinOffset.y != 0) {
+        ApplySpinOffset(B, before, -1);
+    }
+    return result;
+}
+
+// Ball i bounces off a table surface.
+void SurfaceContact(int16_t i) {
+    TableState& table = Table();
+    const PhysicsParams& physics = Physics();
+    SimulationState& sim = Simulation();
+    BallRecord& B = table.Ball(i);
+    const ContactRecord& contact = B.Contacts[1];
+    const Material& M = SurfaceMaterial(contact.MaterialIndex);
+    const Vec3 n = contact.Normal;
+    const float R = physics.BallRadius;
+
+    if (M.name.toLower() == QLatin1String("glass")) GlassSmash(contact);
+    if (M.sound != 0) {
+        const double loud = std::fabs(Vec3Dot(B.Velocity, n)) / physics.Maxd * 70 + 30;
+        playpooledsound(M.sound, std::clamp<int16_t>(Volume(loud), 0, 100), 1);
+    }
+    if (std::fabs(n.z) < 0.95f && B.Position.z >= R) {
+        B.CushionTouched = true;
+        if (i == physics.SelectedCueBall) {
+            ++sim.CueCushionCount;
+        } else if (i == ShotReferee().FirstBallHit()) {
+            ++sim.ObjectCushionCount;
+        }
+    }
+    const float e = M.bounce;
+    if (M.drag != 0) {
+        const float keep = 1 - M.drag / 100.0f;
+        B.Velocity = Vec3Scale(B.Velocity, keep);
+        B.Spin = Vec3Scale(B.Spin, keep);
+    }
+    float p = Vec3Dot(B.Velocity, n);
+    if (p == 0) {
+        ReportError(QStringLiteral("react DP=0"), false);
+        platform::Beep();
+        return;
+    }
+    if (p > 0) {
+        ReportError(QStringLiteral("Hit surf not heading for dotprod:") + QString::number(p) +
+                        QStringLiteral("H:") + QString::number(B.Position.z - R) +
+                        QStringLiteral(" ") + M.name,
+                    false);
+        B.Supported = false;
+        return;
+    }
+    const Vec3 before = B.Velocity;
+    if (p > -0.0001f) p = -0.0001f;
+    if (physics.AccuratePhysics) Friction(i, n, contact.MaterialIndex);
+    // Reflection with restitution e.
+    B.Velocity = Vec3Add(B.Velocity, Vec3Scale(n, (-e - 1) * p));
+    if (std::fabs(n.z) < 0.9f && !physics.AccuratePhysics) ApplySpinOffset(B, before, 1);
+
+    if (contact.EdgeFlag) {
+        B.Supported = false;
+    } else if (Vec3Dot(B.Velocity, n) > physics.gstep || n.z <= 0.9f) {
+        B.Supported = false;
+    } else if (!B.Supported && !BallNearPocket(i)) {
+        // Landing on the bed: settle on it when close enough, else float
+        // up to it slowly.
+        if (std::fabs(B.Position.z - R) <= 0.0001f) {
+            B.Supported = true;
+            B.Velocity.z = 0;
+            B.Position.z = R + 0.0001f;
+        } else {
+            B.Velocity.z = 0.001f;
+        }
+    }
+}
+
+}  // namespace
+
+Vec3 ContactImpulse(int16_t a, int16_t b) {
+    TableState& table = Table();
+    const BallRecord& A = table.Ball(a);
+    const BallRecord& B = table.Ball(b);
+    const Vec3 n = Vec3Normalize(Vec3Sub(B.Position, A.Position));
+    const Vec3 w = Vec3Sub(A.Velocity, B.Velocity);
+    float c = Vec3Dot(Vec3Normalize(w), n);
+    if (ShotOpponent().packDevelopment() > 20) c = static_cast<float>(det::pow(c, 1.2));
+    return Vec3Scale(n, c * Vec3Length(w));
+}
+
+int32_t React(int16_t ball) {
+    ProfileScope profile(ProfileId::React);
+    BallRecord& B = Table().Ball(ball);
+    const ContactRecord& first = B.Contacts[1];
+    if (first.CueContact) {
+        BallRecord& struck = Table().Ball(Physics().SelectedCueBall);
+        if (struck.AtRest) return Strike(struck);
+        Miscue(struck);
+        return 0;
+    }
+    if (first.OtherBall != 0) return BallContact(ball);
+    SurfaceContact(ball);
+    return 0;
+}
+
 void Processcontacts() {
-    // The contact reaction goes here.
+    ProfileScope profile(ProfileId::ProcessContacts);
+    TableState& table = Table();
+    const float earliest = Simulation().EarliestFraction;
+    for (int i = 1; i <= table.NumBalls; ++i) {
+        if (table.Ball(i).EventTime != earliest) continue;
+        const int32_t r = React(static_cast<int16_t>(i));
+        if (r == kFoulOutcome || r == kWhitePotted) {
+            PlayQueued(Shared().ProgramFolder + QStringLiteral("sounds\\ref\\foul.wav"));
+            ShotReferee().SetFoulSoundPlayed(true);
+        }
+    }
 }

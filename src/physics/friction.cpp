@@ -1,6 +1,110 @@
 #include "physics/friction.h"
 
+#include "foundation/profiler.h"
+#include "foundation/settings_table.h"
+#include "foundation/vector_math.h"
+#include "physics/physics_params.h"
+#include "physics/referee_link.h"
+#include "physics/surface_material.h"
+#include "physics/table_state.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979;
+// Of the friction impulse, this share goes into spin; the rest comes off
+// the velocity.
+constexpr float kSpinShare = 0.714f;
+constexpr float kVelocityShare = 0.286f;
+constexpr float kAirDensity = 1.225f;
+constexpr float kDragCoefficient = 0.47f;
+// A hard impact presses the ball against the surface at most this many
+// times its weight.
+constexpr float kImpactRatioCap = 3;
+constexpr float kRollingResistance = 0.0075f;
+constexpr float kSideSpinKeep = 0.99f;
+// At the Master level a ball also loses a little top spin with its speed.
+constexpr float kMasterSpinLoss = 0.000075f;
+constexpr int16_t kMasterLevel = 5;
+// The tuning entries of the simple model's losses.
+constexpr int kDragEntry = 7;
+constexpr int kDecayEntry = 8;
+constexpr int32_t kBedMaterial = 1;
+
+}  // namespace
+
 void DecayVelocity(int16_t ball) {
-    // The decay and the bed friction go here.
-    (void)ball;
+    ProfileScope profile(ProfileId::DecayVelocity);
+    BallRecord& b = Table().Ball(ball);
+    if (b.AtRest) return;
+    if (Physics().AccuratePhysics) {
+        Friction(ball, MakeVec3(0, 0, 1), kBedMaterial);
+        return;
+    }
+    const SettingsTable& settings = Settings();
+    const float decay = settings[kDecayEntry].value;
+    const float drag = settings[kDragEntry].value;
+    b.Velocity = Vec3Scale(b.Velocity, 0.987f + decay / 10000);
+    b.Velocity = Vec3Sub(b.Velocity, Vec3Scale(Vec3Normalize(b.Velocity), (100 - drag) / 1000000));
+}
+
+void Friction(int16_t ball, const Vec3& normal, int32_t material) {
+    ProfileScope profile(ProfileId::Friction);
+    BallRecord& b = Table().Ball(ball);
+    const PhysicsParams& physics = Physics();
+    const float C = physics.CyclesPerSecond;
+    const float R = physics.BallRadius;
+    const float m = physics.BallMass;
+    const Material& surface = SurfaceMaterial(material);
+    const bool onBed = normal.z == 1;
+
+    const float speed = Vec3Length(b.Velocity);
+    // The velocity of the contact point due to spin, and the ball's own,
+    // both within the surface.
+    Vec3 W = Vec3Cross(b.Spin, normal);
+    Vec3 v = b.Velocity;
+    if (!onBed) {
+        const Plane through{normal.x, normal.y, normal.z, 0};
+        W = ProjectOntoPlane(W, through);
+        v = ProjectOntoPlane(v, through);
+    }
+    const Vec3 S = Vec3Sub(v, W);
+    const Vec3 u = Vec3Normalize(S);
+    const float s = Vec3Length(S);
+
+    // How hard the ball presses on the surface, in weights.
+    float r = 1;
+    if (!(onBed && b.Supported)) {
+        r = (-Vec3Dot(b.Velocity, normal) * C * C * m) / (m * 9.81f);
+        if (r > kImpactRatioCap) r = kImpactRatioCap;
+    }
+
+    b.Sliding = true;
+    float mu = surface.friction;
+    if (b.AtRest) mu = mu * 2;
+    float F = mu * r * (40 / C) * (1 - s / (20 / C));
+    if (F > s) {
+        // All the sliding goes in this call.
+        F = s;
+        b.Sliding = false;
+    }
+    const float airDrag = (speed * C) * (speed * C) * kAirDensity * kDragCoefficient *
+                          static_cast<float>(kPi) * R * R / (C * m) * 1.2f;
+
+    b.Spin = Vec3Add(b.Spin, Vec3Scale(Vec3Cross(normal, u), F * kSpinShare));
+    b.Velocity = Vec3Sub(b.Velocity, Vec3Scale(u, F * kVelocityShare));
+
+    const float k = (airDrag + (40 / C) * kRollingResistance) / C;
+    if (Vec3Length(b.Spin) > k * kSpinShare) {
+        b.Spin = Vec3Sub(b.Spin, Vec3Scale(Vec3Normalize(b.Spin), k * kSpinShare));
+        if (ShotReferee().Level() == kMasterLevel) b.Spin.y = b.Spin.y - speed * C * kMasterSpinLoss;
+    } else {
+        b.Spin = Vec3{};
+    }
+    if (Vec3Length(b.Velocity) > k * kVelocityShare) {
+        b.Velocity = Vec3Sub(b.Velocity, Vec3Scale(Vec3Normalize(b.Velocity), k * kVelocityShare));
+    } else {
+        b.Velocity = Vec3{};
+    }
+    // The spin about the vertical axis fades.
+    b.Spin.z = b.Spin.z * kSideSpinKeep * (40 / C);
 }

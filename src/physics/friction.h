@@ -1,7 +1,17 @@
 #pragma once
-// The per-tick loss of speed of a ball rolling on the bed.
+// The per-tick loss of speed of a ball rolling on the bed, and the friction
+// at a contact with a surface. With the simple model a rolling ball loses a
+// share of its speed (the Decay setting) and a fixed amount (the Drag
+// setting) each tick. With the accurate model friction at the contact point
+// turns sliding into rolling by moving momentum between the velocity and the
+// spin, and rolling resistance and air drag slow both.
 #include <cstdint>
 
-// The loss for ball (on the bed and not at rest). Not built yet: the ball
-// keeps its speed.
+#include "platform/gfx/d3dx_types.h"
+
+// The per-tick loss of ball (which rests on the bed); nothing for a ball at
+// rest. The accurate model runs Friction against the bed (material 1).
 void DecayVelocity(int16_t ball);
+// Friction of ball against a surface of material (an index into the
+// material library) whose unit normal points to the ball.
+void Friction(int16_t ball, const Vec3& normal, int32_t material);

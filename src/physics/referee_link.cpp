@@ -13,6 +13,18 @@ public:
     void Setworstfoul(int16_t value) override { worstfoul_ = value; }
     int16_t BallOn() const override { return ballOn_; }
     void SetBallOn(int16_t code) override { ballOn_ = code; }
+    void SetWrongBallStruck(bool) override {}
+    int16_t FirstBallHit() const override { return 0; }
+    void SetFoulSoundPlayed(bool) override {}
+    int16_t Level() const override { return 1; }
+    bool validwhitepositiom(const Vec3&) override { return true; }
+    int16_t CurrentBreak() const override { return 0; }
+    bool RespottedBlack() const override { return false; }
+    bool FreeBallFlag() const override { return false; }
+    void ResetShotRecord() override {
+        fouled_ = false;
+        worstfoul_ = 0;
+    }
 
 private:
     int16_t ballOn_ = 32;
@@ -24,6 +36,7 @@ class StandInOpponent : public OpponentLink {
 public:
     bool InComputerGo() const override { return false; }
     bool BallInHandLineTest() override { return false; }
+    int16_t packDevelopment() const override { return 0; }
 };
 
 StandInReferee g_standInReferee;

@@ -7,6 +7,8 @@
 // nothing, keep the ball-on code themselves and simulate nothing.
 #include <cstdint>
 
+#include "platform/gfx/d3dx_types.h"
+
 class RefereeLink {
 public:
     virtual ~RefereeLink() = default;
@@ -24,6 +26,26 @@ public:
     // The ball-on code of the player on turn.
     virtual int16_t BallOn() const = 0;
     virtual void SetBallOn(int16_t code) = 0;
+
+    // What the contact reaction and the guides read and mark of the shot.
+    // The cue struck a ball other than the white.
+    virtual void SetWrongBallStruck(bool wrong) = 0;
+    // The first ball the white touched in this shot, 0 none.
+    virtual int16_t FirstBallHit() const = 0;
+    // The referee's foul call has been queued for this shot.
+    virtual void SetFoulSoundPlayed(bool played) = 0;
+    // The skill level of the game in play (1 Novice .. 5 Master).
+    virtual int16_t Level() const = 0;
+    // The placement rule: the white may be placed at position.
+    virtual bool validwhitepositiom(const Vec3& position) = 0;
+
+    // What the guides read of the game: the points of the current visit,
+    // the respotted black, the free ball, and the per-shot record that a
+    // guide clears as the strike does (cushion counters apart).
+    virtual int16_t CurrentBreak() const = 0;
+    virtual bool RespottedBlack() const = 0;
+    virtual bool FreeBallFlag() const = 0;
+    virtual void ResetShotRecord() = 0;
 };
 
 class OpponentLink {
@@ -33,6 +55,9 @@ public:
     virtual bool InComputerGo() const = 0;
     // True rejects the white's candidate position while placing it in the D.
     virtual bool BallInHandLineTest() = 0;
+    // How far the rack has been broken up; above 20 the ball-ball impulse
+    // grows less than linearly with the cut.
+    virtual int16_t packDevelopment() const = 0;
 };
 
 RefereeLink& ShotReferee();

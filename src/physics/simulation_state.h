@@ -32,6 +32,12 @@ struct SimulationState {
     float FollowThroughTime = 0;
     bool RestartTick = false;
 
+    // Cushion touches in this shot by the struck ball and by the first ball
+    // it hit; cleared before each shot, read by the referee and the
+    // computer's trial shots.
+    int16_t CueCushionCount = 0;
+    int16_t ObjectCushionCount = 0;
+
     // The triangles under the mouse ray, entries 1..PickedTriangleCount
     // (element 0 unused); room grows by 10.
     std::vector<std::shared_ptr<ClsCollisionTriangle>> PickedTriangles;

@@ -13,6 +13,7 @@
 #include "physics/contact_reaction.h"
 #include "physics/event_search.h"
 #include "physics/friction.h"
+#include "physics/glass_smash.h"
 #include "physics/physics_params.h"
 #include "physics/referee_link.h"
 #include "physics/simulation_state.h"
@@ -143,6 +144,8 @@ int32_t cycle() {
             }
         },
         [](const ProgramError& e) { return AtLineIn(e, QStringLiteral("cycle()")); }, true);
+    // A pane broken in this tick is announced now that the tick is over.
+    ShowSmashMessage();
     return r;
 }
 

@@ -54,3 +54,30 @@ void RulesReferee::SetShotFouled(bool fouled) { Referee().ShotFouled = fouled; }
 int16_t RulesReferee::worstfoul() const { return Referee().worstfoul; }
 
 void RulesReferee::Setworstfoul(int16_t value) { Referee().worstfoul = value; }
+
+void RulesReferee::SetWrongBallStruck(bool wrong) { Referee().WrongBallStruck = wrong; }
+
+int16_t RulesReferee::FirstBallHit() const { return Referee().FirstBallHit; }
+
+void RulesReferee::SetFoulSoundPlayed(bool played) { Referee().FoulSoundPlayed = played; }
+
+int16_t RulesReferee::Level() const { return Referee().CurrentGame.Level; }
+
+bool RulesReferee::validwhitepositiom(const Vec3&) { return true; }
+
+int16_t RulesReferee::CurrentBreak() const { return Referee().CurrentBreak; }
+
+bool RulesReferee::RespottedBlack() const { return Referee().RespottedBlack; }
+
+bool RulesReferee::FreeBallFlag() const { return Referee().FreeBallFlag; }
+
+void RulesReferee::ResetShotRecord() {
+    RefereeState& ref = Referee();
+    ref.ContactCount = 0;
+    ref.PottedBalls.assign(1, 0);
+    ref.PottedCount = 0;
+    ref.worstfoul = 0;
+    ref.FirstBallHit = 0;
+    ref.ShotFouled = false;
+    ref.MissFlag = false;
+}

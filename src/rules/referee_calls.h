@@ -33,4 +33,19 @@ public:
     // The ball-on code of the player on turn (CurrentPlayer).
     int16_t BallOn() const override;
     void SetBallOn(int16_t code) override;
+    void SetWrongBallStruck(bool wrong) override;
+    int16_t FirstBallHit() const override;
+    void SetFoulSoundPlayed(bool played) override;
+    // The skill level of the game in play.
+    int16_t Level() const override;
+    // The mouse's placement rule answers here once shot control has it;
+    // until then every position is allowed.
+    bool validwhitepositiom(const Vec3& position) override;
+    int16_t CurrentBreak() const override;
+    bool RespottedBlack() const override;
+    bool FreeBallFlag() const override;
+    // What a guide run clears before it strikes, as the strike does: the
+    // first-contact counter, the potted balls, the foul and its value, the
+    // first ball hit and the miss.
+    void ResetShotRecord() override;
 };

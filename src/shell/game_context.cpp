@@ -11,6 +11,8 @@ GameContext::GameContext() {
     InstallSnapshots(&snapshots);
     InstallInPlay(&inPlay);
     InstallSimulation(&simulation);
+    InstallGuides(&guides);
+    InstallSmashes(&smashes);
     InstallCue(&cuePose);
     InstallShot(&shotRecord);
     InstallReferee(&referee);
@@ -35,6 +37,8 @@ GameContext::~GameContext() {
     if (&Snapshots() == &snapshots) InstallSnapshots(nullptr);
     if (&InPlay() == &inPlay) InstallInPlay(nullptr);
     if (&Simulation() == &simulation) InstallSimulation(nullptr);
+    if (&GuideSet() == &guides) InstallGuides(nullptr);
+    if (&Smashes() == &smashes) InstallSmashes(nullptr);
     if (&Cue() == &cuePose) InstallCue(nullptr);
     if (&Shot() == &shotRecord) InstallShot(nullptr);
     if (&Referee() == &referee) InstallReferee(nullptr);

@@ -13,6 +13,8 @@
 #include "physics/ball_snapshots.h"
 #include "physics/table_in_play.h"
 #include "physics/simulation_state.h"
+#include "physics/guide_state.h"
+#include "physics/glass_smash.h"
 #include "physics/ball_colours.h"
 #include "input/cue_pose.h"
 #include "input/shot_record.h"
@@ -41,6 +43,8 @@ public:
     BallSnapshots snapshots;
     TableInPlay inPlay;
     SimulationState simulation;
+    GuideState guides;
+    SmashState smashes;
     CuePose cuePose;
     ShotRecord shotRecord;
     RefereeState referee;

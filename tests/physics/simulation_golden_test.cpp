@@ -1,23 +1,27 @@
-// A fixed run of the simulation whose ball records are compared byte for
-// byte with a file kept in the source tree (tests/physics/golden/). The
+// Fixed runs of the simulation whose ball records are compared byte for
+// byte with files kept in the source tree (tests/physics/golden/): a few
+// balls over six ticks, and a break of a rack run until everything stops. The
 // simulation must give the same bits on every machine and with every build
 // of the same source; a change of compiler, flags, processor or library that
 // moves a single bit of a ball shows here.
 //
 // When the simulation is changed on purpose (a new part of the physics
-// lands, a constant is corrected), rewrite the file and commit it with the
-// change: run the test program from the source tree with
+// lands, a constant is corrected), rewrite the files and commit them with
+// the change: run the test program from the source tree with
 // FELTMARK_REGENERATE_GOLDEN=1 in the environment, e.g.
 //   FELTMARK_REGENERATE_GOLDEN=1 FELTMARK_SOURCE_DIR=$PWD xvfb-run -a
-//   build/test_physics --gtest_filter='SimulationGolden*'
-// (one command line). The test then writes the file and reports itself
+//   build/test_physics --gtest_filter='SimulationGolden*:RackBreak*'
+// (one command line). The tests then write the files and report themselves
 // skipped.
 #include <gtest/gtest.h>
 
 #include <QByteArray>
 #include <QFile>
+#include <cmath>
 
 #include "foundation/records.h"
+#include "foundation/settings_table.h"
+#include "physics/ball_queries.h"
 #include "physics/simulation_tick.h"
 #include "tick_fixture.h"
 
@@ -70,9 +74,7 @@ class SimulationGoldenTest : public ::testing::Test, protected TickFixture {
 protected:
     // Six balls: a rolling pool white; a ball over a pocket's capture
     // circle; a ball running into one at rest; a ball in the air; a ball
-    // into a cushion. Until the contact reaction resolves contacts, the two
-    // balls that met close in on each other sub-step by sub-step up to the
-    // sub-step limit, and the cushion contact then holds the table still.
+    // into a cushion.
     void SetUpRun() {
         Place(1, 0, -1.0f, 0.03f, 0.09f).Group = 8;
         Place(2, 0.38f, 0.5f).Group = 1;
@@ -108,11 +110,12 @@ protected:
     }
 };
 
-TEST_F(SimulationGoldenTest, FixedRunGivesTheCommittedBallRecords) {
+// Compares run with the golden file (a path in the source tree), or
+// rewrites the file when FELTMARK_REGENERATE_GOLDEN=1.
+void CompareWithGolden(const char* file, const QByteArray& run) {
     const QByteArray source = qgetenv("FELTMARK_SOURCE_DIR");
     ASSERT_FALSE(source.isEmpty()) << "FELTMARK_SOURCE_DIR must name the source tree";
-    const QString path = QString::fromLocal8Bit(source) + QLatin1String(kGoldenFile);
-    const QByteArray run = Run();
+    const QString path = QString::fromLocal8Bit(source) + QLatin1String(file);
 
     if (qEnvironmentVariableIntValue("FELTMARK_REGENERATE_GOLDEN") == 1) {
         QFile out(path);
@@ -131,12 +134,88 @@ TEST_F(SimulationGoldenTest, FixedRunGivesTheCommittedBallRecords) {
     }
 }
 
+TEST_F(SimulationGoldenTest, FixedRunGivesTheCommittedBallRecords) {
+    CompareWithGolden(kGoldenFile, Run());
+}
+
 TEST_F(SimulationGoldenTest, TheRunIsTheSameEveryTime) {
     const QByteArray first = Run();
     // A second run on a fresh table state from the same start.
     ctx.simulation = SimulationState{};
     ctx.simulation.CueHasStruck = true;
     EXPECT_EQ(Run(), first);
+}
+
+// The white struck by the cue into a triangle of ten balls on the walled
+// table, run until everything stops.
+class RackBreakTest : public ::testing::Test, protected TickFixture {
+protected:
+    RackBreakTest() { ResetDefaultSettings(false); }
+
+    static constexpr int kTickLimit = 3000;
+
+    void SetUpBreak() {
+        const float R = ctx.physics.BallRadius;
+        Place(1, 0.004f, -1.0f);
+        int i = 2;
+        for (int row = 0; row < 4; ++row) {
+            for (int k = 0; k <= row; ++k) {
+                const float x = (k - row / 2.0f) * 2.0001f * R;
+                Place(i++, x, 0.8f + row * 1.7321f * R);
+            }
+        }
+        ctx.simulation.CueHasStruck = false;
+        ctx.cuePose.CueStopped = false;
+        ctx.cuePose.Tip = {0.004f, -1.0f - R - 0.02f, RestZ()};
+        ctx.cuePose.Butt = {0.004f, -2.4f, 0.3f};
+        ctx.cuePose.CueVelocity = {0, 0.03f, 0};
+        ctx.simulation.FollowThroughTime = 1;
+    }
+
+    // The whole run: every 25th tick and the last, the tick number and
+    // every ball's record.
+    QByteArray Run(int& ticks) {
+        SetUpBreak();
+        RecordWriter w;
+        ticks = 0;
+        do {
+            ++ticks;
+            const int32_t outcome = cycle();
+            if (ticks % 25 != 0 && BallsMoving()) continue;
+            w.Long(ticks);
+            w.Long(outcome);
+            for (int i = 1; i <= ctx.table.NumBalls; ++i) PutBall(w, Ball(i));
+        } while (BallsMoving() && ticks < kTickLimit);
+        return w.Data();
+    }
+};
+
+bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+TEST_F(RackBreakTest, TheBreakComesToRestOnTheBedApartAndInsideTheCushions) {
+    int ticks = 0;
+    const QByteArray run = Run(ticks);
+    ASSERT_FALSE(BallsMoving()) << "still moving after " << ticks << " ticks";
+    const float R = ctx.physics.BallRadius;
+    int moved = 0;
+    for (int i = 1; i <= ctx.table.NumBalls; ++i) {
+        const BallRecord& b = Ball(i);
+        EXPECT_TRUE(Finite(b.Position) && Finite(b.Velocity) && Finite(b.Spin)) << i;
+        if (!b.OnTable) continue;
+        EXPECT_TRUE(b.AtRest) << i;
+        EXPECT_TRUE(b.Supported) << i;
+        EXPECT_EQ(b.Position.z, RestZ()) << i;
+        EXPECT_GE(kHalfWidth - std::fabs(b.Position.x), R - 1e-4f) << i;
+        EXPECT_GE(kHalfLength - std::fabs(b.Position.y), R - 1e-4f) << i;
+        for (int j = i + 1; j <= ctx.table.NumBalls; ++j) {
+            if (Ball(j).OnTable) EXPECT_GE(Vec3Dist(b.Position, Ball(j).Position), 2 * R - 1e-4f) << i << " " << j;
+        }
+        if (i > 1 && std::fabs(b.Position.y - 0.9f) > 0.2f) ++moved;
+    }
+    // The rack was broken up.
+    EXPECT_GT(moved, 2);
+    EXPECT_GT(ticks, 40);
+    CompareWithGolden("/tests/physics/golden/rack_break_run.bin", run);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "foundation/log.h"
 #include "foundation/profiler.h"
+#include "foundation/settings_table.h"
 #include "opponent/computer_state.h"
 #include "physics/ball_checks.h"
 #include "physics/event_search.h"
@@ -207,9 +208,12 @@ TEST_F(SimulationTickTest, APausedTickGoesOnWhereItStopped) {
 
     tickWindow.paused = false;
     const Vec3 before = Ball(1).Position;
+    // Bounced off the cushion in the first sub-step.
+    const float vx = Ball(1).Velocity.x;
+    EXPECT_LT(vx, 0);
     MOVEBALLS(ctx.simulation.RemainingFraction);
     // Resumed, the sub-step covers only what was left of the tick.
-    EXPECT_NEAR(Ball(1).Position.x - before.x, 0.1f * left * 0.98f * ctx.simulation.EarliestFraction,
+    EXPECT_NEAR(Ball(1).Position.x - before.x, vx * left * 0.98f * ctx.simulation.EarliestFraction,
                 1e-6);
     ctx.simulation.RemainingFraction = left;
     cycle();
@@ -227,11 +231,15 @@ TEST_F(SimulationTickTest, TheTickOfTheStrikeRunsAgainInFull) {
 }
 
 TEST_F(SimulationTickTest, ATickRunsAtMost151SubSteps) {
-    // A ball running into another slightly off-centre, with no reaction to
-    // part them: every sub-step finds their contact a little later.
-    Place(2, 0.2f, 0.5f);
-    Place(3, 0.5f, 0.5f, -0.06f, 0.001f);
-    for (int tick = 1; tick <= 5; ++tick) cycle();
+    // A ball driven into a column of 29 balls a hundredth of a millimetre
+    // apart, with the softest ball-ball bounce: the knocks run up and down
+    // the column, each in a sub-step of its own, more than a tick can hold.
+    ResetDefaultSettings(false);
+    ctx.settings[6].value = 0.6f;
+    for (int i = 2; i <= 30; ++i) Place(i, 0, -1.6f + (i - 1) * (2 * R() + 0.00001f));
+    Place(1, 0, -1.601f, 0, 0.15f);
+    cycle();
+    cycle();
     ResetProfilerForTests();
     cycle();
     EXPECT_EQ(SubSteps(), 151);
@@ -239,10 +247,12 @@ TEST_F(SimulationTickTest, ATickRunsAtMost151SubSteps) {
 }
 
 TEST_F(SimulationTickTest, TwoEmptySubStepsEndTheTick) {
-    // Until the contact reaction bounces them, a ball pushing into a cushion
-    // and a ball falling onto the bed close in on the surface sub-step by
-    // sub-step until they touch it; then nothing more is used and the tick
-    // ends, the ball still on the right side.
+    // Surfaces that do not push back (bounce -1 leaves the velocity as it
+    // was): a ball pushing into a cushion and a ball falling onto the bed
+    // close in on the surface sub-step by sub-step until they touch it; then
+    // nothing more is used and the tick ends, the ball still on the right side.
+    ctx.materials.entries[kCushionMaterial].bounce = -1;
+    ctx.materials.entries[kClothMaterial].bounce = -1;
     Place(1, kHalfWidth - R() - 0.05f, 0, 0.1f, 0);
     cycle();
     EXPECT_EQ(ctx.simulation.RemainingFraction, 0);

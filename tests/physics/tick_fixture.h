@@ -11,6 +11,7 @@
 #include "physics/scene_for_play.h"
 #include "physics/simulation_state.h"
 #include "physics/tick_window.h"
+#include "scene/material_library.h"
 #include "table_load_fixture.h"
 
 class TestTickWindow : public TickWindow {
@@ -54,6 +55,8 @@ protected:
         ctx.simulation.CueHasStruck = true;
         ctx.cuePose.CueStopped = true;
         InstallTickWindow(&tickWindow);
+        // The cloth and the cushions bounce as the library file says (0.5).
+        loadmaterials();
         BuildTable();
     }
     ~TickFixture() { InstallTickWindow(nullptr); }

@@ -1,0 +1,40 @@
+#include "physics/guide_state.h"
+
+#include "platform/system/program_error.h"
+
+namespace {
+
+GuideState g_builtin;
+GuideState* g_state = &g_builtin;
+
+}  // namespace
+
+GuideState& GuideSet() { return *g_state; }
+
+void InstallGuides(GuideState* state) { g_state = state ? state : &g_builtin; }
+
+GuideRecord& Guide(int n) {
+    if (n < 0 || n > 30) RaiseError(QStringLiteral("Subscript out of range"), 9);
+    return GuideSet().Guides[static_cast<size_t>(n)];
+}
+
+void SetGuideVisible(int16_t n, bool visible) {
+    GuideRecord& g = Guide(n);
+    g.Visible = visible;
+    if (!visible) {
+        g.Count = 0;
+        g.Length = 0;
+    } else if (g.Length == 0) {
+        g.Length = 0.001f;
+        g.Count = 0;
+    }
+}
+
+void HideAllGuides() {
+    for (int n = 1; n <= 30; ++n) {
+        GuideRecord& g = Guide(n);
+        g.Visible = false;
+        g.Length = 0;
+        g.Count = 0;
+    }
+}

@@ -1,0 +1,53 @@
+#pragma once
+// Predicted guides. A straight guide is a line from the struck ball along
+// the aim, cut at the first cushion, with a short object-ball path for the
+// ball it meets. A true guide simulates the shot with the simulation tick on
+// the live ball array, recording every moving ball's path, and puts the
+// table back from the snapshot slots: slot 1 keeps the live table during a
+// run, slot 2 the guide's own state between runs. It stops at the struck
+// ball's first ball, cushion or edge, or when everything stops.
+#include <cstdint>
+
+#include "foundation/vector_math.h"
+#include "input/cue_pose.h"
+
+// What the guides read of the main window and shot control. The window
+// installs its own; until it does, a stand-in reports the "Object Ball Path"
+// menu item unchecked and the cue line not clear.
+class GuideWindow {
+public:
+    virtual ~GuideWindow() = default;
+    // The "Object Ball Path" menu item's check mark.
+    virtual bool ObjectBallPathChecked() const = 0;
+    // Shot control's cue-line flag.
+    virtual bool CueLineClear() const = 0;
+    // The main window's CheckEdges flag, cleared while a guide runs.
+    virtual void SetCheckEdges(bool check) = 0;
+};
+
+GuideWindow& GuideHost();
+// nullptr restores the stand-in. The caller keeps ownership.
+void InstallGuideWindow(GuideWindow* window);
+
+// Prepares a true guide from the cue: runs the stroke (at most 50 ticks)
+// on the live table until the struck ball moves, keeps the result in slot
+// 2 and puts the live table and the cue back. When the ball moved within
+// the first 9 ticks the guide is grown frame by frame (GrowingGuide).
+void StartTrueGuides(const CuePose& cue);
+// Runs up to cycs + 1 more ticks of the guide on the ball array as it is,
+// recording points; result > 0 the ball met, -1 a cushion or edge, or
+// everything stopped; hitpoint the struck ball's centre at the meeting.
+void Extendtrueguides(int16_t cycs, Vec3& hitpoint, int16_t& result);
+// While GrowingGuide: swaps in the guide's state, extends it by cycs ticks,
+// stores it back and restores the live table. The frame loop passes 10, the
+// computer opponent 1000.
+void GrowTrueGuides(int16_t cycs);
+// The straight guide of the struck ball and, when it meets a ball, that
+// ball's object-ball path.
+void MakeStraightguides();
+// The object-ball path of GuideHitBall from the struck ball's centre at
+// impact (hitpoint), shortened by the skill level.
+void MakeSecTraj(const Vec3& hitpoint);
+// The first ball met by ball moving along seg (not bounded by its length)
+// and ball's centre at that moment; who 0 when none.
+void GuideMeetPoint(const Segment& seg, int16_t ball, Vec3& meet, int16_t& who);

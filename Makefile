@@ -1,9 +1,10 @@
 # Feltmark: `make run` starts the game, `make test` runs the tests.
 # Both install what they need first.
 BUILD ?= build
+FUZZ_BUILD ?= build-fuzz
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build run test bench clean
+.PHONY: deps build run test bench clean fuzz fuzz-build fuzz-corpus
 
 deps:
 	sh scripts/install-deps.sh
@@ -18,9 +19,26 @@ run: build
 test: build
 	cd $(BUILD) && ALSOFT_DRIVERS=null xvfb-run -a -s "-screen 0 1280x1024x24" \
 		ctest --output-on-failure -j $(JOBS)
+	$(MAKE) fuzz-corpus
+
+# The file readers' fuzz harnesses, built with clang under the address and
+# undefined-behaviour sanitizers in a build of their own.
+fuzz-build: deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DFELTMARK_FUZZ=ON \
+		-DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+
+# Each harness over its seed corpus, once (the same result on every run).
+fuzz-corpus: fuzz-build
+	rm -rf $(FUZZ_BUILD)/corpus
+	JOBS=$(JOBS) sh scripts/run-fuzz.sh $(FUZZ_BUILD) 0
+
+# Each harness for a minute.
+fuzz: fuzz-build
+	JOBS=$(JOBS) sh scripts/run-fuzz.sh $(FUZZ_BUILD) 60
 
 bench: build
 	for b in $(BUILD)/bench_*; do [ -x "$$b" ] && "$$b"; done
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(FUZZ_BUILD)

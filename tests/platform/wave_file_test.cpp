@@ -45,6 +45,9 @@ TEST(WaveFileTest, FilesItCannotReadAreErrorsThatNameThem) {
     TestFolders folders;
     QByteArray truncated = MakeWave(1, 22050, 16, 1000);
     truncated.truncate(30);  // inside the format chunk
+    // A sample rate whose byte rate does not fit the format's 32 bits.
+    QByteArray hugeRate = MakeWave(1, 22050, 16, 400);
+    hugeRate.replace(24, 4, QByteArray("\x22\x56\x00\x53", 4));
     const struct {
         const char* name;
         QByteArray content;
@@ -53,6 +56,7 @@ TEST(WaveFileTest, FilesItCannotReadAreErrorsThatNameThem) {
         {"short.wav", truncated},
         {"empty.wav", QByteArray()},
         {"surround.wav", MakeWave(6, 22050, 16, 1200)},
+        {"rate.wav", hugeRate},
     };
     for (const auto& c : cases) {
         const QString file = folders.WriteProgramFile(QString::fromLatin1(c.name), c.content);

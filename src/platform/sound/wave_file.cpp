@@ -4,6 +4,7 @@
 #include <QtEndian>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/sound/sound_errors.h"
@@ -45,25 +46,45 @@ WaveData ReadWaveFile(const QString& path) {
     if (info.channels < 1 || info.channels > 2) {
         Unreadable(path, QStringLiteral("%1 channels (mono and stereo only)").arg(info.channels));
     }
-    if (info.samplerate <= 0 || info.frames < 0 || info.frames > INT32_MAX / 4) {
+    // The format's byte rate (rate x up to 4 bytes a frame) must fit its 32 bits.
+    if (info.samplerate <= 0 || info.samplerate > INT32_MAX / 4 || info.frames < 0 ||
+        info.frames > INT32_MAX / 4) {
         Unreadable(path, QStringLiteral("bad sample rate or length"));
     }
 
     const bool eightBit = (info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_U8;
     WaveData wave;
     wave.format = PcmFormat(info.channels, info.samplerate, eightBit ? 8 : 16);
-    const sf_count_t frames = info.frames;
+    // The header's length is not trusted for the size of the buffer: a few
+    // bytes may claim hundreds of megabytes. The data is read in blocks until
+    // it ends, so that memory follows the sound that is really there.
+    constexpr sf_count_t kBlockFrames = 65536;
+    sf_count_t left = info.frames;
     if (eightBit) {
-        wave.bytes.resize(static_cast<size_t>(frames * info.channels));
-        const sf_count_t got = sf_read_raw(file.get(), wave.bytes.data(), static_cast<sf_count_t>(wave.bytes.size()));
-        wave.bytes.resize(static_cast<size_t>(got - got % info.channels));
+        std::vector<uint8_t> block(static_cast<size_t>(kBlockFrames * info.channels));
+        while (left > 0) {
+            const sf_count_t want = std::min(left, kBlockFrames) * info.channels;
+            const sf_count_t got = sf_read_raw(file.get(), block.data(), want);
+            if (got <= 0) break;
+            wave.bytes.insert(wave.bytes.end(), block.begin(), block.begin() + got);
+            left -= got / info.channels;
+            if (got < want) break;
+        }
+        wave.bytes.resize(wave.bytes.size() - wave.bytes.size() % static_cast<size_t>(info.channels));
     } else {
-        std::vector<short> samples(static_cast<size_t>(frames * info.channels));
-        const sf_count_t got = sf_readf_short(file.get(), samples.data(), frames);
-        samples.resize(static_cast<size_t>(got * info.channels));
-        wave.bytes.resize(samples.size() * 2);
-        for (size_t i = 0; i < samples.size(); ++i) {
-            qToLittleEndian<int16_t>(samples[i], wave.bytes.data() + 2 * i);
+        std::vector<short> block(static_cast<size_t>(kBlockFrames * info.channels));
+        while (left > 0) {
+            const sf_count_t want = std::min(left, kBlockFrames);
+            const sf_count_t got = sf_readf_short(file.get(), block.data(), want);
+            if (got <= 0) break;
+            const size_t at = wave.bytes.size();
+            const size_t samples = static_cast<size_t>(got * info.channels);
+            wave.bytes.resize(at + samples * 2);
+            for (size_t i = 0; i < samples; ++i) {
+                qToLittleEndian<int16_t>(block[i], wave.bytes.data() + at + 2 * i);
+            }
+            left -= got;
+            if (got < want) break;
         }
     }
     if (sf_error(file.get()) != SF_ERR_NO_ERROR) Unreadable(path, QString::fromLocal8Bit(sf_strerror(file.get())));

@@ -3,8 +3,8 @@
 #include <new>
 #include <stdexcept>
 
-void RaiseError(const QString& description, int number, std::source_location where) {
-    throw ProgramError(description, number, static_cast<int>(where.line()));
+void RaiseError(const QString& description, int number, int line) {
+    throw ProgramError(description, number, line);
 }
 
 ProgramError AsProgramError(std::exception_ptr e) {

@@ -6,7 +6,6 @@
 // and report it; procedures without one let it pass to their caller.
 #include <QString>
 #include <exception>
-#include <source_location>
 #include <string>
 
 class ProgramError : public std::exception {
@@ -27,12 +26,14 @@ private:
     std::string what_;
 };
 
-// Throws a ProgramError whose line is the caller's source line.
+// Throws a ProgramError whose line is the caller's source line (__builtin_LINE
+// in a default argument is the caller's; clang 14, which builds the fuzz
+// harnesses, has no std::source_location).
 // Numbers follow the old runtime's: 5 invalid call, 6 overflow, 9 subscript
 // out of range, 52 bad file name, 53 file not found, 62 input past end of file,
 // 75 path/file access error.
 [[noreturn]] void RaiseError(const QString& description, int number = 5,
-                             std::source_location where = std::source_location::current());
+                             int line = __builtin_LINE());
 
 // The ProgramError for any exception caught at a boundary (a std::exception
 // becomes one with its text and line 0).

@@ -1,0 +1,39 @@
+#include "support/fuzz_world.h"
+
+#include <QApplication>
+
+namespace {
+int g_argc = 1;
+char g_name[] = "fuzz";
+char* g_argv[] = {g_name, nullptr};
+}  // namespace
+
+FuzzWorld::FuzzWorld() {
+    folders.state.Volserial = kFuzzVolserial;
+    SetWindowServices(&window);
+    // Two players, player 1 on turn, and a rack of balls.
+    ctx.referee.Players.assign(3, PlayerRecord{});
+    ctx.referee.NumPlayers = 2;
+    ctx.referee.CurrentPlayer = 1;
+    ctx.table.NumBalls = kFuzzBalls;
+}
+
+FuzzWorld& World() {
+    static const bool started = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("ALSOFT_DRIVERS", "null");
+        new QApplication(g_argc, g_argv);  // kept for the whole run
+        return true;
+    }();
+    (void)started;
+    // Destroyed at exit, which removes its folders.
+    static FuzzWorld world;
+    world.window.boxes.clear();
+    world.window.plainMessages.clear();
+    world.window.helpLines.clear();
+    world.window.clearedMessages.clear();
+    return world;
+}
+
+// The font library that Qt loads keeps a few blocks until the process ends.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }

@@ -10,6 +10,7 @@
 #include "engine/dx_colours.h"
 #include "engine/dx_geometry.h"
 #include "engine/engine_host.h"
+#include "engine/gl_engine_fixture.h"
 #include "engine/vertex_arrays.h"
 #include "engine/vertex_builders.h"
 #include "platform/gfx/d3dx_math.h"
@@ -19,34 +20,14 @@
 
 namespace {
 
-// Answers no to everything: a failing device ends the test, not the run.
-class SilentHost : public EngineHost {
-public:
-    bool AskYesNo(const QString&, const QString&) override { return false; }
-    QString InputBox(const QString&, const QString&, const QString&) override { return {}; }
-    void ShowMessage(const QString&, const QString&) override {}
-};
-
-// One window and one engine for the whole test program, made once and never
-// destroyed (the context must not outlive the application object).
-struct SharedEngine {
-    platform::OffscreenWindow window{QSize(256, 256)};
-    SilentHost host;
-    ClsD3dEngine engine;
-    bool ready = false;
-
-    static SharedEngine& Get() {
-        static SharedEngine& shared = *new SharedEngine;
-        return shared;
-    }
-};
+using engine_test::SharedGlEngine;
 
 constexpr QRgb kBackground = 0xFF101828;
 
 class EngineDrawingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        shared = &SharedEngine::Get();
+        shared = &SharedGlEngine::Get();
         InstallEngineHost(&shared->host);
         engine = &shared->engine;
         // A reset (or the first creation) gives the device's first states.
@@ -108,7 +89,7 @@ protected:
         engine->DrawVertexRecord(3, false, D3DCULL_NONE);
     }
 
-    SharedEngine* shared = nullptr;
+    SharedGlEngine* shared = nullptr;
     ClsD3dEngine* engine = nullptr;
     std::shared_ptr<platform::Texture> targetTexture;
     std::shared_ptr<platform::Surface> target;

@@ -14,6 +14,7 @@
 #include <QPushButton>
 
 #include "engine/cls_d3d_engine.h"
+#include "engine/drawing_window.h"
 #include "engine/view_fixture.h"
 #include "platform/gfx/drawing_area.h"
 #include "platform/gfx/view_surface.h"
@@ -39,12 +40,6 @@ private:
     platform::DrawingArea* area_;
 };
 
-void LetEventsRun(int ms) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
 // The main window with its drawing area, two picture boxes with frames and
 // the sizing controls, and the engine drawing on it.
 class ViewScreenTest : public ::testing::Test {
@@ -52,13 +47,7 @@ protected:
     void SetUp() override {
         WriteLog(QStringLiteral("test"), true);
         SetWindowServices(&window);
-        area = new platform::DrawingArea;
-        main.setCentralWidget(area);
-        main.resize(400, 300);
-        main.show();
-        QElapsedTimer timer;
-        timer.start();
-        while (!area->isValid() && timer.elapsed() < 5000) LetEventsRun(20);
+        area = ShowDrawingArea(main, 400, 300);
         ASSERT_TRUE(area->isValid());
         host = std::make_unique<WindowHost>(area);
         InstallEngineHost(host.get());

@@ -15,6 +15,7 @@
 
 #include "engine/camera_type.h"
 #include "engine/cls_d3d_engine.h"
+#include "engine/drawing_window.h"
 #include "engine/engine_host.h"
 #include "engine/layout_file.h"
 #include "engine/mouse_state.h"
@@ -31,12 +32,6 @@
 
 namespace view_set_test {
 namespace {
-
-void LetEventsRun(int ms) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
 
 // The main window as the view set sees it: the drawing area with its
 // picture boxes and frames, the help frame with its browser, the chat panel.
@@ -131,13 +126,7 @@ protected:
     void SetUp() override {
         WriteLog(QStringLiteral("test"), true);
         SetWindowServices(&window);
-        area = new platform::DrawingArea;
-        main.setCentralWidget(area);
-        main.resize(640, 480);
-        main.show();
-        QElapsedTimer timer;
-        timer.start();
-        while (!area->isValid() && timer.elapsed() < 5000) LetEventsRun(20);
+        area = ShowDrawingArea(main, 640, 480);
         ASSERT_TRUE(area->isValid());
         holder = std::make_unique<TestHolder>(area);
         InstallEngineHost(holder.get());

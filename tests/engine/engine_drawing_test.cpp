@@ -38,12 +38,7 @@ protected:
     void TearDown() override { InstallEngineHost(nullptr); }
 
     void UseTarget(int size) {
-        targetTexture = engine->d3ddevice->CreateTexture(size, size, 1, D3DUSAGE_RENDERTARGET,
-                                                         D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT);
-        target = targetTexture->GetSurfaceLevel(0);
-        engine->d3ddevice->SetRenderTarget(target, engine->MyZbuffer);
-        engine->d3ddevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER,
-                                 static_cast<int32_t>(kBackground), 1, 0);
+        engine_test::UseClearedTarget(*engine, size, size, kBackground, targetTexture, target);
     }
 
     QImage ReadBack() { return engine->d3ddevice->GetSurfaceImage(target); }

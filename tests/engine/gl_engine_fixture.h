@@ -37,6 +37,19 @@ struct SharedGlEngine {
     }
 };
 
+// Makes a width x height render-target texture, sets its first level as the
+// target with the engine's depth surface, and clears both.
+inline void UseClearedTarget(ClsD3dEngine& engine, int width, int height, QRgb colour,
+                             std::shared_ptr<platform::Texture>& texture,
+                             std::shared_ptr<platform::Surface>& surface) {
+    texture = engine.d3ddevice->CreateTexture(width, height, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8,
+                                              D3DPOOL_DEFAULT);
+    surface = texture->GetSurfaceLevel(0);
+    engine.d3ddevice->SetRenderTarget(surface, engine.MyZbuffer);
+    engine.d3ddevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, static_cast<int32_t>(colour),
+                            1, 0);
+}
+
 class GlEngineTest : public ::testing::Test {
 protected:
     static constexpr QRgb kBackground = 0xFF101828;
@@ -60,12 +73,7 @@ protected:
     }
 
     void UseTarget(int width, int height) {
-        targetTexture = engine->d3ddevice->CreateTexture(width, height, 1, D3DUSAGE_RENDERTARGET,
-                                                         D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT);
-        target = targetTexture->GetSurfaceLevel(0);
-        engine->d3ddevice->SetRenderTarget(target, engine->MyZbuffer);
-        engine->d3ddevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER,
-                                 static_cast<int32_t>(kBackground), 1, 0);
+        UseClearedTarget(*engine, width, height, kBackground, targetTexture, target);
     }
     QImage ReadBack() { return engine->d3ddevice->GetSurfaceImage(target); }
 

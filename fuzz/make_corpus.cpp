@@ -14,6 +14,7 @@
 #include "scene/material_library.h"
 #include "scene/scene_fixture.h"
 #include "support/fuzz_table.h"
+#include "support/fuzz_views.h"
 #include "support/fuzz_world.h"
 #include "support/test_waves.h"
 
@@ -120,5 +121,18 @@ int main(int argc, char** argv) {
     // Wave files: mono 16-bit and stereo 8-bit.
     Seed(QStringLiteral("wave"), QStringLiteral("seed_mono16.wav"), MakeWave(1, 22050, 16, 400));
     Seed(QStringLiteral("wave"), QStringLiteral("seed_stereo8.wav"), MakeWave(2, 11025, 8, 200));
+
+    // The default view layout, as the view set saves it when there is none;
+    // then the same with the score panel hidden, read back and saved again.
+    {
+        FuzzViews views;
+        views.Load();
+        const QString layoutFile = data + QStringLiteral("layout1.dat");
+        Seed(QStringLiteral("layout"), QStringLiteral("seed_default.dat"), Contents(layoutFile));
+        views.set->view(2).visible = false;
+        views.set->SaveLayout();
+        views.Load();
+        Seed(QStringLiteral("layout"), QStringLiteral("seed_hidden_panel.dat"), Contents(layoutFile));
+    }
     return 0;
 }

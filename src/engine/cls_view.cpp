@@ -1,6 +1,7 @@
 #include "engine/cls_view.h"
 
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 #include "engine/camera_host.h"
@@ -32,8 +33,14 @@ constexpr float kSmallestBox = 20;   // a picture box is never smaller on screen
 }
 
 // A pixel position or size as a control takes it: rounded to the nearest
-// whole pixel, halves to the even one.
-int Pixels(double v) { return static_cast<int>(std::lrint(v)); }
+// whole pixel, halves to the even one. A stored layout can hold any number:
+// what no window can be is held to the largest size a control takes (and a
+// number that is none to 0), so the frame around it still fits an int.
+int Pixels(double v) {
+    constexpr double kLargest = QWIDGETSIZE_MAX;
+    if (!(v == v)) return 0;
+    return static_cast<int>(std::lrint(std::clamp(v, -kLargest, kLargest)));
+}
 
 // The drawing area's size.
 float AreaWidth() { return TheEngineHost().ScaleWidth(); }

@@ -1,0 +1,51 @@
+#pragma once
+// A view set on a device that draws nothing: the main window's drawing area
+// with its view surfaces and frames, so that a layout file is read exactly as
+// the game reads it when it builds its views.
+#include <QMainWindow>
+#include <memory>
+#include <vector>
+
+#include "engine/cls_d3d_engine.h"
+#include "engine/draw_views.h"
+#include "engine/engine_host.h"
+#include "engine/view_set.h"
+#include "platform/gfx/drawing_area.h"
+
+class FuzzViewHolder : public EngineHost, public ViewSetHost {
+public:
+    explicit FuzzViewHolder(platform::DrawingArea* area);
+
+    float ScaleWidth() const override;
+    float ScaleHeight() const override;
+    platform::RenderWindow* hWnd() override { return area_; }
+    bool AskYesNo(const QString&, const QString&) override { return false; }
+    QString InputBox(const QString&, const QString&, const QString&) override { return {}; }
+    void ShowMessage(const QString&, const QString&) override {}
+
+    int16_t SurfUBound() const override { return static_cast<int16_t>(surf_.size()); }
+    void LoadSurf(int16_t i) override;
+    QWidget* Surf(int16_t i) override;
+    QWidget* Border(int16_t i) override;
+    ViewControls Controls() override { return controls_; }
+
+private:
+    platform::DrawingArea* area_;
+    std::vector<QWidget*> surf_, border_;
+    ViewControls controls_;
+};
+
+struct FuzzViews {
+    FuzzViews();
+    ~FuzzViews();
+    // Drops the views as a device reset does, then reads layout1.dat from the
+    // data folder (or makes and saves the default views when there is none).
+    void Load();
+
+    QMainWindow main;
+    platform::DrawingArea* area = nullptr;
+    std::unique_ptr<FuzzViewHolder> holder;
+    ViewDrawing drawing;
+    std::unique_ptr<ClsD3dEngine> engine;
+    std::unique_ptr<ClsViewSet> set;
+};

@@ -12,6 +12,7 @@
 #include "physics/collision/zone_file.h"
 #include "platform/gfx/dds_file.h"
 #include "scene/material_library.h"
+#include "shell/game_snapshot_file.h"
 #include "scene/scene_fixture.h"
 #include "support/fuzz_table.h"
 #include "support/fuzz_views.h"
@@ -121,6 +122,23 @@ int main(int argc, char** argv) {
     // Wave files: mono 16-bit and stereo 8-bit.
     Seed(QStringLiteral("wave"), QStringLiteral("seed_mono16.wav"), MakeWave(1, 22050, 16, 400));
     Seed(QStringLiteral("wave"), QStringLiteral("seed_stereo8.wav"), MakeWave(2, 11025, 8, 200));
+
+    // A saved game state: three balls, two views.
+    {
+        GameSnapshot s;
+        s.GameType = 2;
+        s.LevelDigit = '2';
+        for (int i = 1; i <= 3; ++i) s.balls.push_back({{0.1f * i, 0.2f, 0.026f}, true});
+        s.players[0].Name = QStringLiteral("Ann");
+        s.players[1].Name = QStringLiteral("Computer");
+        s.players[0].BallOn = 32;
+        s.players[1].BallOn = 33;
+        s.NominatedBall = 2;
+        s.cameras.resize(2);
+        s.cameras[1].CameraType = 3;
+        s.venue = QStringLiteral("snooker7.scn");
+        Seed(QStringLiteral("snapshot"), QStringLiteral("seed_ar.dat"), WriteGameSnapshot(s));
+    }
 
     // The default view layout, as the view set saves it when there is none;
     // then the same with the score panel hidden, read back and saved again.

@@ -1,0 +1,28 @@
+// Writes materials.dat, the program's material library, with the library's
+// own writer.
+// Usage: datagen_materials <data folder>
+#include <QCoreApplication>
+#include <cstdio>
+
+#include "foundation/foundation_state.h"
+#include "platform/system/program_error.h"
+#include "shipped_materials.h"
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: datagen_materials <data folder>\n");
+        return 2;
+    }
+    try {
+        Shared().ProgramFolder = QString::fromLocal8Bit(argv[1]) + QStringLiteral("/");
+        MaterialLibrary library = datagen::ShippedMaterials();
+        InstallMaterialLibrary(&library);
+        SaveMaterials();
+    } catch (const ProgramError& e) {
+        std::fprintf(stderr, "datagen_materials: %s (%d)\n", qPrintable(e.Description()),
+                     e.Number());
+        return 1;
+    }
+    return 0;
+}

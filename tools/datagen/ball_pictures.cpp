@@ -70,7 +70,7 @@ void DrawFace(QPainter& p, const QPoint& origin, const Face& face) {
     if (face.number == 0) return;
 
     // The number in a white roundel about the pole.
-    const double roundel = DiscRadius(std::sqrt(1 - 0.36 * 0.36)) + 1;  // 0.36 of the way out
+    const double roundel = DiscRadius(std::sqrt(1 - 0.42 * 0.42));  // 0.42 of the way out
     p.setBrush(kIvory);
     p.drawEllipse(c, roundel, roundel);
 
@@ -81,8 +81,8 @@ void DrawFace(QPainter& p, const QPoint& origin, const Face& face) {
     QPainterPath path;
     path.addText(0, 0, font, text);
     const QRectF b = path.boundingRect();
-    const double height = roundel * 1.05;
-    const double scale = std::min(height / b.height(), roundel * 1.5 / b.width());
+    const double height = roundel * 0.95;
+    const double scale = std::min(height / b.height(), roundel * 1.4 / b.width());
     QTransform t;
     t.translate(c.x(), c.y());
     t.scale(scale, scale);

@@ -57,19 +57,28 @@ inline QImage Wood(int w, int h, const QColor& early, const QColor& late, double
     return image;
 }
 
-// Burr: dense small knots with eyes, swirled grain between them.
+// Burr: wavy grain swirling round small dark knot eyes.
 inline QImage Burr(int w, int h) {
     QImage image(w, h, QImage::Format_RGB32);
-    const ValueNoise swirl(16, 4, 31), eyes(32, 8, 32);
-    const QColor gold(170, 112, 52), brown(74, 38, 16);
+    Random random(33);
+    std::vector<QPointF> knots;
+    for (int i = 0; i < 24; ++i) knots.emplace_back(random.Uniform(0, w), random.Uniform(0, h));
+    const ValueNoise swirl(8, 2, 31);
+    const QColor gold(190, 130, 64), brown(78, 40, 16);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            const double u = double(x) / w, v = double(y) / h;
-            const double s = swirl.Tile(u, v, 4);
-            double t = 0.5 + 0.5 * std::sin((s * 9.0) * 2 * kPi);
-            const double e = eyes.Tile(u, v);
-            if (e > 0.78) t = std::max(t, (e - 0.78) * 5.0);  // the dark knot eyes
-            image.setPixel(x, y, Mix(gold, brown, 0.25 + 0.65 * t));
+            // Rings about the nearest knot (wrapping), bent by the swirl.
+            double nearest = 1e9;
+            for (const QPointF& k : knots) {
+                const double dx = std::min(std::abs(x - k.x()), w - std::abs(x - k.x()));
+                const double dy = std::min(std::abs(y - k.y()), h - std::abs(y - k.y()));
+                nearest = std::min(nearest, std::hypot(dx, dy));
+            }
+            const double bend = swirl.Tile(double(x) / w, double(y) / h, 3);
+            double t = 0.5 + 0.5 * std::sin((nearest / 2.2 + bend * 6) * kPi);
+            t = 0.25 + 0.45 * t * t;
+            if (nearest < 1.6) t = 0.95;  // the eye itself
+            image.setPixel(x, y, Mix(gold, brown, t));
         }
     }
     return image;

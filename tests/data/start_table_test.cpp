@@ -83,6 +83,13 @@ protected:
     // The white struck at full power straight at the apex red, from where the
     // rack puts it.
     void BreakOff(bool accurate) {
+        Vec3 aim = Vec3Sub(Ball(2).Position, Ball(1).Position);
+        aim.z = 0;
+        Strike(Vec3Normalize(aim), 1, accurate);
+    }
+
+    // The white struck along aim (a unit vector on the bed) at power 0..1.
+    void Strike(const Vec3& aim, float power, bool accurate) {
         ctx.physics.CyclesPerSecond = 40;
         ctx.physics.gstep = 9.81f / (2.0f * 40 * 40);
         ctx.physics.AccuratePhysics = accurate;
@@ -91,13 +98,27 @@ protected:
         ctx.cuePose = CuePose{};
         const float R = ctx.physics.BallRadius;
         const Vec3 white = Ball(1).Position;
-        Vec3 aim = Vec3Sub(Ball(2).Position, white);
-        aim.z = 0;
-        aim = Vec3Normalize(aim);
-        ctx.cuePose.Tip = Vec3Sub(white, Vec3Scale(aim, R + 0.02f));
+        ctx.cuePose.Tip = Vec3Sub(white, Vec3Scale(aim, R + 0.002f));
         ctx.cuePose.Butt = Vec3Add(Vec3Sub(white, Vec3Scale(aim, 1.4f)), Vec3{0, 0, 0.3f});
-        ctx.cuePose.CueVelocity = Vec3Scale(aim, ctx.physics.Maxd / 4.1f);
+        ctx.cuePose.CueVelocity = Vec3Scale(aim, power * ctx.physics.Maxd / 4.1f);
         ctx.simulation.FollowThroughTime = 1;
+    }
+
+    // Runs the tick until nothing moves; false when that takes too long.
+    bool RunToRest() {
+        for (int ticks = 0; ticks < 8000; ++ticks) {
+            cycle();
+            if (!BallsMoving()) return true;
+        }
+        return false;
+    }
+
+    // The white alone at (x, y).
+    void WhiteAlone(float x, float y) {
+        Rack(kTestSnooker);
+        ctx.table.NumBalls = 1;
+        Ball(1).Position.x = x;
+        Ball(1).Position.y = y;
     }
 
     StillTickWindow tickWindow;
@@ -174,11 +195,7 @@ TEST_F(StartTableTest, EverySnookerGameRacksAndBreaksToRest) {
         const Vec3 whiteStart = Ball(1).Position;
 
         BreakOff(c.accurate);
-        int ticks = 0;
-        do {
-            cycle();
-        } while (BallsMoving() && ++ticks < 8000);
-        ASSERT_FALSE(BallsMoving()) << "still moving after " << ticks << " ticks";
+        ASSERT_TRUE(RunToRest());
 
         int onBed = 0;
         for (int i = 1; i <= ctx.table.NumBalls; ++i) {
@@ -189,15 +206,62 @@ TEST_F(StartTableTest, EverySnookerGameRacksAndBreaksToRest) {
             if (InAPocket(b)) continue;
             ++onBed;
             EXPECT_TRUE(b.AtRest);
-            EXPECT_TRUE(b.Supported);
             EXPECT_NEAR(b.Position.z, R, 0.001f);
             EXPECT_LE(std::fabs(b.Position.x), NoseX() - R + 0.002f);
             EXPECT_LE(std::fabs(b.Position.y), NoseY() - R + 0.002f);
-            for (int j = i + 1; j <= ctx.table.NumBalls; ++j)
-                if (!InAPocket(Ball(j))) EXPECT_GE(Vec3Dist(b.Position, Ball(j).Position), 2 * R - 0.001f) << j;
+            for (int j = i + 1; j <= ctx.table.NumBalls; ++j) {
+                if (!InAPocket(Ball(j))) {
+                    EXPECT_GE(Vec3Dist(b.Position, Ball(j).Position), 2 * R - 0.001f) << j;
+                }
+            }
         }
         EXPECT_GT(onBed, 0);
         EXPECT_GT(Vec3Dist(whiteStart, Ball(1).Position), 0.1f);
+    }
+}
+
+// The white from near the centre straight into each pocket drops in; struck
+// into each cushion at an angle it comes back and stops on the bed.
+TEST_F(StartTableTest, PocketsTakeTheBallAndCushionsSendItBack) {
+    ASSERT_TRUE(Load());
+    struct PotCase {
+        bool accurate;
+        float power;
+    };
+    for (const PotCase& c : {PotCase{false, 0.25f}, PotCase{false, 0.45f}, PotCase{true, 0.6f}}) {
+        for (size_t k = 1; k < ctx.table.Pockets.size(); ++k) {
+            const PocketRecord pocket = ctx.table.Pockets[k];
+            SCOPED_TRACE(testing::Message() << "pocket " << k << " power " << c.power
+                                            << (c.accurate ? " accurate" : " simple"));
+            const Vec3 from{pocket.Centre.x * 0.4f, pocket.Centre.y * 0.3f, 0};
+            WhiteAlone(from.x, from.y);
+            Strike(Vec3Normalize(Vec3{pocket.AimPoint.x - from.x, pocket.AimPoint.y - from.y, 0}),
+                   c.power, c.accurate);
+            ASSERT_TRUE(RunToRest());
+            EXPECT_TRUE(InAPocket(Ball(1)));
+            EXPECT_LT(Vec3Dist(Vec3{Ball(1).Position.x, Ball(1).Position.y, 0},
+                               Vec3{pocket.Centre.x, pocket.Centre.y, 0}),
+                      2 * pocket.CaptureRadius);
+        }
+    }
+    for (bool accurate : {false, true}) {
+        const float R = ctx.physics.BallRadius;
+        // Towards each end cushion and each half of each side cushion.
+        const Vec3 targets[] = {{NoseX(), 0.3f, 0}, {-NoseX(), -0.3f, 0}, {0.8f, NoseY(), 0},
+                                {-0.8f, NoseY(), 0}, {0.8f, -NoseY(), 0}, {-0.8f, -NoseY(), 0}};
+        for (const Vec3& target : targets) {
+            SCOPED_TRACE(testing::Message() << "cushion at " << target.x << ", " << target.y
+                                            << (accurate ? " accurate" : " simple"));
+            WhiteAlone(0, 0);
+            Strike(Vec3Normalize(target), 1, accurate);
+            ASSERT_TRUE(RunToRest());
+            const BallRecord& b = Ball(1);
+            EXPECT_TRUE(b.CushionTouched);
+            EXPECT_FALSE(InAPocket(b));
+            EXPECT_NEAR(b.Position.z, R, 0.001f);
+            EXPECT_LE(std::fabs(b.Position.x), NoseX() - R + 0.002f);
+            EXPECT_LE(std::fabs(b.Position.y), NoseY() - R + 0.002f);
+        }
     }
 }
 

@@ -37,9 +37,12 @@ constexpr double kPi = 3.14159265358979323846;
 // the cushion noses enclose 3.569 m by 1.778 m. The generator puts the
 // pockets' end and side lines t = J / sqrt 2 outside the bed's half sizes and
 // the noses F in front of those lines, so the bed is the playing area less
-// 2 (t - F) each way. The rest are the dialog's usual values.
+// 2 (t - F) each way. A corner pocket's mouth between the noses is
+// J - F sqrt 2 wide: with J 0.13 and F 0.03 about 0.088, 1.4 balls of the
+// usual 62.5 mm (the dialog's usual 0.105 and 0.045 leave 0.041, too narrow
+// for a ball). The rest are the dialog's usual values.
 struct TableLayout {
-    float J = 0.105f, F = 0.045f;
+    float J = 0.13f, F = 0.03f;
     float r = J / 2;
     float t = J / static_cast<float>(std::sqrt(2.0));
     float X = 3.569f - 2 * (t - F);
@@ -183,7 +186,8 @@ void MirrorQuarterIntoTable(clsscene& scene) {
     SelectSkins(scene, false);
 }
 
-// The pocket recesses belong to no object: they go into one that collides.
+// The pocket recesses belong to no object: they go into one that collides,
+// since a ball dropping into a pocket settles there when it meets the fan.
 void GroupPockets(clsscene& scene) {
     const int16_t pockets = scene.AddObject(QStringLiteral("Pockets"), 0, 0, 0, 0);
     scene.SetObjectInfo(pockets, QStringLiteral("Pockets"), false, true, true);

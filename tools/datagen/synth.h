@@ -31,9 +31,9 @@ struct Sound {
         }
     }
 
-    // Adds white noise from `start` s for `length` s, shaped by an attack
-    // and an exponential decay, through a band-pass at hz of quality q (hz 0:
-    // unfiltered).
+    // Adds white noise from `start` s for `length` s, shaped by an attack,
+    // an exponential decay and a fade over its last fifth, through a
+    // band-pass at hz of quality q (hz 0: unfiltered).
     void Noise(Random& random, double start, double length, double amp, double attack, double decay, double hz = 0,
                double q = 1.0);
 
@@ -91,7 +91,8 @@ inline void Sound::Noise(Random& random, double start, double length, double amp
         const double t = double(i) / rate;
         double x = random.Uniform(-1, 1);
         if (hz > 0) x = filter(x) * 2;
-        const double envelope = std::min(1.0, t / std::max(attack, 1e-4)) * std::exp(-t / decay);
+        const double tail = std::min(1.0, double(n - i) / (0.2 * double(n)));  // no click where the burst stops
+        const double envelope = std::min(1.0, t / std::max(attack, 1e-4)) * std::exp(-t / decay) * tail;
         samples[first + i] += static_cast<float>(amp * envelope * x);
     }
 }

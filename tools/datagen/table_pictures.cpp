@@ -137,8 +137,8 @@ QImage Cue() {
             } else if (y < 35) {
                 c = ivory.rgb();
             } else {
-                // Four splice points (two per wrap) rising from the butt.
-                const double across = std::abs(std::fmod(u * 4, 1.0) - 0.5) * 2;  // 0 at a point's middle
+                // Four splice points (two per wrap of the picture) rising from the butt.
+                const double across = std::abs(std::fmod(u * 2, 1.0) - 0.5) * 2;  // 0 at a point's middle
                 const bool point = y >= 96 && across < (y - 96) / 32.0;
                 if (y >= 128 || point) {
                     c = Mix(ebony, ebonyLight, g * 0.8 + f * 0.2);

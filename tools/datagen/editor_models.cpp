@@ -73,7 +73,7 @@ clsscene PointLightModel() {
 clsscene SpotLightModel() {
     clsscene scene;
     // A closed cone: apex at the light, opening along +z, and its rim.
-    Turn(scene, {{0, 0}, {0.2f, 0.15f}, {0.45f, 1.0f}, {0, 1.0f}}, 12, kLamp);
+    Turn(scene, {{0, 0}, {0.18f, 0.15f}, {0.4f, 0.9f}, {0, 0.9f}}, 12, kLamp);
     Finish(scene);
     return scene;
 }

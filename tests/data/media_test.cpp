@@ -12,6 +12,8 @@
 
 #include "foundation/file_helpers.h"
 #include "foundation/foundation_state.h"
+#include "foundation/hive.h"
+#include "foundation/language_form.h"
 #include "foundation/log.h"
 #include "foundation/referee_voice.h"
 #include "foundation/translation.h"
@@ -196,6 +198,7 @@ TEST(MediaSounds, EveryQueuedFileIsSixteenBitMonoAt22050) {
 class MediaTexts : public ::testing::Test {
 protected:
     void SetUp() override {
+        InstallHive(&hive);
         SetWindowServices(&window);
         ResetLogForTests();
         Shared().ProgramFolder = kBuiltData;
@@ -203,8 +206,10 @@ protected:
     void TearDown() override {
         ResetLogForTests();
         SetWindowServices(nullptr);
+        InstallHive(nullptr);
     }
     TestFolders folders;  // a state of this test's own
+    ClsHive hive;
     RecordingWindow window;
 };
 
@@ -220,6 +225,17 @@ TEST_F(MediaTexts, TheEnglishLanguageFileAndItsFlagLoad) {
     ASSERT_GE(lines.size(), 2);
     const QString flag = QString::fromLatin1(lines[1]).trimmed();
     EXPECT_FALSE(QImage(kBuiltData + QStringLiteral("flags/") + flag).isNull()) << flag.toStdString();
+}
+
+TEST_F(MediaTexts, TheLanguageChooserOffersEnglishWithItsFlag) {
+    LanguageForm form;
+    form.show();
+    EXPECT_TRUE(ErrorFormText().isEmpty()) << ErrorFormText().toStdString();
+    ASSERT_EQ(form.BtnLang.size(), 2u);  // the template and English
+    EXPECT_EQ(form.languageFiles[1], QStringLiteral("English.txt"));
+    EXPECT_EQ(form.BtnLang[1]->property("tag").toString(), QStringLiteral("English"));
+    ASSERT_EQ(form.picFlag.size(), 2u);
+    EXPECT_FALSE(form.picFlag[1]->Picture().isNull());
 }
 
 TEST_F(MediaTexts, CountryFlagsAreReadableGifs) {

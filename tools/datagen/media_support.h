@@ -4,7 +4,6 @@
 // wave files below it, a seeded random source (the same data on every build)
 // and smooth value noise for grain and texture.
 #include <QColor>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

@@ -5,13 +5,12 @@
 //   pics/splash_prev.png, pics/splash_next.png, pics/splash_close.png
 //                          the start screen's previous tip, next tip and close buttons
 // Usage: datagen_skin <data folder>
-#include <QDir>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QPainterPath>
 #include <QRadialGradient>
-#include <cstdio>
+
+#include "media_support.h"
 
 namespace {
 
@@ -100,28 +99,15 @@ QImage RoundButton(int symbol) {
     return image;
 }
 
-bool Save(const QImage& image, const QString& folder, const QString& name) {
-    QDir().mkpath(folder);
-    const QString path = folder + QLatin1Char('/') + name;
-    if (image.save(path, "PNG", 9)) return true;
-    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-    return false;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: datagen_skin <data folder>\n");
-        return 2;
-    }
-    const QString data = QString::fromLocal8Bit(argv[1]);
-    const QString pics = data + QStringLiteral("/pics");
-    const bool ok = Save(Background(), pics, QStringLiteral("skin_bg.png")) &&
-                    Save(ButtonFace(), pics, QStringLiteral("skin_btn.png")) &&
-                    Save(Logo(), pics, QStringLiteral("splash_logo.png")) &&
-                    Save(RoundButton(0), pics, QStringLiteral("splash_prev.png")) &&
-                    Save(RoundButton(1), pics, QStringLiteral("splash_next.png")) &&
-                    Save(RoundButton(2), pics, QStringLiteral("splash_close.png"));
-    return ok ? 0 : 1;
+    const QString data = media::DataFolder(argc, argv);
+    media::SavePicture(Background(), data, QStringLiteral("pics/skin_bg.png"));
+    media::SavePicture(ButtonFace(), data, QStringLiteral("pics/skin_btn.png"));
+    media::SavePicture(Logo(), data, QStringLiteral("pics/splash_logo.png"));
+    media::SavePicture(RoundButton(0), data, QStringLiteral("pics/splash_prev.png"));
+    media::SavePicture(RoundButton(1), data, QStringLiteral("pics/splash_next.png"));
+    media::SavePicture(RoundButton(2), data, QStringLiteral("pics/splash_close.png"));
+    return 0;
 }

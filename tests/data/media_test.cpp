@@ -48,6 +48,8 @@ TEST(MediaPictures, EveryPictureHasItsSizeAndTheTransparencyItIsDrawnWith) {
         {"pics/skin_bg.png", 128, 128, false},  {"pics/skin_btn.png", 64, 24, false},
         {"pics/splash_logo.png", 160, 130, true}, {"pics/splash_prev.png", 24, 24, true},
         {"pics/splash_next.png", 24, 24, true}, {"pics/splash_close.png", 24, 24, true},
+        {"pics/shield.png", 16, 16, true},      {"pics/shield_red.png", 16, 16, true},
+        {"pics/aim_cursor.png", 32, 32, true},
     };
     for (const Case& c : cases) {
         const QImage image = Picture(QString::fromLatin1(c.file));

@@ -4,11 +4,17 @@
 //   pics/splash_logo.png   the start screen's logo
 //   pics/splash_prev.png, pics/splash_next.png, pics/splash_close.png
 //                          the start screen's previous tip, next tip and close buttons
+//   pics/shield.png, pics/shield_red.png
+//                          the lobby's level shields (level 8 and above, below 8)
+//   pics/aim_cursor.png    the main window's pointer while aiming
 // Usage: datagen_skin <data folder>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRadialGradient>
+
+#include <utility>
 
 #include "media_support.h"
 
@@ -99,6 +105,53 @@ QImage RoundButton(int symbol) {
     return image;
 }
 
+// The lobby's level shield: a heater shield with a bevel, silver for the
+// players of level 8 and above, red below.
+QImage Shield(const QColor& colour) {
+    const int n = 16;
+    QImage image(n, n, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath outline;
+    outline.moveTo(2, 1.5);
+    outline.lineTo(14, 1.5);
+    outline.lineTo(14, 7);
+    outline.cubicTo(14, 11, 10.5, 13.5, 8, 14.8);
+    outline.cubicTo(5.5, 13.5, 2, 11, 2, 7);
+    outline.closeSubpath();
+    QLinearGradient face(0, 0, n, n);
+    face.setColorAt(0.0, colour.lighter(160));
+    face.setColorAt(0.5, colour);
+    face.setColorAt(1.0, colour.darker(200));
+    painter.setPen(QPen(colour.darker(300), 1));
+    painter.setBrush(face);
+    painter.drawPath(outline);
+    painter.setPen(QPen(QColor(255, 255, 255, 140), 1));
+    painter.drawLine(QPointF(8, 3.5), QPointF(8, 12.5));
+    return image;
+}
+
+// The main window's pointer while aiming: a fine crosshair with a clear
+// centre, white with a dark edge so that it shows on cloth and wood.
+QImage AimCursor() {
+    const int n = 32;
+    QImage image(n, n, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (const auto& [colour, width] : {std::pair{QColor(0, 0, 0, 180), 3.0}, std::pair{QColor(255, 255, 255), 1.2}}) {
+        painter.setPen(QPen(colour, width));
+        painter.drawLine(QPointF(16, 3), QPointF(16, 12));
+        painter.drawLine(QPointF(16, 20), QPointF(16, 29));
+        painter.drawLine(QPointF(3, 16), QPointF(12, 16));
+        painter.drawLine(QPointF(20, 16), QPointF(29, 16));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(QPointF(16, 16), 8, 8);
+    }
+    return image;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -109,5 +162,8 @@ int main(int argc, char** argv) {
     media::SavePicture(RoundButton(0), data, QStringLiteral("pics/splash_prev.png"));
     media::SavePicture(RoundButton(1), data, QStringLiteral("pics/splash_next.png"));
     media::SavePicture(RoundButton(2), data, QStringLiteral("pics/splash_close.png"));
+    media::SavePicture(Shield(QColor(200, 205, 215)), data, QStringLiteral("pics/shield.png"));
+    media::SavePicture(Shield(QColor(200, 30, 30)), data, QStringLiteral("pics/shield_red.png"));
+    media::SavePicture(AimCursor(), data, QStringLiteral("pics/aim_cursor.png"));
     return 0;
 }

@@ -10,10 +10,10 @@
 #include <QDir>
 #include <cmath>
 #include <cstdio>
+#include <exception>
 #include <vector>
 
 #include "foundation/foundation_state.h"
-#include "platform/system/program_error.h"
 #include "scene/cls_scene.h"
 #include "scene/scene_arrays.h"
 #include "scene/sweeps.h"
@@ -161,9 +161,8 @@ int main(int argc, char** argv) {
             {"/tables/leaf.scn", LeafModel},
         };
         for (const auto& part : parts) part.make().save(data + QString::fromLatin1(part.file), 0, {});
-    } catch (const ProgramError& e) {
-        std::fprintf(stderr, "datagen_editor_models: %s (%d)\n", qPrintable(e.Description()),
-                     e.Number());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "datagen_editor_models: %s\n", e.what());
         return 1;
     }
     return 0;

@@ -3,9 +3,9 @@
 // Usage: datagen_materials <data folder>
 #include <QCoreApplication>
 #include <cstdio>
+#include <exception>
 
 #include "foundation/foundation_state.h"
-#include "platform/system/program_error.h"
 #include "shipped_materials.h"
 
 int main(int argc, char** argv) {
@@ -19,9 +19,8 @@ int main(int argc, char** argv) {
         MaterialLibrary library = datagen::ShippedMaterials();
         InstallMaterialLibrary(&library);
         SaveMaterials();
-    } catch (const ProgramError& e) {
-        std::fprintf(stderr, "datagen_materials: %s (%d)\n", qPrintable(e.Description()),
-                     e.Number());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "datagen_materials: %s\n", e.what());
         return 1;
     }
     return 0;

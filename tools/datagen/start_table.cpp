@@ -14,6 +14,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <exception>
 #include <vector>
 
 #include "engine/camera_record.h"
@@ -299,9 +300,8 @@ int main(int argc, char** argv) {
         const QString base = data + QStringLiteral("/tables/snooker7");
         scene.save(base + QStringLiteral(".scn"), 5, ViewCameras(t));
         scene.WriteSetFile(base + QStringLiteral(".set"));
-    } catch (const ProgramError& e) {
-        std::fprintf(stderr, "datagen_start_table: %s (%d)\n", qPrintable(e.Description()),
-                     int(e.Number()));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "datagen_start_table: %s\n", e.what());
         return 1;
     }
     return 0;

@@ -1,0 +1,268 @@
+// The shipped start table, as the build writes it: it loads for play, its
+// frame, pockets and guide lines are where a snooker table has them, every
+// snooker game racks on it, and a full-power break-off on it ends with every
+// ball at rest on the bed or in a pocket, with either physics model.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/settings_table.h"
+#include "foundation/vector_math.h"
+#include "physics/ball_queries.h"
+#include "physics/load_design.h"
+#include "physics/simulation_tick.h"
+#include "physics/table_load_fixture.h"
+#include "physics/tick_window.h"
+#include "rules/racks.h"
+#include "rules/referee_state.h"
+#include "scene/material_library.h"
+
+namespace {
+
+const QString kBuiltData = QStringLiteral(FELTMARK_BUILT_DATA_DIR);
+
+class StillTickWindow : public TickWindow {
+public:
+    int32_t mode() const override { return 0; }
+    bool PausedGame() const override { return false; }
+    bool BallTrailsChecked() const override { return false; }
+    void ExtendTrails() override {}
+};
+
+class StartTableTest : public ::testing::Test, protected TableLoadFixture {
+protected:
+    StartTableTest() {
+        InstallTickWindow(&tickWindow);
+        // The built table and library in this test's own program folder, so
+        // that the zone file the load writes lands there.
+        QDir().mkpath(TablesFolder());
+        for (const char* name : {"materials.dat", "tables/snooker7.scn", "tables/snooker7.set"}) {
+            const QString to = folders.programFolder + QString::fromLatin1(name);
+            QFile::remove(to);
+            EXPECT_TRUE(QFile::copy(kBuiltData + QStringLiteral("/") + QString::fromLatin1(name), to))
+                << name;
+        }
+    }
+    ~StartTableTest() { InstallTickWindow(nullptr); }
+
+    bool Load() { return LoadDesign(TablesPath(), QStringLiteral("snooker7.scn"), true); }
+
+    const TableFrame& Frame() { return InPlay().TableFrame; }
+    BallRecord& Ball(int i) { return ctx.table.Ball(i); }
+
+    // Half the playing area's length and width: the cushion noses, as the
+    // guide lines run along them.
+    float NoseX() const { return ctx.inPlay.TableFrame.HeadPoint.x; }
+    float NoseY() {
+        float y = 0;
+        for (size_t k = 1; k < Frame().GuideSegments.size(); ++k)
+            y = std::max({y, std::fabs(Frame().GuideSegments[k].Start.y),
+                          std::fabs(Frame().GuideSegments[k].End.y)});
+        return y;
+    }
+
+    bool InAPocket(const BallRecord& b) {
+        if (!b.OnTable) return true;
+        if (b.Position.z >= 0) return false;
+        for (size_t k = 1; k < ctx.table.Pockets.size(); ++k) {
+            const PocketRecord& p = ctx.table.Pockets[k];
+            if (std::hypot(b.Position.x - p.Centre.x, b.Position.y - p.Centre.y) <= 2 * p.CaptureRadius)
+                return true;
+        }
+        return false;
+    }
+
+    void Rack(int32_t gameType) {
+        for (int i = 1; i < static_cast<int>(ctx.table.Balls.size()); ++i) ctx.table.Balls[i] = BallRecord{};
+        Setupballs(gameType);
+    }
+
+    // The white struck at full power straight at the apex red, from where the
+    // rack puts it.
+    void BreakOff(bool accurate) {
+        Vec3 aim = Vec3Sub(Ball(2).Position, Ball(1).Position);
+        aim.z = 0;
+        Strike(Vec3Normalize(aim), 1, accurate);
+    }
+
+    // The white struck along aim (a unit vector on the bed) at power 0..1.
+    void Strike(const Vec3& aim, float power, bool accurate) {
+        ctx.physics.CyclesPerSecond = 40;
+        ctx.physics.gstep = 9.81f / (2.0f * 40 * 40);
+        ctx.physics.AccuratePhysics = accurate;
+        ctx.physics.SelectedCueBall = 1;
+        ctx.simulation = SimulationState{};
+        ctx.cuePose = CuePose{};
+        const float R = ctx.physics.BallRadius;
+        const Vec3 white = Ball(1).Position;
+        ctx.cuePose.Tip = Vec3Sub(white, Vec3Scale(aim, R + 0.002f));
+        ctx.cuePose.Butt = Vec3Add(Vec3Sub(white, Vec3Scale(aim, 1.4f)), Vec3{0, 0, 0.3f});
+        ctx.cuePose.CueVelocity = Vec3Scale(aim, power * ctx.physics.Maxd / 4.1f);
+        ctx.simulation.FollowThroughTime = 1;
+    }
+
+    // Runs the tick until nothing moves; false when that takes too long.
+    bool RunToRest() {
+        for (int ticks = 0; ticks < 8000; ++ticks) {
+            cycle();
+            if (!BallsMoving()) return true;
+        }
+        return false;
+    }
+
+    // The white alone at (x, y).
+    void WhiteAlone(float x, float y) {
+        Rack(kTestSnooker);
+        ctx.table.NumBalls = 1;
+        Ball(1).Position.x = x;
+        Ball(1).Position.y = y;
+    }
+
+    StillTickWindow tickWindow;
+};
+
+TEST_F(StartTableTest, LoadsWithItsFramePocketsAndGuideLines) {
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(referee.gameType, kFullSnooker);
+    ASSERT_NE(InPlay().Zone, nullptr);
+
+    // Head and foot on the long axis, a 12 ft playing area.
+    EXPECT_EQ(Frame().HeadPoint.y, 0);
+    EXPECT_EQ(Frame().FootPoint.y, 0);
+    EXPECT_GT(Frame().HeadPoint.x, 0);
+    EXPECT_NEAR(Frame().TableLength, 3.569f, 0.002f);
+    EXPECT_NEAR(Frame().TableAxis.x, 1, 1e-6f);
+    EXPECT_NEAR(NoseY() * 2, 1.778f, 0.002f);
+
+    // Four corner pockets and two middle ones, one in each place, each aiming
+    // from below the bed towards the playing area.
+    ASSERT_EQ(ctx.table.Pockets.size(), 7u);
+    int corners = 0, middles = 0;
+    for (size_t k = 1; k < ctx.table.Pockets.size(); ++k) {
+        const PocketRecord& p = ctx.table.Pockets[k];
+        SCOPED_TRACE(k);
+        EXPECT_LT(p.Centre.z, 0);
+        EXPECT_GT(p.CaptureRadius, ctx.physics.BallRadius);
+        EXPECT_LT(std::fabs(p.AimPoint.y), std::fabs(p.Centre.y));
+        if (std::fabs(p.Centre.x) < 0.1f) {
+            ++middles;
+            EXPECT_NEAR(std::fabs(p.Centre.y), NoseY() + 0.03f, 0.03f);
+        } else {
+            ++corners;
+            EXPECT_NEAR(std::fabs(p.Centre.x), NoseX(), 0.06f);
+            EXPECT_NEAR(std::fabs(p.Centre.y), NoseY(), 0.06f);
+        }
+        for (size_t j = 1; j < k; ++j) {
+            EXPECT_GT(Vec3Dist(p.Centre, ctx.table.Pockets[j].Centre), 1.0f) << j;
+        }
+    }
+    EXPECT_EQ(corners, 4);
+    EXPECT_EQ(middles, 2);
+    // Both long cushions are split by the middle pockets: six cushions.
+    EXPECT_EQ(Frame().GuideSegments.size(), 7u);
+}
+
+struct BreakCase {
+    int32_t gameType;
+    int reds;
+    bool accurate;
+};
+
+TEST_F(StartTableTest, EverySnookerGameRacksAndBreaksToRest) {
+    ASSERT_TRUE(Load());
+    const BreakCase cases[] = {
+        {kTestSnooker, 1, false},  {kShortSnooker, 10, false}, {kFullSnooker, 15, false},
+        {kMegaSnooker, 21, false}, {kFullSnooker, 15, true},   {kMegaSnooker, 21, true},
+    };
+    for (const BreakCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "game " << c.gameType << (c.accurate ? " accurate" : " simple"));
+        Rack(c.gameType);
+        const float R = ctx.physics.BallRadius;
+        ASSERT_EQ(ctx.table.NumBalls, c.reds + 7);
+
+        // The spots of the brown, blue, pink and black lie on the long axis,
+        // in that order from the baulk end, and the rack inside the cushions.
+        const int brown = c.reds + 4, black = c.reds + 7;
+        for (int i = brown; i <= black; ++i) EXPECT_NEAR(Ball(i).Spot.y, 0, 1e-5f) << i;
+        for (int i = brown; i < black; ++i) EXPECT_LT(Ball(i).Spot.x, Ball(i + 1).Spot.x) << i;
+        for (int i = 1; i <= ctx.table.NumBalls; ++i) {
+            EXPECT_LT(std::fabs(Ball(i).Position.x), NoseX() - R) << i;
+            EXPECT_LT(std::fabs(Ball(i).Position.y), NoseY() - R) << i;
+        }
+        const Vec3 whiteStart = Ball(1).Position;
+
+        BreakOff(c.accurate);
+        ASSERT_TRUE(RunToRest());
+
+        int onBed = 0;
+        for (int i = 1; i <= ctx.table.NumBalls; ++i) {
+            const BallRecord& b = Ball(i);
+            SCOPED_TRACE(i);
+            ASSERT_TRUE(std::isfinite(b.Position.x) && std::isfinite(b.Position.y) &&
+                        std::isfinite(b.Position.z));
+            if (InAPocket(b)) continue;
+            ++onBed;
+            EXPECT_TRUE(b.AtRest);
+            EXPECT_NEAR(b.Position.z, R, 0.001f);
+            EXPECT_LE(std::fabs(b.Position.x), NoseX() - R + 0.002f);
+            EXPECT_LE(std::fabs(b.Position.y), NoseY() - R + 0.002f);
+            for (int j = i + 1; j <= ctx.table.NumBalls; ++j) {
+                if (!InAPocket(Ball(j))) {
+                    EXPECT_GE(Vec3Dist(b.Position, Ball(j).Position), 2 * R - 0.001f) << j;
+                }
+            }
+        }
+        EXPECT_GT(onBed, 0);
+        EXPECT_GT(Vec3Dist(whiteStart, Ball(1).Position), 0.1f);
+    }
+}
+
+// The white from near the centre straight into each pocket drops in; struck
+// into each cushion at an angle it comes back and stops on the bed.
+TEST_F(StartTableTest, PocketsTakeTheBallAndCushionsSendItBack) {
+    ASSERT_TRUE(Load());
+    struct PotCase {
+        bool accurate;
+        float power;
+    };
+    for (const PotCase& c : {PotCase{false, 0.25f}, PotCase{false, 0.45f}, PotCase{true, 0.6f}}) {
+        for (size_t k = 1; k < ctx.table.Pockets.size(); ++k) {
+            const PocketRecord pocket = ctx.table.Pockets[k];
+            SCOPED_TRACE(testing::Message() << "pocket " << k << " power " << c.power
+                                            << (c.accurate ? " accurate" : " simple"));
+            const Vec3 from{pocket.Centre.x * 0.4f, pocket.Centre.y * 0.3f, 0};
+            WhiteAlone(from.x, from.y);
+            Strike(Vec3Normalize(Vec3{pocket.AimPoint.x - from.x, pocket.AimPoint.y - from.y, 0}),
+                   c.power, c.accurate);
+            ASSERT_TRUE(RunToRest());
+            EXPECT_TRUE(InAPocket(Ball(1)));
+            EXPECT_LT(Vec3Dist(Vec3{Ball(1).Position.x, Ball(1).Position.y, 0},
+                               Vec3{pocket.Centre.x, pocket.Centre.y, 0}),
+                      2 * pocket.CaptureRadius);
+        }
+    }
+    for (bool accurate : {false, true}) {
+        const float R = ctx.physics.BallRadius;
+        // Towards each end cushion and each half of each side cushion.
+        const Vec3 targets[] = {{NoseX(), 0.3f, 0}, {-NoseX(), -0.3f, 0}, {0.8f, NoseY(), 0},
+                                {-0.8f, NoseY(), 0}, {0.8f, -NoseY(), 0}, {-0.8f, -NoseY(), 0}};
+        for (const Vec3& target : targets) {
+            SCOPED_TRACE(testing::Message() << "cushion at " << target.x << ", " << target.y
+                                            << (accurate ? " accurate" : " simple"));
+            WhiteAlone(0, 0);
+            Strike(Vec3Normalize(target), 1, accurate);
+            ASSERT_TRUE(RunToRest());
+            const BallRecord& b = Ball(1);
+            EXPECT_TRUE(b.CushionTouched);
+            EXPECT_FALSE(InAPocket(b));
+            EXPECT_NEAR(b.Position.z, R, 0.001f);
+            EXPECT_LE(std::fabs(b.Position.x), NoseX() - R + 0.002f);
+            EXPECT_LE(std::fabs(b.Position.y), NoseY() - R + 0.002f);
+        }
+    }
+}
+
+}  // namespace

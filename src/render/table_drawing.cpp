@@ -1,5 +1,7 @@
 #include "render/table_drawing.h"
 
+#include <QWidget>
+
 #include "engine/ball_atlas.h"
 #include "engine/vertex_records.h"
 #include "engine/view_set.h"

@@ -131,6 +131,30 @@ TEST_F(ResourcesTest, TableMeshKeptUntilAnotherTableLoads) {
     EXPECT_TRUE(res.MaterialInUse[1]);
 }
 
+TEST_F(ResourcesTest, TableMeshKeptOneDeepWhileAnotherTableIsPictured) {
+    Make();
+    const MeshPtr table = res.TableMesh;
+    const std::vector<bool> flags = res.MaterialInUse;
+    TableMarks marks;
+    ResourceContext ctx{*engine, *pool, *fonts, *views};
+    RenderTableDrawing drawing(res, marks, ctx);
+    drawing.KeepTableMesh();
+
+    // A thumbnail's table of one material-4 triangle.
+    clsscene other;
+    other.Addskin(4, false, 0);
+    for (const Vec3& p : {Vec3{0, 0, 0}, Vec3{1, 0, 0}, Vec3{0, 1, 0}})
+        other.Continueskin(static_cast<int16_t>(other.addvert(p)), Vec2{p.x, p.y}, Vec3{});
+    other.UpdateSkins(true);
+    drawing.BuildTableMesh(other);
+    ASSERT_TRUE(res.TableMesh);
+    EXPECT_EQ(res.TableMesh->GetNumFaces(), 1);
+
+    drawing.RestoreTableMesh();
+    EXPECT_EQ(res.TableMesh, table);
+    EXPECT_EQ(res.MaterialInUse, flags);
+}
+
 TEST_F(ResourcesTest, ComposePageGetsItsBackground) {
     platform::WebBrowser browser;
     compose = &browser;

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/ball_lighting.h"
 #include "engine/cls_camera.h"
 #include "engine/cls_d3d_engine.h"
 #include "engine/cls_view.h"
@@ -213,7 +212,7 @@ void Imposterballs(BallAtlasContext& ctx, bool rebuild,
         engine.AlphaBlend(false);
         engine.zbuffer(false);
         engine.SetFVF(kMeshVertexFvf, true);
-        BallLighting(engine, scene, true);
+        if (ctx.BallLighting) ctx.BallLighting(engine, scene, true);
         engine.SpecularEnable(!ctx.WithReflections);
 
         float cx = r + 1;
@@ -280,7 +279,7 @@ void Imposterballs(BallAtlasContext& ctx, bool rebuild,
         }
         device.SetViewport(saved);
         if (rebuild) WriteLog(QStringLiteral("restored viewport"), false);
-        BallLighting(engine, scene, false);
+        if (ctx.BallLighting) ctx.BallLighting(engine, scene, false);
     } catch (...) {
         const ProgramError e = AsProgramError(std::current_exception());
         const QString at = e.Description() + QStringLiteral(" at ") + QString::number(e.Line());

@@ -35,6 +35,10 @@ struct BallAtlasContext {
     EngineFontSet& fonts;
     float BallRadius = 0;
     bool WithReflections = false;
+    // Switches the device lights between those of the balls (true) and those
+    // of the rest of the scene (false): the table rendering's BallLighting.
+    // Nothing: the lights stay as they are.
+    void (*BallLighting)(ClsD3dEngine& engine, const clsscene& scene, bool ballsonly) = nullptr;
 };
 
 // The pool name of view v's atlas: "!balls" and v's digits.

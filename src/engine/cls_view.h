@@ -59,6 +59,8 @@ class ClsView {
 public:
     float bpr = 0;  // a ball's on-screen radius in pixels, set by the resource builder
     bool visible = false;
+    // The view's picture must be drawn again (the help and score panel views).
+    bool RefreshRequired = false;
     ClsCamera camera;
     // The area (metres) an Overhead view must show at least.
     float OrthoWidth = 0;

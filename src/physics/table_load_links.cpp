@@ -22,7 +22,7 @@ public:
     void MakeTableMarks(int32_t, float) override {}
     void ClearTableMarks() override {}
     void DropTableMesh() override {}
-    void BuildTableMesh(const clsscene&) override {}
+    void BuildTableMesh(clsscene&) override {}
     void KeepTableMesh() override {}
     void RestoreTableMesh() override {}
     void ApplyAllLights(const clsscene&) override {}

@@ -34,7 +34,7 @@ public:
     virtual void DropTableMesh() = 0;
     // TableMesh := the mesh built from s, writing no mesh cache file (this
     // also fills MaterialInUse).
-    virtual void BuildTableMesh(const clsscene& s) = 0;
+    virtual void BuildTableMesh(clsscene& s) = 0;
     // Keeps TableMesh and a copy of MaterialInUse (one deep) / puts them back.
     virtual void KeepTableMesh() = 0;
     virtual void RestoreTableMesh() = 0;

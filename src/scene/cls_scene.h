@@ -14,6 +14,7 @@
 #include "engine/camera_record.h"
 #include "engine/mesh_vertex.h"
 #include "physics/collision/cls_extents.h"
+#include "scene/scene_mesh_arrays.h"
 #include "scene/scene_record.h"
 
 class clsscene {
@@ -159,6 +160,9 @@ public:
     const SceneRecord& Data() const { return record_; }
     // One box per skin, index-parallel to the skins.
     const std::vector<ClsExtents>& SkinExtents() const { return skinExtents_; }
+    // The mesh builder's arrays of the last build.
+    SceneMeshArrays& MeshArrays() { return meshArrays_; }
+    const SceneMeshArrays& MeshArrays() const { return meshArrays_; }
 
 private:
     Skin& LastSkin();
@@ -169,4 +173,5 @@ private:
 
     SceneRecord record_;
     std::vector<ClsExtents> skinExtents_;
+    SceneMeshArrays meshArrays_;
 };

@@ -11,11 +11,12 @@
 #include "engine/cls_view.h"
 #include "engine/dx_geometry.h"
 #include "engine/pooled_gl_fixture.h"
-#include "engine/scene_mesh.h"
 #include "physics/ball_colours.h"
 #include "platform/gfx/d3dx_math.h"
 #include "platform/gfx/d3dx_mesh.h"
 #include "platform/gfx/render_states.h"
+#include "render/scene_lights.h"
+#include "render/scene_meshes.h"
 #include "scene/cls_scene.h"
 #include "scene/cue_ball_models.h"
 
@@ -40,7 +41,9 @@ protected:
 
         // A whole sphere of radius 0.5 in material 1.
         makeball(ballScene, 24, 24, 0.5f, 1, 24, 1, false);
-        const auto mesh = SceneToMesh(*engine, ballScene);
+        std::vector<bool> used;
+        const auto mesh = ConvertToMesh3(ballScene, *engine, kMeshVertexFvf, false, {}, 0, true, used, false,
+                                         QString(), true);
         meshes.assign(17, mesh);
 
         // One white light on the balls only.
@@ -64,7 +67,7 @@ protected:
         colours[7] = static_cast<int32_t>(0xFFFF6060);
         colours[8] = static_cast<int32_t>(0xFF000000);
 
-        ctx.reset(new BallAtlasContext{*engine, *pool, *fonts, kBallRadius, false});
+        ctx.reset(new BallAtlasContext{*engine, *pool, *fonts, kBallRadius, false, &BallLighting});
         view.name = QStringLiteral("Cue Cam");
         view.camera.Setup({0, -1.2f, 0.9f}, {0, 0, 0}, {0, 0, 1}, 0.1f, 10, 0.8f, 1, 3);
     }

@@ -43,7 +43,7 @@ public:
     }
     void ClearTableMarks() override { log_ << QStringLiteral("ClearTableMarks"); }
     void DropTableMesh() override { log_ << QStringLiteral("DropTableMesh"); }
-    void BuildTableMesh(const clsscene& s) override {
+    void BuildTableMesh(clsscene& s) override {
         log_ << QStringLiteral("BuildTableMesh %1").arg(s.verts());
     }
     void KeepTableMesh() override { log_ << QStringLiteral("KeepTableMesh"); }

@@ -13,9 +13,16 @@ bool ShellOpen(const QString& path) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(FindFile(path)));
 }
 
+namespace {
+int g_beeps = 0;
+}
+
 void Beep() {
+    ++g_beeps;
     if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::beep();
 }
+
+int BeepCount() { return g_beeps; }
 
 uint32_t MachineNumber(const QString& machineIdFile) {
     QFile f(machineIdFile);

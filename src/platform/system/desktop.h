@@ -12,6 +12,8 @@ bool ShellOpen(const QString& path);
 
 // The system beep.
 void Beep();
+// How many beeps have sounded since the program started (tests read it).
+int BeepCount();
 
 // A stable 32-bit number for this machine, read from /etc/machine-id (its
 // first eight hex digits); 0 when there is none.

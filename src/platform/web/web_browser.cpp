@@ -15,6 +15,11 @@ void WebDocument::SetBodyScrollTop(int value) {
     bar->setValue(std::clamp(value, bar->minimum(), bar->maximum()));
 }
 
+void WebDocument::SetBodyBackgroundColor(const QString& colour) {
+    background_ = colour;
+    browser_.Show(body_);
+}
+
 int WebDocument::BodyScrollTop() const { return browser_.verticalScrollBar()->value(); }
 
 WebBrowser::WebBrowser(QWidget* parent) : QTextBrowser(parent) {
@@ -31,8 +36,12 @@ void WebBrowser::LoadPage(const QString& head, const QString& body) {
 }
 
 void WebBrowser::Show(const QString& body) {
-    setHtml(QStringLiteral("<html><head>") + head_ + QStringLiteral("</head><body>") + body +
-            QStringLiteral("</body></html>"));
+    const QString style = document_ && !document_->background_.isEmpty()
+                              ? QStringLiteral(" style=\"background-color:") + document_->background_ +
+                                    QStringLiteral("\"")
+                              : QString();
+    setHtml(QStringLiteral("<html><head>") + head_ + QStringLiteral("</head><body") + style +
+            QStringLiteral(">") + body + QStringLiteral("</body></html>"));
 }
 
 }  // namespace platform

@@ -21,10 +21,15 @@ public:
     // Scrolls the body; values beyond the end stop at the end.
     void SetBodyScrollTop(int value);
     int BodyScrollTop() const;
+    // The body's style backgroundColor ("" : none); the page is shown again.
+    void SetBodyBackgroundColor(const QString& colour);
+    QString BodyBackgroundColor() const { return background_; }
 
 private:
+    friend class WebBrowser;
     WebBrowser& browser_;
     QString body_;
+    QString background_;
 };
 
 class WebBrowser : public QTextBrowser {

@@ -1,0 +1,66 @@
+#pragma once
+// Everything the views draw with, rebuilt after the device was made again:
+// the stock materials, the scene's lights, the pooled textures, the ball,
+// reflection, cue and unit-rectangle meshes, the table mesh when there is
+// none, and per view the ball's pixel radius, the ball atlas and the object
+// imposters.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/gfx/device_records.h"
+
+class ClsD3dEngine;
+class ClsViewSet;
+class EngineFontSet;
+class PooledTextures;
+
+namespace platform {
+class D3DXMesh;
+class WebBrowser;
+}  // namespace platform
+
+using MeshPtr = std::shared_ptr<platform::D3DXMesh>;
+
+struct DrawingResources {
+    std::array<D3DMaterial, 6> StockMaterials{};  // 1 to 5
+    // 0 the plain sphere of diameter 1; 1 to 16 the same sphere textured
+    // from ball i's cell of "pics\poolballs.png".
+    std::vector<MeshPtr> BallMeshes = std::vector<MeshPtr>(17);
+    MeshPtr ReflectionMesh;  // only with reflections on
+    MeshPtr CueMesh;
+    MeshPtr rectmesh;  // the unit square about the origin
+    // Kept across rebuilds: made again only after the table loader drops it.
+    MeshPtr TableMesh;
+    std::vector<bool> MaterialInUse;  // the table mesh's subsets
+    // The score panel must be drawn again.
+    bool RefreshPanel = false;
+};
+
+// The object imposters of a view, rendered whole (rebuild) or refreshed.
+// The base renders none.
+class SceneImposters {
+public:
+    virtual ~SceneImposters() = default;
+    virtual void MakeImposters(const MeshPtr& /*TableMesh*/, const std::vector<bool>& /*MaterialInUse*/,
+                               int16_t /*viewindex*/, bool /*rebuild*/) {}
+};
+
+// What the resource building draws with beside the globals of the table in
+// play (scene, venue, balls, cue, material library, referee).
+struct ResourceContext {
+    ClsD3dEngine& engine;
+    PooledTextures& pool;
+    EngineFontSet& fonts;
+    ClsViewSet& views;
+    bool WithReflections = false;  // "/WR"
+    int16_t BallTextureSize = 256;  // the atlas size; a 512 atlas that fails becomes 256
+    platform::WebBrowser* compose = nullptr;  // the chat compose browser, when there is one
+    SceneImposters* imposters = nullptr;      // nothing: no object imposters
+};
+
+// Builds everything in res for the current device. Any fault ends it,
+// reported (shown) as its description and " at 0 in makeresources"; what was
+// built before stays.
+void MakeResources(DrawingResources& res, ResourceContext& ctx);

@@ -65,10 +65,10 @@ void FreePointer() {
 // handler ends here.
 bool Stroke(const Dinput& d) {
     AimWindow& window = AimHost();
-    ShotControlState& sc = ShotControl();
     RefereeState& referee = Referee();
-    if (!Shot().CueMeetsBall) {
-        if (sc.PowerPercent != 0) {
+    const ShotRecord& shot = Shot();
+    if (!shot.CueMeetsBall) {
+        if (shot.PowerPercent != 0) {
             Warn("Raise the butt of the cue with the mousewheel - until the chalkspot is visible on the cueball",
                  "Miscue");
             window.Beep();
@@ -96,15 +96,15 @@ bool Stroke(const Dinput& d) {
         StoreButtons(d);
         return false;
     }
-    if (sc.PowerPercent <= 0) {
+    if (shot.PowerPercent <= 0) {
         FreePointer();
         window.PopMode(2);
         return true;
     }
     const bool breakShot = referee.Breakshot && !window.ActionReplay();
     if (breakShot) RandomizePower(0.03f);
-    if (breakShot && sc.PowerPercent > 70) {
-        const float spread = sc.PowerPercent > 90 ? 0.0006f : 0.0003f;
+    if (breakShot && shot.PowerPercent > 70) {
+        const float spread = shot.PowerPercent > 90 ? 0.0006f : 0.0003f;
         CuePose& cue = Cue();
         if (Table().Ball(1).Position.y > 0) {
             cue.RefPoint.y = cue.RefPoint.y + Rnd() * spread;

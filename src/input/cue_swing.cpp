@@ -10,6 +10,7 @@
 #include "input/aim_window.h"
 #include "input/cue_pose.h"
 #include "input/shot_control_state.h"
+#include "input/shot_record.h"
 #include "input/update_cue.h"
 #include "physics/physics_params.h"
 #include "physics/table_state.h"
@@ -121,7 +122,7 @@ void SwingCue(const Vec3& delta, bool Force) {
 
     const float fraction = (Vec3Dist(cue.RefPoint, ball) - R) / sc.FullDraw;
     const double percent = std::floor(fraction * 100.5);
-    sc.PowerPercent = percent < 0 ? int16_t{0} : static_cast<int16_t>(percent);
+    Shot().PowerPercent = percent < 0 ? int16_t{0} : static_cast<int16_t>(percent);
 
     updatecue(true);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The shot control's share of the main window's state: the stroke power,
-// the cue's derived values, the last aim sent to the opponent, the white's
+// The shot control's share of the main window's state: the cue's derived
+// values, the last aim sent to the opponent, the white's
 // saved pose and the pointer. The game context owns one and installs it;
 // code reaches it through ShotControl().
 #include <cstdint>
@@ -10,8 +10,6 @@
 #include "input/cue_pose.h"
 
 struct ShotControlState {
-    // The stroke power 0..100 shown and sent.
-    int16_t PowerPercent = 0;
     // The draw-back of full power, metres.
     float FullDraw = 0.12f;
     // |ball - RefPoint| - BallRadius, metres, and that over FullDraw.

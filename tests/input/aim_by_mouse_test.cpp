@@ -62,7 +62,7 @@ TEST_F(AimByMouseTest, ReleaseRules) {
         aim.currentView = false;
         sc.MovedSinceMouseDown = c.moved;
         sc.LegacySpin = c.legacy;
-        sc.PowerPercent = c.power;
+        ctx.shotRecord.PowerPercent = c.power;
         sc.SetPickingCueBallAt = 5;
         ctx.shotRecord.CueMeetsBall = c.meets;
         ctx.referee.Players[1].BallOn = c.ballOn;
@@ -89,7 +89,7 @@ TEST_F(AimByMouseTest, ReleaseRules) {
 TEST_F(AimByMouseTest, TheWarningTextsAreTheProgramsOwn) {
     aim.currentView = false;
     ctx.shotRecord.CueMeetsBall = false;
-    sc.PowerPercent = 40;
+    ctx.shotRecord.PowerPercent = 40;
     Release(0.1);
     ctx.shotRecord.CueMeetsBall = true;
     ctx.referee.Players[1].BallOn = 33;
@@ -131,7 +131,7 @@ TEST_F(AimByMouseTest, TheBreakSpreadsTheAimAboveSeventyPerCent) {
         aim.modeValue = 2;
         aim.currentView = false;
         ctx.shotRecord.CueMeetsBall = true;
-        sc.PowerPercent = c.power;
+        ctx.shotRecord.PowerPercent = c.power;
         RandomSource source(7), twin(7);
         SetRandomSource(&source);
         Release(0.1);

@@ -36,7 +36,7 @@ TEST_F(CueSwingTest, PowerPercentIsTheFlooredDrawBack) {
     for (const Case c : {Case{0, 0}, Case{0.5f, 50}, Case{0.75f, 75}, Case{1, 100}}) {
         AimFrom(Vec3{0, -1, 0}, c.draw);
         SwingCue(Vec3{}, true);
-        EXPECT_EQ(sc.PowerPercent, c.percent) << c.draw;
+        EXPECT_EQ(ctx.shotRecord.PowerPercent, c.percent) << c.draw;
     }
 }
 

@@ -17,7 +17,6 @@ void Dinput::init(platform::DirectX8& dx8, platform::InputWindow* hWnd) {
     int step = 0;
     try {
         step = 10;
-        dx8_ = &dx8;
         di_ = dx8.DirectInputCreate();
         step = 20;
         keyboard_ = di_->CreateDevice(QStringLiteral("GUID_SysKeyboard"));

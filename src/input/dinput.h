@@ -51,7 +51,6 @@ signals:
     void MouseChange();
 
 private:
-    platform::DirectX8* dx8_ = nullptr;
     std::shared_ptr<platform::DirectInput8> di_;
     std::shared_ptr<platform::DirectInputDevice8> keyboard_;
     std::shared_ptr<platform::DirectInputDevice8> mouse_;

@@ -33,7 +33,12 @@ protected:
 
 TEST_F(DinputTest, CountersFollowTheReports) {
     d.init(dx8, &window);
-    EXPECT_TRUE(ErrorFormText().contains(QStringLiteral("INFO: Re-acquired mouseMouse\r\n")));
+    DirectX8 other;
+    const QString name =
+        other.DirectInputCreate()->CreateDevice(QStringLiteral("GUID_SysMouse"))->GetDeviceInfoName();
+    EXPECT_FALSE(name.isEmpty());
+    EXPECT_TRUE(
+        ErrorFormText().contains(QStringLiteral("INFO: Re-acquired mouse") + name + QStringLiteral("\r\n")));
     EXPECT_FALSE(ErrorFormText().contains(QStringLiteral("Dinput_Init")));
 
     window.PointerAt(QPoint(100, 100), Qt::NoButton);  // the first report has no movement

@@ -1,5 +1,8 @@
 #include "platform/input/direct_input.h"
 
+#include <QInputDevice>
+#include <QPointingDevice>
+
 #include "platform/system/program_error.h"
 
 namespace platform {
@@ -66,6 +69,10 @@ DIMouseState DirectInputDevice8::GetDeviceStateMouse() {
 }
 
 QString DirectInputDevice8::GetDeviceInfoName() const {
+    const QInputDevice* device = kind_ == Kind::Keyboard ? QInputDevice::primaryKeyboard()
+                                                         : QPointingDevice::primaryPointingDevice();
+    const QString name = device ? device->name() : QString();
+    if (!name.isEmpty()) return name;
     return kind_ == Kind::Keyboard ? QStringLiteral("Keyboard") : QStringLiteral("Mouse");
 }
 

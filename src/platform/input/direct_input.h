@@ -64,7 +64,7 @@ public:
     void SetProperty(const QString& name, int32_t value);
     void GetDeviceStateKeyboard(std::array<uint8_t, 256>& state);
     DIMouseState GetDeviceStateMouse();
-    // The device's product name.
+    // The device's name as the window system gives it.
     QString GetDeviceInfoName() const;
 
     // InputListener

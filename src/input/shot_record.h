@@ -20,11 +20,9 @@ struct ShotRecord {
     // The cue points at the ball.
     bool Cueable = false;
 
-    // Not part of the file record: the stroke's power in per cent (0..100),
-    // which sets the strike's loudness, and whether the aim still meets the
-    // ball (cleared by the strike).
-    int16_t StrokePower = 0;
-    bool AimHitsBall = false;
+    // Not part of the file record: the stroke power 0..100 shown, sent and
+    // heard (the strike's loudness follows it).
+    int16_t PowerPercent = 0;
 };
 
 constexpr int kShotRecordBytes = 28;

@@ -78,7 +78,7 @@ int32_t Strike(BallRecord& ball) {
         ball.SpinOffset = cue.Spin;
         ball.Supported = false;
         cue.CueVelocity = Vec3Scale(cue.CueVelocity, 0.85f);
-        PlayCueSound(shot.StrokePower * 0.4 + 50);
+        PlayCueSound(shot.PowerPercent * 0.4 + 50);
         sim.CueHasStruck = true;
     } else {
         if (physics.AccuratePhysics) {
@@ -104,7 +104,7 @@ int32_t Strike(BallRecord& ball) {
             ball.Velocity = Vec3Scale(ball.Velocity, c);
         }
     }
-    PlayCueSound(shot.StrokePower * 0.6 + 40);
+    PlayCueSound(shot.PowerPercent * 0.6 + 40);
     if (S != 1) {
         // Only the white may be struck.
         RefereeLink& referee = ShotReferee();
@@ -118,10 +118,10 @@ int32_t Strike(BallRecord& ball) {
         cue.CueVelocity.z = 0.02f;
     }
     cue.CueStopped = false;
-    sim.FollowThrough = true;
+    cue.CueFading = true;
     ball.Contacts[1].CueContact = false;
-    sim.RestartTick = true;
-    if (!paused && !sim.MakingGuide) shot.AimHitsBall = false;
+    cue.CueContact = true;
+    if (!paused && !sim.MakingGuide) shot.CueMeetsBall = false;
     return result;
 }
 
@@ -140,7 +140,7 @@ void Miscue(BallRecord& ball) {
                               0, QStringLiteral("Miscue !"), options);
         }
     }
-    PlayCueSound(Shot().StrokePower * 0.4 + 50);
+    PlayCueSound(Shot().PowerPercent * 0.4 + 50);
     ball.Velocity = Vec3Scale(Vec3Add(cue.CueVelocity, ball.Velocity), 0.5f);
     ball.Velocity.z = 0;
     ball.Spin = Vec3Scale(ball.Spin, 0.2f);

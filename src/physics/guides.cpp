@@ -65,29 +65,18 @@ Vec3 CutAtTable(const Vec3& a, const Vec3& b) {
     return b;
 }
 
-// The cue as a guide run keeps it: the pose and the stroke's state (kept
-// beside the pose here), and the fractions of a tick in progress.
+// The cue as a guide run keeps it (the pose carries the stroke's state),
+// and the fractions of a tick in progress.
 struct KeptCue {
     KeptCue()
-        : pose(Cue()),
-          followThrough(Simulation().FollowThrough),
-          followThroughTime(Simulation().FollowThroughTime),
-          restartTick(Simulation().RestartTick),
-          earliest(Simulation().EarliestFraction),
-          remaining(Simulation().RemainingFraction) {}
+        : pose(Cue()), earliest(Simulation().EarliestFraction), remaining(Simulation().RemainingFraction) {}
     void PutBack() const {
         SimulationState& sim = Simulation();
         Cue() = pose;
-        sim.FollowThrough = followThrough;
-        sim.FollowThroughTime = followThroughTime;
-        sim.RestartTick = restartTick;
         sim.EarliestFraction = earliest;
         sim.RemainingFraction = remaining;
     }
     CuePose pose;
-    bool followThrough;
-    float followThroughTime;
-    bool restartTick;
     float earliest;
     float remaining;
 };
@@ -118,9 +107,9 @@ void StartTrueGuides(const CuePose& cue) {
     live = cue;
     live.CueVelocity = Vec3Scale(Vec3Normalize(aim), cue.Draw * physics.Maxd / 4.1f);
     live.CueStopped = false;
-    sim.FollowThrough = false;
-    sim.FollowThroughTime = 1;
-    sim.RestartTick = false;
+    live.CueFading = false;
+    live.CueFade = 1;
+    live.CueContact = false;
     Sound().Muted = true;
     sim.MakingGuide = true;
 

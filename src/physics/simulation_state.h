@@ -24,14 +24,6 @@ struct SimulationState {
     // A guide is being simulated on the live ball array.
     bool MakingGuide = false;
 
-    // The cue's stroke (the cue record does not carry these): the cue is in
-    // its follow-through, how much of it is left (1 at the strike, 0.02 less
-    // per tick), and the tick in which the cue struck is to be run again in
-    // full.
-    bool FollowThrough = false;
-    float FollowThroughTime = 0;
-    bool RestartTick = false;
-
     // Cushion touches in this shot by the struck ball and by the first ball
     // it hit; cleared before each shot, read by the referee and the
     // computer's trial shots.

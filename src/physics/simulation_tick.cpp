@@ -78,14 +78,13 @@ int32_t EndTick() {
 
 // The cue after its stroke slows and sinks; it stops after 50 ticks.
 void FollowThrough() {
-    SimulationState& sim = Simulation();
-    if (!sim.FollowThrough) return;
     CuePose& cue = Cue();
-    sim.FollowThroughTime = sim.FollowThroughTime - 0.02;
+    if (!cue.CueFading) return;
+    cue.CueFade = cue.CueFade - 0.02;
     cue.CueVelocity = Vec3Scale(cue.CueVelocity, 0.95f);
     cue.CueVelocity.z = cue.CueVelocity.z * 0.8f;
-    if (sim.FollowThroughTime <= 0) {
-        sim.FollowThrough = false;
+    if (cue.CueFade <= 0) {
+        cue.CueFading = false;
         cue.CueVisible = false;
         cue.CueStopped = true;
     }
@@ -121,8 +120,8 @@ int32_t cycle() {
                     }
                 }
                 // The tick in which the cue struck runs again in full.
-                if (sim.RestartTick) {
-                    sim.RestartTick = false;
+                if (Cue().CueContact) {
+                    Cue().CueContact = false;
                     sim.RemainingFraction = 1;
                     continue;
                 }

@@ -163,7 +163,7 @@ TEST_F(ContactReactionTest, ABallLandingOnTheBedSettlesOnlyWhenCloseEnough) {
 }
 
 TEST_F(ContactReactionTest, TheCueStrikesTheBallAndAWrongBallIsAFoul) {
-    ctx.shotRecord.StrokePower = 50;
+    ctx.shotRecord.PowerPercent = 50;
     for (const int16_t struck : {int16_t{1}, int16_t{2}}) {
         ctx.physics.SelectedCueBall = struck;
         ctx.referee.ShotFouled = false;
@@ -184,8 +184,8 @@ TEST_F(ContactReactionTest, TheCueStrikesTheBallAndAWrongBallIsAFoul) {
         EXPECT_NEAR(ctx.cuePose.CueVelocity.y, -0.014f, 1e-7);
         EXPECT_EQ(ctx.cuePose.CueVelocity.z, 0.02f);
         EXPECT_FALSE(ctx.cuePose.CueStopped);
-        EXPECT_TRUE(ctx.simulation.FollowThrough);
-        EXPECT_TRUE(ctx.simulation.RestartTick);
+        EXPECT_TRUE(ctx.cuePose.CueFading);
+        EXPECT_TRUE(ctx.cuePose.CueContact);
         EXPECT_EQ(ctx.referee.ShotFouled, struck != 1);
         EXPECT_EQ(ctx.referee.WrongBallStruck, struck != 1);
         EXPECT_EQ(ctx.referee.FoulSoundPlayed, struck != 1);

@@ -95,7 +95,7 @@ TEST_F(GuidesTest, TrueGuideFollowsTheLiveShotAndLeavesTheTableAsItWas) {
     ctx.cuePose.CueVelocity = Vec3Scale(Vec3Normalize(aim), 0.5f * ctx.physics.Maxd / 4.1f);
     ctx.cuePose.CueStopped = false;
     ctx.simulation.CueHasStruck = false;
-    ctx.simulation.FollowThroughTime = 1;
+    ctx.cuePose.CueFade = 1;
     StopAllBalls();
     ctx.simulation.RemainingFraction = 1;
     Ball(1).Supported = false;

@@ -88,8 +88,8 @@ protected:
         ctx.cuePose.Tip = {0, -1.2f, 0.04f};
         ctx.cuePose.Butt = {0, -2.6f, 0.3f};
         ctx.cuePose.CueVelocity = {0.01f, 0.04f, -0.005f};
-        ctx.simulation.FollowThrough = true;
-        ctx.simulation.FollowThroughTime = 1;
+        ctx.cuePose.CueFading = true;
+        ctx.cuePose.CueFade = 1;
     }
 
     QByteArray Run() {
@@ -169,7 +169,7 @@ protected:
         ctx.cuePose.Tip = {0.004f, -1.0f - R - 0.02f, RestZ()};
         ctx.cuePose.Butt = {0.004f, -2.4f, 0.3f};
         ctx.cuePose.CueVelocity = {0, 0.03f, 0};
-        ctx.simulation.FollowThroughTime = 1;
+        ctx.cuePose.CueFade = 1;
     }
 
     // The whole run: every 25th tick and the last, the tick number and

@@ -222,9 +222,9 @@ TEST_F(SimulationTickTest, APausedTickGoesOnWhereItStopped) {
 
 TEST_F(SimulationTickTest, TheTickOfTheStrikeRunsAgainInFull) {
     const BallRecord start = Place(1, 0, 0, 0.05f, 0);
-    ctx.simulation.RestartTick = true;
+    ctx.cuePose.CueContact = true;
     cycle();
-    EXPECT_FALSE(ctx.simulation.RestartTick);
+    EXPECT_FALSE(ctx.cuePose.CueContact);
     EXPECT_EQ(SubSteps(), 2);
     const Vec3 once = Advanced(start.Position, start.Velocity, 1);
     EXPECT_TRUE(SameVec(Ball(1).Position, Advanced(once, start.Velocity, 1)));
@@ -279,12 +279,12 @@ TEST_F(SimulationTickTest, TwoEmptySubStepsEndTheTick) {
 TEST_F(SimulationTickTest, TrailsGrowOnEveryOtherSubStepUnlessTheComputerSimulates) {
     tickWindow.trails = true;
     Place(1, 0, 0, 0.05f, 0);
-    ctx.simulation.RestartTick = true;  // two sub-steps
+    ctx.cuePose.CueContact = true;  // two sub-steps
     cycle();
     EXPECT_EQ(tickWindow.trailsExtended, 1);
 
     ctx.computer.InComputerGo = true;
-    ctx.simulation.RestartTick = true;
+    ctx.cuePose.CueContact = true;
     cycle();
     EXPECT_EQ(tickWindow.trailsExtended, 1);
 }
@@ -307,21 +307,21 @@ TEST_F(SimulationTickTest, AGuideStopsAtTheFirstBallOrCushionItMeets) {
 }
 
 TEST_F(SimulationTickTest, FollowThroughSlowsTheCueAndStopsIt) {
-    ctx.simulation.FollowThrough = true;
-    ctx.simulation.FollowThroughTime = 1;
+    ctx.cuePose.CueFading = true;
+    ctx.cuePose.CueFade = 1;
     ctx.cuePose.CueVisible = true;
     ctx.cuePose.CueStopped = false;
     ctx.cuePose.CueVelocity = {0.1f, 0, 0.05f};
     Place(1, 0, 0);
 
     cycle();
-    EXPECT_FLOAT_EQ(ctx.simulation.FollowThroughTime, 0.98f);
+    EXPECT_FLOAT_EQ(ctx.cuePose.CueFade, 0.98f);
     EXPECT_FLOAT_EQ(ctx.cuePose.CueVelocity.x, 0.095f);
     EXPECT_FLOAT_EQ(ctx.cuePose.CueVelocity.z, 0.05f * 0.95f * 0.8f);
     // Fifty steps of 0.02 leave a little above 0 in single precision: the
     // cue stops in the 51st tick.
     int ticks = 1;
-    while (ctx.simulation.FollowThrough && ticks < 100) {
+    while (ctx.cuePose.CueFading && ticks < 100) {
         cycle();
         ++ticks;
     }

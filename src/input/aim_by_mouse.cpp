@@ -1,0 +1,237 @@
+#include "input/aim_by_mouse.h"
+
+#include <cmath>
+
+#include "engine/camera_type.h"
+#include "foundation/clock.h"
+#include "foundation/random.h"
+#include "foundation/translation.h"
+#include "foundation/window_services.h"
+#include "input/aim_window.h"
+#include "input/cue_pose.h"
+#include "input/cue_swing.h"
+#include "input/dinput.h"
+#include "input/shot_control_state.h"
+#include "input/shot_record.h"
+#include "input/update_cue.h"
+#include "physics/guide_state.h"
+#include "physics/guides.h"
+#include "physics/physics_params.h"
+#include "physics/table_state.h"
+#include "rules/players.h"
+#include "rules/referee_state.h"
+#include "rules/rules_link.h"
+
+namespace {
+
+// Interaction modes.
+constexpr int32_t kPickBall = 1;
+constexpr int32_t kSwing = 2;
+constexpr int32_t kBallInHand = 3;
+constexpr int32_t kChooseSpot = 4;
+constexpr int32_t kEditorPick = 9;
+constexpr int32_t kEditorDrag = 10;
+constexpr int32_t kMovingView = 20;
+constexpr int32_t kSizingView = 21;
+constexpr int32_t kTextureMove = 34;
+constexpr int32_t kTextureStretch = 35;
+constexpr int32_t kSpin = 111;
+constexpr int32_t kBallDrag = 115;
+
+// The message box buttons of a warning.
+constexpr long kWarningButtons = 680;
+// A press shorter than this is a click, seconds.
+constexpr float kClickTime = 0.2f;
+
+void StoreButtons(const Dinput& d) {
+    ShotControlState& sc = ShotControl();
+    sc.PrevLeftButton = d.LeftButton;
+    sc.PrevRightButton = d.RightButton;
+}
+
+void Warn(const char* text, const char* title) {
+    Window().MyMsgBox(xlate(QString::fromLatin1(text)), kWarningButtons, xlate(QString::fromLatin1(title)));
+}
+
+// Aim abandoned or finished without a stroke: the cursor is free again.
+void FreePointer() {
+    AimWindow& window = AimHost();
+    window.ArrowPointer();
+    window.ReleaseCursor();
+    Shot().CueMeetsBall = true;
+}
+
+// The release of the left button in the swing or spin mode. False when the
+// handler ends here.
+bool Stroke(const Dinput& d) {
+    AimWindow& window = AimHost();
+    RefereeState& referee = Referee();
+    const ShotRecord& shot = Shot();
+    if (!shot.CueMeetsBall) {
+        if (shot.PowerPercent != 0) {
+            Warn("Raise the butt of the cue with the mousewheel - until the chalkspot is visible on the cueball",
+                 "Miscue");
+            window.Beep();
+            window.Beep();
+        } else {
+            FreePointer();
+            window.PopMode(3);
+            window.SetAimCamPos(window.PullCameraIn(Cue(), 0.6f, 0.6f));
+        }
+        StoreButtons(d);
+        return false;
+    }
+    const bool anyColour = referee.Player(referee.CurrentPlayer).BallOn == kBallOnAnyColour;
+    if (referee.NominatedBall == 0 && (anyColour || referee.FreeBallFlag)) {
+        if (referee.FreeBallFlag) {
+            Warn("You must nominate a ball before taking your shot - aim at, or move the mouse cursor over a "
+                 "ball to nominate it.",
+                 "Nominate a ball");
+        } else {
+            Warn("You must nominate a colour before taking your shot. aim at, or move the mouse over a ball "
+                 "to nominate it.",
+                 "Nominate a colour");
+        }
+        window.Setmode(kPickBall, 0, true);
+        StoreButtons(d);
+        return false;
+    }
+    if (shot.PowerPercent <= 0) {
+        FreePointer();
+        window.PopMode(2);
+        return true;
+    }
+    const bool breakShot = referee.Breakshot && !window.ActionReplay();
+    if (breakShot) RandomizePower(0.03f);
+    if (breakShot && shot.PowerPercent > 70) {
+        const float spread = shot.PowerPercent > 90 ? 0.0006f : 0.0003f;
+        CuePose& cue = Cue();
+        if (Table().Ball(1).Position.y > 0) {
+            cue.RefPoint.y = cue.RefPoint.y + Rnd() * spread;
+        } else {
+            cue.RefPoint.y = cue.RefPoint.y - Rnd() * spread;
+        }
+    }
+    window.Shoot();
+    return true;
+}
+
+}  // namespace
+
+void Dinput_MouseChange(Dinput& d) {
+    AimWindow& window = AimHost();
+    if (!window.HasSceneAndEngine()) return;
+    ShotControlState& sc = ShotControl();
+    const float sincePress = static_cast<float>(HighResClock() - sc.LastMouseTime);
+    window.ClearEnergySave();
+
+    Vec3 delta{d.mx, d.my, d.mz / 2};
+
+    const int32_t mode = window.mode();
+    if (window.EditingTable() || mode == kBallDrag) {
+        if (mode == kBallDrag) window.SetGridMinor(0.1f);
+        const float amount = d.mz * window.GridMinor() * 5;
+        sc.WheelOffset = sc.WheelOffset + amount;
+        window.AddGridOffset(amount);
+        window.UpdatePointerRay();
+    } else {
+        sc.WheelOffset = d.mz;
+        d.ResetCounters();
+    }
+
+    if (d.LeftButton != 0 && (std::fabs(delta.x) > 0 || std::fabs(delta.y) > 0)) sc.MovedSinceMouseDown = true;
+    if (d.LeftButton != 0 && sc.PrevLeftButton == 0) {
+        sc.LastMouseTime = HighResClock();
+        sc.MovedSinceMouseDown = false;
+    }
+
+    const RefereeState& referee = Referee();
+    if (d.RightButton != 0 && sc.PrevRightButton == 0 && mode == kPickBall && referee.NominatedBall != 0)
+        window.ShowHelp(window.Respotinfo(referee.NominatedBall), QStringLiteral("help"));
+    if (d.RightButton == 0 && sc.PrevRightButton != 0 && mode == kPickBall) window.ShowModeHelp(kPickBall);
+
+    if (d.LeftButton == 0 && sc.PrevLeftButton != 0) {
+        if (sincePress > kClickTime && mode == kSpin && sc.MovedSinceMouseDown && !sc.LegacySpin) {
+            window.PopMode(1);
+        } else if (mode == kChooseSpot) {
+            window.Setmode(kSwing, 0, true);
+        } else if (mode == kSpin || mode == kSwing) {
+            if (!Stroke(d)) return;
+        } else if (mode == kBallDrag) {
+            window.Beep();
+            window.PopMode(1);
+            sc.SetPickingCueBallAt = 0;
+        }
+    }
+
+    // The mode may have changed above: each step reads it afresh.
+    int32_t now = window.mode();
+    const Vec2 pos = sc.Mouse.pos;
+    if (now != kMovingView && now != kSizingView && now != kSwing) window.ViewAtPoint(pos);
+    if (now == kPickBall || now == kBallInHand || window.EditingTable() || window.PausedGame())
+        window.ViewMouseDown(pos);
+
+    now = window.mode();
+    if (now == kSizingView && window.HasCurrentView() &&
+        (pos.x != sc.MouseDownPos.x || pos.y != sc.MouseDownPos.y))
+        window.SizeCurrentView(Vec2Sub(pos, sc.MouseDownPos));
+
+    StoreButtons(d);
+
+    const int16_t S = Physics().SelectedCueBall;
+    GuideState& guides = GuideSet();
+    if (guides.GrowingGuide && Guide(S).Count > 1) {
+        guides.GrowingGuide = false;
+        StartTrueGuides(Cue());
+    }
+
+    if (!window.HasCurrentView()) return;
+    window.UpdatePointerRay();
+    now = window.mode();
+    const Segment ray = sc.Mouse.ray;
+    if (now == kEditorPick) {
+        if (window.CurrentCameraType() == CameraTypeCue) window.PickUnderMouse(ray);
+    } else if (now == kEditorDrag) {
+        sc.MousePoint = window.SnapToVertex(ray);
+        window.DragSelected(Vec3Sub(sc.MousePoint, sc.PickPoint));
+    } else if (now == kTextureMove || now == kTextureStretch) {
+        const Vec2 g = window.WorldToGrid(Vec3Sub(sc.PickPoint, sc.MousePoint));
+        if (now == kTextureMove) {
+            window.MoveTexture(g);
+        } else {
+            window.StretchTexture(g);
+        }
+    } else if (d.LeftButton != 0 && now == kBallDrag && sc.SelectedBall != 0) {
+        BallRecord& ball = Table().Ball(sc.SelectedBall);
+        ball.Position = Vec3Add(sc.BallDragStart, Vec3Sub(sc.MousePoint, sc.PickPoint));
+        if (referee.CurrentGame.OpponentIndex > 0) {
+            const QString position = Vec3ToText(ball.Position);
+            GameLink().QGameData(QStringLiteral("PB^") + QString::number(sc.SelectedBall) + QStringLiteral("^") +
+                                 position + QStringLiteral("^") + (ball.OnTable ? "1" : "0") +
+                                 QStringLiteral("^") + (ball.Respot ? "1" : "0") + QStringLiteral("]"));
+        }
+    } else if (!window.ShiftKeyDown() && now == kSwing) {
+        SwingCue(delta, false);
+        if (Vec3LengthSq(delta) > 400) {
+            GuideRecord& guide = Guide(S);
+            if (guide.MaxCount > 10) guide.MaxCount = 10;
+        }
+        updatecue(true);
+    } else if (now == kSwing || now == kSpin || now == kChooseSpot) {
+        CuePose& cue = Cue();
+        cue.Spin = Vec2Add(cue.Spin, Vec2{delta.x / 5000, -delta.y / 5000});
+        ClampChalkSpot();
+        delta.x = 0;
+        delta.y = 0;
+        SwingCue(delta, false);
+        updatecue(true);
+    }
+}
+
+void ReadDinputMouse(const Dinput& d) {
+    MouseState& m = ShotControl().Mouse;
+    m.mx = d.tmx;
+    m.my = d.tmy;
+    m.mz = d.tmz;
+    AimHost().ShowPointer();
+}

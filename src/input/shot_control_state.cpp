@@ -1,0 +1,12 @@
+#include "input/shot_control_state.h"
+
+namespace {
+
+ShotControlState g_builtin;
+ShotControlState* g_state = &g_builtin;
+
+}  // namespace
+
+ShotControlState& ShotControl() { return *g_state; }
+
+void InstallShotControl(ShotControlState* state) { g_state = state ? state : &g_builtin; }

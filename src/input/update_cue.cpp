@@ -1,0 +1,251 @@
+#include "input/update_cue.h"
+
+#include <cmath>
+
+#include "foundation/log.h"
+#include "input/aim_window.h"
+#include "input/cue_pose.h"
+#include "input/shot_control_state.h"
+#include "input/shot_record.h"
+#include "foundation/clock.h"
+#include "physics/cue_ball_placement.h"
+#include "physics/guide_state.h"
+#include "physics/guides.h"
+#include "physics/physics_params.h"
+#include "physics/simulation_state.h"
+#include "physics/table_in_play.h"
+#include "physics/table_state.h"
+#include "platform/system/program_error.h"
+#include "rules/referee_state.h"
+#include "rules/rules_link.h"
+
+namespace {
+
+// The least time between two aim messages to the opponent, seconds.
+constexpr double kAimSendInterval = 0.1;
+
+// Whether the segment crosses the table: the cast lowers EarliestFraction
+// from 1 to where it first crosses a face. No table loaded crosses nothing.
+bool CrossesTable(const Segment& seg) {
+    const TableInPlay& inPlay = InPlay();
+    SimulationState& sim = Simulation();
+    sim.EarliestFraction = 1;
+    if (!inPlay.Zone) return false;
+    sim.EarliestFraction = inPlay.Zone->CastSegment(Table(), seg, 1);
+    return sim.EarliestFraction < 1;
+}
+
+Vec3 WithZ(Vec3 v, float z) {
+    v.z = z;
+    return v;
+}
+
+void UpdateGuides(bool RefreshGuides) {
+    const CuePose& cue = Cue();
+    const ShotRecord& shot = Shot();
+    const ShotControlState& sc = ShotControl();
+    const int16_t S = Physics().SelectedCueBall;
+    if (shot.CueMeetsBall && shot.Cueable && cue.CueVisible) {
+        SetGuideVisible(S, true);
+        if (!Vec3Equal(cue.RefPoint, sc.LastRefPointSent) || cue.Spin.x != sc.LastSpinSent.x ||
+            cue.Spin.y != sc.LastSpinSent.y) {
+            if ((cue.Spin.x == 0 && cue.Butt.z <= 0.4f) || !Referee().TrueGuides) {
+                MakeStraightguides();
+            } else if (RefreshGuides) {
+                StartTrueGuides(cue);
+            }
+        }
+    } else {
+        SetGuideVisible(S, false);
+        SetGuideVisible(GuideSet().GuideHitBall, false);
+    }
+}
+
+void SendAim() {
+    CuePose& cue = Cue();
+    ShotControlState& sc = ShotControl();
+    const RefereeState& referee = Referee();
+    if (referee.CurrentGame.OpponentIndex <= 0 || referee.CurrentPlayer != referee.IAmPlayer) return;
+    const double now = HighResClock();
+    if (now - sc.LastAimSendTime <= kAimSendInterval) return;
+    if (cue.Spin.x != sc.LastSpinSent.x || cue.Spin.y != sc.LastSpinSent.y)
+        GameLink().QGameData(QStringLiteral("SPIN^") + Vec2ToText(cue.Spin) + QStringLiteral("]"));
+    if (!Vec3Equal(cue.RefPoint, sc.LastRefPointSent) ||
+        Physics().SelectedCueBall != sc.LastBallSent)
+        GameLink().QGameData(QStringLiteral("PP^") + Vec3ToText(cue.RefPoint) + QStringLiteral("]"));
+    sc.LastAimSendTime = now;
+}
+
+}  // namespace
+
+Vec3 updatecue(bool RefreshGuides) {
+    Vec3 lift;
+    try {
+        CuePose& cue = Cue();
+        ShotRecord& shot = Shot();
+        ShotControlState& sc = ShotControl();
+        TableState& table = Table();
+        const float R = Physics().BallRadius;
+        const int16_t S = Physics().SelectedCueBall;
+        const Vec3 B = table.Ball(S).Position;
+
+        sc.DrawDistance = Vec3Dist(B, cue.RefPoint) - R;
+        const Segment aim = OffsetCueBySpin(MakeSegment(cue.RefPoint, B), cue.Spin);
+        if (sc.DrawDistance > 0 && SphereProbe(B, R, aim, shot.ChalkSpot)) {
+            shot.ChalkNormal = Vec3Normalize(Vec3Sub(B, shot.ChalkSpot));
+            if (shot.ChalkNormal.z == 1)
+                ReportError(QStringLiteral("Chalkspot normal.z=1 again"));
+        }
+
+        sc.DrawFraction = sc.DrawDistance / sc.FullDraw;
+        const Vec3 d = Vec3Normalize(Vec3Sub(B, cue.RefPoint));
+        cue.Tip = Vec3Sub(shot.ChalkSpot, Vec3Scale(d, sc.DrawFraction * sc.FullDraw));
+        cue.Butt = Vec3Sub(cue.Tip, Vec3Scale(d, cue.CueLength));
+
+        // The cue's underside must clear the table: the tip end lowered by
+        // the tip's radius, the butt end by the butt's.
+        for (;;) {
+            Vec3 start = Vec3Add(shot.ChalkSpot, lift);
+            Vec3 end = Vec3Add(cue.Butt, lift);
+            start.z = start.z - cue.TipRadius;
+            end.z = end.z - cue.ButtRadius;
+            if (!CrossesTable(MakeSegment(start, end))) break;
+            lift.z = lift.z + 0.001f;
+        }
+        if (!Vec3Equal(lift, Vec3{})) {
+            cue.Tip = Vec3Add(cue.Tip, lift);
+            cue.Butt = Vec3Add(cue.Butt, lift);
+        }
+
+        if (sc.DrawDistance > 0) {
+            shot.CueMeetsBall = SphereProbe(B, R, MakeSegment(cue.Butt, cue.Tip), shot.ChalkSpot);
+        } else {
+            shot.CueMeetsBall = false;
+        }
+        shot.Cueable = false;
+
+        if (shot.CueMeetsBall) {
+            const Vec3 lift2 = LiftCueClearOfBalls();
+            if (!Vec3Equal(lift2, Vec3{})) {
+                cue.Tip = Vec3Add(cue.Tip, lift2);
+                cue.Butt = Vec3Add(cue.Butt, lift2);
+                lift = Vec3Add(lift, lift2);
+            }
+            Vec3 inner;
+            if (sc.DrawDistance > 0 && SphereProbe(B, 0.9f * R, MakeSegment(cue.Butt, cue.Tip), inner)) {
+                shot.CueMeetsBall = true;
+                shot.ChalkNormal = Vec3Normalize(Vec3Sub(B, shot.ChalkSpot));
+                shot.Cueable = cueable();
+            } else {
+                shot.CueMeetsBall = false;
+            }
+        }
+
+        const int32_t gameType = Referee().CurrentGame.GameType;
+        if (gameType != kPool && gameType != kNineBall) {
+            sc.CueSideClear = false;
+            const Vec3 u = Vec3Normalize(Vec3Sub(B, WithZ(cue.Butt, R)));
+            const bool flag = Referee().Player(Referee().CurrentPlayer).Handicap;
+            const Vec3 s = Vec3Cross(u, flag ? Vec3{0, 0, -1} : Vec3{0, 0, 1});
+            sc.CueSidePoint = WithZ(Vec3Add(Vec3Lerp(cue.Tip, cue.Butt, 0.75f), Vec3Scale(s, 0.3f)), R);
+            sc.CueSideClear = !CrossesTable(MakeSegment(B, sc.CueSidePoint));
+        }
+
+        UpdateGuides(RefreshGuides);
+        SendAim();
+
+        sc.LastRefPointSent = cue.RefPoint;
+        sc.LastSpinSent = cue.Spin;
+        sc.LastBallSent = S;
+    } catch (const ProgramError& e) {
+        ReportError(e.Description() + QStringLiteral(" in updatecue at ") + QString::number(e.Line()),
+                    true);
+    }
+    return lift;
+}
+
+Segment OffsetCueBySpin(const Segment& segment, const Vec2& spin) {
+    const Vec3 d = Vec3Normalize(Vec3Sub(segment.end, segment.start));
+    const Vec3 side = Vec3Normalize(Vec3Cross(d, Vec3{0, 0, 1}));
+    const Vec3 up = Vec3Normalize(Vec3Cross(d, side));
+    const Vec3 offset = Vec3Add(Vec3Scale(side, spin.x), Vec3Scale(up, spin.y));
+    return MakeSegment(Vec3Add(segment.start, offset), Vec3Add(segment.end, offset));
+}
+
+void SetSpinFromChalkSpot() {
+    CuePose& cue = Cue();
+    const Vec3 B = Table().Ball(Physics().SelectedCueBall).Position;
+    Matrix look;
+    D3DXMatrixLookAtLH(look, B, cue.Butt, Vec3{0, 0, -1});
+    const Vec3 p = Vec3Transform(Shot().ChalkSpot, look);
+    cue.Spin = MakeVec2(p.x, p.y);
+}
+
+void ClampChalkSpot() {
+    CuePose& cue = Cue();
+    const float limit = 0.8f * Physics().BallRadius;
+    if (Vec2Length(cue.Spin) > limit) cue.Spin = Vec2Scale(Vec2Normalize(cue.Spin), limit);
+}
+
+int16_t PlaceChalkSpot(bool FaceCamera, bool SetSpot) {
+    AimWindow& window = AimHost();
+    if (!window.HasCurrentView()) return 0;
+    TableState& table = Table();
+    ShotRecord& shot = Shot();
+    const float R = Physics().BallRadius;
+    const Vec3 camera = window.CurrentCameraPosition();
+    const Segment& ray = ShotControl().Mouse.ray;
+    int16_t nearest = 0;
+    float best = 0;
+    for (int16_t i = 1; i <= table.NumBalls; ++i) {
+        const BallRecord& ball = table.Ball(i);
+        if (!ball.OnTable) continue;
+        Vec3 hit;
+        if (!SphereProbe(ball.Position, R, ray, hit)) continue;
+        const float dist = Vec3Dist(hit, camera);
+        if (nearest != 0 && !(dist < best)) continue;
+        nearest = i;
+        best = dist;
+        if (SetSpot) {
+            shot.ChalkSpot = FaceCamera ? Vec3Add(ball.Position,
+                                                  Vec3Scale(Vec3Normalize(Vec3Sub(camera, ball.Position)), R))
+                                        : hit;
+            shot.ChalkNormal =
+                Vec3Normalize(Vec3Sub(table.Ball(Physics().SelectedCueBall).Position, shot.ChalkSpot));
+            if (shot.ChalkNormal.z == 1) ReportError(QStringLiteral("chalkspot problem"));
+        }
+    }
+    return nearest;
+}
+
+Vec3 LiftCueClearOfBalls() {
+    const CuePose& cue = Cue();
+    TableState& table = Table();
+    const float R = Physics().BallRadius;
+    const int16_t S = Physics().SelectedCueBall;
+    const Vec3 c = Vec3Scale(Vec3Normalize(Vec3Sub(cue.Butt, cue.Tip)), cue.CueLength);
+    float h = 0;
+    bool again = true;
+    while (again) {
+        again = false;
+        for (int16_t i = 1; i <= table.NumBalls; ++i) {
+            if (i == S) continue;
+            const Vec3 ball = table.Ball(i).Position;
+            const Vec3 s = Vec3Add(cue.Tip, Vec3{0, 0, h});
+            const Vec3 e = Vec3Add(s, c);
+            const Vec3 p = ClosestPointOnLine(MakeSegment(s, e), ball);
+            if (!(Vec3Dot(Vec3Sub(e, p), c) > 0 && Vec3Dot(Vec3Sub(s, p), c) < 0)) continue;
+            const float t = Vec3Dist(s, p) / cue.CueLength;
+            if (!(t > 0 && t < 1)) continue;
+            const float r = cue.TipRadius + (cue.ButtRadius - cue.TipRadius) * t;
+            if (r + R > Vec3Dist(p, ball)) {
+                h = h + 0.0011f;
+                again = true;
+                break;
+            }
+        }
+    }
+    return Vec3{0, 0, h};
+}
+
+Segment SwapSegmentEnds(const Segment& segment) { return MakeSegment(segment.end, segment.start); }

@@ -1,0 +1,36 @@
+#pragma once
+// Rebuilding the cue from the aiming controls, and the chalk spot: where the
+// cue line meets the struck ball. updatecue runs inside the strike on both
+// machines of an on-line game, so it and its helpers compute with + - * /
+// and sqrt only (and foundation's own functions): both get the same bits.
+#include <cstdint>
+
+#include "foundation/vector_math.h"
+
+// Rebuilds Tip and Butt from RefPoint, Spin and the struck ball, lifts the
+// cue clear of the table and the other balls, sets the chalk spot and its
+// flags, refreshes the guides (restarting the simulated guides only with
+// RefreshGuides) and, on line, sends the aim. Returns the lift applied. A
+// fault is reported (shown) and the pose keeps what was computed before it.
+Vec3 updatecue(bool RefreshGuides);
+
+// Both ends moved by side x spin.x + up x spin.y, where d = unit(end -
+// start), side = unit(d x (0, 0, 1)), up = unit(d x side).
+Segment OffsetCueBySpin(const Segment& segment, const Vec2& spin);
+// Spin := x and y of ChalkSpot in the look-at frame from the struck ball's
+// centre towards Butt with up (0, 0, -1), the frame the cameras use. Its x
+// comes out negated against what OffsetCueBySpin applies; the strike relies
+// on the two cancelling.
+void SetSpinFromChalkSpot();
+// Spin cut to 0.8 x BallRadius, its direction kept.
+void ClampChalkSpot();
+// The nearest ball on the table under the pointer's pick ray (nearest hit
+// to the current camera; ties keep the earlier ball); 0 when none or
+// without a current view. With SetSpot each new nearest ball gets the chalk
+// spot: the hit, or with FaceCamera the point of its surface facing the
+// camera; ChalkNormal then points to SelectedCueBall.
+int16_t PlaceChalkSpot(bool FaceCamera, bool SetSpot);
+// (0, 0, h): the smallest multiple h of 0.0011 m that lifts the cue clear of
+// every ball but the struck one.
+Vec3 LiftCueClearOfBalls();
+Segment SwapSegmentEnds(const Segment& segment);

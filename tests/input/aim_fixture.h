@@ -1,0 +1,134 @@
+#pragma once
+// The walled test table with the shot control's state, a recording main
+// window, a recording game link, a fixed clock and the cue of the drawing
+// resources: radii 0.006 to 0.018, 1.6 m long.
+#include <QStringList>
+#include <cmath>
+#include <gtest/gtest.h>
+
+#include "input/aim_window.h"
+#include "input/shot_control_state.h"
+#include "physics/tick_fixture.h"
+#include "platform/system/clock.h"
+#include "rules/rules_link.h"
+
+class RecordingAimWindow : public AimWindow {
+public:
+    bool HasSceneAndEngine() const override { return sceneAndEngine; }
+    int32_t mode() const override { return modeValue; }
+    void Setmode(int32_t m, int32_t detail, bool force) override {
+        log << QStringLiteral("Setmode %1 %2 %3").arg(m).arg(detail).arg(force);
+        modeValue = m;
+    }
+    void PopMode(int32_t fallback) override { log << QStringLiteral("PopMode %1").arg(fallback); }
+    bool EditingTable() const override { return editing; }
+    bool PausedGame() const override { return false; }
+    bool ActionReplay() const override { return replay; }
+    void ClearEnergySave() override {}
+    void ArrowPointer() override { log << QStringLiteral("ArrowPointer"); }
+    void ShowPointer() override { log << QStringLiteral("ShowPointer"); }
+    void ReleaseCursor() override { log << QStringLiteral("ReleaseCursor"); }
+    void Beep() override { log << QStringLiteral("Beep"); }
+    bool ShiftKeyDown() const override { return shift; }
+    void ShowHelp(const QString& text, const QString& cssClass) override {
+        log << QStringLiteral("ShowHelp %1 %2").arg(text, cssClass);
+    }
+    void ShowModeHelp(int32_t m) override { log << QStringLiteral("ShowModeHelp %1").arg(m); }
+    void ViewAtPoint(const Vec2&) override {}
+    void ViewMouseDown(const Vec2&) override {}
+    bool HasCurrentView() const override { return currentView; }
+    void SizeCurrentView(const Vec2&) override {}
+    void UpdatePointerRay() override {}
+    int32_t CurrentCameraType() const override { return cameraType; }
+    Vec3 CurrentCameraPosition() const override { return cameraPosition; }
+    Vec3 CurrentBillboard(const Vec3& v) const override {
+        // An overhead camera looking down with screen up along +y.
+        return Vec3{v.x, v.y, -v.z};
+    }
+    float GridMinor() const override { return minor; }
+    void SetGridMinor(float m) override { minor = m; }
+    void AddGridOffset(float amount) override { gridOffset += amount; }
+    void PickUnderMouse(const Segment&) override {}
+    Vec3 SnapToVertex(const Segment& ray) override { return ray.end; }
+    void DragSelected(const Vec3&) override {}
+    Vec2 WorldToGrid(const Vec3& v) override { return {v.x, v.y}; }
+    void MoveTexture(const Vec2&) override {}
+    void StretchTexture(const Vec2&) override {}
+    QString Respotinfo(int16_t ball) override { return QStringLiteral("respot %1").arg(ball); }
+    void Shoot() override { log << QStringLiteral("Shoot"); }
+    Vec3 PullCameraIn(const CuePose&, float back, float height) override {
+        log << QStringLiteral("PullCameraIn %1 %2").arg(double(back)).arg(double(height));
+        return Vec3{1, 2, 3};
+    }
+    void SetAimCamPos(const Vec3& eye) override { aimCamPos = eye; }
+
+    QStringList log;
+    int32_t modeValue = 2;
+    bool sceneAndEngine = true;
+    bool editing = false;
+    bool replay = false;
+    bool shift = false;
+    bool currentView = true;
+    int32_t cameraType = 3;
+    Vec3 cameraPosition{0, -3, 1};
+    float minor = 0.05f;
+    float gridOffset = 0;
+    Vec3 aimCamPos;
+};
+
+class RecordingLink : public RulesLink {
+public:
+    int32_t UserID() const override { return 0; }
+    int32_t MyIndex() const override { return 0; }
+    bool Spectating() const override { return false; }
+    bool ConnectedToRoom() const override { return false; }
+    void SendWinSocketData(const QString&) override {}
+    void SendGameServerData(const QString&) override {}
+    void SendUdpData(const QString&) override {}
+    void SendGameState(int32_t, const QString&) override {}
+    void QGameData(const QString& l) override { sent << l; }
+    void SetConnectedForGame(bool) override {}
+    QStringList sent;
+};
+
+class AimFixture : public TickFixture, public ::testing::Test {
+protected:
+    AimFixture() {
+        InstallShotControl(&sc);
+        InstallAimWindow(&aim);
+        InstallGameLink(&link);
+        platform::SetClock(&clock);
+        CuePose& cue = ctx.cuePose;
+        cue.TipRadius = 0.006f;
+        cue.ProfileRadii = {0.006f, 0.0062f, 0.017f};
+        cue.ButtRadius = 0.018f;
+        cue.CueLength = 1.6f;
+        cue.CueVisible = true;
+        for (int i = 3; i <= 5; ++i) ctx.settings[static_cast<size_t>(i)].value = 50;
+        ctx.referee.CurrentGame.GameType = 2;
+    }
+    ~AimFixture() {
+        platform::SetClock(nullptr);
+        InstallGameLink(nullptr);
+        InstallAimWindow(nullptr);
+        InstallShotControl(nullptr);
+    }
+
+    // The cue aimed at ball 1 from the direction base (unit, ball to butt),
+    // drawn back by draw, no spin.
+    void AimFrom(const Vec3& base, float draw) {
+        CuePose& cue = ctx.cuePose;
+        cue.BaseDir = base;
+        cue.Yaw = 0;
+        cue.Pitch = 0;
+        cue.Draw = draw;
+        cue.Spin = {};
+        cue.RefPoint = Vec3Add(Ball(1).Position,
+                               Vec3Scale(base, draw * sc.FullDraw + ctx.physics.BallRadius));
+    }
+
+    ShotControlState sc;
+    RecordingAimWindow aim;
+    RecordingLink link;
+    platform::FixedClock clock;
+};

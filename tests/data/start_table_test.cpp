@@ -101,7 +101,7 @@ protected:
         ctx.cuePose.Tip = Vec3Sub(white, Vec3Scale(aim, R + 0.002f));
         ctx.cuePose.Butt = Vec3Add(Vec3Sub(white, Vec3Scale(aim, 1.4f)), Vec3{0, 0, 0.3f});
         ctx.cuePose.CueVelocity = Vec3Scale(aim, power * ctx.physics.Maxd / 4.1f);
-        ctx.simulation.FollowThroughTime = 1;
+        ctx.cuePose.CueFade = 1;
     }
 
     // Runs the tick until nothing moves; false when that takes too long.

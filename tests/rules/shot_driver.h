@@ -218,6 +218,11 @@ protected:
         b.AtRest = true;
         b.Respot = false;
     }
+    // The person on turn puts the white in hand down at (x, y).
+    void PlaceWhite(float x = -1.2f, float y = 0.1f) {
+        Place(1, x, y);
+        ctx.referee.CueBallInHand = false;
+    }
     // Takes ball i off the table (potted in an earlier shot).
     void Remove(int i) {
         BallRecord& b = ctx.table.Ball(i);

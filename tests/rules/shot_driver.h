@@ -232,7 +232,7 @@ protected:
     }
 
     // Presses a button of the referee's boxes.
-    void Press(int16_t code) { RefereeButtonAction(code); }
+    bool Press(int16_t code) { return RefereeButtonAction(code); }
 
     // The boxes opened since the last reset, as "title | prompt | buttons
     // yesop noop maxtimes critical".

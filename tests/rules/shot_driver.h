@@ -132,6 +132,7 @@ protected:
         window.helpLines.clear();
         window.plainMessages.clear();
         ui.modes.clear();
+        ui.pointers.clear();
         link.sends.clear();
         ResetLogForTests();
     }

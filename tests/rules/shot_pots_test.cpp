@@ -4,6 +4,7 @@
 
 #include "rules/cushion_rules.h"
 #include "rules/referee_calls.h"
+#include "foul_sounds.h"
 #include "shot_driver.h"
 
 namespace {
@@ -146,16 +147,31 @@ TEST_F(ShotPotsTest, TrialBookkeepingMarksAStrayPot) {
     EXPECT_TRUE(ctx.referee.TrialStrayPot);
 }
 
-TEST_F(ShotPotsTest, TheCrowdRipplesOncePerFrame) {
-    SnookerShot(Black);
-    ctx.referee.CurrentBreak = 95;
-    Hit(Black);
-    Pot(Black);
-    EXPECT_TRUE(ctx.referee.PlayedRipple);
-    // A later century in the same frame finds the ripple played; only a
-    // fresh frame clears it.
-    NewGame(kFullSnooker);
-    EXPECT_FALSE(ctx.referee.PlayedRipple);
+TEST_F(ShotPotsTest, TheCrowdCheersAMaximumAndRipplesOncePerFrame) {
+    struct Case {
+        const char* name;
+        int16_t breakBefore;
+        bool rippled;
+        QStringList heard;
+        bool rippledAfter;
+    } const cases[] = {
+        {"a maximum", 140, false, {"sounds\\crowd\\cheer.wav"}, false},
+        {"a century", 95, false, {"sounds\\crowd\\ripple.wav"}, true},
+        {"a second century in the frame", 95, true, {}, true},
+        {"one short of the maximum", 139, false, {"sounds\\crowd\\ripple.wav"}, true},
+        {"ninety-nine", 92, false, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeardSounds heard(ctx);
+        SnookerShot(Black);
+        ctx.referee.CurrentBreak = c.breakBefore;
+        ctx.referee.PlayedRipple = c.rippled;
+        Hit(Black);
+        Pot(Black);
+        EXPECT_EQ(heard.files.filter(QStringLiteral("crowd")), c.heard);
+        EXPECT_EQ(ctx.referee.PlayedRipple, c.rippledAfter);
+    }
 }
 
 struct ContactCase {

@@ -196,4 +196,52 @@ TEST_P(SnookerHotSeat, AFrameToTheEnd) { Play(); }
 INSTANTIATE_TEST_SUITE_P(EverySnookerGame, SnookerHotSeat,
                          ::testing::Values(kShortSnooker, kFullSnooker, kMegaSnooker, kTestSnooker));
 
+// Test Snooker's one red and six colours, shared so that the frame ties on
+// the last black and is settled on the re-spotted one.
+TEST_F(HotSeatTest, TestSnookerTiesAndIsSettledOnTheRespottedBlack) {
+    GuestGame(kTestSnooker);
+    const int16_t yellow = 3, green = 4, brown = 5, blue = 6, pink = 7, black = 8;
+    White(-1.2f, 0.1f);
+    // 1: the red, the yellow twice and the green, 8; the brown stays.
+    Shot(2, {2});
+    Turn(1, 1, {}, {"connected for game: 0", "connected for game: 0"});
+    Shot(yellow, {yellow});
+    EXPECT_TRUE(Ball(yellow).OnTable);
+    for (int16_t colour : {yellow, green}) {
+        EXPECT_EQ(P(1).BallOn, colour);
+        Shot(colour, {colour});
+        Turn(1, 1);
+    }
+    Shot(brown);
+    EXPECT_EQ(P(1).Score, 8);
+    Turn(2, 1);
+    // 2: brown, blue and pink, 15; the black stays.
+    for (int16_t colour : {brown, blue, pink}) {
+        Shot(colour, {colour});
+        Turn(2, 1);
+    }
+    Shot(black);
+    EXPECT_EQ(P(2).Score, 15);
+    Turn(1, 1);
+    // 1 pots the black: 15 all. The coin decides who plays the re-spotted
+    // black, with the white in hand.
+    rng.Seed(3);
+    RandomSource probe(3);
+    const int16_t starter = probe.Rnd() < 0.5f ? 1 : 2;
+    Shot(black, {black});
+    EXPECT_EQ(P(1).Score, 15);
+    EXPECT_TRUE(Ref().RespottedBlack);
+    EXPECT_TRUE(Ball(black).OnTable);
+    EXPECT_FALSE(Ref().gameover);
+    Turn(starter, 3, {"Tie break | A coin has been tossed, " + Name(starter) + " will start. | 0 0 0 0 0"});
+    // The starter misses the black: the other player wins the frame.
+    White(-1.2f, 0.1f);
+    Shot(0);
+    EXPECT_TRUE(Ref().gameover);
+    EXPECT_EQ(Ref().Winner, 3 - starter);
+    EXPECT_EQ(P(3 - starter).Score, 22);
+    EXPECT_EQ(link.sends.filter("reportwin"), starter == 2 ? QStringList{"reportwin: 1"} : QStringList{});
+    EXPECT_EQ(ctx.hive.GetValue("losses", "0"), starter == 2 ? "0" : "1");
+}
+
 }  // namespace

@@ -13,7 +13,6 @@
 #include "rules/fouls.h"
 #include "rules/frames.h"
 #include "rules/game_menus.h"
-#include "rules/integer_math.h"
 #include "rules/next_player.h"
 #include "rules/pack_development.h"
 #include "rules/players.h"

@@ -16,7 +16,6 @@
 #include <QStringList>
 #include <functional>
 #include <initializer_list>
-#include <memory>
 
 #include "foundation/foundation_state.h"
 #include "foundation/log.h"

@@ -244,4 +244,117 @@ TEST_F(HotSeatTest, TestSnookerTiesAndIsSettledOnTheRespottedBlack) {
     EXPECT_EQ(ctx.hive.GetValue("losses", "0"), starter == 2 ? "0" : "1");
 }
 
+// Pool over three legs: groups after the break, a foul and the two visits
+// it gives, the black to win each leg.
+TEST_F(HotSeatTest, PoolMatchOverThreeLegs) {
+    GuestGame(kPool, 3);
+    const std::vector<int16_t> spots{2, 3, 4, 6, 7, 8, 13}, stripes{5, 10, 11, 12, 14, 15, 16};
+    auto clear = [&](const std::vector<int16_t>& group, int16_t player) {
+        for (int16_t ball : group) {
+            if (!Ball(ball).OnTable) continue;
+            Shot(ball, {ball});
+            Turn(player, 1);
+        }
+        EXPECT_EQ(P(player).Group, kOnTheBlack);
+    };
+
+    // Leg 1: 1 breaks and pots a spot: spots for 1, stripes for 2.
+    White(-1.2f, 0);
+    Shot(2, {3});
+    EXPECT_EQ(P(1).Group, kSpots);
+    EXPECT_EQ(P(2).Group, kStripes);
+    Turn(1, 1, {}, {"connected for game: 0", "connected for game: 0"});
+    // 1 hits a stripe first: 2 has two visits.
+    Shot(5);
+    EXPECT_TRUE(Ref().FreeShotPending);
+    Turn(2, 1);
+    Shot(10);
+    Turn(2, 1);
+    Shot(10);
+    Turn(1, 1);
+    clear(spots, 1);
+    const double before = clock.MonotonicSeconds();
+    Shot(9, {9});
+    // 1 of 3 legs: the next leg begins 3 s later, 2 breaking with the white in hand.
+    EXPECT_EQ(P(1).Score, 1);
+    EXPECT_DOUBLE_EQ(clock.MonotonicSeconds() - before, 3.0);
+    EXPECT_EQ(ui.redraws, QList<bool>{false});
+    ui.redraws.clear();
+    EXPECT_TRUE(Ref().Breakshot);
+    EXPECT_EQ(P(1).Group, kOpenTable);
+    // The next leg asks the result server about the stakes again.
+    Turn(2, 3, {}, {"connected for game: 0", "result: STAKES^1000^0^4^3^1^0]", "connected for game: 0"});
+
+    // Leg 2: 2 breaks without a pot; 1 takes the stripes and the match.
+    White(-1.2f, 0);
+    Shot(2, {}, {2, 3});
+    Turn(1, 1, {}, {"connected for game: 0", "connected for game: 0"});
+    Shot(10, {10});
+    EXPECT_EQ(P(1).Group, kStripes);
+    Turn(1, 1);
+    clear(stripes, 1);
+    Shot(9, {9});
+    EXPECT_TRUE(Ref().gameover);
+    EXPECT_EQ(Ref().Winner, 1);
+    EXPECT_EQ(P(1).Score, 2);
+    EXPECT_TRUE(ui.redraws.isEmpty());
+    EXPECT_TRUE(ui.modes.contains("3 0 1"));
+    EXPECT_EQ(link.sends.filter("reportwin"), QStringList{"reportwin: 1"});
+    EXPECT_EQ(ctx.hive.GetValue("wins", "0"), "1");
+}
+
+// 9 Ball over three legs: the pushout question after a legal break, three
+// fouls in a row, a push-out handed back, the 9 on a combination.
+TEST_F(HotSeatTest, NineBallMatchOverThreeLegs) {
+    GuestGame(kNineBall, 3);
+    const QString pushoutQuestion = MessageFor(1) + " | Do you wish to claim a pushout? | 4 7 3 0 0";
+
+    // Leg 1: 1 breaks and pots the 2; 1 may claim a push-out and does not.
+    White(-1.2f, 0);
+    Shot(2, {3});
+    Turn(1, 1, {pushoutQuestion}, {"connected for game: 0", "connected for game: 0"});
+    Press(3);
+    // Three fouls in a row by 1, with 2 playing safe between them.
+    const QStringList warnings{"",
+                               "Danger of fouling out | " + Name(1) + " has made 2 fouls in a row | 680 0 0 0 0",
+                               "Fouled out | " + Name(1) + " has made 3 fouls in a row | 680 0 0 0 0"};
+    for (int foul = 1; foul <= 3; ++foul) {
+        SCOPED_TRACE(foul);
+        Shot(0, {}, {1});  // the white runs into a cushion and nothing else
+        EXPECT_EQ(P(1).FoulsInARow, foul == 3 ? 0 : foul);  // the next leg starts afresh
+        if (foul < 3) {
+            Turn(2, 3, warnings[foul - 1].isEmpty() ? QStringList{} : QStringList{warnings[foul - 1]});
+            White(-1.2f, 0);
+            Shot(2, {}, {2});  // the lowest ball to a cushion, nothing potted
+            Turn(1, 1);
+        }
+    }
+    // Fouled out: the leg is 2's, and 2 breaks the next one.
+    EXPECT_EQ(P(2).Score, 1);
+    Turn(2, 3, {warnings[2], "End of Leg | " + Name(2) + " wins this leg | 0 0 0 0 0"},
+         {"result: STAKES^1000^0^5^3^1^0]", "connected for game: 0"});
+
+    // Leg 2: a legal break without a pot; 1 claims the push-out.
+    White(-1.2f, 0);
+    Shot(2, {}, {2, 3, 4, 5});
+    Turn(1, 1, {pushoutQuestion}, {"connected for game: 0", "connected for game: 0"});
+    Press(7);
+    EXPECT_TRUE(Ref().PushoutShot);
+    Turn(1, 1, {}, {"opponent: PUSHOUT]"});
+    // The push-out hits any ball: 2 is asked whether 1 shoots again, says
+    // no and plays.
+    Shot(6);
+    Turn(1, 110, {MessageFor(2) + " | would you like " + Name(1) + " to shoot again? | 4 5 6 0 0"});
+    Press(6);
+    Turn(2, 1);
+    // 2 pots the 9 off the 1: the second leg and the match.
+    Shot(2, {10});
+    EXPECT_TRUE(Ref().gameover);
+    EXPECT_EQ(Ref().Winner, 2);
+    EXPECT_EQ(P(2).Score, 2);
+    EXPECT_EQ(Boxes(), QStringList{"Game over | Game over - " + Name(2) + " wins the match | 0 0 0 0 0"});
+    EXPECT_EQ(ctx.hive.GetValue("losses", "0"), "1");
+    EXPECT_TRUE(link.sends.filter("reportwin").isEmpty());  // the winner's program reports
+}
+
 }  // namespace

@@ -32,7 +32,7 @@ void Applause() { PlayQueued(Shared().ProgramFolder + QStringLiteral("sounds\\cr
 // Counters are kept as text: read, add 1, store.
 void RaiseCounter(const QString& key) {
     const double value = LeadingNumber(Hive().GetValue(key, QStringLiteral("0")));
-    Hive().SetValue(key, QString::number(value + 1));
+    Hive().SetValue(key, QString::number(value + 1, 'g', 15));
 }
 
 void Report(int16_t winner) { GameLink().reportwin(winner, false); }

@@ -11,4 +11,3 @@ ComputerState& Computer() { return *g_computer; }
 
 void InstallComputer(ComputerState* computer) { g_computer = computer ? computer : &g_builtin; }
 
-bool BallInHandLineTest() { return false; }

@@ -7,6 +7,7 @@ class StandInOpponent : public OpponentCalls {
 public:
     void ResetThinking() override {}
     void ScoreCueBallSpot(int16_t, float, float&, bool& found) override { found = false; }
+    void AutoPlaceCueBall() override {}
 };
 
 StandInOpponent g_standIn;

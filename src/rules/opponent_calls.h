@@ -1,7 +1,7 @@
 #pragma once
 // What the referee asks of the computer opponent, which sits above the
-// rules and implements this; until one is installed a stand-in finds no pot
-// and has nothing to reset.
+// rules and implements this; until one is installed a stand-in finds no pot,
+// has nothing to reset and leaves the white where it lies.
 #include <cstdint>
 
 class OpponentCalls {
@@ -13,6 +13,8 @@ public:
     // than minCos? found tells; value gets the lowest candidate's score and
     // is left alone when there is none.
     virtual void ScoreCueBallSpot(int16_t ball, float minCos, float& value, bool& found) = 0;
+    // 9 Ball: the computer on turn places the white in hand where it chooses.
+    virtual void AutoPlaceCueBall() = 0;
 };
 
 OpponentCalls& Opponent();

@@ -1,8 +1,216 @@
 #include "rules/referee_calls.h"
 
+#include "foundation/foundation_state.h"
+#include "foundation/log.h"
+#include "foundation/referee_voice.h"
+#include "foundation/sound_engine.h"
+#include "foundation/vector_math.h"
 #include "physics/table_state.h"
 #include "platform/system/program_error.h"
+#include "rules/ball_on.h"
+#include "rules/integer_math.h"
+#include "rules/players.h"
 #include "rules/referee_state.h"
+#include "rules/rules_link.h"
+
+namespace {
+
+constexpr int16_t kPocketSound = 5;
+constexpr int16_t kNineBall9 = 10;
+constexpr int16_t kMaximumBreak = 147;
+
+PlayerRecord& OnTurn() {
+    RefereeState& ref = Referee();
+    return ref.Player(ref.CurrentPlayer);
+}
+
+int16_t ValueOf(int16_t ball) { return Table().Ball(ball).Value; }
+
+bool IsRed(int16_t ball) { return ball >= 2 && ball <= Referee().NumReds + 1; }
+
+void AddPoints(int16_t points) {
+    RefereeState& ref = Referee();
+    ref.ShotPoints = Int16(ref.ShotPoints + points);
+}
+
+// A foul worth v: worstfoul raised to v, and to 4 at least.
+void Foul(int16_t v) {
+    RefereeState& ref = Referee();
+    ref.ShotFouled = true;
+    if (ref.worstfoul < v) ref.worstfoul = v;
+    if (ref.worstfoul < 4) ref.worstfoul = 4;
+}
+
+void Flag(int16_t ball) { Table().Ball(ball).Respot = true; }
+
+// The value of the ball on: 1 on the reds, else the named ball's.
+int16_t BallOnValue(int16_t on) { return on == kBallOnAnyRed ? 1 : ValueOf(on); }
+
+void Crowd() {
+    RefereeState& ref = Referee();
+    const int total = ref.CurrentBreak + ref.ShotPoints;
+    const QString crowd = Shared().ProgramFolder + QStringLiteral("sounds\\crowd\\");
+    if (total == kMaximumBreak) {
+        PlayQueued(crowd + QStringLiteral("cheer.wav"));
+    } else if (total >= 100 && !ref.PlayedRipple) {
+        PlayQueued(crowd + QStringLiteral("ripple.wav"));
+        ref.PlayedRipple = true;
+    }
+}
+
+int16_t SnookerPot(int16_t ball) {
+    RefereeState& ref = Referee();
+    const int16_t value = ValueOf(ball);
+    const int16_t on = OnTurn().BallOn;
+    int16_t outcome = 0;
+    if (ball == 1) {
+        Foul(4);
+        if (ref.FirstBallHit > 0 && ref.worstfoul < ValueOf(ref.FirstBallHit))
+            ref.worstfoul = ValueOf(ref.FirstBallHit);
+        Flag(ball);
+        outcome = kOutcomeWhitePotted;
+    } else if (ref.FreeBallFlag) {
+        if (ball == ref.NominatedBall) {
+            AddPoints(BallOnValue(on));
+            if (value != 1) Flag(ball);
+            return outcome;
+        }
+        if (on == kBallOnAnyRed && !IsRed(ball)) {
+            Foul(value);
+        } else if (value != BallOnValue(on)) {
+            Foul(value);
+            Flag(ball);
+        }
+    } else if (on == kBallOnAnyRed) {
+        if (ball > ref.NumReds + 1) {
+            Foul(value);
+            Flag(ball);
+        }
+        ref.RedPotted = true;
+    } else if (on == kBallOnAnyColour) {
+        if (IsRed(ball)) {
+            ref.ShotFouled = true;
+            if (ref.worstfoul < 4) ref.worstfoul = 4;
+            outcome = kOutcomeWrongBallPotted;
+        } else {
+            if (ball != ref.FirstBallHit) {
+                ref.ShotFouled = true;
+                outcome = kOutcomeNotTheBallHit;
+            }
+            if (ref.worstfoul < value) ref.worstfoul = value;
+            const int16_t hitValue = ValueOf(ref.FirstBallHit);
+            if (ref.worstfoul < hitValue) ref.worstfoul = hitValue;
+            if (ref.worstfoul >= 1 && ref.worstfoul <= 3) ref.worstfoul = 4;
+            Flag(ball);
+        }
+    } else if (ball != on) {
+        ref.ShotFouled = true;
+        outcome = kOutcomeWrongBallPotted;
+        Flag(ball);
+    } else if (ball != ref.FirstBallHit) {
+        ref.ShotFouled = true;
+        outcome = kOutcomeNotTheBallHit;
+        Flag(ball);
+    }
+
+    if (ref.ShotFouled) {
+        if (ref.worstfoul < value) {
+            ref.worstfoul = value;
+            if (ref.worstfoul < 4) ref.worstfoul = 4;
+        }
+    } else {
+        AddPoints(value);
+    }
+    Crowd();
+    return outcome;
+}
+
+int16_t PoolPot(int16_t ball) {
+    RefereeState& ref = Referee();
+    const BallRecord& b = Table().Ball(ball);
+    const uint8_t group = OnTurn().Group;
+    if (ball == 1) {
+        ref.ShotFouled = true;
+        Flag(ball);
+        return kOutcomeWhitePotted;
+    }
+    if (b.Group == kSpots || b.Group == kStripes) {
+        const uint8_t other = b.Group == kSpots ? kStripes : kSpots;
+        if (group == other) {
+            ref.ShotFouled = true;
+            return kOutcomeOtherGroupPotted;
+        }
+        AddPoints(1);
+        return 0;
+    }
+    if (b.Group == kOnTheBlack) {
+        if (GroupCleared()) {
+            AddPoints(1);
+            return 0;
+        }
+        ref.ShotFouled = true;
+        return kOutcomeBlackTooSoon;
+    }
+    return 0;
+}
+
+int16_t NineBallPot(int16_t ball) {
+    RefereeState& ref = Referee();
+    if (ball == 1) {
+        ref.ShotFouled = true;
+        Flag(ball);
+        return kOutcomeWhitePotted;
+    }
+    if (ball == kNineBall9) {
+        ref.ShotPoints = 10;
+    } else {
+        AddPoints(1);
+    }
+    return 0;
+}
+
+int16_t SnookerFirstContact(int16_t other) {
+    RefereeState& ref = Referee();
+    PlayerRecord& player = OnTurn();
+    const int16_t on = player.BallOn;
+    int16_t outcome = 0;
+    if (ref.FreeBallFlag) {
+        if (other != ref.NominatedBall) {
+            int16_t v = ValueOf(ref.NominatedBall);
+            if (v < 4) v = 4;
+            if (v > ref.worstfoul) ref.worstfoul = v;
+            ref.ShotFouled = true;
+            outcome = kOutcomeWrongFirstBall;
+        }
+        return outcome;
+    }
+    auto missFoul = [&](int16_t v) {
+        ref.ShotFouled = true;
+        ref.MissFlag = true;
+        ref.worstfoul = v < 4 ? 4 : v;
+        outcome = kOutcomeWrongFirstBall;
+    };
+    if (on == kBallOnAnyRed) {
+        if (!IsRed(other)) missFoul(ValueOf(other));
+    } else if (on == kBallOnAnyColour) {
+        if (IsRed(other)) {
+            missFoul(4);
+            player.BallOn = kBallOnAnyRed;
+        }
+        if (ref.NominatedBall > 0 && other != ref.NominatedBall) {
+            int16_t v = ValueOf(ref.NominatedBall);
+            if (v < 4) v = 4;
+            if (ref.worstfoul < v) ref.worstfoul = v;
+            ref.MissFlag = true;
+            ref.ShotFouled = true;
+        }
+    } else if (other != on) {
+        missFoul(ValueOf(other));
+    }
+    return outcome;
+}
+
+}  // namespace
 
 int16_t PotBall(int16_t ball, int16_t pocket) {
     TableState& table = Table();
@@ -14,29 +222,78 @@ int16_t PotBall(int16_t ball, int16_t pocket) {
     b.Position = table.Pockets[static_cast<size_t>(pocket)].Centre;
     b.AtRest = true;
 
+    playpooledsound(kPocketSound, Int16(50 + SpeedVolume(Vec3Scale(b.Velocity, 0.5f))), 1.0f);
+
     RefereeState& ref = Referee();
-    if (ref.PottedCount == INT16_MAX) RaiseError(QStringLiteral("Overflow"), 6);
-    ++ref.PottedCount;
+    if (ball != ref.TrialTargetBall) {
+        ref.TrialTargetBall = 0;
+        ref.TrialStrayPot = true;
+    }
+
+    ref.PottedCount = Int16(ref.PottedCount + 1);
     ref.PottedBalls.resize(static_cast<size_t>(ref.PottedCount) + 1);
     ref.PottedBalls[static_cast<size_t>(ref.PottedCount)] = ball;
 
-    const int16_t outcome = 0;
+    int16_t outcome = 0;
+    const int32_t gameType = ref.CurrentGame.GameType;
+    if (IsSnookerGame(gameType)) {
+        outcome = SnookerPot(ball);
+    } else if (gameType == kPool) {
+        outcome = PoolPot(ball);
+    } else if (gameType == kNineBall) {
+        outcome = NineBallPot(ball);
+    }
+
+    const double speed = static_cast<double>(Vec3Length(b.Velocity)) * Shared().FramesPerSecond;
+    if (speed < 0.1 && outcome == 0) outcome = kOutcomeSlowPot;
+
     b.Velocity = Vec3{};
     return outcome;
 }
 
 int16_t FirstContact(int16_t ball, int16_t otherBall) {
     RefereeState& ref = Referee();
-    // Real shots never reset the count, so a long session would overflow it;
-    // it stays at its largest value instead (only trials, which start from 0,
-    // read it).
+    // A real shot never resets the count, so a long session would overflow
+    // it; it stays at its largest value instead (only trials, which start
+    // from 0, read it).
     if (ref.ContactCount < INT16_MAX) ++ref.ContactCount;
-    if (ref.FirstBallHit == 0 && ball == 1) ref.FirstBallHit = otherBall;
+    if (ref.FirstBallHit != 0 || ball != 1) return 0;
+    ref.FirstBallHit = otherBall;
+
+    const int32_t gameType = ref.CurrentGame.GameType;
+    if (IsSnookerGame(gameType)) return SnookerFirstContact(otherBall);
+    if (gameType == kPool) {
+        const uint8_t group = OnTurn().Group;
+        const int16_t hitGroup = Table().Ball(otherBall).Group;
+        const bool foul = group != kOpenTable ? hitGroup != group && !ref.FreeShotPending
+                                              : hitGroup == kOnTheBlack;
+        if (foul) {
+            ref.ShotFouled = true;
+            return kOutcomeWrongFirstBall;
+        }
+        return 0;
+    }
+    if (gameType == kNineBall && !ref.PushoutShot && IsBallOn(otherBall) != 1) {
+        ref.ShotFouled = true;
+        return kOutcomeWrongFirstBall;
+    }
     return 0;
 }
 
-void NominateBall(int16_t ball) { Referee().NominatedBall = ball; }
-
+void NominateBall(int16_t ball) {
+    RefereeState& ref = Referee();
+    if (ball < 0 || ball > ref.NumReds + 7) {
+        ReportError(QStringLiteral("Invalid Nomination ") + QString::number(ball), true);
+        return;
+    }
+    ref.NominatedBall = ball;
+    if (ref.CurrentGame.OpponentIndex > 0 && ref.CurrentPlayer == ref.IAmPlayer &&
+        ball != ref.LastNominationSent) {
+        GameLink().QGameData(QStringLiteral("NOMINATE^") + QString::number(ball) +
+                             QStringLiteral("]"));
+    }
+    ref.LastNominationSent = ball;
+}
 int16_t RulesReferee::BallOn() const {
     RefereeState& ref = Referee();
     return ref.Player(ref.CurrentPlayer).BallOn;

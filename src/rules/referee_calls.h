@@ -1,21 +1,37 @@
 #pragma once
-// The referee's answers to the simulation while a shot runs: a ball dropping
-// into a pocket, a ball touching another, a nomination. These are the least
-// forms the simulation needs: they keep the record of the shot (what was hit
-// first, what was potted, how many contacts) but apply no rule yet.
+// The referee's answers to the simulation while a shot runs, for live shots
+// and the computer's trials alike: a ball dropping into a pocket and a ball
+// touching another. Each records the shot (first ball hit, balls potted,
+// contacts), judges the pot or contact by the game type's rules (fouls,
+// foul value, points, respot flags) and returns a shot outcome that lets a
+// trial stop early. Nothing here is shown.
 #include <cstdint>
 
 #include "physics/referee_link.h"
 
-// The ball drops into pocket: it leaves the table, is parked at the pocket's
-// centre at rest, is added to the shot's potted balls and stops. Returns the
-// shot outcome (0).
+// Shot outcomes.
+constexpr int16_t kOutcomeWrongFirstBall = 5;
+constexpr int16_t kOutcomeWhitePotted = 6;
+constexpr int16_t kOutcomeWrongBallPotted = 7;
+constexpr int16_t kOutcomeNotTheBallHit = 8;
+constexpr int16_t kOutcomeOtherGroupPotted = 20;
+constexpr int16_t kOutcomeBlackTooSoon = 21;
+constexpr int16_t kOutcomeSlowPot = 22;
+
+// The ball drops into pocket: parked at the pocket's centre at rest, the
+// pocket sound, the trial's stray-pot record, the shot's potted balls, the
+// pot rule of the game type; a ball dropping slower than 0.1 m/s (its
+// velocity times the frame rate) with nothing else to report gives a slow
+// pot. The ball's velocity is zeroed.
 int16_t PotBall(int16_t ball, int16_t pocket);
-// ball touched otherBall (each contact of two balls gives two calls): counts
-// the contact; the white's first contact becomes FirstBallHit. Returns the
-// shot outcome (0).
+// ball touched otherBall (each contact of two balls gives two calls):
+// counts the contact; the white's first contact becomes FirstBallHit and is
+// judged against the ball on.
 int16_t FirstContact(int16_t ball, int16_t otherBall);
-// Stores the ball nominated as free ball or as the colour on.
+// Records the ball nominated as free ball or colour on (0 clears it); on
+// line the player on turn tells the opponent when it changed. A number
+// outside 0..NumReds + 7 (which a peer can send) is reported, shown, and
+// the nomination keeps its value.
 void NominateBall(int16_t ball);
 
 // The referee as the simulation reaches it.

@@ -88,6 +88,15 @@ struct RefereeState {
 
     // Every ball-to-ball contact counts; only the trial and guide code resets it.
     int16_t ContactCount = 0;
+    // The ball the computer's current trial means to pot, and whether another
+    // ball dropped during the trial.
+    int16_t TrialTargetBall = 0;
+    bool TrialStrayPot = false;
+    // The nomination last sent to the on-line opponent.
+    int16_t LastNominationSent = 0;
+    // How far the reds have been spread from their spots (0..100), judged
+    // after every snooker shot; the ball-ball reaction reads it.
+    int16_t packDevelopment = 0;
 
     // The table design now loaded (its file name).
     QString CurrentTable;

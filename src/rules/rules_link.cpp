@@ -15,6 +15,8 @@ public:
     void SendGameState(int32_t, const QString&) override {}
     void QGameData(const QString&) override {}
     void SetConnectedForGame(bool) override {}
+    void reportwin(int16_t, bool) override {}
+    bool NoResponseWarned() const override { return false; }
 };
 
 StandInLink g_standIn;

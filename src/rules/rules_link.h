@@ -32,6 +32,11 @@ public:
     // Marks the program connected (or not) for an on-line game; without an
     // opponent this restores the game type from the setting "GameType".
     virtual void SetConnectedForGame(bool connected) = 0;
+    // Reports a finished game won by player winner (1 or 2) to the result
+    // server; test sends the test report instead.
+    virtual void reportwin(int16_t winner, bool test) = 0;
+    // The on-line opponent has not answered for a long time.
+    virtual bool NoResponseWarned() const = 0;
 };
 
 RulesLink& GameLink();

@@ -24,6 +24,17 @@ public:
     void saveState(const QString&) override {}
     void SetGuideVisible(int16_t, bool) override {}
     void ClearAimingGuide() override {}
+    long MyMsgBox3(const QString&, const QString&, long, const QString&, long, const QString&, long,
+                   const QString&) override {
+        return 0;
+    }
+    void redraw(bool) override {}
+    void ConfirmQuit(bool) override {}
+    void SetMousePointer(int16_t) override {}
+    void ReleaseCursorClip() override {}
+    bool Minimised() const override { return false; }
+    void FlashTaskbar() override {}
+    bool ActionReplay() const override { return false; }
 
 private:
     int32_t mode_ = 0;

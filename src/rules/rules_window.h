@@ -51,6 +51,26 @@ public:
     virtual void SetGuideVisible(int16_t n, bool visible) = 0;
     // Clears the aiming-guide flag that Setmode raises in modes 2 and 4.
     virtual void ClearAimingGuide() = 0;
+    // The program's own non-waiting box with three buttons captioned t1 to t3
+    // that carry the action codes op1 to op3.
+    virtual long MyMsgBox3(const QString& prompt, const QString& title, long op1, const QString& t1,
+                           long op2, const QString& t2, long op3, const QString& t3) = 0;
+    // Draws one frame of every view (in modes 22 and 33 with one simulation
+    // tick unless DontCycle).
+    virtual void redraw(bool DontCycle) = 0;
+    // The quit and concede confirmation; with quit false it asks about
+    // conceding the game in progress.
+    virtual void ConfirmQuit(bool quit) = 0;
+    // The main window's mouse pointer: 1 the arrow, 11 the hourglass.
+    virtual void SetMousePointer(int16_t pointer) = 0;
+    // Frees the mouse cursor from any clip rectangle.
+    virtual void ReleaseCursorClip() = 0;
+    // The main window is minimised.
+    virtual bool Minimised() const = 0;
+    // Flashes the main window's taskbar button once.
+    virtual void FlashTaskbar() = 0;
+    // An action replay of the last shot runs.
+    virtual bool ActionReplay() const = 0;
 };
 
 RulesWindow& RulesUi();

@@ -163,7 +163,7 @@ TEST_F(PlayersTest, PotBallParksTheBallAndRecordsThePot) {
     b.Velocity = {0.1f, 0.1f, -0.2f};
 
     EXPECT_EQ(PotBall(3, 2), 0);
-    EXPECT_EQ(PotBall(1, 1), 0);
+    EXPECT_EQ(PotBall(1, 1), 22);  // it dropped at rest: a slow pot
 
     EXPECT_FALSE(b.OnTable);
     EXPECT_TRUE(b.AtRest);
@@ -194,6 +194,7 @@ TEST_F(PlayersTest, TheSimulationReachesTheBallOnOfThePlayerOnTurn) {
     EXPECT_EQ(ctx.referee.Player(2).BallOn, 33);
     EXPECT_EQ(ctx.referee.Player(1).BallOn, 32);
     EXPECT_EQ(ShotReferee().BallOn(), 33);
+    ctx.referee.NumReds = 15;
     ShotReferee().NominateBall(19);
     EXPECT_EQ(ctx.referee.NominatedBall, 19);
 }

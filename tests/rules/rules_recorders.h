@@ -44,6 +44,18 @@ public:
         guides << QStringLiteral("%1 %2").arg(n).arg(visible ? 1 : 0);
     }
     void ClearAimingGuide() override { ++aimingGuideCleared; }
+    long MyMsgBox3(const QString& prompt, const QString& title, long op1, const QString& t1, long op2,
+                   const QString& t2, long op3, const QString& t3) override {
+        threeButtonBoxes.push_back({prompt, title, {op1, op2, op3}, {t1, t2, t3}});
+        return 0;
+    }
+    void redraw(bool DontCycle) override { redraws << DontCycle; }
+    void ConfirmQuit(bool quit) override { quitConfirmations << quit; }
+    void SetMousePointer(int16_t pointer) override { pointers << pointer; }
+    void ReleaseCursorClip() override { ++clipReleases; }
+    bool Minimised() const override { return minimised; }
+    void FlashTaskbar() override { ++taskbarFlashes; }
+    bool ActionReplay() const override { return actionReplay; }
 
     // Ticked items, in name order.
     QStringList Ticked() const {
@@ -70,6 +82,20 @@ public:
     QStringList savedStates;
     QStringList guides;
     int aimingGuideCleared = 0;
+    struct ThreeButtonBox {
+        QString prompt;
+        QString title;
+        QList<long> ops;
+        QStringList captions;
+    };
+    std::vector<ThreeButtonBox> threeButtonBoxes;
+    QList<bool> redraws;
+    QList<bool> quitConfirmations;
+    QList<int> pointers;
+    int clipReleases = 0;
+    bool minimised = false;
+    int taskbarFlashes = 0;
+    bool actionReplay = false;
 };
 
 // Every send as "channel: text".
@@ -89,11 +115,16 @@ public:
     void SetConnectedForGame(bool connected) override {
         sends << QStringLiteral("connected for game: %1").arg(connected ? 1 : 0);
     }
+    void reportwin(int16_t winner, bool test) override {
+        sends << QStringLiteral("reportwin: %1%2").arg(winner).arg(test ? QStringLiteral(" test") : QString());
+    }
+    bool NoResponseWarned() const override { return noResponseWarned; }
 
     int32_t userId = 0;
     int32_t myIndex = 0;
     bool spectating = false;
     bool connectedToRoom = false;
+    bool noResponseWarned = false;
     QStringList sends;
 };
 
@@ -108,7 +139,9 @@ public:
         found = it != scores.end();
         if (found) value = it->second;
     }
+    void AutoPlaceCueBall() override { ++autoPlacements; }
     int resets = 0;
+    int autoPlacements = 0;
     QList<int> asked;
     QList<float> tolerances;
     std::map<int, float> scores;

@@ -1,0 +1,332 @@
+#include "rules/after_shot.h"
+
+#include "foundation/foundation_state.h"
+#include "foundation/log.h"
+#include "foundation/referee_voice.h"
+#include "foundation/translation.h"
+#include "foundation/window_services.h"
+#include "physics/table_state.h"
+#include "platform/system/clock.h"
+#include "platform/system/program_error.h"
+#include "rules/ball_in_hand.h"
+#include "rules/ball_on.h"
+#include "rules/fouls.h"
+#include "rules/frames.h"
+#include "rules/game_menus.h"
+#include "rules/next_player.h"
+#include "rules/pack_development.h"
+#include "rules/players.h"
+#include "rules/referee_calls.h"
+#include "rules/referee_state.h"
+#include "rules/respotting.h"
+#include "rules/rules_link.h"
+#include "rules/rules_window.h"
+#include "rules/start_game.h"
+
+namespace {
+
+constexpr int16_t kNineBall9 = 10;
+
+// The step reached, for the error report.
+int g_step = 0;
+
+PlayerRecord& OnTurn() {
+    RefereeState& ref = Referee();
+    return ref.Player(ref.CurrentPlayer);
+}
+
+// The player on turn plays at this machine.
+bool Local() {
+    RefereeState& ref = Referee();
+    return BothHumanLocal() || ref.CurrentPlayer == ref.IAmPlayer;
+}
+
+void SetTurnMode(int16_t stackPosition = 1) {
+    RulesUi().Setmode(Local() ? 1 : 110, stackPosition, true);
+}
+
+void Pause(int ms) { platform::TheClock().SleepMs(ms); }
+
+void FoulSound() {
+    RefereeState& ref = Referee();
+    if (!ref.ShotFouled || ref.FoulSoundPlayed) return;
+    PlayQueued(Shared().ProgramFolder + QStringLiteral("sounds\\ref\\foul.wav"));
+    Pause(1000);
+}
+
+// The menus locked during a break open again.
+void EndTheBreak() {
+    RefereeState& ref = Referee();
+    ref.Breakshot = false;
+    SetGameOver(false, true);
+    GameLink().SetConnectedForGame(GameLink().ConnectedToRoom());
+    SetMenusFromGameType(ref.CurrentGame.GameType, 0);
+}
+
+void Ask(const QString& prompt, const QString& title, long yesop, long noop) {
+    MsgBoxOptions options;
+    options.yesop = yesop;
+    options.noop = noop;
+    Window().MyMsgBox(prompt, 4, title, options);
+}
+
+QString MessageFor(int16_t player) {
+    return xlate(QStringLiteral("Message for ")) + Referee().Player(player).Name;
+}
+
+bool Potted(int16_t ball) {
+    const RefereeState& ref = Referee();
+    for (int i = 1; i <= ref.PottedCount; ++i)
+        if (ref.PottedBalls[static_cast<size_t>(i)] == ball) return true;
+    return false;
+}
+
+void SnookerVerdict() {
+    RefereeState& ref = Referee();
+    TableState& table = Table();
+    g_step = 101;
+    ref.packDevelopment = PackDeveloped();
+
+    g_step = 102;
+    if (ref.ShotFouled) {
+        for (int i = 1; i <= ref.PottedCount; ++i) {
+            BallRecord& b = table.Ball(ref.PottedBalls[static_cast<size_t>(i)]);
+            if (ref.PottedBalls[static_cast<size_t>(i)] == 1 || b.Value > 1) b.Respot = true;
+        }
+    }
+
+    g_step = 103;
+    if (ref.Breakshot) {
+        ref.Breakshot = false;
+        if (ref.CurrentGame.OpponentIndex != 0) {
+            ref.WhoBroke = ref.CurrentPlayer == ref.IAmPlayer ? GameLink().UserID()
+                                                              : ref.CurrentGame.OpponentID;
+        }
+        GameLink().SetConnectedForGame(GameLink().ConnectedToRoom());
+        SetGameOver(false, true);
+        SetMenusFromGameType(ref.CurrentGame.GameType, 0);
+    }
+
+    g_step = 104;
+    RespotColours(false);
+
+    g_step = 105;
+    bool freeBallSnooker = false;
+    if (ref.FreeBallFlag && ref.ShotPoints == 0 && SnookeredBehindFreeBall()) {
+        Window().MyMsgBox(xlate(QStringLiteral("Playing a Snooker behind a free ball is a "
+                                               "foul]](Unless only Black and Pink remain)")),
+                          0, xlate(QStringLiteral("Foul")));
+        ref.ShotFouled = true;
+        freeBallSnooker = true;
+    }
+
+    g_step = 106;
+    CallFoul();
+
+    g_step = 107;
+    ref.FreeBallFlag = freeBallSnooker;
+
+    g_step = 108;
+    if (ref.ShotFouled && !RulesUi().ActionReplay()) fouldRetakeShotHandling();
+
+    g_step = 109;
+    if (RulesUi().Minimised() && ref.CurrentPlayer == ref.IAmPlayer) RulesUi().FlashTaskbar();
+
+    g_step = 110;
+    RulesUi().SetRefreshPanel();
+    checkforgameover(false);
+
+    g_step = 111;
+    if (RulesUi().mode() != 110) SetupBallInHand();
+
+    g_step = 112;
+    ref.ShotFouled = false;
+    ref.MiscueCalled = false;
+    NominateBall(0);
+}
+
+void PoolVerdict() {
+    RefereeState& ref = Referee();
+    TableState& table = Table();
+    g_step = 201;
+    FoulSound();
+
+    g_step = 202;
+    PlayerRecord& player = OnTurn();
+    if (player.Group == kOpenTable) {
+        bool spot = false;
+        bool stripe = false;
+        for (int i = 1; i <= ref.PottedCount; ++i) {
+            const int16_t group = table.Ball(ref.PottedBalls[static_cast<size_t>(i)]).Group;
+            if (group == kSpots) spot = true;
+            if (group == kStripes) stripe = true;
+        }
+        if (spot != stripe) {
+            player.Group = spot ? kSpots : kStripes;
+            ref.Player(Otherplayer(ref.CurrentPlayer)).Group = spot ? kStripes : kSpots;
+            RulesUi().SetRefreshPanel();
+        }
+    }
+
+    g_step = 203;
+    if (GroupCleared()) OnTurn().Group = kOnTheBlack;
+
+    g_step = 204;
+    if (ref.Breakshot) EndTheBreak();
+
+    g_step = 205;
+    checkforgameover(false);
+
+    g_step = 206;
+    if (ref.ShotFouled) {
+        NextPlayer();
+        ref.FreeShotPending = true;
+    } else if (ref.PottedCount == 0) {
+        if (!ref.FreeShotPending) {
+            NextPlayer();
+        } else {
+            ref.FreeShotPending = false;
+            SetTurnMode();
+        }
+    } else {
+        ref.FreeShotPending = false;
+        SetTurnMode();
+    }
+
+    g_step = 207;
+    ref.ShotFouled = false;
+    ref.MiscueCalled = false;
+    SetupBallInHand();
+    RulesUi().SetRefreshPanel();
+}
+
+void NineBallVerdict() {
+    RefereeState& ref = Referee();
+    TableState& table = Table();
+    g_step = 301;
+    if (ref.PushoutShot) ref.ShotFouled = false;
+
+    g_step = 302;
+    FoulSound();
+
+    g_step = 303;
+    if ((ref.ShotFouled || ref.PushoutShot) && Potted(kNineBall9))
+        table.Ball(kNineBall9).Respot = true;
+
+    g_step = 304;
+    if (ref.ShotFouled) {
+        Pause(1000);
+        PlayerRecord& player = OnTurn();
+        player.FoulsInARow = static_cast<uint8_t>(player.FoulsInARow + 1);
+        if (player.FoulsInARow == 2) {
+            Window().MyMsgBox(player.Name + xlate(QStringLiteral(" has made 2 fouls in a row")),
+                              680, xlate(QStringLiteral("Danger of fouling out")));
+        } else if (player.FoulsInARow == 3) {
+            Window().MyMsgBox(player.Name + xlate(QStringLiteral(" has made 3 fouls in a row")),
+                              680, xlate(QStringLiteral("Fouled out")));
+        }
+    } else {
+        OnTurn().FoulsInARow = 0;
+    }
+
+    g_step = 305;
+    RespotBalls();
+
+    g_step = 306;
+    ref.ShootAgainAsked = false;
+
+    g_step = 307;
+    if (ref.ShotFouled) {
+        NextPlayer();
+    } else if (ref.PushoutShot) {
+        const int16_t pusher = ref.CurrentPlayer;
+        const int16_t other = Otherplayer(pusher);
+        const int32_t opponentIndex = ref.CurrentGame.OpponentIndex;
+        const QString question = xlate(QStringLiteral("would you like ")) +
+                                 ref.Player(pusher).Name +
+                                 xlate(QStringLiteral(" to shoot again?"));
+        if (BothHumanLocal() || (ref.IAmPlayer == other && opponentIndex > 0)) {
+            RulesUi().Setmode(110, 1, true);
+            Ask(question, MessageFor(other), 5, 6);
+        } else if (opponentIndex != 0 && !ref.Player(other).IsComputer &&
+                   pusher != ref.IAmPlayer) {
+            Ask(question, MessageFor(pusher), 6, 3);
+        } else {
+            ref.ShootAgainAsked = true;
+            NextPlayer();
+        }
+    } else if (ref.ShotPoints == 0) {
+        NextPlayer();
+    } else {
+        SetTurnMode(0);
+    }
+
+    g_step = 308;
+    if (ref.ShotFouled) table.Ball(1).Respot = true;
+
+    g_step = 309;
+    ref.PushoutShot = false;
+    ref.ComputerMayPushout = false;
+
+    g_step = 310;
+    if (ref.Breakshot && !ref.ShotFouled) {
+        PlayerRecord& player = OnTurn();
+        if (player.IsComputer) {
+            ref.ComputerMayPushout = true;
+        } else if (Local()) {
+            RulesUi().Setmode(1, 1, true);
+            Ask(xlate(QStringLiteral("Do you wish to claim a pushout?")),
+                MessageFor(ref.CurrentPlayer), 7, 3);
+        }
+    }
+
+    g_step = 311;
+    if (ref.Breakshot) EndTheBreak();
+
+    g_step = 312;
+    checkforgameover(false);
+    SetupBallInHand();
+    RulesUi().SetRefreshPanel();
+    ref.ShotFouled = false;
+}
+
+void CommonEnd() {
+    RefereeState& ref = Referee();
+    RulesLink& link = GameLink();
+    g_step = 401;
+    ref.FoulSoundPlayed = false;
+
+    g_step = 402;
+    if (!link.Spectating() && ref.IAmPlayer == ref.Shooter &&
+        ref.CurrentGame.OpponentIndex != 0 && ref.SpectateGameID != 0) {
+        const QString file = Shared().temppath + QStringLiteral("spectate.dat");
+        RulesUi().saveState(file);
+        link.SendGameState(ref.SpectateGameID, file);
+        link.SendUdpData(QStringLiteral("FETCH^") + QString::number(ref.SpectateGameID) +
+                         QStringLiteral("^") + QString::number(link.MyIndex()));
+    }
+}
+
+}  // namespace
+
+void AfterShot() {
+    g_step = 0;
+    try {
+        RulesUi().SetMousePointer(1);
+        RulesUi().ReleaseCursorClip();
+        const int32_t gameType = Referee().CurrentGame.GameType;
+        if (IsSnookerGame(gameType)) {
+            SnookerVerdict();
+        } else if (gameType == kPool) {
+            PoolVerdict();
+        } else if (gameType == kNineBall) {
+            NineBallVerdict();
+        }
+        CommonEnd();
+    } catch (...) {
+        const ProgramError e = AsProgramError(std::current_exception());
+        ReportError(e.Description() + QStringLiteral(" AT ") + QString::number(g_step) +
+                        QStringLiteral(" OF AFTERSHOT"),
+                    true);
+    }
+}

@@ -1,0 +1,53 @@
+#include "rules/cushion_rules.h"
+
+#include "foundation/translation.h"
+#include "foundation/window_services.h"
+#include "physics/table_state.h"
+#include "rules/referee_state.h"
+
+namespace {
+
+int CushionBalls(int first) {
+    const TableState& table = Table();
+    int count = 0;
+    for (int i = first; i <= table.NumBalls; ++i) {
+        if (table.Balls[static_cast<size_t>(i)].CushionTouched) ++count;
+    }
+    return count;
+}
+
+void OkBox(const QString& prompt, const QString& title, long maxtimes) {
+    MsgBoxOptions options;
+    options.maxtimes = maxtimes;
+    Window().MyMsgBox(xlate(prompt), 0, xlate(title), options);
+}
+
+}  // namespace
+
+void CheckCushionRules() {
+    RefereeState& ref = Referee();
+    const int32_t gameType = ref.CurrentGame.GameType;
+    if (gameType == kNineBall) {
+        if (ref.PushoutShot || ref.PottedCount != 0) return;
+        const bool person = !ref.Player(ref.CurrentPlayer).IsComputer;
+        if (ref.Breakshot) {
+            if (CushionBalls(2) >= 4) return;
+            ref.ShotFouled = true;
+            if (person)
+                OkBox(QStringLiteral("At least four balls must hit a cushion for a legal break"),
+                      QStringLiteral("Illegal break"), 0);
+        } else {
+            if (CushionBalls(1) > 0) return;
+            ref.ShotFouled = true;
+            if (person)
+                OkBox(QStringLiteral("In 9 ball, at least one ball must hit a cushion per shot"),
+                      QStringLiteral("Illegal shot"), 3);
+        }
+    } else if (gameType == kPool) {
+        if (ref.PottedCount != 0 || !ref.Breakshot) return;
+        if (CushionBalls(2) >= 2) return;
+        ref.ShotFouled = true;
+        OkBox(QStringLiteral("At least two balls must hit a cushion for a legal break"),
+              QStringLiteral("Illegal Pool Break"), 3);
+    }
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The end of a frame, a leg and a match: the winner, null frames, the toss
+// for a tied frame, concessions, the results kept and reported and the
+// highest break.
+
+// Decides after a shot whether the frame, leg or match is over; conceded is
+// the entry of a concession, after the conceding code set Winner and the
+// conceder's BallOn.
+void checkforgameover(bool conceded);
+// Ends the game as won by the local player when the on-line opponent has
+// conceded or gone and it is the opponent's turn, or when force is set;
+// true when it did.
+bool ProcessConcession(bool force = false);
+// The "Concede / &Quit Game" menu: asks whether to concede the game.
+void mnuConcede_Click();
+// The re-spotted black after a tied snooker frame: who plays first.
+void TieBreakToss();
+// A coin toss: true (heads) for half of the program's random numbers.
+bool Heads();
+// Judges the break that has just ended against the player's and the
+// program's best.
+void CheckHighestBreak();
+// A test position for the tied frame: only the white and the black, scores
+// 100 and 93, both players on the black.
+void SetupDraw();

@@ -1,0 +1,21 @@
+#include "rules/next_player.h"
+
+#include "rules/frames.h"
+#include "rules/referee_state.h"
+#include "rules/rules_window.h"
+
+void NextPlayer() {
+    RefereeState& ref = Referee();
+    CheckHighestBreak();
+    ref.CurrentPlayer = static_cast<int16_t>(ref.CurrentPlayer + 1);
+    if (ref.CurrentPlayer > ref.NumPlayers) ref.CurrentPlayer = 1;
+
+    int32_t mode = 1;
+    if (ref.Player(ref.CurrentPlayer).IsComputer) {
+        mode = 110;
+    } else if (ref.CurrentGame.OpponentIndex >= 1 && ref.CurrentPlayer != ref.IAmPlayer) {
+        mode = 110;
+    }
+    RulesUi().Setmode(mode, 1, true);
+    RulesUi().SetRefreshPanel();
+}

@@ -1,0 +1,7 @@
+#pragma once
+// Passing the turn.
+
+// Judges the break that ended, gives the turn to the next player and sets
+// the mode for whoever plays now: 110 (waiting) for a computer or a remote
+// player, 1 for a person at this machine.
+void NextPlayer();

@@ -11,6 +11,7 @@
 #include "physics/tick_fixture.h"
 #include "platform/system/clock.h"
 #include "rules/rules_link.h"
+#include "rules/rules_recorders.h"
 
 class RecordingAimWindow : public AimWindow {
 public:
@@ -76,21 +77,6 @@ public:
     Vec3 aimCamPos;
 };
 
-class RecordingLink : public RulesLink {
-public:
-    int32_t UserID() const override { return 0; }
-    int32_t MyIndex() const override { return 0; }
-    bool Spectating() const override { return false; }
-    bool ConnectedToRoom() const override { return false; }
-    void SendWinSocketData(const QString&) override {}
-    void SendGameServerData(const QString&) override {}
-    void SendUdpData(const QString&) override {}
-    void SendGameState(int32_t, const QString&) override {}
-    void QGameData(const QString& l) override { sent << l; }
-    void SetConnectedForGame(bool) override {}
-    QStringList sent;
-};
-
 class AimFixture : public TickFixture, public ::testing::Test {
 protected:
     AimFixture() {
@@ -125,6 +111,14 @@ protected:
         cue.Spin = {};
         cue.RefPoint = Vec3Add(Ball(1).Position,
                                Vec3Scale(base, draw * sc.FullDraw + ctx.physics.BallRadius));
+    }
+
+    // What was queued for the opponent, in order.
+    QStringList Queued() const {
+        QStringList queued;
+        for (const QString& s : link.sends)
+            if (s.startsWith(QStringLiteral("opponent: "))) queued << s.mid(10);
+        return queued;
     }
 
     ShotControlState sc;

@@ -223,43 +223,43 @@ TEST_F(UpdateCueTest, TheAimGoesToTheOpponentAtMostEveryTenthOfASecond) {
     AimFrom(Vec3{0, -1, 0}, 0.5f);
     ctx.cuePose.Spin = {0.0012345678f, 0};
     updatecue(true);
-    ASSERT_EQ(link.sent.size(), 2);
-    EXPECT_TRUE(link.sent[0].startsWith(QStringLiteral("SPIN^")));
-    EXPECT_TRUE(link.sent[1].startsWith(QStringLiteral("PP^")));
+    ASSERT_EQ(Queued().size(), 2);
+    EXPECT_TRUE(Queued()[0].startsWith(QStringLiteral("SPIN^")));
+    EXPECT_TRUE(Queued()[1].startsWith(QStringLiteral("PP^")));
     // The sender's own values are cut to what the text carries.
-    const QString spinText = link.sent[0].mid(5).chopped(1);
+    const QString spinText = Queued()[0].mid(5).chopped(1);
     const Vec2 spin = Vec2FromText(spinText);
     EXPECT_EQ(ctx.cuePose.Spin.x, spin.x);
-    const Vec3 ref = Vec3FromText(link.sent[1].mid(3).chopped(1));
+    const Vec3 ref = Vec3FromText(Queued()[1].mid(3).chopped(1));
     EXPECT_TRUE(Vec3Equal(ctx.cuePose.RefPoint, ref));
 
     // A change within 0.1 s is not sent, nor when the aim is unchanged later.
     clock.Advance(0.05);
     ctx.cuePose.Spin.x = 0.002f;
     updatecue(true);
-    EXPECT_EQ(link.sent.size(), 2);
+    EXPECT_EQ(Queued().size(), 2);
     clock.Advance(0.2);
     updatecue(true);
-    EXPECT_EQ(link.sent.size(), 2);
+    EXPECT_EQ(Queued().size(), 2);
     clock.Advance(0.2);
     ctx.cuePose.RefPoint.x = 0.01f;
     updatecue(true);
-    ASSERT_EQ(link.sent.size(), 3);
-    EXPECT_TRUE(link.sent[2].startsWith(QStringLiteral("PP^")));
+    ASSERT_EQ(Queued().size(), 3);
+    EXPECT_TRUE(Queued()[2].startsWith(QStringLiteral("PP^")));
 
     // Over midnight the messages go on: the throttle runs on the counter.
     clock.SetNow(QDateTime(QDate(2026, 12, 14), QTime(23, 59, 59, 950)));
     clock.Advance(0.2);
     ctx.cuePose.Spin.x = -0.002f;
     updatecue(true);
-    ASSERT_EQ(link.sent.size(), 4);
+    ASSERT_EQ(Queued().size(), 4);
 
     // Not on turn: nothing.
     ctx.referee.CurrentPlayer = 2;
     clock.Advance(1);
     ctx.cuePose.Spin.x = 0.003f;
     updatecue(true);
-    EXPECT_EQ(link.sent.size(), 4);
+    EXPECT_EQ(Queued().size(), 4);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ GameContext::GameContext() {
     InstallLink(&link);
     InstallCameras(&cameras);
     InstallDeviceSwitches(&switches);
+    InstallModes(&modes);
 }
 
 GameContext::~GameContext() {
@@ -50,4 +51,5 @@ GameContext::~GameContext() {
     if (&Link() == &link) InstallLink(nullptr);
     if (&Cameras() == &cameras) InstallCameras(nullptr);
     if (&Switches() == &switches) InstallDeviceSwitches(nullptr);
+    if (&Modes() == &modes) InstallModes(nullptr);
 }

@@ -25,6 +25,7 @@
 #include "online/link/link_state.h"
 #include "engine/camera_state.h"
 #include "engine/device_switches.h"
+#include "shell/modes.h"
 
 class GameContext {
 public:
@@ -56,4 +57,5 @@ public:
     LinkState link;
     CameraState cameras;
     DeviceSwitches switches;
+    ModeState modes;
 };

@@ -41,21 +41,6 @@
 
 QString ProgramVersion() { return QStringLiteral("1.0.0"); }
 
-const std::array<QString, 20> NumberWords = {
-    QStringLiteral("One"),      QStringLiteral("Two"),       QStringLiteral("Three"),
-    QStringLiteral("Four"),     QStringLiteral("Five"),      QStringLiteral("Six"),
-    QStringLiteral("Seven"),    QStringLiteral("eight"),     QStringLiteral("Nine"),
-    QStringLiteral("Ten"),      QStringLiteral("Eleven"),    QStringLiteral("Twelve"),
-    QStringLiteral("Thirteen"), QStringLiteral("Fourteen"),  QStringLiteral("Fifteen"),
-    QStringLiteral("Sixteen"),  QStringLiteral("Seventeen"), QStringLiteral("Eighteen"),
-    QStringLiteral("Nineteen"), QStringLiteral("Twenty")};
-
-const std::array<QString, 10> TensWords = {
-    QString(),              QStringLiteral("TWENTY"), QStringLiteral("THIRTY"),
-    QStringLiteral("FORTY"), QStringLiteral("FIFTY"),  QStringLiteral("SIXTY"),
-    QStringLiteral("SEVENTY"), QStringLiteral("EIGHTY"), QStringLiteral("NINETY"),
-    QStringLiteral("ONEHUNDREDAND")};
-
 Holder::Holder(const QStringList& args, const QString& programDir) {
     SetWindowServices(this);
     InstallLoop(&loop_);
@@ -180,6 +165,7 @@ void Holder::BuildControls() {
     textbox = new QLineEdit(this);
     textbox->setObjectName(QStringLiteral("textbox"));
     textbox->setGeometry(-100, -100, 10, 10);  // keeps the focus, out of sight
+    textbox->installEventFilter(this);
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -326,6 +312,11 @@ void Holder::paintEvent(QPaintEvent* event) {
     QMainWindow::paintEvent(event);
     QPainter p(this);
     p.fillRect(0, height() - 16, width(), 16, palette().window());
+}
+
+bool Holder::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == textbox && event->type() == QEvent::FocusIn) textbox_GotFocus();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void Holder::PlaceBuffMeter(int w) {

@@ -45,10 +45,6 @@ class WebBrowser;
 // The program's version, major.minor.revision.
 QString ProgramVersion();
 
-// The referee's spoken numbers: sounds\ref\<word>.wav.
-extern const std::array<QString, 20> NumberWords;
-extern const std::array<QString, 10> TensWords;
-
 class Holder : public QMainWindow,
                public WindowServices,
                public SoundWindow,
@@ -261,6 +257,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // textbox_GotFocus when the text box takes the focus.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Construction steps 1 to 18; false when the update switch ended it.

@@ -116,7 +116,11 @@ bool Holder::Spectating() const { return GameLink().Spectating(); }
 
 bool Holder::GrowingGuide() const { return game_.guides.GrowingGuide; }
 
-void Holder::redraw(bool DontCycle) { ::redraw(*this, DontCycle); }
+void Holder::redraw(bool DontCycle) {
+    ::redraw(*this, DontCycle);
+    // The device could not be made and the user was told: the program ends.
+    if (Engine && Engine->ProgramEnding()) loop_.ProgramEnding = true;
+}
 
 void Holder::GrowTrueGuides(int16_t cycs) { ::GrowTrueGuides(cycs); }
 

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QMenuBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "editor/cls_grid.h"
@@ -14,6 +15,7 @@
 #include "foundation/hive.h"
 #include "foundation/log.h"
 #include "foundation/settings_table.h"
+#include "platform/gfx/drawing_area.h"
 #include "platform/system/clock.h"
 #include "shell/command_line.h"
 #include "shell/holder.h"
@@ -132,10 +134,6 @@ TEST_F(HolderTest, TheConstructionReportsThenLogsItsStepsInOrder) {
     // The constants, the words of the spoken numbers, the grid and the store.
     EXPECT_EQ(holder.Game().referee.Legs, 3);
     EXPECT_FLOAT_EQ(holder.Game().physics.Maxd, 6.5f / 40);
-    EXPECT_EQ(NumberWords[7], QStringLiteral("eight"));
-    EXPECT_EQ(NumberWords[19], QStringLiteral("Twenty"));
-    EXPECT_EQ(TensWords[0], QString());
-    EXPECT_EQ(TensWords[9], QStringLiteral("ONEHUNDREDAND"));
     EXPECT_FLOAT_EQ(Grid().Minor, 0.1f);
     EXPECT_FLOAT_EQ(holder.CameraStep, 0.05f);
     EXPECT_TRUE(QFile::exists(fm + QStringLiteral("hive.dat")));

@@ -67,14 +67,14 @@ TEST_F(WindowLayoutTest, ThePlacementFromTheStoredFractionsAndItsRepairs) {
     } cases[] = {
         {"nothing stored: maximised", {}, true, {}},
         {"maximised y", {{"maximised", "y"}, {"MLeft", "2500"}}, true, {}},
-        {"the defaults", {{"maximised", "n"}}, false, {200, 100, 1800, 900}},
+        {"the defaults: 1 % in, 90 % of the screen", {{"maximised", "n"}}, false, {20, 10, 1800, 900}},
         {"a stored rectangle", {{"maximised", "n"}, {"MLeft", " 2500"}, {"MTop", " 1000"}, {"Mwidth", " 5000"}, {"Mheight", " 6000"}},
          false, {500, 100, 1000, 600}},
         {"a negative left", {{"maximised", "n"}, {"MLeft", "-1"}}, false, {200, 100, 1600, 800}},
-        {"a negative top", {{"maximised", "n"}, {"MTop", "-300"}}, false, {200, 0, 1800, 900}},
-        {"too narrow", {{"maximised", "n"}, {"Mwidth", "500"}}, false, {200, 100, 1800, 900}},
-        {"too tall", {{"maximised", "n"}, {"Mheight", "12000"}, {"Mwidth", "3000"}}, false, {200, 100, 600, 900}},
-        {"text after the number", {{"maximised", "n"}, {"MLeft", "1000x"}}, false, {200, 100, 1800, 900}},
+        {"a negative top", {{"maximised", "n"}, {"MTop", "-300"}}, false, {20, 0, 1800, 900}},
+        {"too narrow", {{"maximised", "n"}, {"Mwidth", "500"}}, false, {20, 10, 1800, 900}},
+        {"too tall", {{"maximised", "n"}, {"Mheight", "12000"}, {"Mwidth", "3000"}}, false, {20, 10, 600, 900}},
+        {"text after the number", {{"maximised", "n"}, {"MLeft", "1000x"}}, false, {200, 10, 1800, 900}},
     };
     for (const Case& c : cases) {
         hive.Clear();

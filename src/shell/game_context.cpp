@@ -25,6 +25,7 @@ GameContext::GameContext() {
     InstallCameras(&cameras);
     InstallDeviceSwitches(&switches);
     InstallModes(&modes);
+    InstallBoxes(&boxes);
 }
 
 GameContext::~GameContext() {
@@ -52,4 +53,5 @@ GameContext::~GameContext() {
     if (&Cameras() == &cameras) InstallCameras(nullptr);
     if (&Switches() == &switches) InstallDeviceSwitches(nullptr);
     if (&Modes() == &modes) InstallModes(nullptr);
+    if (&Boxes() == &boxes) InstallBoxes(nullptr);
 }

@@ -25,6 +25,7 @@
 #include "online/link/link_state.h"
 #include "engine/camera_state.h"
 #include "engine/device_switches.h"
+#include "shell/message_boxes.h"
 #include "shell/modes.h"
 
 class GameContext {
@@ -58,4 +59,5 @@ public:
     CameraState cameras;
     DeviceSwitches switches;
     ModeState modes;
+    StackedBoxes boxes;
 };

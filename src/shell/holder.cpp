@@ -259,6 +259,8 @@ void Holder::PlaceAndShow() {
     Form_Load();
     const WindowPlacement p = StoredPlacement(ScreenRect());
     if (p.Maximised) {
+        // The whole screen also where no window manager maximises windows.
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());
         showMaximized();
     } else {
         show();

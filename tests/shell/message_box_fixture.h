@@ -7,9 +7,12 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStringList>
+#include <gtest/gtest.h>
 
 #include "modes_recorder.h"
+#include "online/link/exit_program.h"
 #include "platform/system/clock.h"
+#include "platform/system/program_error.h"
 #include "rules/rules_recorders.h"
 #include "shell/action_calls.h"
 #include "shell/message_boxes.h"
@@ -17,7 +20,10 @@
 
 class RecordingActions : public ActionCalls {
 public:
-    void NextPlayer() override { calls << QStringLiteral("NextPlayer"); }
+    void NextPlayer() override {
+        calls << QStringLiteral("NextPlayer");
+        if (failNextPlayer) RaiseError(QStringLiteral("Object variable not set"), 91);
+    }
     void SetWhiteInHand(int32_t v) override { calls << QStringLiteral("WhiteInHand %1").arg(v); }
     void reportwin(int16_t winner, bool flag) override {
         calls << QStringLiteral("reportwin %1 %2").arg(winner).arg(flag ? 1 : 0);
@@ -43,8 +49,36 @@ public:
     void OpenWebAddress(const QString& url) override { calls << QStringLiteral("open ") + url; }
 
     bool bufferDrains = true;
+    bool failNextPlayer = false;
     RecordingLink* link = nullptr;
     QStringList calls;
+};
+
+// Leaving and conceding: the flags raised, the room closed, the reason
+// asked for, the probe's answer.
+class RecordingLeaving : public LeavingCalls {
+public:
+    void SetQuitComputerGo() override { calls << QStringLiteral("QuitComputerGo"); }
+    void SetProgramEnding() override { calls << QStringLiteral("ProgramEnding"); }
+    void CloseRoomSocket() override { calls << QStringLiteral("CloseRoomSocket"); }
+    QString InputBox(const QString& prompt, const QString& title, const QString& Default) override {
+        calls << QStringLiteral("InputBox ") + title;
+        prompts << prompt;
+        EXPECT_TRUE(Default.isEmpty());
+        return reason;
+    }
+    bool InternetConnected() override {
+        calls << QStringLiteral("InternetConnected");
+        return internet;
+    }
+    void checkforgameover(bool conceded) override {
+        calls << QStringLiteral("checkforgameover %1").arg(conceded ? 1 : 0);
+    }
+
+    QString reason;
+    bool internet = true;
+    QStringList calls;
+    QStringList prompts;
 };
 
 class MessageBoxFixture : protected RulesRecorders {
@@ -53,6 +87,7 @@ protected:
         platform::SetClock(&clock);
         InstallModeWindow(&modeWindow);
         InstallActionCalls(&actions);
+        InstallLeavingCalls(&leaving);
         actions.link = &link;
         SetupHelpText();
         setupplayers();
@@ -61,6 +96,7 @@ protected:
         ClearMessage(QString());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         InstallActionCalls(nullptr);
+        InstallLeavingCalls(nullptr);
         InstallModeWindow(nullptr);
         platform::SetClock(nullptr);
     }
@@ -89,4 +125,18 @@ protected:
     platform::FixedClock clock{QDateTime(QDate(2026, 12, 14), QTime(13, 0, 0))};
     RecordingModeWindow modeWindow;
     RecordingActions actions;
+    RecordingLeaving leaving;
 };
+
+// Each of expected appears in list, in this order (other entries may come between).
+inline ::testing::AssertionResult InOrder(const QStringList& list, const QStringList& expected) {
+    qsizetype at = 0;
+    for (const QString& e : expected) {
+        at = list.indexOf(e, at);
+        if (at < 0)
+            return ::testing::AssertionFailure()
+                   << "\"" << e.toStdString() << "\" missing or out of order in: " << list.join(" | ").toStdString();
+        ++at;
+    }
+    return ::testing::AssertionSuccess();
+}

@@ -295,9 +295,12 @@ void Holder::textbox_GotFocus() {
 }
 
 void Holder::closeEvent(QCloseEvent* event) {
-    // Until the quitting questions exist a close request ends the program.
-    loop_.ProgramEnding = true;
-    event->accept();
+    // While the DirectX object is held the close is cancelled and the
+    // question that fits is asked instead.
+    if (Form_QueryUnload(static_cast<bool>(Engine)))
+        event->ignore();
+    else
+        event->accept();
 }
 
 void Holder::resizeEvent(QResizeEvent* event) {

@@ -28,6 +28,8 @@
 #include "shell/command_line.h"
 #include "shell/game_context.h"
 #include "shell/main_loop.h"
+#include "shell/modes.h"
+#include "shell/quitting.h"
 #include "shell/window_layout.h"
 
 class QAction;
@@ -56,7 +58,8 @@ class Holder : public QMainWindow,
                public RulesWindow,
                public TickWindow,
                public GuideWindow,
-               public SmashReportLink {
+               public SmashReportLink,
+               public ModeWindow {
     Q_OBJECT
 public:
     // args: the command line without the program name; programDir: the
@@ -252,6 +255,15 @@ public:
     // ---------------------------------------------------- SmashReportLink
     void SendWinSocketData(const QString& datagram) override;
 
+    // ------------------------------------------------------- ModeWindow
+    void ShowHelp(const QString& text, const QString& cssClass) override;
+    float GridMinor() const override;
+    void SetMousePointer(int16_t shape) override;
+    void UseImage1Icon() override;
+    RECT WindowRect() const override;
+    bool CurrentViewRect(RECT& rect) const override;
+    void ShowCurrentViewBorder() override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -272,6 +284,7 @@ private:
 
     GameContext game_;
     LoopState loop_;
+    ShellLeaving leaving_;
     WindowLayout layout_;
     ViewDrawing viewDrawing_;
     std::unique_ptr<ClsViewSet> viewSet_;

@@ -2,6 +2,8 @@
 // frame drawing, the engine and its views, the referee, the tick and the
 // guides.
 #include <QApplication>
+#include <QCursor>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -30,6 +32,8 @@
 #include "rules/start_game.h"
 #include "scene/cls_scene.h"
 #include "shell/holder.h"
+#include "editor/cls_grid.h"
+#include "shell/message_boxes.h"
 #include "shell/modes.h"
 
 namespace {
@@ -50,6 +54,9 @@ void Holder::InstallHosts() {
     InstallTickWindow(this);
     InstallGuideWindow(this);
     InstallSmashReport(this);
+    InstallModeWindow(this);
+    InstallLeavingCalls(&leaving_);
+    Boxes().owner = this;
 }
 
 void Holder::RemoveHosts() {
@@ -58,27 +65,15 @@ void Holder::RemoveHosts() {
     if (&TickHost() == this) InstallTickWindow(nullptr);
     if (&GuideHost() == this) InstallGuideWindow(nullptr);
     if (&SmashReport() == this) InstallSmashReport(nullptr);
+    if (&ModeHost() == this) InstallModeWindow(nullptr);
+    if (&Leaving() == &leaving_) InstallLeavingCalls(nullptr);
 }
 
 // ------------------------------------------------------------ WindowServices
 
 long Holder::MyMsgBox(const QString& prompt, long buttons, const QString& title,
                       const MsgBoxOptions& options) {
-    int& shown = boxShown_[title + QLatin1Char('\n') + prompt];
-    if (options.maxtimes > 0 && shown >= options.maxtimes) return 0;
-    ++shown;
-    auto* box = new QMessageBox(options.Critical ? QMessageBox::Critical : QMessageBox::Information,
-                                title, prompt, QMessageBox::NoButton, this);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    if (buttons == 0) {
-        box->addButton(QMessageBox::Ok);
-    } else {
-        box->addButton(options.ybtext, QMessageBox::YesRole);
-        box->addButton(options.nbtext, QMessageBox::NoRole);
-    }
-    box->setModal(false);
-    box->show();  // never waits
-    return 0;
+    return ::MyMsgBox(prompt, buttons, title, options);
 }
 
 void Holder::PlainMessage(const QString& text, const QString& title) {
@@ -87,7 +82,7 @@ void Holder::PlainMessage(const QString& text, const QString& title) {
 
 void Holder::SetHelpLine(const QString& text) { statusBar()->showMessage(text); }
 
-void Holder::ClearMessage(const QString&) {}
+void Holder::ClearMessage(const QString& title) { ::ClearMessage(title); }
 
 void Holder::LanguageChanged() { TranslateMenus(this); }
 
@@ -320,3 +315,45 @@ bool Holder::BallTrailsChecked() const { return MenuChecked(QStringLiteral("MnuT
 bool Holder::ObjectBallPathChecked() const { return MenuChecked(QStringLiteral("MnuObjectBallPath")); }
 
 void Holder::SendWinSocketData(const QString& datagram) { ::SendWinSocketData(datagram); }
+
+// ---------------------------------------------------------------- ModeWindow
+
+void Holder::ShowHelp(const QString& text, const QString& cssClass) {
+    if (viewSet_) viewSet_->ShowHelp(text, cssClass);
+}
+
+float Holder::GridMinor() const { return Grid().Minor; }
+
+void Holder::SetMousePointer(int16_t shape) {
+    if (shape == kCustomPointer && Image1 && !Image1->pixmap().isNull())
+        setCursor(QCursor(Image1->pixmap()));
+    else
+        unsetCursor();
+}
+
+void Holder::UseImage1Icon() {}
+
+RECT Holder::WindowRect() const {
+    const QRect r = frameGeometry();
+    RECT out;
+    out.Left = r.left();
+    out.Top = r.top();
+    out.Right = r.left() + r.width();
+    out.Bottom = r.top() + r.height();
+    return out;
+}
+
+bool Holder::CurrentViewRect(RECT& rect) const {
+    if (!viewSet_ || viewSet_->CurrentViewIndex == 0) return false;
+    rect = viewSet_->view(viewSet_->CurrentViewIndex).FormRect();
+    const QPoint offset = area_->mapTo(this, QPoint(0, 0));
+    rect.Left += offset.x();
+    rect.Right += offset.x();
+    rect.Top += offset.y();
+    rect.Bottom += offset.y();
+    return true;
+}
+
+void Holder::ShowCurrentViewBorder() {
+    if (viewSet_ && viewSet_->CurrentViewIndex != 0) viewSet_->view(viewSet_->CurrentViewIndex).Bordervisible(true);
+}

@@ -131,7 +131,7 @@ void Holder::BuildMenus() {
     on("mnu9legs", [] { mnu9legs_Click(); });
     on("mnu15legs", [] { mnu15legs_Click(); });
     on("PassBreak", [] { PassBreak_Click(); });
-    on("exit", [this] { close(); });
+    on("exit", [] { exit_Click(); });
 
     auto* profile = new QAction(this);
     profile->setShortcut(Qt::Key_F3);

@@ -20,6 +20,7 @@
 #include "shell/command_line.h"
 #include "shell/holder.h"
 #include "shell/main_loop.h"
+#include "shell/quitting.h"
 
 namespace {
 
@@ -189,11 +190,16 @@ TEST_F(HolderTest, ShownTheFirstFrameMakesTheEngineAndClosingEndsTheLoop) {
     EXPECT_TRUE(holder.Slewtimer->isActive());
     EXPECT_TRUE(LogText().contains("Needs rebuilding"));
 
+    // Closing asks first while the engine is held; the answer's code ends the program.
     holder.close();
+    EXPECT_TRUE(holder.isVisible());
+    EXPECT_FALSE(holder.ProgramEnding());
+    Exitprogram();
     EXPECT_TRUE(holder.ProgramEnding());
     EXPECT_FALSE(MainPass(holder));
     MainShutdown(holder);
     EXPECT_FALSE(Engine);
+    EXPECT_FALSE(holder.isVisible());
     EXPECT_FALSE(holder.SendData->isActive());
     EXPECT_TRUE(holder.State().QuittingProgram);
     EXPECT_TRUE(LogText().contains("Shutdown complete"));

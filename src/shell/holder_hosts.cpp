@@ -207,6 +207,7 @@ void Holder::PlaceViewWindows() {
 void Holder::AfterRebuild() {
     refreshPanel_ = true;
     Slewtimer->start();
+    WelcomeQuestion();  // in mode 116 only
 }
 
 // ---------------------------------------------------------------- EngineHost

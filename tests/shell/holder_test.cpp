@@ -5,11 +5,13 @@
 #include <QDir>
 #include <QFile>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include "editor/cls_grid.h"
+#include "engine/camera_type.h"
 #include "engine/cls_d3d_engine.h"
 #include "engine/view_set.h"
 #include "foundation/hive.h"
@@ -189,6 +191,26 @@ TEST_F(HolderTest, ShownTheFirstFrameMakesTheEngineAndClosingEndsTheLoop) {
     EXPECT_TRUE(holder.RefreshPanel());
     EXPECT_TRUE(holder.Slewtimer->isActive());
     EXPECT_TRUE(LogText().contains("Needs rebuilding"));
+
+    // A view's close button hides that view; the chat view its panel too.
+    ClsViewSet& set = *holder.ViewSet();
+    const struct {
+        int32_t type;
+        bool chatPanelAfter, helpPanelAfter;
+    } closes[] = {{CameraTypeOverhead, true, true}, {CameraTypeChat, false, true}};
+    for (const auto& c : closes) {
+        holder.chatPanel.ChatFrame->show();
+        holder.helpframe->show();
+        holder.PbClose->show();
+        set.CurrentViewIndex = set.FindView(c.type);
+        ASSERT_GT(set.CurrentViewIndex, 0) << c.type;
+        holder.PbClose_Click();
+        EXPECT_FALSE(set.view(set.CurrentViewIndex).visible) << c.type;
+        EXPECT_FALSE(holder.Surf(set.CurrentViewIndex)->isVisible()) << c.type;
+        EXPECT_FALSE(holder.PbClose->isVisible()) << c.type;
+        EXPECT_EQ(holder.chatPanel.ChatFrame->isVisible(), c.chatPanelAfter) << c.type;
+        EXPECT_EQ(holder.helpframe->isVisible(), c.helpPanelAfter) << c.type;
+    }
 
     // Closing asks first while the engine is held; the answer's code ends the program.
     holder.close();

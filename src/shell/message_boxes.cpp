@@ -7,7 +7,6 @@
 
 #include "foundation/hive.h"
 #include "foundation/leading_number.h"
-#include "foundation/skin_painter.h"
 #include "foundation/translation.h"
 #include "rules/rules_link.h"
 #include "shell/modes.h"
@@ -91,7 +90,7 @@ long MyMsgBox(const QString& Prompt, long Buttons, const QString& title, const M
     box->Display(prompt, title, static_cast<int16_t>(Buttons), static_cast<int32_t>(options.yesop),
                  static_cast<int32_t>(options.noop), options.Critical, options.ShowURL, options.NavigateURL,
                  options.yoff, ybtext, nbtext);
-    PaintForm(*box, true);
+    box->Paint();
     PlaceMessageForm(*box);
     box->raise();
     box->Critical = options.Critical;
@@ -107,7 +106,7 @@ long MyMsgBox3(const QString& Prompt, const QString& title, long op1, const QStr
     box->Display3(Prompt, title, static_cast<int32_t>(op1), t1, static_cast<int32_t>(op2), t2,
                   static_cast<int32_t>(op3), t3);
     PlaceMessageForm(*box);
-    PaintForm(*box, true);
+    box->Paint();
     box->raise();
     box->Critical = false;
     box->show();
@@ -121,7 +120,7 @@ long MyMsgBox4(const QString& Prompt, const QString& title, long op1, const QStr
     box->Display4(Prompt, title, static_cast<int32_t>(op1), t1, static_cast<int32_t>(op2), t2,
                   static_cast<int32_t>(op3), t3, static_cast<int32_t>(op4), t4);
     PlaceMessageForm(*box);
-    PaintForm(*box, true);
+    box->Paint();
     box->raise();
     box->Critical = false;
     box->show();

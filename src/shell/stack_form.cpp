@@ -22,6 +22,10 @@ namespace {
 
 constexpr int kPressWaitMs = 200;
 constexpr int kFontSize = 10;
+// The prompt's colour over the skin's dark background.
+const QColor kPromptText(235, 235, 210);
+// How far the skin's background is tinted towards the box's BackColor.
+constexpr float kBackTint = 0.3f;
 
 int Pixels(int twips) { return (twips + StackForm::kTwipsPerPixel / 2) / StackForm::kTwipsPerPixel; }
 
@@ -47,6 +51,7 @@ StackForm::StackForm(QWidget* parent) : SkinnedForm(parent) {
     setModal(false);
     setFixedSize(Pixels(kClientWidth), Pixels(kClientHeight));
     setProperty("BackColor", kNormalBackColor);
+    TextColor = kPromptText;
     // The surface takes the window's size now, before the painter draws on it.
     QResizeEvent fitted(size(), QSize());
     SkinnedForm::resizeEvent(&fitted);
@@ -91,6 +96,16 @@ QRect StackForm::Twips(const QWidget* control) {
     const QRect r = control->geometry();
     return {r.x() * kTwipsPerPixel, r.y() * kTwipsPerPixel, r.width() * kTwipsPerPixel,
             r.height() * kTwipsPerPixel};
+}
+
+void StackForm::Paint() {
+    PaintForm(*this, true);
+    // The back colour shows through the skin, so a critical box stands out.
+    const int32_t back = property("BackColor").toInt();
+    TintRect(*this, 0, 0, static_cast<int16_t>(width()), static_cast<int16_t>(height()), kBackTint,
+             static_cast<uint8_t>(back & 0xFF), static_cast<uint8_t>((back >> 8) & 0xFF),
+             static_cast<uint8_t>((back >> 16) & 0xFF));
+    PaintForm(*this, false);
 }
 
 void StackForm::SetCaption(QWidget* control, const QString& text) { control->setProperty("tag", text); }

@@ -66,6 +66,10 @@ public:
     void BtnWithDraw_Click();
     void LblURL_Click();
 
+    // The skin painter draws the box: its background tinted by BackColor,
+    // then the prompt and the buttons.
+    void Paint();
+
     // The box has been closed (it is deleted once events run).
     bool Closed() const { return closed_; }
     // A control's place in twips (left, top, width, height), from its pixels.

@@ -14,8 +14,6 @@ public:
     // ------------------------------------------------------ the referee
     // Passes the turn to the other player.
     virtual void NextPlayer() {}
-    // The player's own "white in hand" flag (-1 or 0).
-    virtual void SetWhiteInHand(int32_t /*v*/) {}
 
     // ------------------------------------------- result and game servers
     // Reports the game won by winner to the result server.

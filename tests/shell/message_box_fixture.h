@@ -24,7 +24,6 @@ public:
         calls << QStringLiteral("NextPlayer");
         if (failNextPlayer) RaiseError(QStringLiteral("Object variable not set"), 91);
     }
-    void SetWhiteInHand(int32_t v) override { calls << QStringLiteral("WhiteInHand %1").arg(v); }
     void reportwin(int16_t winner, bool flag) override {
         calls << QStringLiteral("reportwin %1 %2").arg(winner).arg(flag ? 1 : 0);
     }

@@ -1,5 +1,6 @@
 #include "platform/net/url_probe.h"
 
+#include <QCoreApplication>
 #include <QSslSocket>
 #include <QTcpSocket>
 #include <QUrl>
@@ -27,8 +28,9 @@ bool UrlAnswers(const QString& url, int timeoutMs) {
         if (!socket->waitForConnected(timeoutMs)) return false;
     }
     const QByteArray path = u.path(QUrl::FullyEncoded).isEmpty() ? QByteArray("/") : u.path(QUrl::FullyEncoded).toLatin1();
-    // The answer must come from the server, not from a cache.
-    socket->write("GET " + path + " HTTP/1.1\r\nHost: " + u.host().toLatin1() +
+    // The program names itself; the answer must come from the server, not from a cache.
+    socket->write("GET " + path + " HTTP/1.1\r\nHost: " + u.host().toLatin1() + "\r\nUser-Agent: " +
+                  QCoreApplication::applicationName().toLatin1() +
                   "\r\nCache-Control: no-cache\r\nPragma: no-cache\r\nConnection: close\r\n\r\n");
     if (!socket->waitForBytesWritten(timeoutMs)) return false;
     while (!socket->canReadLine()) {

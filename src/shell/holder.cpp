@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMessageBox>
 #include <QPainter>
 #include <QProcess>
 #include <QPushButton>
@@ -89,11 +90,15 @@ bool Holder::Form_Initialize(const QStringList& args, const QString& programDir)
     s.ProgramFolder = ProgramFolderFor(switches, programDir);
     s.temppath = DataFolderPath();
     if (!CreateDataFolder(s.temppath)) {
-        PlainMessage(QStringLiteral("The program was unable to create the folder ") + s.temppath +
-                         QStringLiteral("\nYou may need to run the program 'as administrator' for the first "
-                                        "time (to make this folder).\n\nRight click the desktop icon and choose "
-                                        "'Run as Adimistrator"),
-                     QStringLiteral("First Time"));
+        // The construction goes on; the log and the settings then fail on their own.
+        QString folder = s.temppath;
+        folder.chop(1);
+        QMessageBox::critical(
+            nullptr, QStringLiteral("First Time"),
+            QStringLiteral("The program was unable to create the folder ") + folder +
+                QStringLiteral("\nYou may need to run the program 'as administrator' for the first time (to make "
+                               "this folder).\n\nRight click the desktop icon and choose 'Run as Adimistrator\n\n"
+                               "The error description was:Path/File access error"));
     }
     ReportError(QStringLiteral("Pogrammdata:") + s.temppath, false);
     ReportError(QStringLiteral("App Path:") + s.ProgramFolder, false);

@@ -255,7 +255,8 @@ void Holder::Form_Load() {
     mnuPlaySounds->setChecked(
         Hive().GetValue(QStringLiteral("PlaySounds"), QStringLiteral("True")).compare(
             QStringLiteral("False"), Qt::CaseInsensitive) != 0);
-    setWindowTitle(QStringLiteral("Feltmark ") + ProgramVersion());
+    setWindowTitle(QStringLiteral("Feltmark ") + ProgramVersion() +
+                   (Sound().SoundAvailable ? QStringLiteral("d") : QString()));
 }
 
 void Holder::PlaceAndShow() {

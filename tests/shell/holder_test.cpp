@@ -14,6 +14,7 @@
 #include "engine/camera_type.h"
 #include "engine/cls_d3d_engine.h"
 #include "engine/view_set.h"
+#include "foundation/clock.h"
 #include "foundation/hive.h"
 #include "foundation/log.h"
 #include "foundation/settings_table.h"
@@ -191,6 +192,19 @@ TEST_F(HolderTest, ShownTheFirstFrameMakesTheEngineAndClosingEndsTheLoop) {
     EXPECT_TRUE(holder.RefreshPanel());
     EXPECT_TRUE(holder.Slewtimer->isActive());
     EXPECT_TRUE(LogText().contains("Needs rebuilding"));
+
+    // A resize with the engine in place: the rebuild waits until it settles.
+    holder.resize(holder.width() - 40, holder.height() - 30);
+    holder.DoEvents();
+    EXPECT_EQ(holder.ResizedAt(), HighResClock());
+    clock.Advance(0.1);
+    ASSERT_TRUE(MainPass(holder));
+    EXPECT_NE(holder.ResizedAt(), 0.0);
+    clock.Advance(0.3);
+    ASSERT_TRUE(MainPass(holder));
+    EXPECT_EQ(holder.ResizedAt(), 0.0);
+    EXPECT_EQ(holder.ViewSet()->Views(), 5);
+    EXPECT_EQ(Hive().GetValue(QStringLiteral("layout"), QString()), QStringLiteral("1"));
 
     // A view's close button hides that view; the chat view its panel too.
     ClsViewSet& set = *holder.ViewSet();

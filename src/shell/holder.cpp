@@ -303,10 +303,14 @@ void Holder::textbox_GotFocus() {
 void Holder::closeEvent(QCloseEvent* event) {
     // While the DirectX object is held the close is cancelled and the
     // question that fits is asked instead.
-    if (Form_QueryUnload(static_cast<bool>(Engine)))
+    if (Form_QueryUnload(static_cast<bool>(Engine))) {
         event->ignore();
-    else
-        event->accept();
+        return;
+    }
+    event->accept();
+    // Closed before the first frame made the engine: nothing would be left
+    // to close, so the loop ends too.
+    loop_.ProgramEnding = true;
 }
 
 void Holder::resizeEvent(QResizeEvent* event) {

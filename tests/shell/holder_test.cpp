@@ -242,3 +242,17 @@ TEST_F(HolderTest, ShownTheFirstFrameMakesTheEngineAndClosingEndsTheLoop) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HolderTest, ClosedBeforeTheFirstFrameTheLoopEnds) {
+    Holder holder({}, ProgramDir());
+    Hive().SetValue(QStringLiteral("lang"), QStringLiteral("English.txt"));
+    holder.Show();
+    ASSERT_FALSE(Engine);
+    holder.close();
+    EXPECT_FALSE(holder.isVisible());
+    EXPECT_TRUE(holder.ProgramEnding());
+}
+
+}  // namespace

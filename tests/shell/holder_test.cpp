@@ -241,10 +241,6 @@ TEST_F(HolderTest, ShownTheFirstFrameMakesTheEngineAndClosingEndsTheLoop) {
     EXPECT_TRUE(LogText().contains("Shutdown complete"));
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(HolderTest, ClosedBeforeTheFirstFrameTheLoopEnds) {
     Holder holder({}, ProgramDir());
     Hive().SetValue(QStringLiteral("lang"), QStringLiteral("English.txt"));

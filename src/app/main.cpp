@@ -2,8 +2,8 @@
 #include <QApplication>
 #include <QSurfaceFormat>
 
-#include "platform/system/clock.h"
 #include "shell/holder.h"
+#include "shell/main_loop.h"
 
 int main(int argc, char* argv[]) {
     QSurfaceFormat format;
@@ -16,13 +16,7 @@ int main(int argc, char* argv[]) {
     args.removeFirst();
 
     Holder holder(args, QCoreApplication::applicationDirPath());
-    holder.show();
-    holder.Form_Load();
-
-    // The frame loop: lets pending events run until the window is closed.
-    while (!holder.ProgramEnding()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        platform::TheClock().SleepMs(5);
-    }
-    return 0;
+    if (holder.Updating()) return 0;  // the new program file runs instead
+    // The program's own loop runs the events; the toolkit's never does.
+    return Main(holder);
 }

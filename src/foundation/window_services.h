@@ -10,11 +10,11 @@
 struct MsgBoxOptions {
     long yesop = 0;  // action code of the first button (3: nothing)
     long noop = 0;   // action code of the second button
-    long maxtimes = 0;  // how often the same box may be shown (0: no limit)
+    long maxtimes = 0;  // how often a box with this title is ever shown (0: no limit)
     bool Critical = false;
-    bool ShowURL = false;
-    QString NavigateURL;
-    QString yoff;
+    QString ShowURL;      // the link's text
+    QString NavigateURL;  // the link's target; empty shows no link
+    int yoff = 0;         // the link's top, twips
     QString ybtext = QStringLiteral("Yes");
     QString nbtext = QStringLiteral("No");
     long NewNonMessagepointer = 0;

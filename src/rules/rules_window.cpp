@@ -16,8 +16,8 @@ public:
     void NewGame_Click() override {}
     bool EditingTable() const override { return false; }
     void SetRefreshPanel() override {}
-    float ResizedAt() const override { return resizedAt_; }
-    void SetResizedAt(float t) override { resizedAt_ = t; }
+    double ResizedAt() const override { return resizedAt_; }
+    void SetResizedAt(double t) override { resizedAt_ = t; }
     void FocusTextbox() override {}
     QString Iam() const override { return {}; }
     bool HandFlag() const override { return false; }
@@ -38,7 +38,7 @@ public:
 
 private:
     int32_t mode_ = 0;
-    float resizedAt_ = 0;
+    double resizedAt_ = 0;
     QHash<QString, bool> checked_;
 };
 

@@ -35,9 +35,11 @@ public:
     virtual bool EditingTable() const = 0;
     // The score panel is redrawn in the next frame.
     virtual void SetRefreshPanel() = 0;
-    // The time of the last window resize.
-    virtual float ResizedAt() const = 0;
-    virtual void SetResizedAt(float t) = 0;
+    // The rebuild request: the HighResClock seconds of the last window
+    // resize, 1 or 0.15 for the next frame (0.15 with the table's stored
+    // cameras), 0 when nothing is pending.
+    virtual double ResizedAt() const = 0;
+    virtual void SetResizedAt(double t) = 0;
     // Clears the chat-compose focus flag and gives the keyboard focus to the
     // window's text box.
     virtual void FocusTextbox() = 0;

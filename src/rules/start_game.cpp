@@ -32,7 +32,7 @@ constexpr size_t kGravitySetting = 11;
 // Width of the printed table markings, metres.
 constexpr float kMarkWidth = 0.005f;
 // The resize marker value that StartGame leaves alone.
-constexpr float kKeptResizeMarker = 0.15f;
+constexpr double kKeptResizeMarker = 0.15;
 
 const QString kDefaultVenue = QStringLiteral("Snooker7.scn");
 
@@ -168,7 +168,7 @@ void StartGameSteps(const QString& Venue, const QString& P1Name, const QString& 
 
     SetMenusFromGameType(game.GameType, 0);
 
-    if (ui.ResizedAt() != kKeptResizeMarker) ui.SetResizedAt(1.0f);
+    if (ui.ResizedAt() != kKeptResizeMarker) ui.SetResizedAt(1.0);
 
     if (ref.Player(1).IsComputer) ReportError(QStringLiteral("P1 is computer"), true);
 

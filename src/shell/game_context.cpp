@@ -24,6 +24,8 @@ GameContext::GameContext() {
     InstallLink(&link);
     InstallCameras(&cameras);
     InstallDeviceSwitches(&switches);
+    InstallModes(&modes);
+    InstallBoxes(&boxes);
 }
 
 GameContext::~GameContext() {
@@ -50,4 +52,6 @@ GameContext::~GameContext() {
     if (&Link() == &link) InstallLink(nullptr);
     if (&Cameras() == &cameras) InstallCameras(nullptr);
     if (&Switches() == &switches) InstallDeviceSwitches(nullptr);
+    if (&Modes() == &modes) InstallModes(nullptr);
+    if (&Boxes() == &boxes) InstallBoxes(nullptr);
 }

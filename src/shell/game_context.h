@@ -25,6 +25,8 @@
 #include "online/link/link_state.h"
 #include "engine/camera_state.h"
 #include "engine/device_switches.h"
+#include "shell/message_boxes.h"
+#include "shell/modes.h"
 
 class GameContext {
 public:
@@ -56,4 +58,6 @@ public:
     LinkState link;
     CameraState cameras;
     DeviceSwitches switches;
+    ModeState modes;
+    StackedBoxes boxes;
 };

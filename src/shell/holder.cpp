@@ -2,60 +2,240 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QMenuBar>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
+#include <QPainter>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 
-#include "foundation/hive.h"
+#include "editor/cls_grid.h"
+#include "engine/cls_d3d_engine.h"
+#include "foundation/clock.h"
 #include "foundation/error_trap.h"
+#include "foundation/hive.h"
 #include "foundation/language_form.h"
+#include "foundation/settings_form.h"
+#include "foundation/translator_setup.h"
 #include "foundation/log.h"
 #include "foundation/profiler.h"
-#include "foundation/settings_form.h"
+#include "foundation/random.h"
 #include "foundation/settings_table.h"
 #include "foundation/sound_controls.h"
 #include "foundation/translation.h"
-#include "foundation/translator_setup.h"
 #include "online/link/link_state.h"
 #include "online/link/result_socket.h"
+#include "platform/gfx/drawing_area.h"
+#include "platform/gfx/view_surface.h"
+#include "platform/system/clock.h"
 #include "platform/system/volume_serial.h"
+#include "platform/web/web_browser.h"
 #include "rules/players.h"
+#include "scene/cls_scene.h"
 #include "scene/material_library.h"
 #include "shell/program_folders.h"
 
+QString ProgramVersion() { return QStringLiteral("1.0.0"); }
+
 Holder::Holder(const QStringList& args, const QString& programDir) {
     SetWindowServices(this);
+    InstallLoop(&loop_);
     setWindowTitle(QStringLiteral("Feltmark"));
-    resize(1024, 768);
-    Form_Initialize(args, programDir);
+    if (!Form_Initialize(args, programDir)) {
+        updating_ = true;
+        return;
+    }
+    BuildControls();
+    BuildTimers();
     BuildMenus();
+    InstallHosts();
     Sound().window = this;
-    StartSoundTimer(this);
 }
 
 Holder::~Holder() {
+    viewSet_.reset();
+    Engine.reset();
+    RemoveHosts();
     if (Sound().window == this) Sound().window = nullptr;
     if (&Window() == this) SetWindowServices(nullptr);
+    if (&Loop() == &loop_) InstallLoop(nullptr);
 }
 
-void Holder::Form_Initialize(const QStringList& args, const QString& programDir) {
+bool Holder::Form_Initialize(const QStringList& args, const QString& programDir) {
     FoundationState& s = game_.foundation;
+    PhysicsParams& physics = game_.physics;
+
+    // 1. Before any log exists these reach the error window only.
+    const QString version = QStringLiteral("Version:") + ProgramVersion();
+    ReportError(version, false);
+    ReportError(QStringLiteral("Command:") + JoinedCommandLine(args), false);
+    ReportError(QLocale::c().toString(platform::TheClock().Now(), QStringLiteral("dddd MMM dd hh:mm:ss")),
+                false);
+
+    // 2. The switches.
     s.CommandLine = args;
-    s.ProgramFolder = ProgramFolderFromCommandLine(args, programDir);
+    s.MyFontName = QStringLiteral("arial");
+    s.charset = 0;
+    switches = ReadCommandSwitches(args);
+    WithReflections = switches.WithReflections;
+    BallTextureSize = switches.BallTextureSize;
+    physics.CyclesPerSecond = 40;
+
+    // 3, 4, 5. The program and data folders.
+    s.ProgramFolder = ProgramFolderFor(switches, programDir);
     s.temppath = DataFolderPath();
     if (!CreateDataFolder(s.temppath)) {
-        PlainMessage(QStringLiteral("Unable to create the folder ") + s.temppath, QStringLiteral("First Time"));
+        // The construction goes on; the log and the settings then fail on their own.
+        QString folder = s.temppath;
+        folder.chop(1);
+        QMessageBox::critical(
+            nullptr, QStringLiteral("First Time"),
+            QStringLiteral("The program was unable to create the folder ") + folder +
+                QStringLiteral("\nYou may need to run the program 'as administrator' for the first time (to make "
+                               "this folder).\n\nRight click the desktop icon and choose 'Run as Adimistrator\n\n"
+                               "The error description was:Path/File access error"));
     }
-    // Before any log exists these reach the error window only.
     ReportError(QStringLiteral("Pogrammdata:") + s.temppath, false);
     ReportError(QStringLiteral("App Path:") + s.ProgramFolder, false);
+
+    // 6. The log starts.
     WriteLog(QStringLiteral("Holder_Init"), true);
+    WriteLog(version);
+
+    // 7. Constants of the ball and the cue.
+    MarkerRadius = 0.01f;
+    showskins = true;
+    ShowAllVerts = true;
+    physics.BallRadius = 0.0625f / 2;
+    FullDraw = 0.12f;
+    physics.BallMass = 0.25f;
+
+    // 8, 9. The profiler and clock; the volume serial.
     InitProfiler();
+    WriteLog(QStringLiteral("gvi"));
     s.Volserial = platform::VolumeSerial();
-    TrapErrors(QString(QStringLiteral("Form_Initialize")), [] {
-        OpenHive();
-        setupplayers();
-    });
+
+    // 10, 11.
+    physics.Maxv = 6.5f;
+    physics.Maxd = physics.Maxv / physics.CyclesPerSecond;
+    WriteLog(QStringLiteral("Programdata=") + s.temppath);
+
+    // 12. Finishing an update ends the run here.
+    if (switches.Update) {
+        FinishUpdate(switches.UpdateFile);
+        return false;
+    }
+
+    // 13 to 17.
+    WriteLog(QStringLiteral("Dixuinit"));
+    Frequency = platform::TheClock().CounterFrequency();
+    WriteLog(QStringLiteral("tablebackbuff"));
+    game_.inPlay.Scene = std::make_shared<clsscene>();
+    Randomize();
+    game_.referee.Legs = 3;
+    WriteLog(QStringLiteral("setupplayers"));
+    setupplayers();
+    Grid().Setup(1.0f, 0.1f, {0, 0, 0}, {0, 0, 1}, {0, 1, 0});
+    CameraStep = Grid().Minor / 2;
+
+    // 18. The settings store, with first-run values when it has no file.
+    OpenHive();
+    return true;
+}
+
+void Holder::FinishUpdate(const QString& name) {
+    WriteLog(QStringLiteral("renaming"));
+    platform::TheClock().SleepMs(1000);
+    const QString path = Shared().ProgramFolder + name;
+    Updater().ReplaceProgramFile(path);
+    Updater().StartProgram(path);
+    DoEvents();
+}
+
+void Holder::BuildControls() {
+    area_ = new platform::DrawingArea(this);
+    area_->setObjectName(QStringLiteral("Surf0"));
+    setCentralWidget(area_);
+
+    BuffMeter = new QWidget(this);
+    BuffMeter->setObjectName(QStringLiteral("BuffMeter"));
+    BuffMeter->setAutoFillBackground(true);
+    BuffMeter->setStyleSheet(QStringLiteral("background: #00c000;"));
+
+    textbox = new QLineEdit(this);
+    textbox->setObjectName(QStringLiteral("textbox"));
+    textbox->setGeometry(-100, -100, 10, 10);  // keeps the focus, out of sight
+    textbox->installEventFilter(this);
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->hide();
+    NonMessage = new QLabel(area_);
+    NonMessage->setObjectName(QStringLiteral("NonMessage"));
+    NonMessage->hide();
+
+    Hgrab = new platform::GrabStrip(area_);
+    Hgrab->setObjectName(QStringLiteral("Hgrab"));
+    Vgrab = new platform::GrabStrip(area_);
+    Vgrab->setObjectName(QStringLiteral("Vgrab"));
+    GrabBar = new platform::GrabStrip(area_);
+    GrabBar->setObjectName(QStringLiteral("GrabBar"));
+    PbClose = new QPushButton(QStringLiteral("X"), area_);
+    PbClose->setObjectName(QStringLiteral("PbClose"));
+    PbClose->resize(18, 18);
+    connect(PbClose, &QPushButton::clicked, this, [this] { PbClose_Click(); });
+    for (QWidget* w : {Hgrab, Vgrab, GrabBar, static_cast<QWidget*>(PbClose)}) w->hide();
+
+    helpframe = new QWidget(area_);
+    helpframe->setObjectName(QStringLiteral("helpframe"));
+    helpframe->hide();
+    Wbhelp = new platform::WebBrowser(helpframe);
+    Wbhelp->setObjectName(QStringLiteral("Wbhelp"));
+
+    chatPanel.ChatFrame = new QWidget(area_);
+    chatPanel.ChatFrame->setObjectName(QStringLiteral("ChatFrame"));
+    chatPanel.ChatFrame->setAutoFillBackground(true);
+    chatPanel.ChatFrame->hide();
+    const std::pair<QWidget**, const char*> chatControls[] = {
+        {&chatPanel.chat, "chat"},
+        {&chatPanel.compose, "compose"},
+        {&chatPanel.ColourFrame, "ColourFrame"},
+        {&chatPanel.SmileyBrowser, "SmileyBrowser"},
+        {&chatPanel.CloseSmileys, "CloseSmileys"},
+        {&chatPanel.Smileybutton, "Smileybutton"},
+        {&chatPanel.lblChars, "lblChars"}};
+    for (const auto& [control, name] : chatControls) {
+        *control = new QWidget(chatPanel.ChatFrame);
+        (*control)->setObjectName(QString::fromLatin1(name));
+        (*control)->resize(20, 20);
+    }
+}
+
+void Holder::BuildTimers() {
+    auto timer = [this](const char* name, int interval, bool on) {
+        auto* t = new QTimer(this);
+        t->setObjectName(QString::fromLatin1(name));
+        t->setInterval(interval);
+        if (on) t->start();
+        return t;
+    };
+    CQTimer = timer("CQTimer", 100, false);
+    SoundTimer = StartSoundTimer(this);
+    SoundTimer->setObjectName(QStringLiteral("SoundTimer"));
+    SendData = timer("SendData", 300, true);
+    UDPKeepAlive = timer("UDPKeepAlive", 1000, false);
+    Slewtimer = timer("Slewtimer", 20, false);
+    TimeOutTimer = timer("TimeOutTimer", 1000, false);
+    Tmr_GGID = timer("Tmr_GGID", 1500, false);
+    getgametimer = timer("getgametimer", 2000, false);
+    Tmr_GetGalleryID = timer("Tmr_GetGalleryID", 2000, false);
+    SendGameTimer = timer("SendGameTimer", 1000, false);
+    RefocusTimer = timer("RefocusTimer", 50, false);
 }
 
 void Holder::Form_Load() {
@@ -75,66 +255,102 @@ void Holder::Form_Load() {
     mnuPlaySounds->setChecked(
         Hive().GetValue(QStringLiteral("PlaySounds"), QStringLiteral("True")).compare(
             QStringLiteral("False"), Qt::CaseInsensitive) != 0);
+    setWindowTitle(QStringLiteral("Feltmark ") + ProgramVersion() +
+                   (Sound().SoundAvailable ? QStringLiteral("d") : QString()));
 }
 
-void Holder::BuildMenus() {
-    QMenu* options = menuBar()->addMenu(QStringLiteral("Options"));
-    MnuSettings = options->addAction(QStringLiteral("&Settings"));
-    connect(MnuSettings, &QAction::triggered, this, [this] { ShowSettingsform(this); });
-    auto* profile = new QAction(this);
-    profile->setShortcut(Qt::Key_F3);
-    connect(profile, &QAction::triggered, this, [] { ProfileReport(); });
-    addAction(profile);
-
-    mnuPlaySounds = options->addAction(QStringLiteral("Sound"));
-    mnuPlaySounds->setCheckable(true);
-    connect(mnuPlaySounds, &QAction::triggered, this, [this] { mnuPlaySounds_Click(*mnuPlaySounds); });
-    MnuLanguage = options->addAction(QStringLiteral("Language"));
-    connect(MnuLanguage, &QAction::triggered, this, [this] { ShowLanguageForm(this); });
-
-    QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
-    MnuViewLogs = help->addAction(QStringLiteral("View Logs"));
-    connect(MnuViewLogs, &QAction::triggered, this, [] { MnuViewLogs_Click(); });
-    MnuShowWarn = help->addAction(QStringLiteral("Show Errors/Warnings"));
-    connect(MnuShowWarn, &QAction::triggered, this, [] { MnuShowWarn_Click(); });
-    mnuTranslator = help->addAction(QStringLiteral("Re-Install Translator"));
-    connect(mnuTranslator, &QAction::triggered, this, [] { mnuTranslator_Click(); });
-}
-
-long Holder::MyMsgBox(const QString& prompt, long buttons, const QString& title,
-                      const MsgBoxOptions& options) {
-    int& shown = boxShown_[title + QLatin1Char('\n') + prompt];
-    if (options.maxtimes > 0 && shown >= options.maxtimes) return 0;
-    ++shown;
-    auto* box = new QMessageBox(options.Critical ? QMessageBox::Critical : QMessageBox::Information,
-                                title, prompt, QMessageBox::NoButton, this);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    if (buttons == 0) {
-        box->addButton(QMessageBox::Ok);
+void Holder::PlaceAndShow() {
+    if (updating_) return;
+    // 19. The load step runs at the first action on the window.
+    Form_Load();
+    const WindowPlacement p = StoredPlacement(ScreenRect());
+    if (p.Maximised) {
+        // The whole screen also where no window manager maximises windows.
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());
+        showMaximized();
     } else {
-        box->addButton(options.ybtext, QMessageBox::YesRole);
-        box->addButton(options.nbtext, QMessageBox::NoRole);
+        show();
+        DoEvents();
+        // The stored rectangle is the outer one.
+        const QRect frame = frameGeometry(), client = geometry();
+        setGeometry(p.rect.adjusted(client.left() - frame.left(), client.top() - frame.top(),
+                                    client.right() - frame.right(), client.bottom() - frame.bottom()));
     }
-    box->setModal(false);
-    box->show();  // never waits
-    return 0;
+    shown_ = true;
+    // 20. The help page; its lines show even when the server cannot be reached.
+    Wbhelp->LoadPage(QString(), QString());
 }
 
-void Holder::PlainMessage(const QString& text, const QString& title) {
-    QMessageBox::information(this, title, text);
+void Holder::PbClose_Click() {
+    if (!viewSet_) return;
+    ClsView* v = viewSet_->Currentview();
+    if (!v) return;
+    v->visible = false;
+    const int32_t type = v->camera.CameraType;
+    if (type == 8) chatPanel.ChatFrame->hide();
+    if (type == 6) helpframe->hide();
+    if (QWidget* pb = Surf(viewSet_->CurrentViewIndex)) pb->hide();
+    if (QWidget* b = Border(viewSet_->CurrentViewIndex)) b->hide();
+    PbClose->hide();
+    GrabBar->hide();
 }
 
-void Holder::DoEvents() { QCoreApplication::processEvents(); }
-
-void Holder::SetHelpLine(const QString& text) { statusBar()->showMessage(text); }
-
-void Holder::ClearMessage(const QString&) {}
-
-bool Holder::SoundMenuChecked() const { return mnuPlaySounds && mnuPlaySounds->isChecked(); }
-
-void Holder::LanguageChanged() { TranslateMenus(this); }
+void Holder::textbox_GotFocus() {
+    chatPanel.ChatFrame->setEnabled(false);
+    helpframe->setEnabled(false);
+}
 
 void Holder::closeEvent(QCloseEvent* event) {
-    programEnding_ = true;
+    // While the DirectX object is held the close is cancelled and the
+    // question that fits is asked instead.
+    if (Form_QueryUnload(static_cast<bool>(Engine))) {
+        event->ignore();
+        return;
+    }
     event->accept();
+    // Closed before the first frame made the engine: nothing would be left
+    // to close, so the loop ends too.
+    loop_.ProgramEnding = true;
+}
+
+void Holder::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    layout_.Form_Resize(*this);
+}
+
+void Holder::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) layout_.Form_Resize(*this);
+}
+
+void Holder::paintEvent(QPaintEvent* event) {
+    QMainWindow::paintEvent(event);
+    QPainter p(this);
+    p.fillRect(0, height() - 16, width(), 16, palette().window());
+}
+
+bool Holder::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == textbox && event->type() == QEvent::FocusIn) textbox_GotFocus();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void Holder::PlaceBuffMeter(int w) {
+    BuffMeter->setGeometry(0, 0, w, 2);
+    BuffMeter->raise();
+}
+
+void Holder::PaintBottomStrip() { update(0, height() - 16, width(), 16); }
+
+bool Holder::Minimised() const { return isMinimized(); }
+
+QRect Holder::ScreenRect() const {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry() : QRect();
+}
+
+bool Holder::EngineExists() const { return static_cast<bool>(Engine); }
+
+void Holder::DoEvents() {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

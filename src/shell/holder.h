@@ -1,44 +1,118 @@
 #pragma once
-// The main window. It holds the game context and implements what code
-// without a window asks of it.
-#include <QMainWindow>
+// The main window. It holds the game context, the drawing area with the
+// views' picture boxes and their panels, the timers and the sockets, and
+// implements what the code below it asks of the window: the frame loop's
+// calls (MainHost), the frame drawing's (RedrawWindow), the layout's, the
+// engine's and the view set's, the referee's, the tick's and the guides'.
+//
+// Construction (holder.cpp) runs the start of the run in order and ends
+// with the load step and the window's placement; the menu bar is built in
+// holder_menus.cpp, the interfaces in holder_hosts.cpp.
 #include <QHash>
+#include <QMainWindow>
 #include <QStringList>
+#include <array>
+#include <memory>
 
+#include "engine/draw_views.h"
+#include "engine/engine_host.h"
+#include "engine/view_set.h"
 #include "foundation/sound_engine.h"
 #include "foundation/window_services.h"
+#include "physics/glass_smash.h"
+#include "physics/guides.h"
+#include "physics/tick_window.h"
+#include "platform/net/datagram_socket.h"
+#include "render/redraw.h"
+#include "rules/rules_window.h"
+#include "shell/command_line.h"
 #include "shell/game_context.h"
+#include "shell/main_loop.h"
+#include "shell/modes.h"
+#include "shell/quitting.h"
+#include "shell/window_layout.h"
 
 class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTimer;
 
-class Holder : public QMainWindow, public WindowServices, public SoundWindow {
+namespace platform {
+class DrawingArea;
+class WebBrowser;
+}  // namespace platform
+
+// The program's version, major.minor.revision.
+QString ProgramVersion();
+
+class Holder : public QMainWindow,
+               public WindowServices,
+               public SoundWindow,
+               public MainHost,
+               public RedrawWindow,
+               public LayoutWindow,
+               public EngineHost,
+               public ViewSetHost,
+               public RulesWindow,
+               public TickWindow,
+               public GuideWindow,
+               public SmashReportLink,
+               public ModeWindow {
     Q_OBJECT
 public:
     // args: the command line without the program name; programDir: the
-    // folder of the program file.
+    // folder of the program file. Runs the construction up to and including
+    // the hive (step 18); Show runs the load step and the placement.
     Holder(const QStringList& args, const QString& programDir);
     ~Holder() override;
 
     GameContext& Game() { return game_; }
-    // Set when the window was closed and the program should end.
-    bool ProgramEnding() const { return programEnding_; }
+    LoopState& State() { return loop_; }
+    bool ProgramEnding() const { return loop_.ProgramEnding; }
+    // The update switch ended the construction: no window is to be shown.
+    bool Updating() const { return updating_; }
 
     // The main window's load step.
     void Form_Load();
+    // Steps 19 and 20 of the construction: the load step, then the window
+    // shown at its stored placement, then the help page.
+    void PlaceAndShow();
 
-    // WindowServices
-    long MyMsgBox(const QString& prompt, long buttons, const QString& title,
-                  const MsgBoxOptions& options = {}) override;
-    void PlainMessage(const QString& text, const QString& title) override;
-    void DoEvents() override;
-    void SetHelpLine(const QString& text) override;
-    void ClearMessage(const QString& title) override;
-    void LanguageChanged() override;
+    // --------------------------------------------------------- controls
+    platform::DrawingArea* Area() const { return area_; }
+    QWidget* BuffMeter = nullptr;
+    QLineEdit* textbox = nullptr;
+    QLabel* Image1 = nullptr;
+    QLabel* NonMessage = nullptr;
+    QWidget* helpframe = nullptr;
+    platform::WebBrowser* Wbhelp = nullptr;
+    QWidget* Hgrab = nullptr;
+    QWidget* Vgrab = nullptr;
+    QWidget* GrabBar = nullptr;
+    QPushButton* PbClose = nullptr;
+    ChatPanel chatPanel;
 
-    // SoundWindow
-    bool SoundMenuChecked() const override;
-    int32_t mode() const override { return mode_; }
+    QTimer* CQTimer = nullptr;
+    QTimer* SoundTimer = nullptr;
+    QTimer* SendData = nullptr;
+    QTimer* UDPKeepAlive = nullptr;
+    QTimer* Slewtimer = nullptr;
+    QTimer* TimeOutTimer = nullptr;
+    QTimer* Tmr_GGID = nullptr;
+    QTimer* getgametimer = nullptr;
+    QTimer* Tmr_GetGalleryID = nullptr;
+    QTimer* SendGameTimer = nullptr;
+    QTimer* RefocusTimer = nullptr;
 
+    // The result server's socket is the link's Winsocket.
+    platform::DatagramSocket NewsSocket;
+    platform::DatagramSocket ArSocket;
+    platform::DatagramSocket UDPsocket;
+
+    // Menu items by control name (objectName) or caption.
+    QAction* Item(const QString& nameOrCaption) const;
     QAction* MnuSettings = nullptr;
     QAction* MnuLanguage = nullptr;
     QAction* mnuTranslator = nullptr;
@@ -46,15 +120,181 @@ public:
     QAction* MnuViewLogs = nullptr;
     QAction* MnuShowWarn = nullptr;
 
+    // Values of the construction.
+    CommandSwitches switches;
+    bool WithReflections = false;
+    int16_t BallTextureSize = 256;
+    int64_t Frequency = 0;
+    bool showskins = true;
+    bool ShowAllVerts = true;
+    float FullDraw = 0.12f;
+    float CameraStep = 0.05f;
+    float MarkerRadius = 0.01f;
+
+    // Event handlers of the layout.
+    void PbClose_Click();
+    void textbox_GotFocus();
+
+    // ---------------------------------------------------- WindowServices
+    long MyMsgBox(const QString& prompt, long buttons, const QString& title,
+                  const MsgBoxOptions& options = {}) override;
+    void PlainMessage(const QString& text, const QString& title) override;
+    // Pending events, then the deferred deletions they left.
+    void DoEvents() override;
+    void SetHelpLine(const QString& text) override;
+    void ClearMessage(const QString& title) override;
+    void LanguageChanged() override;
+
+    // ------------------------------------------------------- SoundWindow
+    bool SoundMenuChecked() const override;
+    int32_t mode() const override;
+
+    // ---------------------------------------------------------- MainHost
+    void Show() override;
+    QString StartTable() override;
+    void SetAIOppoid() override;
+    void StartGame(const QString& Venue, const QString& P1Name, const QString& p2name,
+                   int16_t whostarts, bool ResetTheScores) override;
+    void ResetQuePointers() override {}
+    void ResetODGQue() override {}
+    void PumpEvents() override { DoEvents(); }
+    bool EditingTable() const override { return editingTable_; }
+    int FramesPerSecond() const override;
+    bool NoSave() const override;
+    bool Spectating() const override;
+    bool GrowingGuide() const override;
+    void CheckPaused() override {}
+    void redraw(bool DontCycle) override;
+    void GrowTrueGuides(int16_t cycs) override;
+    void Computergo() override {}
+    void ReleaseWindowLocks() override;
+    QString NewsRemoteHost() const override { return NewsSocket.RemoteHost(); }
+    void SendNewsSocketData(const QString& data) override;
+    void InputShutdown() override {}
+    void ReleaseSounds() override;
+    void ReleaseDx8() override;
+    void StopTimersAndSockets() override;
+    void UnloadWindows() override;
+
+    // ------------------------------------------------------ RedrawWindow
+    double ResizedAt() const override { return loop_.ResizedAt; }
+    void SetResizedAt(double v) override { loop_.ResizedAt = v; }
+    void SetRedrawPaused(bool v) override { loop_.RedrawPaused = v; }
+    bool Minimised() const override;
+    bool PausedGame() const override { return loop_.PausedGame; }
+    void HidePanels() override;
+    void MoveViewWindowsAway() override;
+    ClsViewSet& MakeEngine() override;
+    ClsViewSet* ViewSet() override { return viewSet_.get(); }
+    void LoadLayout(bool useTableCameras) override;
+    void ReapplyMode() override;
+    void MakeResources() override;
+    void PlaceViewWindows() override;
+    void AfterRebuild() override;
+
+    // ------------------------------------------------------ LayoutWindow
+    int Width() const override { return width(); }
+    int Height() const override { return height(); }
+    bool Maximised() const override { return isMaximized(); }
+    QRect OuterRect() const override { return frameGeometry(); }
+    QRect ScreenRect() const override;
+    bool EngineExists() const override;
+    void PlaceBuffMeter(int width) override;
+    void PaintBottomStrip() override;
+
+    // -------------------------------------------------------- EngineHost
+    float ScaleWidth() const override;
+    float ScaleHeight() const override;
+    platform::RenderWindow* hWnd() override;
+    void SetResizedAt(float value) override { loop_.ResizedAt = value; }
+    void UnloadSurf(int16_t i) override;
+    void UnloadBorder(int16_t i) override;
+    QString myGUID() const override;
+    QString email() const override;
+    void SendStartupReport(const QString& datagram) override;
+
+    // ------------------------------------------------------- ViewSetHost
+    int16_t SurfUBound() const override { return static_cast<int16_t>(surfs_.size()); }
+    void LoadSurf(int16_t i) override;
+    QWidget* Surf(int16_t i) override;
+    QWidget* Border(int16_t i) override;
+    ViewControls Controls() override;
+    ChatPanel ChatControls() override { return chatPanel; }
+    platform::WebDocument* HelpDocument() override;
+    bool RefreshPanel() const override { return refreshPanel_; }
+    void Setmode(int32_t m, int32_t NewPointer, bool SaveUndo) override;
+    int32_t moving() const override { return loop_.moving; }
+    void SetEnergySave(bool v) override { loop_.EnergySave = v; }
+    void ReleasePointer() override;
+
+    // ------------------------------------------------------- RulesWindow
+    void Setmode(int32_t m, int16_t NewPointer = 0, bool SaveUndo = true) override;
+    void EnableGames(bool v) override;
+    void SetMenuEnabled(const QString& item, bool enabled) override;
+    void SetMenuChecked(const QString& item, bool checked) override;
+    bool MenuChecked(const QString& item) const override;
+    void NewGame_Click() override;
+    void SetRefreshPanel() override { refreshPanel_ = true; }
+    void FocusTextbox() override;
+    QString Iam() const override;
+    bool HandFlag() const override { return false; }
+    void saveState(const QString&) override {}
+    void SetGuideVisible(int16_t, bool) override {}
+    void ClearAimingGuide() override {}
+
+    // -------------------------------------------------------- TickWindow
+    bool BallTrailsChecked() const override;
+    void ExtendTrails() override {}
+
+    // ------------------------------------------------------- GuideWindow
+    bool ObjectBallPathChecked() const override;
+    bool CueLineClear() const override { return false; }
+    void SetCheckEdges(bool check) override { CheckEdges = check; }
+    bool CheckEdges = true;
+
+    // ---------------------------------------------------- SmashReportLink
+    void SendWinSocketData(const QString& datagram) override;
+
+    // ------------------------------------------------------- ModeWindow
+    void ShowHelp(const QString& text, const QString& cssClass) override;
+    float GridMinor() const override;
+    void SetMousePointer(int16_t shape) override;
+    void UseImage1Icon() override;
+    RECT WindowRect() const override;
+    bool CurrentViewRect(RECT& rect) const override;
+    void ShowCurrentViewBorder() override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    // textbox_GotFocus when the text box takes the focus.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Form_Initialize(const QStringList& args, const QString& programDir);
+    // Construction steps 1 to 18; false when the update switch ended it.
+    bool Form_Initialize(const QStringList& args, const QString& programDir);
+    void FinishUpdate(const QString& name);
+    void BuildControls();
+    void BuildTimers();
     void BuildMenus();
+    void InstallHosts();
+    void RemoveHosts();
 
     GameContext game_;
-    bool programEnding_ = false;
-    int32_t mode_ = 0;  // the interaction mode
+    LoopState loop_;
+    ShellLeaving leaving_;
+    WindowLayout layout_;
+    ViewDrawing viewDrawing_;
+    std::unique_ptr<ClsViewSet> viewSet_;
+    platform::DrawingArea* area_ = nullptr;
+    bool updating_ = false;
+    bool editingTable_ = false;
+    bool refreshPanel_ = false;
+    bool shown_ = false;
+    // The views' picture boxes Surf(1).. and frames Border(1)..
+    std::vector<QWidget*> surfs_;
+    std::vector<QWidget*> borders_;
     QHash<QString, int> boxShown_;  // how often each box text was shown
 };

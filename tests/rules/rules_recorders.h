@@ -34,8 +34,8 @@ public:
     void NewGame_Click() override { ++newGames; }
     bool EditingTable() const override { return editing; }
     void SetRefreshPanel() override { ++panelRefreshes; }
-    float ResizedAt() const override { return resizedAt; }
-    void SetResizedAt(float t) override { resizedAt = t; }
+    double ResizedAt() const override { return resizedAt; }
+    void SetResizedAt(double t) override { resizedAt = t; }
     void FocusTextbox() override { ++textboxFocus; }
     QString Iam() const override { return iam; }
     bool HandFlag() const override { return hand; }
@@ -75,7 +75,7 @@ public:
     int newGames = 0;
     bool editing = false;
     int panelRefreshes = 0;
-    float resizedAt = 0;
+    double resizedAt = 0;
     int textboxFocus = 0;
     QString iam = QStringLiteral("Me");
     bool hand = false;

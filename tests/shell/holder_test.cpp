@@ -1,68 +1,254 @@
+// The main window's construction: the command-line switches, the reports
+// and log lines in order, the update switch, and the window shown, drawn
+// and closed through the frame loop.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QMenuBar>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
+#include "editor/cls_grid.h"
+#include "engine/camera_type.h"
+#include "engine/cls_d3d_engine.h"
+#include "engine/view_set.h"
+#include "foundation/clock.h"
 #include "foundation/hive.h"
 #include "foundation/log.h"
 #include "foundation/settings_table.h"
+#include "platform/gfx/drawing_area.h"
 #include "platform/system/clock.h"
+#include "shell/command_line.h"
 #include "shell/holder.h"
-#include "shell/program_folders.h"
+#include "shell/main_loop.h"
+#include "shell/quitting.h"
 
-TEST(ProgramFoldersTest, ProgramFolderFromTheCommandLine) {
+namespace {
+
+TEST(CommandLineTest, TheSwitchesAndWhereTheyAreMatched) {
     struct Case {
         QStringList args;
-        QString folder;
+        bool reflections;
+        int16_t ballTexture;
+        QString programFolder;  // "*" when "/p=" is not given
+        QString update;         // "*" when "/r " is not given
     } cases[] = {
-        {{}, QStringLiteral("/opt/fm/data/")},
-        {{QStringLiteral("/p=C:\\games\\feltmark\\feltmark.exe")}, QStringLiteral("C:/games/feltmark/")},
-        {{QStringLiteral("/WR"), QStringLiteral("/p=/srv/fm/tables/x")}, QStringLiteral("/srv/fm/tables/")},
-        {{QStringLiteral("/p=nofolder")}, QStringLiteral("/opt/fm/data/")},
+        {{}, false, 256, QStringLiteral("*"), QStringLiteral("*")},
+        {{QStringLiteral("/wr")}, true, 256, QStringLiteral("*"), QStringLiteral("*")},
+        {{QStringLiteral("x/Wr/lbt")}, true, 512, QStringLiteral("*"), QStringLiteral("*")},
+        {{QStringLiteral("/P=/srv/fm/x")}, false, 256, QStringLiteral("*"), QStringLiteral("*")},
+        {{QStringLiteral("/p=C:\\games\\feltmark\\feltmark.exe")}, false, 256, QStringLiteral("C:/games/feltmark/"),
+         QStringLiteral("*")},
+        {{QStringLiteral("/p=/srv/fm/tables/x"), QStringLiteral("/LBT")}, false, 512, QStringLiteral("/srv/fm/tables/"),
+         QStringLiteral("*")},
+        {{QStringLiteral("/p=nofolder")}, false, 256, QString(), QStringLiteral("*")},
+        {{QStringLiteral("/r"), QStringLiteral("feltmark.new")}, false, 256, QStringLiteral("*"),
+         QStringLiteral("feltmark.new")},
+        {{QStringLiteral("/R"), QStringLiteral("feltmark.new")}, false, 256, QStringLiteral("*"), QStringLiteral("*")},
+        {{QStringLiteral("/rfeltmark.new")}, false, 256, QStringLiteral("*"), QStringLiteral("*")},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(ProgramFolderFromCommandLine(c.args, QStringLiteral("/opt/fm")), c.folder)
-            << c.args.join(' ').toStdString();
-}
-
-TEST(HolderTest, ConstructionMakesTheDataFolderStartsTheLogAndClosingEndsTheProgram) {
-    QTemporaryDir home;
-    const QByteArray oldData = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
-    ResetLogForTests();
-    platform::FixedClock clock(QDateTime(QDate(2026, 12, 13), QTime(14, 5, 0)));
-    platform::SetClock(&clock);
-    QLocale::setDefault(QLocale::c());
-    {
-        Holder holder({}, QString::fromLocal8Bit(qgetenv("FELTMARK_DATA_DIR")).section('/', 0, -2));
-        const QString fm = home.path() + QStringLiteral("/feltmark/fm/");
-        EXPECT_EQ(holder.Game().foundation.temppath, fm);
-        EXPECT_TRUE(QDir(fm).exists());
-
-        // The two folder reports reach the error window only: the log starts after them.
-        EXPECT_TRUE(ErrorFormText().contains(QStringLiteral("Pogrammdata:") + fm));
-        EXPECT_TRUE(ErrorFormText().contains(QStringLiteral("App Path:")));
-        QFile log(fm + QStringLiteral("logs/log-Sun 14-05.txt"));
-        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-        const QByteArray text = log.readAll();
-        EXPECT_TRUE(text.startsWith("50700.00 Holder_Init\r\n")) << text.constData();
-        EXPECT_FALSE(text.contains("Pogrammdata"));
-
-        // The settings store opened with first-run values.
-        EXPECT_TRUE(QFile::exists(fm + QStringLiteral("hive.dat")));
-        EXPECT_TRUE(Hive().GetValue(QStringLiteral("Name"), QString()).startsWith(QStringLiteral("Human  ")));
-
-        Hive().SetValue(QStringLiteral("lang"), QStringLiteral("English.txt"));  // no chooser
-        holder.Form_Load();
-        EXPECT_EQ(Settings()[12].key.isEmpty(), false);
-        EXPECT_FALSE(holder.ProgramEnding());
-        holder.show();
-        holder.close();
-        EXPECT_TRUE(holder.ProgramEnding());
+    for (const Case& c : cases) {
+        const CommandSwitches s = ReadCommandSwitches(c.args);
+        const std::string what = c.args.join(' ').toStdString();
+        EXPECT_EQ(s.WithReflections, c.reflections) << what;
+        EXPECT_EQ(s.BallTextureSize, c.ballTexture) << what;
+        EXPECT_EQ(s.ProgramFolderGiven ? s.ProgramFolder : QStringLiteral("*"), c.programFolder) << what;
+        EXPECT_EQ(s.Update ? s.UpdateFile : QStringLiteral("*"), c.update) << what;
+        if (!s.ProgramFolderGiven)
+            EXPECT_EQ(ProgramFolderFor(s, QStringLiteral("/opt/fm")), QStringLiteral("/opt/fm/data/")) << what;
     }
-    platform::SetClock(nullptr);
-    QLocale::setDefault(QLocale::system());
-    ResetLogForTests();
-    qputenv("XDG_DATA_HOME", oldData);
 }
+
+class RecordingUpdater : public ProgramUpdater {
+public:
+    void ReplaceProgramFile(const QString& path) override { calls << QStringLiteral("replace ") + path; }
+    void StartProgram(const QString& path) override { calls << QStringLiteral("start ") + path; }
+    QStringList calls;
+};
+
+// A fresh data folder under $XDG_DATA_HOME, a fixed clock and the C locale.
+class HolderTest : public ::testing::Test {
+protected:
+    HolderTest() {
+        oldData_ = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", home_.path().toLocal8Bit());
+        fm = home_.path() + QStringLiteral("/feltmark/fm/");
+        ResetLogForTests();
+        platform::SetClock(&clock);
+        QLocale::setDefault(QLocale::c());
+        InstallUpdater(&updater);
+    }
+    ~HolderTest() override {
+        InstallUpdater(nullptr);
+        platform::SetClock(nullptr);
+        QLocale::setDefault(QLocale::system());
+        ResetLogForTests();
+        qputenv("XDG_DATA_HOME", oldData_);
+    }
+
+    QByteArray LogText() const {
+        QFile log(fm + QStringLiteral("logs/log-Mon 08-36.txt"));
+        return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+    }
+    static QString ProgramDir() {
+        return QString::fromLocal8Bit(qgetenv("FELTMARK_DATA_DIR")).section('/', 0, -2);
+    }
+
+    QString fm;
+    platform::FixedClock clock{QDateTime(QDate(2026, 12, 14), QTime(8, 36, 5))};
+    RecordingUpdater updater;
+
+private:
+    QTemporaryDir home_;
+    QByteArray oldData_;
+};
+
+TEST_F(HolderTest, TheConstructionReportsThenLogsItsStepsInOrder) {
+    Holder holder({QStringLiteral("/lbt"), QStringLiteral("/WR")}, ProgramDir());
+    EXPECT_FALSE(holder.Updating());
+    EXPECT_EQ(holder.Game().foundation.temppath, fm);
+    EXPECT_TRUE(holder.WithReflections);
+    EXPECT_EQ(holder.BallTextureSize, 512);
+
+    const QString errors = ErrorFormText();
+    const QStringList reports = {QStringLiteral("Version:") + ProgramVersion(),
+                                 QStringLiteral("Command:/lbt /WR"), QStringLiteral("Monday Dec 14 08:36:05"),
+                                 QStringLiteral("Pogrammdata:") + fm, QStringLiteral("App Path:")};
+    qsizetype at = -1;
+    for (const QString& r : reports) {
+        const qsizetype next = errors.indexOf(r);
+        EXPECT_GT(next, at) << r.toStdString();
+        at = next;
+    }
+
+    const QByteArray log = LogText();
+    EXPECT_TRUE(log.startsWith("30965.00 Holder_Init\r\n")) << log.constData();
+    EXPECT_FALSE(log.contains("Pogrammdata"));
+    at = -1;
+    for (const QString& line : {QStringLiteral("Holder_Init"), QStringLiteral("Version:") + ProgramVersion(),
+                                QStringLiteral("gvi"), QStringLiteral("Programdata=") + fm, QStringLiteral("Dixuinit"),
+                                QStringLiteral("tablebackbuff"), QStringLiteral("setupplayers")}) {
+        const qsizetype next = log.indexOf(line.toUtf8());
+        EXPECT_GT(next, at) << line.toStdString();
+        at = next;
+    }
+
+    // The constants, the words of the spoken numbers, the grid and the store.
+    EXPECT_EQ(holder.Game().referee.Legs, 3);
+    EXPECT_FLOAT_EQ(holder.Game().physics.Maxd, 6.5f / 40);
+    EXPECT_FLOAT_EQ(Grid().Minor, 0.1f);
+    EXPECT_FLOAT_EQ(holder.CameraStep, 0.05f);
+    EXPECT_TRUE(QFile::exists(fm + QStringLiteral("hive.dat")));
+    EXPECT_TRUE(updater.calls.isEmpty());
+}
+
+TEST_F(HolderTest, TheUpdateSwitchReplacesAndStartsTheProgramAndEndsTheConstruction) {
+    const double before = clock.MonotonicSeconds();
+    Holder holder({QStringLiteral("/p=/opt/fm/"), QStringLiteral("/r"), QStringLiteral("feltmark.new")}, ProgramDir());
+    EXPECT_TRUE(holder.Updating());
+    EXPECT_EQ(updater.calls, (QStringList{QStringLiteral("replace /opt/fm/feltmark.new"),
+                                          QStringLiteral("start /opt/fm/feltmark.new")}));
+    EXPECT_GE(clock.MonotonicSeconds() - before, 1.0);
+    EXPECT_TRUE(LogText().contains("renaming"));
+    EXPECT_FALSE(LogText().contains("Dixuinit"));
+    EXPECT_FALSE(QFile::exists(fm + QStringLiteral("hive.dat")));
+    EXPECT_FALSE(holder.isVisible());
+}
+
+TEST_F(HolderTest, ShownTheFirstFrameMakesTheEngineAndClosingEndsTheLoop) {
+    Holder holder({}, ProgramDir());
+    Hive().SetValue(QStringLiteral("lang"), QStringLiteral("English.txt"));  // no chooser
+    Hive().SetValue(QStringLiteral("Maximised"), QStringLiteral("n"));
+    holder.Show();
+    EXPECT_TRUE(holder.isVisible());
+    EXPECT_FALSE(holder.isMaximized());
+    EXPECT_EQ(holder.ResizedAt(), 1.0);  // no engine yet: the next frame
+    EXPECT_FALSE(Engine);
+
+    // The timers the window starts with.
+    EXPECT_TRUE(holder.SoundTimer->isActive());
+    EXPECT_TRUE(holder.SendData->isActive());
+    EXPECT_EQ(holder.SendData->interval(), 300);
+    EXPECT_FALSE(holder.CQTimer->isActive());
+    EXPECT_FALSE(holder.UDPKeepAlive->isActive());
+    EXPECT_EQ(holder.Slewtimer->interval(), 20);
+    // The menu bar's items by name and caption.
+    ASSERT_TRUE(holder.Item(QStringLiteral("MnuNovice")));
+    EXPECT_EQ(holder.Item(QStringLiteral("MnuNovice"))->text(), QStringLiteral("5 - Novice"));
+    EXPECT_TRUE(holder.Item(QStringLiteral("MnuLay1"))->isChecked());
+    EXPECT_EQ(holder.Item(QStringLiteral("Concede / &Quit Game"))->objectName(), QStringLiteral("mnuConcede"));
+
+    for (int i = 0; i < 20 && !holder.Area()->isValid(); ++i) {
+        holder.DoEvents();
+        clock.Advance(0.05);
+    }
+    ASSERT_TRUE(MainPass(holder));
+    ASSERT_TRUE(Engine);
+    ASSERT_TRUE(holder.ViewSet());
+    EXPECT_EQ(holder.ViewSet()->Views(), 5);
+    EXPECT_EQ(holder.ResizedAt(), 0.0);
+    EXPECT_TRUE(holder.RefreshPanel());
+    EXPECT_TRUE(holder.Slewtimer->isActive());
+    EXPECT_TRUE(LogText().contains("Needs rebuilding"));
+
+    // A resize with the engine in place: the rebuild waits until it settles.
+    holder.resize(holder.width() - 40, holder.height() - 30);
+    holder.DoEvents();
+    EXPECT_EQ(holder.ResizedAt(), HighResClock());
+    clock.Advance(0.1);
+    ASSERT_TRUE(MainPass(holder));
+    EXPECT_NE(holder.ResizedAt(), 0.0);
+    clock.Advance(0.3);
+    ASSERT_TRUE(MainPass(holder));
+    EXPECT_EQ(holder.ResizedAt(), 0.0);
+    EXPECT_EQ(holder.ViewSet()->Views(), 5);
+    EXPECT_EQ(Hive().GetValue(QStringLiteral("layout"), QString()), QStringLiteral("1"));
+
+    // A view's close button hides that view; the chat view its panel too.
+    ClsViewSet& set = *holder.ViewSet();
+    const struct {
+        int32_t type;
+        bool chatPanelAfter, helpPanelAfter;
+    } closes[] = {{CameraTypeOverhead, true, true}, {CameraTypeChat, false, true}};
+    for (const auto& c : closes) {
+        holder.chatPanel.ChatFrame->show();
+        holder.helpframe->show();
+        holder.PbClose->show();
+        set.CurrentViewIndex = set.FindView(c.type);
+        ASSERT_GT(set.CurrentViewIndex, 0) << c.type;
+        holder.PbClose_Click();
+        EXPECT_FALSE(set.view(set.CurrentViewIndex).visible) << c.type;
+        EXPECT_FALSE(holder.Surf(set.CurrentViewIndex)->isVisible()) << c.type;
+        EXPECT_FALSE(holder.PbClose->isVisible()) << c.type;
+        EXPECT_EQ(holder.chatPanel.ChatFrame->isVisible(), c.chatPanelAfter) << c.type;
+        EXPECT_EQ(holder.helpframe->isVisible(), c.helpPanelAfter) << c.type;
+    }
+
+    // Closing asks first while the engine is held; the answer's code ends the program.
+    holder.close();
+    EXPECT_TRUE(holder.isVisible());
+    EXPECT_FALSE(holder.ProgramEnding());
+    Exitprogram();
+    EXPECT_TRUE(holder.ProgramEnding());
+    EXPECT_FALSE(MainPass(holder));
+    MainShutdown(holder);
+    EXPECT_FALSE(Engine);
+    EXPECT_FALSE(holder.isVisible());
+    EXPECT_FALSE(holder.SendData->isActive());
+    EXPECT_TRUE(holder.State().QuittingProgram);
+    EXPECT_TRUE(LogText().contains("Shutdown complete"));
+}
+
+TEST_F(HolderTest, ClosedBeforeTheFirstFrameTheLoopEnds) {
+    Holder holder({}, ProgramDir());
+    Hive().SetValue(QStringLiteral("lang"), QStringLiteral("English.txt"));
+    holder.Show();
+    ASSERT_FALSE(Engine);
+    holder.close();
+    EXPECT_FALSE(holder.isVisible());
+    EXPECT_TRUE(holder.ProgramEnding());
+}
+
+}  // namespace

@@ -1,0 +1,360 @@
+// What the main window does for the code below it: the frame loop, the
+// frame drawing, the engine and its views, the referee, the tick and the
+// guides.
+#include <QApplication>
+#include <QCursor>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
+
+#include "engine/camera_host.h"
+#include "engine/camera_type.h"
+#include "engine/cls_d3d_engine.h"
+#include "engine/device_switches.h"
+#include "engine/view_host.h"
+#include "foundation/error_trap.h"
+#include "foundation/hive.h"
+#include "foundation/sound_engine.h"
+#include "foundation/translation.h"
+#include "online/link/link_state.h"
+#include "online/link/result_socket.h"
+#include "opponent/ai_opponent.h"
+#include "physics/guide_state.h"
+#include "physics/table_in_play.h"
+#include "physics/table_state.h"
+#include "platform/gfx/drawing_area.h"
+#include "platform/gfx/view_surface.h"
+#include "platform/web/web_browser.h"
+#include "rules/rules_link.h"
+#include "rules/start_game.h"
+#include "scene/cls_scene.h"
+#include "shell/holder.h"
+#include "editor/cls_grid.h"
+#include "shell/message_boxes.h"
+#include "shell/modes.h"
+
+namespace {
+
+// One control of the shutdown: a fault is reported and the next goes on.
+template <class Body>
+void Guarded(Body&& body) {
+    TrapErrors(
+        std::forward<Body>(body),
+        [](const ProgramError& e) { return e.Description() + QStringLiteral(" in main at 0"); }, true);
+}
+
+}  // namespace
+
+void Holder::InstallHosts() {
+    InstallEngineHost(this);
+    InstallRulesWindow(this);
+    InstallTickWindow(this);
+    InstallGuideWindow(this);
+    InstallSmashReport(this);
+    InstallModeWindow(this);
+    InstallLeavingCalls(&leaving_);
+    Boxes().owner = this;
+}
+
+void Holder::RemoveHosts() {
+    if (&TheEngineHost() == this) InstallEngineHost(nullptr);
+    if (&RulesUi() == this) InstallRulesWindow(nullptr);
+    if (&TickHost() == this) InstallTickWindow(nullptr);
+    if (&GuideHost() == this) InstallGuideWindow(nullptr);
+    if (&SmashReport() == this) InstallSmashReport(nullptr);
+    if (&ModeHost() == this) InstallModeWindow(nullptr);
+    if (&Leaving() == &leaving_) InstallLeavingCalls(nullptr);
+}
+
+// ------------------------------------------------------------ WindowServices
+
+long Holder::MyMsgBox(const QString& prompt, long buttons, const QString& title,
+                      const MsgBoxOptions& options) {
+    return ::MyMsgBox(prompt, buttons, title, options);
+}
+
+void Holder::PlainMessage(const QString& text, const QString& title) {
+    QMessageBox::information(this, title, text);
+}
+
+void Holder::SetHelpLine(const QString& text) { statusBar()->showMessage(text); }
+
+void Holder::ClearMessage(const QString& title) { ::ClearMessage(title); }
+
+void Holder::LanguageChanged() { TranslateMenus(this); }
+
+bool Holder::SoundMenuChecked() const { return mnuPlaySounds && mnuPlaySounds->isChecked(); }
+
+int32_t Holder::mode() const { return Modes().mode; }
+
+// ------------------------------------------------------------------ MainHost
+
+void Holder::Show() { PlaceAndShow(); }
+
+QString Holder::StartTable() { return Hive().GetValue(QStringLiteral("StartTable"), QStringLiteral("snooker7.scn")); }
+
+void Holder::SetAIOppoid() { ::SetAIOppoid(); }
+
+void Holder::StartGame(const QString& Venue, const QString& P1Name, const QString& p2name,
+                       int16_t whostarts, bool ResetTheScores) {
+    ::StartGame(Venue, P1Name, p2name, whostarts, ResetTheScores);
+}
+
+int Holder::FramesPerSecond() const { return game_.foundation.FramesPerSecond; }
+
+bool Holder::NoSave() const { return game_.switches.NoSave; }
+
+bool Holder::Spectating() const { return GameLink().Spectating(); }
+
+bool Holder::GrowingGuide() const { return game_.guides.GrowingGuide; }
+
+void Holder::redraw(bool DontCycle) {
+    ::redraw(*this, DontCycle);
+    // The device could not be made and the user was told: the program ends.
+    if (Engine && Engine->ProgramEnding()) loop_.ProgramEnding = true;
+}
+
+void Holder::GrowTrueGuides(int16_t cycs) { ::GrowTrueGuides(cycs); }
+
+void Holder::ReleaseWindowLocks() {
+    setUpdatesEnabled(true);
+    releaseMouse();
+    unsetCursor();
+}
+
+void Holder::SendNewsSocketData(const QString& data) {
+    NewsSocket.SendData(Utf16LeBytes(data));
+}
+
+void Holder::ReleaseSounds() { ::ReleaseSounds(); }
+
+void Holder::ReleaseDx8() {
+    if (&TheViewHost() == viewSet_.get()) InstallViewHost(nullptr);
+    if (&TheCameraHost() == viewSet_.get()) InstallCameraHost(nullptr);
+    viewSet_.reset();
+    Engine.reset();
+}
+
+void Holder::StopTimersAndSockets() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        for (QTimer* t : window->findChildren<QTimer*>()) Guarded([t] { t->stop(); });
+    for (platform::DatagramSocket* s : {&Link().Winsocket, &NewsSocket, &ArSocket, &UDPsocket})
+        Guarded([s] { s->Close(); });
+}
+
+void Holder::UnloadWindows() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible()) Guarded([window] { window->close(); });
+}
+
+// -------------------------------------------------------------- RedrawWindow
+
+void Holder::HidePanels() {
+    helpframe->hide();
+    chatPanel.ChatFrame->hide();
+    chatPanel.chat->hide();
+    chatPanel.compose->hide();
+}
+
+void Holder::MoveViewWindowsAway() {
+    for (std::vector<QWidget*>* list : {&surfs_, &borders_})
+        for (QWidget* w : *list)
+            if (w) w->move(w->x() - 3000, w->y());
+    for (QWidget* w : {Hgrab, Vgrab, GrabBar, static_cast<QWidget*>(PbClose)}) w->hide();
+}
+
+ClsViewSet& Holder::MakeEngine() {
+    Engine = std::make_unique<ClsD3dEngine>();
+    viewSet_ = std::make_unique<ClsViewSet>(*Engine, *this, viewDrawing_);
+    Engine->SetViews(viewSet_.get());
+    InstallViewHost(viewSet_.get());
+    InstallCameraHost(viewSet_.get());
+    return *viewSet_;
+}
+
+void Holder::LoadLayout(bool useTableCameras) {
+    viewSet_->LoadLayout(game_.table.BaulkPoint, game_.inPlay.TableFrame.TableAxis, game_.inPlay.Scene.get(),
+                         useTableCameras);
+}
+
+void Holder::ReapplyMode() { ::Setmode(Modes().mode, Modes().ModeStackPointer, true); }
+
+void Holder::MakeResources() {
+    if (game_.inPlay.Scene) game_.inPlay.Scene->UpdateSkins(true);
+}
+
+void Holder::PlaceViewWindows() {
+    for (int16_t i = 1; i <= viewSet_->Views(); ++i) {
+        ClsView& v = viewSet_->view(i);
+        if (!v.visible) continue;
+        const int left = v.FormRect().Left;
+        if (QWidget* pb = Surf(i)) pb->move(left, pb->y());
+        if (QWidget* b = Border(i)) b->move(left - 1, b->y());
+        if (v.camera.CameraType == CameraTypeChat) {
+            chatPanel.ChatFrame->move(left, chatPanel.ChatFrame->y());
+            chatPanel.chat->show();
+            chatPanel.compose->show();
+        } else if (v.camera.CameraType == CameraTypeHelp) {
+            helpframe->move(left, helpframe->y());
+            Wbhelp->show();
+        }
+    }
+}
+
+void Holder::AfterRebuild() {
+    refreshPanel_ = true;
+    Slewtimer->start();
+    WelcomeQuestion();  // in mode 116 only
+}
+
+// ---------------------------------------------------------------- EngineHost
+
+float Holder::ScaleWidth() const { return area_ ? static_cast<float>(area_->width()) : 0; }
+
+float Holder::ScaleHeight() const { return area_ ? static_cast<float>(area_->height()) : 0; }
+
+platform::RenderWindow* Holder::hWnd() { return area_; }
+
+void Holder::UnloadSurf(int16_t i) {
+    if (i < 1 || i > SurfUBound()) return;
+    delete surfs_[i - 1];
+    surfs_[i - 1] = nullptr;
+    while (!surfs_.empty() && !surfs_.back()) surfs_.pop_back();
+}
+
+void Holder::UnloadBorder(int16_t i) {
+    if (i < 1 || i > static_cast<int16_t>(borders_.size())) return;
+    delete borders_[i - 1];
+    borders_[i - 1] = nullptr;
+    while (!borders_.empty() && !borders_.back()) borders_.pop_back();
+}
+
+QString Holder::myGUID() const { return Link().myGUID; }
+
+QString Holder::email() const { return Link().email; }
+
+void Holder::SendStartupReport(const QString& datagram) {
+    Link().Winsocket.SetRemoteHost(Link().ServerIP);
+    ::SendWinSocketData(datagram);
+}
+
+// --------------------------------------------------------------- ViewSetHost
+
+void Holder::LoadSurf(int16_t i) {
+    while (static_cast<int16_t>(surfs_.size()) < i) surfs_.push_back(nullptr);
+    while (static_cast<int16_t>(borders_.size()) < i) borders_.push_back(nullptr);
+    if (!surfs_[i - 1]) {
+        surfs_[i - 1] = new platform::ViewSurface(area_);
+        surfs_[i - 1]->setObjectName(QStringLiteral("Surf%1").arg(i));
+    }
+    if (!borders_[i - 1]) {
+        borders_[i - 1] = new platform::ViewBorder(area_, QColor(Qt::white));
+        borders_[i - 1]->setObjectName(QStringLiteral("Border%1").arg(i));
+    }
+}
+
+QWidget* Holder::Surf(int16_t i) { return i >= 1 && i <= SurfUBound() ? surfs_[i - 1] : nullptr; }
+
+QWidget* Holder::Border(int16_t i) {
+    return i >= 1 && i <= static_cast<int16_t>(borders_.size()) ? borders_[i - 1] : nullptr;
+}
+
+ViewControls Holder::Controls() {
+    ViewControls c;
+    c.Hgrab = Hgrab;
+    c.Vgrab = Vgrab;
+    c.GrabBar = GrabBar;
+    c.PbClose = PbClose;
+    c.helpframe = helpframe;
+    c.Wbhelp = Wbhelp;
+    c.chat = chatPanel.chat;
+    c.compose = chatPanel.compose;
+    return c;
+}
+
+platform::WebDocument* Holder::HelpDocument() { return Wbhelp->Document(); }
+
+void Holder::Setmode(int32_t m, int32_t NewPointer, bool SaveUndo) {
+    ::Setmode(m, static_cast<int16_t>(NewPointer), SaveUndo);
+}
+
+void Holder::ReleasePointer() { unsetCursor(); }
+
+// --------------------------------------------------------------- RulesWindow
+
+void Holder::Setmode(int32_t m, int16_t NewPointer, bool SaveUndo) { ::Setmode(m, NewPointer, SaveUndo); }
+
+void Holder::EnableGames(bool v) {
+    for (const char* name : {"MnuTestSnooker", "ShortSnooker", "FullSnooker", "MnuMegaSnooker", "Pool", "NineBall"})
+        if (QAction* a = Item(QString::fromLatin1(name))) a->setEnabled(v);
+}
+
+void Holder::SetMenuEnabled(const QString& item, bool enabled) {
+    if (QAction* a = Item(item)) a->setEnabled(enabled);
+}
+
+void Holder::SetMenuChecked(const QString& item, bool checked) {
+    if (QAction* a = Item(item)) a->setChecked(checked);
+}
+
+bool Holder::MenuChecked(const QString& item) const {
+    const QAction* a = Item(item);
+    return a && a->isChecked();
+}
+
+void Holder::NewGame_Click() {}
+
+void Holder::FocusTextbox() { textbox->setFocus(); }
+
+QString Holder::Iam() const { return Hive().GetValue(QStringLiteral("Name"), QString()); }
+
+bool Holder::BallTrailsChecked() const { return MenuChecked(QStringLiteral("MnuTrails")); }
+
+bool Holder::ObjectBallPathChecked() const { return MenuChecked(QStringLiteral("MnuObjectBallPath")); }
+
+void Holder::SendWinSocketData(const QString& datagram) { ::SendWinSocketData(datagram); }
+
+// ---------------------------------------------------------------- ModeWindow
+
+void Holder::ShowHelp(const QString& text, const QString& cssClass) {
+    if (viewSet_) viewSet_->ShowHelp(text, cssClass);
+}
+
+float Holder::GridMinor() const { return Grid().Minor; }
+
+void Holder::SetMousePointer(int16_t shape) {
+    if (shape == kCustomPointer && Image1 && !Image1->pixmap().isNull())
+        setCursor(QCursor(Image1->pixmap()));
+    else
+        unsetCursor();
+}
+
+void Holder::UseImage1Icon() {}
+
+RECT Holder::WindowRect() const {
+    const QRect r = frameGeometry();
+    RECT out;
+    out.Left = r.left();
+    out.Top = r.top();
+    out.Right = r.left() + r.width();
+    out.Bottom = r.top() + r.height();
+    return out;
+}
+
+bool Holder::CurrentViewRect(RECT& rect) const {
+    if (!viewSet_ || viewSet_->CurrentViewIndex == 0) return false;
+    rect = viewSet_->view(viewSet_->CurrentViewIndex).FormRect();
+    const QPoint offset = area_->mapTo(this, QPoint(0, 0));
+    rect.Left += offset.x();
+    rect.Right += offset.x();
+    rect.Top += offset.y();
+    rect.Bottom += offset.y();
+    return true;
+}
+
+void Holder::ShowCurrentViewBorder() {
+    if (viewSet_ && viewSet_->CurrentViewIndex != 0) viewSet_->view(viewSet_->CurrentViewIndex).Bordervisible(true);
+}

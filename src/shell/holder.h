@@ -241,6 +241,12 @@ public:
     void saveState(const QString&) override {}
     void SetGuideVisible(int16_t, bool) override {}
     void ClearAimingGuide() override {}
+    long MyMsgBox3(const QString& prompt, const QString& title, long op1, const QString& t1, long op2,
+                   const QString& t2, long op3, const QString& t3) override;
+    void ConfirmQuit(bool quit) override;
+    void ReleaseCursorClip() override { ClipCursor(nullptr); }
+    void FlashTaskbar() override;
+    bool ActionReplay() const override { return loop_.ActionReplay; }
 
     // -------------------------------------------------------- TickWindow
     bool BallTrailsChecked() const override;

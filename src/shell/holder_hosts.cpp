@@ -32,6 +32,7 @@
 #include "rules/start_game.h"
 #include "scene/cls_scene.h"
 #include "shell/holder.h"
+#include "shell/quitting.h"
 #include "editor/cls_grid.h"
 #include "shell/message_boxes.h"
 #include "shell/modes.h"
@@ -358,3 +359,12 @@ bool Holder::CurrentViewRect(RECT& rect) const {
 void Holder::ShowCurrentViewBorder() {
     if (viewSet_ && viewSet_->CurrentViewIndex != 0) viewSet_->view(viewSet_->CurrentViewIndex).Bordervisible(true);
 }
+
+long Holder::MyMsgBox3(const QString& prompt, const QString& title, long op1, const QString& t1, long op2,
+                       const QString& t2, long op3, const QString& t3) {
+    return ::MyMsgBox3(prompt, title, op1, t1, op2, t2, op3, t3);
+}
+
+void Holder::ConfirmQuit(bool quit) { ::ConfirmQuit(quit); }
+
+void Holder::FlashTaskbar() { QApplication::alert(this); }

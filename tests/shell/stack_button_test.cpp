@@ -44,12 +44,13 @@ TEST_F(StackButtonTest, CodesThatOnlySendOrCall) {
         {21, {}, {QStringLiteral("CloseRoomSocket"), QStringLiteral("EnableSendData")}},
         {30, {QStringLiteral("opponent: ACCEPTBREAK]")}, {QStringLiteral("NextPlayer")}},
         {31, {QStringLiteral("opponent: REJECTBREAK]")}, {}},
-        // The referee's own codes go to the referee's action procedure.
+        // The referee's own codes go to the referee's action procedure: the
+        // pusher's answers and playing on reach the other machine from there.
         {3, {}, {}},
-        {5, {}, {}},
+        {5, {QStringLiteral("opponent: SHOOTAGAIN]")}, {}},
         {6, {}, {}},
-        {7, {}, {}},
-        {10, {}, {}},
+        {7, {QStringLiteral("opponent: PUSHOUT]")}, {}},
+        {10, {QStringLiteral("opponent: PLAYNEXT]")}, {}},
         {15, {}, {}},
         {16, {}, {}},
     };

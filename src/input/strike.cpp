@@ -1,0 +1,4 @@
+#include "input/strike.h"
+
+void Shoot() {}
+void whack() {}

@@ -96,7 +96,7 @@ TEST_F(PotListTest, OnlyBallsBetweenTheBallAndTheTargetBlockItsWay) {
         {"1.9 radii beside the line", 1.43f, 1.9f, 0},
         {"2.1 radii beside the line", 1.43f, 2.1f, 1},
         {"beyond the target", 1.95f, 0, 1},
-        {"behind the red, off the white's way", 0.9f, 0.1f, 1},
+        {"behind the red, off the white's way", 0.9f, 3.0f, 1},
     };
     for (const Case& c : cases) {
         Put(1, 0, 0);
@@ -171,7 +171,7 @@ TEST_F(PotListTest, TheWhitesSpotScoresItsLowestPot) {
     ctx.table.Pockets[1].AimPoint = {1.9f, 0, R};
     ctx.table.Pockets[2].Centre = {1.0f, 1.0f, R};
     ctx.table.Pockets[2].AimPoint = {1.0f, 0.9f, R};
-    Put(1, 0, 0.3f);
+    Put(1, 0.5f, -0.6f);
     Put(2, 1, 0);
     ComputerCalls computer;
     float value = -7;

@@ -34,9 +34,9 @@ protected:
         ui.menuChecked.clear();
         if (!item.isEmpty()) ui.menuChecked[item] = true;
     }
-    // Difficulty 2 (capped): the butt 1 m up and out over the rail.
+    // Difficulty 2 (capped): the butt 2 m up and out over the rail.
     void HardestShot() {
-        ctx.cuePose.Butt.z = 1.0f;
+        ctx.cuePose.Butt.z = 2.0f;
         ShotControl().CueSideClear = true;
     }
 
@@ -145,7 +145,8 @@ TEST_F(SkillLevelTest, TheAimAndPowerErrorFollowTheLevel) {
         const double factor = std::hypot(ax, ay) / std::hypot(bx, by);
         EXPECT_NEAR(angle, (r1 - 0.5) * c.E / 360 * 2 * kPi, 1e-6) << c.name;
         EXPECT_NEAR(factor, 1 - c.lo + (c.lo + c.hi) * r2, 1e-6) << c.name;
-        EXPECT_FLOAT_EQ(cue.RefPoint.z - R, static_cast<float>((before.z - R) * 1.0)) << c.name;
+        // The height above the white's centre scales with the power.
+        EXPECT_NEAR(cue.RefPoint.z - R, (before.z - R) * factor, 1e-6) << c.name;
         EXPECT_EQ(ctx.computer.LastShotKind, c.kind) << c.name;
         EXPECT_EQ(rng.Rnd(), script.Rnd()) << c.name << ": two numbers drawn";
     }

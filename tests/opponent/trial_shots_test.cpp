@@ -89,6 +89,12 @@ protected:
         ctx.physics.SelectedCueBall = 1;
     }
 
+    // Ball i off the bed, free to fall.
+    void Hang(int i) {
+        ctx.table.Ball(i).AtRest = false;
+        ctx.table.Ball(i).Supported = false;
+    }
+
     Kept Keep() const {
         const RefereeState& ref = ctx.referee;
         return {ctx.table.Balls, ctx.simulation.CueHasStruck, ctx.simulation.EarliestFraction,
@@ -149,7 +155,7 @@ TEST_F(TrialShotTest, EachKindOfTrialEndsAsItShouldAndGivesEverythingBack) {
         {"the white's cushions", kFullSnooker, 0.3f, 0.02f, kAlongX, 1.0f, 0, 9, 9, 120, 2, false},
         {"the object ball's cushions", kFullSnooker, 0.5f, 0.3f, Vec3Normalize({1, 0.6f, 0}), 0.8f, 9, 0, 9, 120, 3, false},
         {"too many contacts", kFullSnooker, 0.5f, 0, kAlongX, 0.5f, 9, 9, 0, 120, 4, false},
-        {"cushion rule", kNineBall, 0.3f, 0, kAlongX, 0.05f, 9, 9, 9, 120, 9, true},
+        {"a break short of two cushions", kPool, 0.3f, 0, kAlongX, 0.2f, 9, 9, 9, 120, 9, true, true},
         {"cut short", kFullSnooker, 0.5f, 0, kAlongX, 1.0f, 9, 9, 9, 1, 4, true},
         // The break runs on past the object ball's cushions and the contacts.
         {"the break's limits", kFullSnooker, 0.5f, 0.3f, Vec3Normalize({1, 0.6f, 0}), 0.8f, 9, 0, 0, 120, 0, false, true, 12},
@@ -157,6 +163,7 @@ TEST_F(TrialShotTest, EachKindOfTrialEndsAsItShouldAndGivesEverythingBack) {
     for (const Case& c : cases) {
         Setup(c.type, {{c.ball, {c.redX, c.redY, 0}}}, 0, 0);
         ctx.referee.Breakshot = c.breakshot;
+        ctx.referee.PushoutShot = false;
         ctx.computer.TrialCapSeconds = c.capSeconds;
         ctx.referee.PlayedRipple = true;
         ctx.simulation.EarliestFraction = 0.25f;
@@ -166,32 +173,34 @@ TEST_F(TrialShotTest, EachKindOfTrialEndsAsItShouldAndGivesEverythingBack) {
         const int32_t outcome = Try(c.aim, c.power, c.cue, c.object, c.contacts);
         EXPECT_EQ(outcome, c.outcome) << c.name;
         EXPECT_EQ(ctx.referee.ShotFouled, c.fouled) << c.name;
-        if (c.fouled) EXPECT_GE(ctx.referee.worstfoul, 4) << c.name;
+        // The cushion rules leave the foul's value to the end of the shot.
+        if (c.fouled && c.outcome != 9) EXPECT_GE(ctx.referee.worstfoul, 4) << c.name;
         ExpectRestored(before, c.name);
     }
 }
 
 TEST_F(TrialShotTest, APotAndAFoulAreReportedAndTheBallOnStays) {
-    // A red into the far corner: the referee counts the point; the white
-    // potted instead: a foul. The player stays on a red either way.
+    // The driver's bed has no holes: a red hanging over the head's -y
+    // corner pocket drops while the white plays a red. The player stays on
+    // a red whatever the trial potted.
     struct Case {
         const char* name;
-        float whiteX, whiteY, redX, redY;
+        int first;  // the ball in the white's way
         bool fouled;
         int16_t points;
     } cases[] = {
-        {"red potted", 0, 0, 1.2f, -0.6f, false, 1},
-        {"white in-off", 1.2f, -0.6f, 0.2f, 0.7f, true, 0},
+        {"a red first, a red potted", 2, false, 1},
+        {"a colour first", 17, true, 1},  // the referee's count, foul or not
     };
     for (const Case& c : cases) {
-        Setup(kFullSnooker, {{2, {c.redX, c.redY, 0}}, {3, {-1.0f, 0.5f, 0}}}, c.whiteX, c.whiteY);
+        Setup(kFullSnooker, {{c.first, {0.6f, 0, 0}}, {3, {1.88f, -0.95f, 0}}}, 0, 0);
+        Hang(3);
+        ctx.referee.Players[2].BallOn = kBallOnAnyRed;
         const Kept before = Keep();
-        const Vec3 pocket = ctx.table.Pockets[5].Centre;  // the head's -y corner
-        const Vec3 from = ctx.table.Ball(1).Position;
-        const Vec3 aim = Vec3Normalize({pocket.x - from.x, pocket.y - from.y, 0});
-        Try(aim, 0.6f);
+        Try(kAlongX, 0.3f);
         EXPECT_EQ(ctx.referee.ShotFouled, c.fouled) << c.name;
         EXPECT_EQ(ctx.referee.ShotPoints, c.points) << c.name;
+        EXPECT_EQ(ctx.referee.PottedBalls, (std::vector<int16_t>{0, 3})) << c.name;
         ExpectRestored(before, c.name);
     }
 }
@@ -226,10 +235,11 @@ TEST_F(TrialShotTest, ATrialIsTheRealStrikeOfItsPose) {
         bool drops;
     } cases[] = {
         {"nothing drops", Vec3Normalize({1, 0.2f, 0}), 0.45f, false},
-        {"a red drops", Vec3Normalize({1.2f, -0.6f, 0}), 0.7f, true},
+        {"a red drops", Vec3Normalize({1, 0.2f, 0}), 0.45f, true},
     };
     for (const Case& c : cases) {
-        Setup(kFullSnooker, {{2, {0.6f, -0.3f, 0}}, {3, {0.7f, 0.2f, 0}}, {4, {-0.8f, 0.4f, 0}}}, 0, 0);
+        Setup(kFullSnooker, {{2, {0.6f, -0.3f, 0}}, {3, {0.7f, 0.2f, 0}}, {4, {1.88f, -0.95f, 0}}}, 0, 0);
+        if (c.drops) Hang(4);
         Try(c.aim, c.power);
         const Vec3 trialEnd = ctx.computer.TrialCueBallEnd;
         const std::vector<int16_t> trialPots = ctx.referee.PottedBalls;

@@ -188,16 +188,21 @@ TEST_F(TrialShotTest, APotAndAFoulAreReportedAndTheBallOnStays) {
         int first;  // the ball in the white's way
         bool fouled;
         int16_t points;
+        QList<int> asked;  // balls whose pots the position after the trial is scored on
     } cases[] = {
-        {"a red first, a red potted", 2, false, 1},
-        {"a colour first", 17, true, 1},  // the referee's count, foul or not
+        // After the red the player would be on a colour: the black is asked.
+        {"a red first, a red potted", 2, false, 1, {22}},
+        // A foul is not scored on.
+        {"a colour first", 17, true, 1, {}},  // the referee's count, foul or not
     };
     for (const Case& c : cases) {
-        Setup(kFullSnooker, {{c.first, {0.6f, 0, 0}}, {3, {1.88f, -0.95f, 0}}}, 0, 0);
+        Setup(kFullSnooker, {{c.first, {0.6f, 0, 0}}, {3, {1.88f, -0.95f, 0}}, {22, {-1.0f, 0.5f, 0}}}, 0, 0);
         Hang(3);
         ctx.referee.Players[2].BallOn = kBallOnAnyRed;
+        opponent.asked.clear();
         const Kept before = Keep();
         Try(kAlongX, 0.3f);
+        EXPECT_EQ(opponent.asked, c.asked) << c.name;
         EXPECT_EQ(ctx.referee.ShotFouled, c.fouled) << c.name;
         EXPECT_EQ(ctx.referee.ShotPoints, c.points) << c.name;
         EXPECT_EQ(ctx.referee.PottedBalls, (std::vector<int16_t>{0, 3})) << c.name;
@@ -221,6 +226,19 @@ TEST_F(TrialShotTest, PowerIsClampedAndARepeatedTrialGivesTheSameEnd) {
         Try(aim, c.power);
         EXPECT_TRUE(SameBits(&ctx.computer.TrialCueBallEnd, c.end, sizeof(Vec3))) << c.power;
     }
+    // Seven trials: a dot on the commentary line at the fifth, nothing at the others.
+    EXPECT_EQ(computerUi.commentary.count(QStringLiteral(".|0|1")), 1);
+    EXPECT_EQ(computerUi.commentary.count(QStringLiteral("|0|1")), 6);
+}
+
+TEST_F(TrialShotTest, ACueThatCannotBeLiftedIsToldAndPlayedAnyway) {
+    Setup(kFullSnooker, {{2, {0.6f, 0, 0}}}, 0, 0);
+    // Side spin wider than the ball: the cue's line never meets it.
+    ctx.cuePose.Spin = {3 * ctx.physics.BallRadius, 0};
+    const Kept before = Keep();
+    Try(kAlongX, 0.4f);
+    EXPECT_TRUE(ErrorFormText().contains(QStringLiteral("Couldn't lift butt")));
+    ExpectRestored(before, "unlifted");
 }
 
 TEST_F(TrialShotTest, ATrialIsTheRealStrikeOfItsPose) {

@@ -47,6 +47,7 @@ TEST_F(ComputerTurnTest, NoTurnForAPersonAGameOverOrARunningShot) {
 
 TEST_F(ComputerTurnTest, SnapshotsRedrawsAndTheStrikeComeInOrder) {
     ComputerOnTurn();
+    window.eventPumps = 0;
     const QString balls0 = BallFileName(0);
     QByteArray ballsAtShot;
     ui2.onSetmode = [&](int32_t m) {
@@ -60,6 +61,8 @@ TEST_F(ComputerTurnTest, SnapshotsRedrawsAndTheStrikeComeInOrder) {
              << QStringLiteral("Setmode 22 1 1");
     EXPECT_EQ(ui2.events, expected);
     for (bool dontCycle : ui2.redraws) EXPECT_FALSE(dontCycle);
+    // Events run after every step of the animation, so a request to stop gets through.
+    EXPECT_GE(window.eventPumps, 90);
     EXPECT_EQ(chooser.calls, 1);
     EXPECT_EQ(ui2.menuEnabled.value(QStringLiteral("PassBreak"), true), false);
 

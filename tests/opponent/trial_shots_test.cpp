@@ -169,6 +169,9 @@ TEST_F(TrialShotTest, EachKindOfTrialEndsAsItShouldAndGivesEverythingBack) {
         ctx.simulation.EarliestFraction = 0.25f;
         ctx.simulation.RemainingFraction = 0.5f;
         ctx.simulation.CueHasStruck = true;
+        // Pots of an earlier trial never excuse this one from the cushion rules.
+        ctx.referee.PottedCount = 1;
+        ctx.referee.PottedBalls = {0, 5};
         const Kept before = Keep();
         const int32_t outcome = Try(c.aim, c.power, c.cue, c.object, c.contacts);
         EXPECT_EQ(outcome, c.outcome) << c.name;

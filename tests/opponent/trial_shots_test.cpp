@@ -288,6 +288,24 @@ TEST_F(TrialShotTest, ATrialIsTheRealStrikeOfItsPose) {
     }
 }
 
+TEST_F(TrialShotTest, ATrialBreaksNoGlass) {
+    // Cushions of glass: a real shot into one breaks it; a trial leaves no
+    // mark, no message and no report.
+    Setup(kFullSnooker, {{2, {0.3f, 0.02f, 0}}}, 0, 0);
+    for (Material& m : ctx.materials.entries)
+        if (m.name == QStringLiteral("Leather")) m.name = QStringLiteral("Glass");
+    ctx.hive.SetValue(QStringLiteral("smash"), QStringLiteral("Y"));
+    clock.Advance(5);
+    Try(kAlongX, 1.0f);
+    EXPECT_EQ(ctx.smashes.SmashCount, 0);
+    EXPECT_TRUE(window.boxes.empty());
+    EXPECT_TRUE(link.sends.isEmpty());
+
+    ctx.computer.InComputerGo = false;  // the same strike for real breaks a pane
+    Try(kAlongX, 1.0f);
+    EXPECT_EQ(ctx.smashes.SmashCount, 1);
+}
+
 TEST_F(TrialShotTest, TheProbeSeesOnlyPastBallsThatAreNotInTheWay) {
     struct Case {
         const char* name;

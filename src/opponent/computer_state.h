@@ -1,15 +1,43 @@
 #pragma once
 // The computer opponent's state that the rest of the game reads. The game
 // context owns one and installs it; code reaches it through Computer().
+#include <cstdint>
+
 #include "physics/referee_link.h"
+#include "platform/gfx/d3dx_types.h"
 #include "rules/ball_in_hand.h"
 #include "rules/referee_state.h"
 
 struct ComputerState {
-    // Set while the computer searches its shot on the live table: balls'
-    // orientations are not turned, trails not extended, the miscue message
-    // not shown.
+    // Set while the computer takes its turn and searches its shot on the
+    // live table: balls' orientations are not turned, trails not extended,
+    // the miscue message not shown, no pane of glass breaks.
     bool InComputerGo = false;
+    // Requests that arrive while the computer thinks, carried out when its
+    // turn has ended: a new game, a replay of the last shot, a retake.
+    bool StartNewGame = false;
+    bool InterruptedThinking = false;
+    bool StartRetake = false;
+    // The computer is thinking (the frame drawing reads it).
+    bool ComputerThinking = false;
+    // The kind of the previous computer shot (0 pot, 1 safety, 2 escape).
+    int32_t LastShotKind = 0;
+
+    // The cue ball's position when the turn began and when the chosen shot
+    // is shown: the thinking camera's two watch points.
+    Vec3 ThinkStartWhite;
+    Vec3 ThinkEndWhite;
+
+    // Trials run so far, wrapping from 5 to 0 (a dot of commentary each wrap).
+    int16_t TrialCounter = 0;
+    // Where the last trial left the cue ball, and how developed the pack was.
+    Vec3 TrialCueBallEnd;
+    int16_t TrialPotDevelopment = 0;
+    // A trial stops after this many seconds of play (times CyclesPerSecond
+    // ticks), however the balls still move; twice the longest real shot.
+    int32_t TrialCapSeconds = 120;
+    // The cut-short trial has been logged in this turn.
+    bool TrialCapLogged = false;
 };
 
 ComputerState& Computer();

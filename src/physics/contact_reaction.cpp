@@ -213,7 +213,9 @@ void SurfaceContact(int16_t i) {
     const Vec3 n = contact.Normal;
     const float R = physics.BallRadius;
 
-    if (M.name.toLower() == QLatin1String("glass")) GlassSmash(contact);
+    // A trial shot of the computer breaks no glass.
+    if (M.name.toLower() == QLatin1String("glass") && !ShotOpponent().InComputerGo())
+        GlassSmash(contact);
     if (M.sound != 0) {
         const double loud = std::fabs(Vec3Dot(B.Velocity, n)) / physics.Maxd * 70 + 30;
         playpooledsound(M.sound, std::clamp<int16_t>(Volume(loud), 0, 100), 1);

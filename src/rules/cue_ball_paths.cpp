@@ -22,13 +22,13 @@ Vec3 SideOffsetPoint(const Vec3& from, const Vec3& to, float distance) {
 }
 
 bool PathIsClear(const Vec3& point, int16_t excluded, bool skipBallsOn, int16_t first,
-                 int16_t last, int16_t shift) {
+                 int16_t last, int16_t shift, int16_t startBall) {
     TableState& table = Table();
     PhysicsParams& physics = Physics();
     const float R = physics.BallRadius;
     if (last == 0) last = table.NumBalls;
     if (physics.SelectedCueBall == 0) physics.SelectedCueBall = 1;
-    const Vec3 S = table.Ball(physics.SelectedCueBall).Position;
+    const Vec3 S = table.Ball(startBall != 0 ? startBall : physics.SelectedCueBall).Position;
     Vec3 E = point;
     if (shift != 0) {
         E = Vec3Add(point, Vec3Scale(Vec3Normalize(Vec3Sub(point, S)),

@@ -26,6 +26,7 @@
 #include "render/redraw.h"
 #include "rules/rules_window.h"
 #include "shell/command_line.h"
+#include "shell/computer_host.h"
 #include "shell/game_context.h"
 #include "shell/main_loop.h"
 #include "shell/modes.h"
@@ -166,7 +167,7 @@ public:
     void CheckPaused() override {}
     void redraw(bool DontCycle) override;
     void GrowTrueGuides(int16_t cycs) override;
-    void Computergo() override {}
+    void Computergo() override { ::Computergo(); }
     void ReleaseWindowLocks() override;
     QString NewsRemoteHost() const override { return NewsSocket.RemoteHost(); }
     void SendNewsSocketData(const QString& data) override;
@@ -290,6 +291,7 @@ private:
 
     GameContext game_;
     LoopState loop_;
+    ComputerHost computerHost_{loop_};
     ShellLeaving leaving_;
     WindowLayout layout_;
     ViewDrawing viewDrawing_;

@@ -57,6 +57,8 @@ void Holder::InstallHosts() {
     InstallSmashReport(this);
     InstallModeWindow(this);
     InstallLeavingCalls(&leaving_);
+    InstallComputerWindow(&computerHost_);
+    InstallOpponentCalls(&computerHost_.calls);
     Boxes().owner = this;
 }
 
@@ -68,6 +70,8 @@ void Holder::RemoveHosts() {
     if (&SmashReport() == this) InstallSmashReport(nullptr);
     if (&ModeHost() == this) InstallModeWindow(nullptr);
     if (&Leaving() == &leaving_) InstallLeavingCalls(nullptr);
+    if (&ComputerUi() == &computerHost_) InstallComputerWindow(nullptr);
+    if (&Opponent() == &computerHost_.calls) InstallOpponentCalls(nullptr);
 }
 
 // ------------------------------------------------------------ WindowServices

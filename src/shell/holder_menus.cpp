@@ -9,6 +9,7 @@
 #include "foundation/settings_form.h"
 #include "foundation/sound_controls.h"
 #include "foundation/translator_setup.h"
+#include "opponent/skill_levels.h"
 #include "rules/game_menus.h"
 #include "shell/holder.h"
 
@@ -131,6 +132,11 @@ void Holder::BuildMenus() {
     on("mnu9legs", [] { mnu9legs_Click(); });
     on("mnu15legs", [] { mnu15legs_Click(); });
     on("PassBreak", [] { PassBreak_Click(); });
+    on("MnuNovice", [] { MnuNovice_Click(); });
+    on("MnuAmateur", [] { MnuAmateur_Click(); });
+    on("MnuClub", [] { MnuClub_Click(); });
+    on("MnuPro", [] { MnuPro_Click(); });
+    on("MnuMaster", [] { MnuMaster_Click(); });
     on("exit", [] { exit_Click(); });
 
     auto* profile = new QAction(this);

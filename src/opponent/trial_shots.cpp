@@ -1,0 +1,304 @@
+#include "opponent/trial_shots.h"
+
+#include <algorithm>
+
+#include "foundation/log.h"
+#include "foundation/vector_math.h"
+#include "foundation/window_services.h"
+#include "input/cue_pose.h"
+#include "input/shot_control_state.h"
+#include "input/shot_record.h"
+#include "input/update_cue.h"
+#include "opponent/computer_state.h"
+#include "opponent/computer_window.h"
+#include "physics/ball_queries.h"
+#include "physics/ball_snapshots.h"
+#include "physics/physics_params.h"
+#include "physics/simulation_state.h"
+#include "physics/simulation_tick.h"
+#include "physics/table_state.h"
+#include "platform/system/program_error.h"
+#include "rules/ball_on.h"
+#include "rules/cue_ball_paths.h"
+#include "rules/cushion_rules.h"
+#include "rules/pack_development.h"
+#include "rules/players.h"
+#include "rules/referee_calls.h"
+#include "rules/respotting.h"
+
+namespace {
+
+constexpr int kLiftAttempts = 40;
+// The slot of the in-memory snapshots that holds the table during a trial
+// (the guides use 1 and 2).
+constexpr size_t kTrialSlot = 0;
+
+// What a trial changes besides the balls and must give back: the tick's
+// fractions, the cue's struck flag, the century ripple and the foul call.
+struct HiddenState {
+    bool CueHasStruck = false;
+    float EarliestFraction = 0;
+    float RemainingFraction = 0;
+    bool PlayedRipple = false;
+    bool FoulSoundPlayed = false;
+    int16_t BallOn = 0;
+    uint8_t Group = 0;
+};
+
+PlayerRecord& OnTurn() {
+    RefereeState& ref = Referee();
+    return ref.Player(ref.CurrentPlayer);
+}
+
+HiddenState KeepTable() {
+    SaveBallsToFile(0);
+    // Every slot: gravity reaches balls that are not in play too.
+    Snapshots().Slots[kTrialSlot] = Table().Balls;
+    const SimulationState& sim = Simulation();
+    const RefereeState& ref = Referee();
+    const PlayerRecord& player = OnTurn();
+    return {sim.CueHasStruck, sim.EarliestFraction, sim.RemainingFraction, ref.PlayedRipple,
+            ref.FoulSoundPlayed, player.BallOn, player.Group};
+}
+
+void RestoreTable(const HiddenState& kept) {
+    SimulationState& sim = Simulation();
+    RefereeState& ref = Referee();
+    OnTurn().BallOn = kept.BallOn;
+    Table().Balls = Snapshots().Slots[kTrialSlot];
+    sim.CueHasStruck = kept.CueHasStruck;
+    sim.EarliestFraction = kept.EarliestFraction;
+    sim.RemainingFraction = kept.RemainingFraction;
+    ref.PlayedRipple = kept.PlayedRipple;
+    ref.FoulSoundPlayed = kept.FoulSoundPlayed;
+    OnTurn().Group = kept.Group;
+}
+
+// The ball on after a potting trial, as the referee would advance it.
+void AdvanceBallOn(PlayerRecord& player) {
+    const RefereeState& ref = Referee();
+    if (player.BallOn == kBallOnAnyColour) {
+        player.BallOn = CountRedsOnTable() > 0 ? kBallOnAnyRed : static_cast<int16_t>(ref.NumReds + 2);
+    } else if (player.BallOn == kBallOnAnyRed) {
+        player.BallOn = kBallOnAnyColour;
+    } else if (player.BallOn > ref.NumReds + 1 && player.BallOn < Table().NumBalls) {
+        player.BallOn = static_cast<int16_t>(player.BallOn + 1);
+    }
+}
+
+QString StepError(const ProgramError& e, int step, const char* procedure) {
+    return e.Description() + QStringLiteral(" at ") + QString::number(step) +
+           QStringLiteral(" of ") + QLatin1String(procedure);
+}
+
+}  // namespace
+
+int32_t tryshot(const Vec3& aim, float power, int16_t maxCueCushions, int16_t maxObjectCushions,
+                int16_t maxContacts, int16_t& canSee, int16_t& potValue, float tolerance,
+                int16_t& packAfter, float& bestScore) {
+    int step = 0;
+    int32_t outcome = 0;
+    bool kept = false;
+    HiddenState hidden;
+    CuePose keptPose;
+    bool poseKept = false;
+    try {
+        step = 1;
+        ComputerState& computer = Computer();
+        computer.TrialCounter = static_cast<int16_t>(computer.TrialCounter + 1);
+        if (computer.TrialCounter == 5) {
+            computer.TrialCounter = 0;
+            ComputerUi().AddCommentary(QStringLiteral("."), false, true);
+        } else {
+            ComputerUi().AddCommentary(QString(), false, true);
+        }
+
+        step = 2;
+        potValue = 0;
+        power = std::clamp(power, 0.003f, 1.0f);
+
+        step = 3;
+        hidden = KeepTable();
+        kept = true;
+
+        step = 4;
+        TableState& table = Table();
+        const PhysicsParams& physics = Physics();
+        const float R = physics.BallRadius;
+        const float full = ShotControl().FullDraw;
+        CuePose& cue = Cue();
+        const Vec3 white = table.Ball(1).Position;
+        cue.RefPoint = Vec3Sub(white, Vec3Scale(aim, power * full + R));
+        cue.RefPoint.z = R + 0.02f * full * power;
+
+        step = 5;
+        bool lifted = false;
+        for (int attempt = 1; attempt <= kLiftAttempts; ++attempt) {
+            updatecue(false);
+            if (Shot().CueMeetsBall && Shot().Cueable) {
+                if (attempt > 1) cue.RefPoint.z += 0.001f;
+                lifted = true;
+                break;
+            }
+            cue.RefPoint.z += 0.002f;
+            cue.RefPoint = Vec3Sub(cue.RefPoint, Vec3Scale(aim, 0.0025f * full));
+        }
+        if (!lifted) ReportError(QStringLiteral("Couldn't lift butt"), true);
+
+        step = 6;
+        SetSpinFromChalkSpot();
+
+        step = 7;
+        const Vec3 d = Vec3Sub(table.Ball(1).Position, cue.RefPoint);
+        const float p = (Vec3Length(d) - R) / full;
+
+        step = 8;
+        cue.CueFading = false;
+        cue.CueContact = false;
+        cue.CueFade = 1;
+        keptPose = cue;
+        poseKept = true;
+        cue.CueVelocity = Vec3Scale(Vec3Normalize(d), p * physics.Maxd / 4.1f);
+        cue.CueStopped = false;
+        SimulationState& sim = Simulation();
+        sim.EarliestFraction = 2;
+        sim.RemainingFraction = 1;
+        sim.CueHasStruck = false;
+        table.Ball(1).AtRest = true;
+        table.Ball(1).Supported = false;
+        Referee().PottedCount = 0;
+
+        step = 9;
+        outcome = tryago(maxCueCushions, maxObjectCushions, maxContacts);
+
+        step = 10;
+        cue = keptPose;
+        poseKept = false;
+
+        RefereeState& ref = Referee();
+        const int32_t gameType = ref.CurrentGame.GameType;
+        if (IsSnookerGame(gameType)) {
+            step = 11;
+            if (!ref.ShotFouled && outcome == 0) {
+                PlayerRecord& player = OnTurn();
+                if (ref.ShotPoints > 0) {
+                    AdvanceBallOn(player);
+                    packAfter = PackDeveloped();
+                } else if (player.BallOn == kBallOnAnyColour) {
+                    player.BallOn = kBallOnAnyRed;
+                }
+                RespotColours(true);
+                canSee = CanHitBallOn(potValue, tolerance, bestScore);
+            }
+        } else {
+            step = 12;
+            canSee = CanHitBallOn(potValue, tolerance, bestScore);
+        }
+
+        step = 13;
+        computer.TrialCueBallEnd = table.Ball(1).Position;
+        if (gameType != kPool && gameType != kNineBall) computer.TrialPotDevelopment = PackDeveloped();
+
+        step = 14;
+        RestoreTable(hidden);
+        kept = false;
+
+        step = 15;
+        Window().DoEvents();
+    } catch (...) {
+        ReportError(StepError(AsProgramError(std::current_exception()), step, "tryshot"), false);
+        // The table never stays as a broken trial left it.
+        if (poseKept) Cue() = keptPose;
+        if (kept) RestoreTable(hidden);
+    }
+    return outcome;
+}
+
+int32_t tryago(int16_t maxCueCushions, int16_t maxObjectCushions, int16_t maxContacts) {
+    int step = 0;
+    int32_t outcome = 0;
+    try {
+        step = 1;
+        SimulationState& sim = Simulation();
+        RefereeState& ref = Referee();
+        sim.CueCushionCount = 0;
+        sim.ObjectCushionCount = 0;
+        ref.ContactCount = 0;
+        ref.ShotPoints = 0;
+        ref.worstfoul = 0;
+        ref.FirstBallHit = 0;
+        ref.RedPotted = false;
+        ref.ShotFouled = false;
+        ref.MiscueCalled = false;
+        NominateBall(0);
+        ref.MissFlag = false;
+        // Piled up, earlier trials' pots would excuse this one from the cushion rules.
+        ref.PottedCount = 0;
+        ref.PottedBalls.assign(1, 0);
+        ClearBallShotFlags();
+
+        step = 2;
+        const int32_t cap = Computer().TrialCapSeconds * Physics().CyclesPerSecond;
+        for (int32_t tick = 0;; ++tick) {
+            if (tick >= cap) {
+                outcome = 4;
+                ref.ShotFouled = true;
+                ref.worstfoul = std::max<int16_t>(ref.worstfoul, 4);
+                if (!Computer().TrialCapLogged) {
+                    Computer().TrialCapLogged = true;
+                    WriteLog(QStringLiteral("A trial shot was cut short after %1 s of play")
+                                 .arg(Computer().TrialCapSeconds));
+                }
+                break;
+            }
+            outcome = cycle();
+            if (!BallsMoving() && Cue().CueStopped) break;
+            if (sim.ObjectCushionCount > maxObjectCushions) {
+                if (ref.Breakshot) continue;
+                outcome = 3;
+                break;
+            } else if (sim.CueCushionCount > maxCueCushions) {
+                outcome = 2;
+                break;
+            } else if (ref.ContactCount > 2 * maxContacts) {
+                if (ref.Breakshot) continue;
+                outcome = 4;
+                break;
+            } else if (outcome == 22) {
+                break;
+            }
+            if (ref.gameover || ref.ShotFouled) break;
+        }
+
+        step = 3;
+        if (!ref.ShotFouled) {
+            CheckCushionRules();
+            if (ref.ShotFouled) outcome = 9;
+        }
+
+        step = 4;
+        if (ref.FirstBallHit == 0) {
+            outcome = 1;
+            ref.ShotFouled = true;
+            ref.worstfoul = std::max<int16_t>(ref.worstfoul, 4);
+        }
+    } catch (...) {
+        ReportError(StepError(AsProgramError(std::current_exception()), step, "tryago"), true);
+    }
+    return outcome;
+}
+
+bool ProbeBallPaths() {
+    TableState& table = Table();
+    const float R = Physics().BallRadius;
+    const Vec3 white = table.Ball(1).Position;
+    for (int b = 2; b <= table.NumBalls; ++b) {
+        const auto ball = static_cast<int16_t>(b);
+        if (IsBallOn(ball) != 1) continue;
+        const Vec3 target = table.Ball(b).Position;
+        if (PathIsClear(SideOffsetPoint(white, target, 1.9f * R), ball, true, 2, 0, -1) ||
+            PathIsClear(SideOffsetPoint(white, target, -1.9f * R), ball, true, 2, 0, -1))
+            return true;
+    }
+    return false;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Trial shots: the computer judges a strike by playing it on the live table,
+// the real referee watching, and puts everything back afterwards.
+#include <cstdint>
+
+#include "platform/gfx/d3dx_types.h"
+
+// Sets the cue up behind the white along aim (a horizontal unit vector) at
+// power (a fraction of full power, clamped to 0.003..1), lifts it clear,
+// strikes and runs the shot to its end with tryago's limits; then reads off
+// canSee, potValue and bestScore (CanHitBallOn with tolerance) and, after a
+// snooker pot, packAfter; then restores the balls, the player's BallOn and
+// Group and the shot's hidden state exactly. Returns the shot outcome; the
+// referee's per-shot record (ShotFouled, ShotPoints ...) stays as the trial
+// left it, and so does the lifted pose of the live cue.
+int32_t tryshot(const Vec3& aim, float power, int16_t maxCueCushions, int16_t maxObjectCushions,
+                int16_t maxContacts, int16_t& canSee, int16_t& potValue, float tolerance,
+                int16_t& packAfter, float& bestScore);
+
+// Runs the shot already struck to its end, stopping early when the white
+// touched more than maxCueCushions cushions (2), the first object ball more
+// than maxObjectCushions (3), the first-contact rule ran more than twice
+// maxContacts times (4), a pot came too slowly (22), the game ended or the
+// shot fouled; or after TrialCapSeconds of play (4, a foul). Then the
+// cushion rules (9) and the nothing-hit foul (1).
+int32_t tryago(int16_t maxCueCushions, int16_t maxObjectCushions, int16_t maxContacts);
+
+// Snooker family: the white has an open line to some ball on, past its right
+// or else its left edge, balls on never blocking.
+bool ProbeBallPaths();

@@ -1,0 +1,30 @@
+#pragma once
+// The main window's side of the computer's turn: the turn's request flags
+// live in the loop state, going back a mode and closing the boxes are the
+// shell's own. Installed by the main window with the computer's answers to
+// the referee.
+#include "opponent/computer_turn.h"
+#include "opponent/computer_window.h"
+#include "shell/main_loop.h"
+
+class ComputerHost : public ComputerWindow {
+public:
+    explicit ComputerHost(LoopState& loop) : loop_(loop) {}
+    // The commentary line, the snapshot reader and the replay belong to
+    // other parts of the window; until they are wired these do nothing.
+    void AddCommentary(const QString&, bool, bool) override {}
+    void ClearCommentary() override {}
+    void PopMode(int16_t n) override;
+    bool LoadState(const QString&, bool) override { return false; }
+    void NextReplay() override {}
+    void UnloadStackedForms() override;
+    bool QuitComputerGo() const override { return loop_.QuitComputerGo; }
+    void SetQuitComputerGo(bool v) override { loop_.QuitComputerGo = v; }
+    bool QuittingProgram() const override { return loop_.QuittingProgram; }
+
+    // What the referee asks of the computer.
+    ComputerCalls calls;
+
+private:
+    LoopState& loop_;
+};

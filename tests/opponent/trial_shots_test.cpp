@@ -1,0 +1,373 @@
+// Trial shots on the driver's table under the real referee: what each kind
+// of trial returns, that every trial gives the table and the shot's hidden
+// state back exactly, and that a trial is the real shot of its pose.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "input/update_cue.h"
+#include "opponent/trial_shots.h"
+#include "physics/ball_snapshots.h"
+#include "physics/simulation_tick.h"
+#include "physics/tick_window.h"
+#include "turn_recorders.h"
+
+namespace {
+
+bool SameBits(const void* a, const void* b, size_t n) { return std::memcmp(a, b, n) == 0; }
+
+// The fields of a ball that a shot can change, compared bit for bit.
+std::string BallDifference(const BallRecord& a, const BallRecord& b) {
+    std::string out;
+    auto check = [&](const char* name, const void* x, const void* y, size_t n) {
+        if (!SameBits(x, y, n)) out += std::string(name) + " ";
+    };
+    check("Position", &a.Position, &b.Position, sizeof(Vec3));
+    check("Velocity", &a.Velocity, &b.Velocity, sizeof(Vec3));
+    check("Spin", &a.Spin, &b.Spin, sizeof(Vec3));
+    check("SpinOffset", &a.SpinOffset, &b.SpinOffset, sizeof(Vec2));
+    check("EventTime", &a.EventTime, &b.EventTime, sizeof(float));
+    if (a.OnTable != b.OnTable) out += "OnTable ";
+    if (a.AtRest != b.AtRest) out += "AtRest ";
+    if (a.Respot != b.Respot) out += "Respot ";
+    if (a.Sliding != b.Sliding) out += "Sliding ";
+    if (a.Supported != b.Supported) out += "Supported ";
+    if (a.RestingInPocket != b.RestingInPocket) out += "RestingInPocket ";
+    if (a.CushionTouched != b.CushionTouched) out += "CushionTouched ";
+    if (a.EventCount != b.EventCount) out += "EventCount ";
+    for (int c = 1; c <= 3; ++c) {
+        if (a.Contacts[c].OtherBall != b.Contacts[c].OtherBall ||
+            a.Contacts[c].TriangleIndex != b.Contacts[c].TriangleIndex ||
+            !SameBits(&a.Contacts[c].Normal, &b.Contacts[c].Normal, sizeof(Vec3)))
+            out += "Contacts ";
+    }
+    return out;
+}
+
+QByteArray FileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Everything a trial must give back.
+struct Kept {
+    std::array<BallRecord, MaxBalls + 1> balls;
+    bool cueHasStruck;
+    float earliest, remaining;
+    bool ripple, foulSound;
+    int16_t ballOn;
+    uint8_t group;
+};
+
+// The interaction mode the tick reads: 33 while the computer thinks.
+class ModeTickWindow : public TickWindow {
+public:
+    int32_t mode() const override { return currentMode; }
+    bool PausedGame() const override { return false; }
+    bool BallTrailsChecked() const override { return false; }
+    void ExtendTrails() override {}
+    int32_t currentMode = 33;
+};
+
+class TrialShotTest : public ::testing::Test, protected ComputerTurnFixture {
+protected:
+    TrialShotTest() { InstallTickWindow(&tick); }
+    ~TrialShotTest() override { InstallTickWindow(nullptr); }
+    ModeTickWindow tick;
+
+    // The computer on turn in a game of type, thinking, with only the white
+    // and the given balls on the table.
+    void Setup(int32_t type, std::initializer_list<std::pair<int, Vec3>> balls, float white_x,
+               float white_y) {
+        NewGame(type, 2, true);
+        ctx.referee.Breakshot = false;
+        ctx.referee.CurrentPlayer = 2;
+        ctx.computer.InComputerGo = true;
+        for (int i = 2; i <= ctx.table.NumBalls; ++i) Remove(i);
+        for (const auto& [i, p] : balls) Place(i, p.x, p.y);
+        Place(1, white_x, white_y);
+        ctx.physics.SelectedCueBall = 1;
+    }
+
+    // Ball i off the bed, free to fall.
+    void Hang(int i) {
+        ctx.table.Ball(i).AtRest = false;
+        ctx.table.Ball(i).Supported = false;
+    }
+
+    Kept Keep() const {
+        const RefereeState& ref = ctx.referee;
+        return {ctx.table.Balls, ctx.simulation.CueHasStruck, ctx.simulation.EarliestFraction,
+                ctx.simulation.RemainingFraction, ref.PlayedRipple, ref.FoulSoundPlayed,
+                ref.Players[2].BallOn, ref.Players[2].Group};
+    }
+
+    void ExpectRestored(const Kept& before, const char* name) {
+        for (int i = 1; i <= MaxBalls; ++i) {
+            EXPECT_EQ(BallDifference(before.balls[i], ctx.table.Balls[i]), "")
+                << name << ": ball " << i;
+        }
+        EXPECT_EQ(ctx.simulation.CueHasStruck, before.cueHasStruck) << name;
+        EXPECT_TRUE(SameBits(&ctx.simulation.EarliestFraction, &before.earliest, sizeof(float))) << name;
+        EXPECT_TRUE(SameBits(&ctx.simulation.RemainingFraction, &before.remaining, sizeof(float))) << name;
+        EXPECT_EQ(ctx.referee.PlayedRipple, before.ripple) << name;
+        EXPECT_EQ(ctx.referee.FoulSoundPlayed, before.foulSound) << name;
+        EXPECT_EQ(ctx.referee.Players[2].BallOn, before.ballOn) << name;
+        EXPECT_EQ(ctx.referee.Players[2].Group, before.group) << name;
+        // The ball file of slot 0 holds the table as it is.
+        const QByteArray inFile = FileBytes(BallFileName(0));
+        SaveBallsToFile(5);
+        EXPECT_EQ(inFile, FileBytes(BallFileName(5))) << name;
+    }
+
+    int32_t Try(const Vec3& aim, float power, int16_t cue = 9, int16_t object = 9,
+                int16_t contacts = 9) {
+        canSee = -1;
+        potValue = -1;
+        packAfter = -1;
+        bestScore = -1;
+        return tryshot(aim, power, cue, object, contacts, canSee, potValue, 0.3f, packAfter,
+                       bestScore);
+    }
+
+    int16_t canSee = 0, potValue = 0, packAfter = 0;
+    float bestScore = 0;
+};
+
+const Vec3 kAlongX{1, 0, 0};
+
+TEST_F(TrialShotTest, EachKindOfTrialEndsAsItShouldAndGivesEverythingBack) {
+    struct Case {
+        const char* name;
+        int32_t type;
+        float redX, redY;  // the first ball on (a red, or the 9 Ball's lowest)
+        Vec3 aim;
+        float power;
+        int16_t cue, object, contacts;
+        int32_t capSeconds;
+        int32_t outcome;
+        bool fouled;
+        bool breakshot = false;
+        int ball = 2;
+    } cases[] = {
+        {"clean pot", kFullSnooker, 1.5f, -0.75f, Vec3Normalize({1, -0.5f, 0}), 0.5f, 9, 9, 9, 120, 0, false},
+        {"nothing hit", kFullSnooker, 0.5f, 0.5f, {0, -1, 0}, 0.3f, 9, 9, 9, 120, 1, true},
+        {"the white's cushions", kFullSnooker, 0.3f, 0.02f, kAlongX, 1.0f, 0, 9, 9, 120, 2, false},
+        {"the object ball's cushions", kFullSnooker, 0.5f, 0.3f, Vec3Normalize({1, 0.6f, 0}), 0.8f, 9, 0, 9, 120, 3, false},
+        {"too many contacts", kFullSnooker, 0.5f, 0, kAlongX, 0.5f, 9, 9, 0, 120, 4, false},
+        {"a break short of two cushions", kPool, 0.3f, 0, kAlongX, 0.2f, 9, 9, 9, 120, 9, true, true},
+        {"cut short", kFullSnooker, 0.5f, 0, kAlongX, 1.0f, 9, 9, 9, 1, 4, true},
+        // The break runs on past the object ball's cushions and the contacts.
+        {"the break's limits", kFullSnooker, 0.5f, 0.3f, Vec3Normalize({1, 0.6f, 0}), 0.8f, 9, 0, 0, 120, 0, false, true, 12},
+    };
+    for (const Case& c : cases) {
+        Setup(c.type, {{c.ball, {c.redX, c.redY, 0}}}, 0, 0);
+        ctx.referee.Breakshot = c.breakshot;
+        ctx.referee.PushoutShot = false;
+        ctx.computer.TrialCapSeconds = c.capSeconds;
+        ctx.referee.PlayedRipple = true;
+        ctx.simulation.EarliestFraction = 0.25f;
+        ctx.simulation.RemainingFraction = 0.5f;
+        ctx.simulation.CueHasStruck = true;
+        // Pots of an earlier trial never excuse this one from the cushion rules.
+        ctx.referee.PottedCount = 1;
+        ctx.referee.PottedBalls = {0, 5};
+        const Kept before = Keep();
+        const int32_t outcome = Try(c.aim, c.power, c.cue, c.object, c.contacts);
+        EXPECT_EQ(outcome, c.outcome) << c.name;
+        EXPECT_EQ(ctx.referee.ShotFouled, c.fouled) << c.name;
+        // The cushion rules leave the foul's value to the end of the shot.
+        if (c.fouled && c.outcome != 9) EXPECT_GE(ctx.referee.worstfoul, 4) << c.name;
+        ExpectRestored(before, c.name);
+    }
+}
+
+TEST_F(TrialShotTest, APotAndAFoulAreReportedAndTheBallOnStays) {
+    // The driver's bed has no holes: a red hanging over the head's -y
+    // corner pocket drops while the white plays a red. The player stays on
+    // a red whatever the trial potted.
+    struct Case {
+        const char* name;
+        int first;  // the ball in the white's way
+        bool fouled;
+        int16_t points;
+        QList<int> asked;  // balls whose pots the position after the trial is scored on
+    } cases[] = {
+        // After the red the player would be on a colour: the black is asked.
+        {"a red first, a red potted", 2, false, 1, {22}},
+        // A foul is not scored on.
+        {"a colour first", 17, true, 1, {}},  // the referee's count, foul or not
+    };
+    for (const Case& c : cases) {
+        Setup(kFullSnooker, {{c.first, {0.6f, 0, 0}}, {3, {1.88f, -0.95f, 0}}, {22, {-1.0f, 0.5f, 0}}}, 0, 0);
+        Hang(3);
+        ctx.referee.Players[2].BallOn = kBallOnAnyRed;
+        opponent.asked.clear();
+        const Kept before = Keep();
+        Try(kAlongX, 0.3f);
+        EXPECT_EQ(opponent.asked, c.asked) << c.name;
+        EXPECT_EQ(ctx.referee.ShotFouled, c.fouled) << c.name;
+        EXPECT_EQ(ctx.referee.ShotPoints, c.points) << c.name;
+        EXPECT_EQ(ctx.referee.PottedBalls, (std::vector<int16_t>{0, 3})) << c.name;
+        ExpectRestored(before, c.name);
+    }
+}
+
+TEST_F(TrialShotTest, PowerIsClampedAndARepeatedTrialGivesTheSameEnd) {
+    Setup(kFullSnooker, {{2, {0.6f, 0.1f, 0}}, {3, {0.9f, -0.3f, 0}}}, 0, 0);
+    const Vec3 aim = Vec3Normalize({1, 0.15f, 0});
+    Try(aim, 1.0f);
+    const Vec3 full = ctx.computer.TrialCueBallEnd;
+    Try(aim, 0.003f);
+    const Vec3 softest = ctx.computer.TrialCueBallEnd;
+    Try(Vec3Normalize({1, -0.4f, 0}), 0.7f);  // another trial between
+    struct Case {
+        float power;
+        const Vec3* end;
+    } cases[] = {{1.5f, &full}, {1.0f, &full}, {0.0f, &softest}, {-2.0f, &softest}};
+    for (const Case& c : cases) {
+        Try(aim, c.power);
+        EXPECT_TRUE(SameBits(&ctx.computer.TrialCueBallEnd, c.end, sizeof(Vec3))) << c.power;
+    }
+    // Seven trials: a dot on the commentary line at the fifth, nothing at the others.
+    EXPECT_EQ(computerUi.commentary.count(QStringLiteral(".|0|1")), 1);
+    EXPECT_EQ(computerUi.commentary.count(QStringLiteral("|0|1")), 6);
+}
+
+TEST_F(TrialShotTest, ACueThatCannotBeLiftedIsToldAndPlayedAnyway) {
+    Setup(kFullSnooker, {{2, {0.6f, 0, 0}}}, 0, 0);
+    // Side spin wider than the ball: the cue's line never meets it.
+    ctx.cuePose.Spin = {3 * ctx.physics.BallRadius, 0};
+    const Kept before = Keep();
+    Try(kAlongX, 0.4f);
+    EXPECT_TRUE(ErrorFormText().contains(QStringLiteral("Couldn't lift butt")));
+    ExpectRestored(before, "unlifted");
+}
+
+TEST_F(TrialShotTest, ATrialIsTheRealStrikeOfItsPose) {
+    // The same strike played for real (mode 22) from the pose the trial
+    // leaves on the cue: the same balls drop, and when none does the white
+    // ends on the same bits. (A trial counts a pot sooner, at half a
+    // radius below the bed.)
+    struct Case {
+        const char* name;
+        Vec3 aim;
+        float power;
+        bool drops;
+    } cases[] = {
+        {"nothing drops", Vec3Normalize({1, 0.2f, 0}), 0.45f, false},
+        {"a red drops", Vec3Normalize({1, 0.2f, 0}), 0.45f, true},
+    };
+    for (const Case& c : cases) {
+        Setup(kFullSnooker, {{2, {0.6f, -0.3f, 0}}, {3, {0.7f, 0.2f, 0}}, {4, {1.88f, -0.95f, 0}}}, 0, 0);
+        if (c.drops) Hang(4);
+        Try(c.aim, c.power);
+        const Vec3 trialEnd = ctx.computer.TrialCueBallEnd;
+        const std::vector<int16_t> trialPots = ctx.referee.PottedBalls;
+
+        // The strike of the lifted pose, as the real shot runs it.
+        ctx.computer.InComputerGo = false;
+        tick.currentMode = 22;
+        CuePose& cue = ctx.cuePose;
+        const Vec3 d = Vec3Sub(ctx.table.Ball(1).Position, cue.RefPoint);
+        const float p = (Vec3Length(d) - ctx.physics.BallRadius) / ShotControl().FullDraw;
+        cue.CueVelocity = Vec3Scale(Vec3Normalize(d), p * ctx.physics.Maxd / 4.1f);
+        cue.CueStopped = false;
+        ctx.simulation.EarliestFraction = 2;
+        ctx.simulation.RemainingFraction = 1;
+        ctx.simulation.CueHasStruck = false;
+        ctx.table.Ball(1).Supported = false;
+        ctx.referee.PottedCount = 0;
+        ctx.referee.PottedBalls.assign(1, 0);
+        for (int t = 0; t < 20000 && (BallsMoving() || !cue.CueStopped); ++t) cycle();
+        if (trialPots.size() == 1)
+            EXPECT_TRUE(SameBits(&ctx.table.Ball(1).Position, &trialEnd, sizeof(Vec3))) << c.name;
+        EXPECT_EQ(ctx.referee.PottedBalls, trialPots) << c.name;
+        EXPECT_EQ(trialPots.size() > 1, c.drops) << c.name;
+        tick.currentMode = 33;
+    }
+}
+
+TEST_F(TrialShotTest, ATrialBreaksNoGlass) {
+    // Cushions of glass: a real shot into one breaks it; a trial leaves no
+    // mark, no message and no report.
+    Setup(kFullSnooker, {{2, {0.3f, 0.02f, 0}}}, 0, 0);
+    for (Material& m : ctx.materials.entries)
+        if (m.name == QStringLiteral("Leather")) m.name = QStringLiteral("Glass");
+    ctx.hive.SetValue(QStringLiteral("smash"), QStringLiteral("Y"));
+    clock.Advance(5);
+    Try(kAlongX, 1.0f);
+    EXPECT_EQ(ctx.smashes.SmashCount, 0);
+    EXPECT_TRUE(window.boxes.empty());
+    EXPECT_TRUE(link.sends.isEmpty());
+
+    ctx.computer.InComputerGo = false;  // the same strike for real breaks a pane
+    Try(kAlongX, 1.0f);
+    EXPECT_EQ(ctx.smashes.SmashCount, 1);
+}
+
+TEST_F(TrialShotTest, TheProbeSeesOnlyPastBallsThatAreNotInTheWay) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, Vec3>> balls;
+        bool open;
+    } cases[] = {
+        {"a red in the open", {{2, {0.6f, 0, 0}}}, true},
+        {"the red behind a wall of colours",
+         {{2, {0.6f, 0, 0}}, {17, {0.3f, 0, 0}}, {18, {0.3f, 0.07f, 0}}, {19, {0.3f, -0.07f, 0}}},
+         false},
+        {"another red in front does not hide it", {{2, {0.6f, 0, 0}}, {3, {0.3f, 0, 0}}}, true},
+    };
+    for (const Case& c : cases) {
+        NewGame(kFullSnooker, 2, true);
+        ctx.referee.Breakshot = false;
+        for (int i = 2; i <= ctx.table.NumBalls; ++i) Remove(i);
+        for (const auto& [i, p] : c.balls) Place(i, p.x, p.y);
+        Place(1, 0, 0);
+        EXPECT_EQ(ProbeBallPaths(), c.open) << c.name;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+class TrialCapTest : public ::testing::Test, protected ComputerTurnFixture {};
+
+TEST_F(TrialCapTest, TheCapIsTwiceTheLongestBreak) {
+    // Full-power breaks at the nearest ball of the rack, both ball models:
+    // the cap must never cut a real shot short.
+    struct Case {
+        int32_t type;
+        bool accurate;
+    } cases[] = {{kFullSnooker, false}, {kFullSnooker, true}, {kPool, false}, {kPool, true},
+                 {kNineBall, false}, {kNineBall, true}};
+    for (const Case& c : cases) {
+        NewGame(c.type, 1, false);
+        ctx.physics.AccuratePhysics = c.accurate;
+        const Vec3 white = ctx.table.Ball(1).Position;
+        int nearest = 2;
+        for (int i = 2; i <= ctx.table.NumBalls; ++i)
+            if (Vec3Length(Vec3Sub(ctx.table.Ball(i).Position, white)) <
+                Vec3Length(Vec3Sub(ctx.table.Ball(nearest).Position, white)))
+                nearest = i;
+        Vec3 aim = Vec3Sub(ctx.table.Ball(nearest).Position, white);
+        aim.z = 0;
+        aim = Vec3Normalize(aim);
+        const float perTick = ctx.physics.Maxv / ctx.physics.CyclesPerSecond;
+        ctx.table.Ball(1).Velocity = Vec3Scale(aim, perTick);
+        ctx.table.Ball(1).AtRest = false;
+        ctx.simulation.CueHasStruck = true;
+        ctx.cuePose.CueStopped = true;
+        const int cap = ctx.computer.TrialCapSeconds * ctx.physics.CyclesPerSecond;
+        int ticks = 0;
+        while (BallsMoving() && ticks < cap) {
+            cycle();
+            ++ticks;
+        }
+        EXPECT_LE(2 * ticks, cap) << c.type << " " << c.accurate;
+        RecordProperty(QStringLiteral("ticks_%1_%2").arg(c.type).arg(c.accurate).toStdString(), ticks);
+    }
+}
+
+}  // namespace

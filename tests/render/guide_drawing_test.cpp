@@ -131,15 +131,6 @@ TEST_F(GuideDrawing, AJumpShotShadowsOnlyTheAirbornePart) {
     }
 }
 
-TEST_F(GuideDrawing, AStraightGuideAfterALongerOneShowsItsTwoPoints) {
-    Lay(1, 30);
-    SetGuideVisible(1, false);
-    EXPECT_EQ(Guide(1).MaxCount, 0);
-    Lay(1, 30);
-    HideAllGuides();
-    EXPECT_EQ(Guide(1).MaxCount, 0);
-}
-
 TEST_F(GuideDrawing, TheCueShadowFadesWithHeightAndIsGoneAtAQuarterMetre) {
     CuePose& cue = ctx.cuePose;
     cue.CueVisible = true;

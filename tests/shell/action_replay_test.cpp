@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <cstring>
+#include <functional>
 
 #include "foundation/records.h"
 #include "input/cue_pose.h"
@@ -17,7 +19,9 @@ public:
         RecordWriter w;
         WriteCuePose(w, Cue());
         strikes.push_back(w.Data());
+        if (strike) strike();
     }
+    std::function<void()> strike;
     void HideNonMessage() override { ++nonMessageHidden; }
     std::vector<QByteArray> strikes;
     int nonMessageHidden = 0;
@@ -112,4 +116,32 @@ TEST_F(ActionReplay, AReplayThatInterruptedTheComputerHandsItBackItsTurn) {
     EndActionReplay(host);
     EXPECT_EQ(ui.modes.last(), QStringLiteral("33 0 1"));
     EXPECT_FALSE(Replay().InterruptedThinking);
+}
+
+TEST_F(ActionReplay, AReplayedBreakEndsExactlyWhereTheLiveOneDid) {
+    NewGame(kFullSnooker);
+    PlaceWhite(-1.2f, 0.05f);
+    ui.currentMode = 1;
+    const Vec3 stroke{4.5f, 0.1f, 0};
+    const auto table = [&] {
+        QByteArray b;
+        for (int i = 1; i <= ctx.table.NumBalls; ++i) {
+            const BallRecord& r = Ball(i);
+            b.append(reinterpret_cast<const char*>(&r.Position), sizeof r.Position);
+            b.append(r.OnTable ? '1' : '0');
+        }
+        return b;
+    };
+    const QByteArray racked = table();
+    // What the strike does before a live shot.
+    saveState(host, ar);
+    ASSERT_TRUE(StrikeReal(stroke));
+    const QByteArray live = table();
+    // The white broke the pack: more than the white moved.
+    EXPECT_NE(live.mid(13), racked.mid(13));
+    bool ran = false;
+    host.strike = [&] { ran = StrikeReal(stroke); };
+    NextReplay(host);
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(table(), live);
 }

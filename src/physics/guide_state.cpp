@@ -23,10 +23,12 @@ void SetGuideVisible(int16_t n, bool visible) {
     g.Visible = visible;
     if (!visible) {
         g.Count = 0;
+        g.MaxCount = 0;
         g.Length = 0;
     } else if (g.Length == 0) {
         g.Length = 0.001f;
         g.Count = 0;
+        g.MaxCount = 0;
     }
 }
 
@@ -36,5 +38,6 @@ void HideAllGuides() {
         g.Visible = false;
         g.Length = 0;
         g.Count = 0;
+        g.MaxCount = 0;
     }
 }

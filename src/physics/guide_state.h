@@ -44,8 +44,8 @@ void InstallGuides(GuideState* state);
 
 // The guide of ball n; any n outside 0..30 raises "Subscript out of range".
 GuideRecord& Guide(int n);
-// Visible := visible; hiding also clears Count and Length; showing a guide
-// of Length 0 gives it 0.001 and Count 0.
+// Visible := visible; hiding also clears Count, MaxCount and Length;
+// showing a guide of Length 0 gives it 0.001 and Count and MaxCount 0.
 void SetGuideVisible(int16_t n, bool visible);
-// Hides guides 1..30 (Visible, Length and Count 0).
+// Hides guides 1..30 (Visible, Length, Count and MaxCount 0).
 void HideAllGuides();

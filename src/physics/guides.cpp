@@ -229,6 +229,9 @@ void MakeStraightguides() {
                 Vec3Add(G.Points[0], Vec3Scale(Vec3Normalize(Vec3Sub(ball, cue.RefPoint)), G.Length)),
                 0.001f);
             G.Points[1] = CutAtTable(G.Points[0], G.Points[1]);
+            // A straight guide is points 0 and 1 only: no point of an
+            // earlier, longer guide is drawn.
+            G.MaxCount = 2;
 
             const Segment seg = MakeSegment(OnCloth(G.Points[0], physics.BallRadius),
                                             OnCloth(G.Points[1], physics.BallRadius));
@@ -301,6 +304,7 @@ void MakeSecTraj(const Vec3& hitpoint) {
                 G.Points[1] = OnCloth(Vec3Add(G.Points[0], Vec3Scale(dir, len)), 0.001f);
                 G.Length = len;
                 G.Points[1] = CutAtTable(G.Points[0], G.Points[1]);
+                G.MaxCount = 2;
             }
             const bool freeBall = referee.FreeBallFlag();
             if ((referee.BallOn() == kOnAnyColour || freeBall) && (hit.Value > 1 || freeBall)) {

@@ -26,6 +26,8 @@ GameContext::GameContext() {
     InstallDeviceSwitches(&switches);
     InstallModes(&modes);
     InstallBoxes(&boxes);
+    InstallTrails(&trails);
+    InstallReplay(&replay);
 }
 
 GameContext::~GameContext() {
@@ -54,4 +56,6 @@ GameContext::~GameContext() {
     if (&Switches() == &switches) InstallDeviceSwitches(nullptr);
     if (&Modes() == &modes) InstallModes(nullptr);
     if (&Boxes() == &boxes) InstallBoxes(nullptr);
+    if (&Trails() == &trails) InstallTrails(nullptr);
+    if (&Replay() == &replay) InstallReplay(nullptr);
 }

@@ -25,6 +25,8 @@
 #include "online/link/link_state.h"
 #include "engine/camera_state.h"
 #include "engine/device_switches.h"
+#include "render/ball_trails.h"
+#include "shell/action_replay.h"
 #include "shell/message_boxes.h"
 #include "shell/modes.h"
 
@@ -60,4 +62,6 @@ public:
     DeviceSwitches switches;
     ModeState modes;
     StackedBoxes boxes;
+    TrailState trails{};
+    ReplayState replay;
 };

@@ -25,6 +25,7 @@
 #include "platform/net/datagram_socket.h"
 #include "render/redraw.h"
 #include "rules/rules_window.h"
+#include "shell/action_replay.h"
 #include "shell/command_line.h"
 #include "shell/computer_host.h"
 #include "shell/game_context.h"
@@ -60,7 +61,8 @@ class Holder : public QMainWindow,
                public TickWindow,
                public GuideWindow,
                public SmashReportLink,
-               public ModeWindow {
+               public ModeWindow,
+               public ReplayWindow {
     Q_OBJECT
 public:
     // args: the command line without the program name; programDir: the
@@ -239,7 +241,7 @@ public:
     void FocusTextbox() override;
     QString Iam() const override;
     bool HandFlag() const override { return false; }
-    void saveState(const QString&) override {}
+    void saveState(const QString& file) override;
     void SetGuideVisible(int16_t, bool) override {}
     void ClearAimingGuide() override {}
     long MyMsgBox3(const QString& prompt, const QString& title, long op1, const QString& t1, long op2,
@@ -251,7 +253,7 @@ public:
 
     // -------------------------------------------------------- TickWindow
     bool BallTrailsChecked() const override;
-    void ExtendTrails() override {}
+    void ExtendTrails() override;
 
     // ------------------------------------------------------- GuideWindow
     bool ObjectBallPathChecked() const override;
@@ -270,6 +272,12 @@ public:
     RECT WindowRect() const override;
     bool CurrentViewRect(RECT& rect) const override;
     void ShowCurrentViewBorder() override;
+
+    // ------------------------------------------------------ ReplayWindow
+    // Spectating is not built yet: no game state has arrived.
+    bool GotSpectateGame() const override { return false; }
+    void whack() override;
+    void HideNonMessage() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

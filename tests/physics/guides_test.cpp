@@ -164,4 +164,28 @@ TEST_F(GuidesTest, StraightGuideIsCutAtTheCushionAndFindsTheBallBeyond) {
     EXPECT_EQ(path.Length, 0);
 }
 
+TEST_F(GuidesTest, AStraightGuideAfterALongerTrueGuideShowsItsTwoPointsOnly) {
+    // A true guide and an object ball's path drawn to many points before.
+    guides.Guides[1].MaxCount = 40;
+    guides.Guides[2].MaxCount = 30;
+    Place(1, 0, 1.0f);
+    Place(2, 0, 1.4f);
+    ctx.cuePose.RefPoint = {0, 1.0f - ctx.physics.BallRadius - 0.02f, RestZ()};
+    ctx.referee.CurrentGame.Level = 1;
+    MakeStraightguides();
+    ASSERT_EQ(guides.GuideHitBall, 2);
+    EXPECT_EQ(guides.Guides[1].MaxCount, 2);
+    EXPECT_EQ(guides.Guides[2].MaxCount, 2);
+
+    // Hiding a guide forgets every point it had.
+    guides.Guides[3].MaxCount = 12;
+    SetGuideVisible(1, false);
+    SetGuideVisible(3, true);
+    EXPECT_EQ(guides.Guides[1].MaxCount, 0);
+    EXPECT_EQ(guides.Guides[3].MaxCount, 0);
+    guides.Guides[2].MaxCount = 12;
+    HideAllGuides();
+    EXPECT_EQ(guides.Guides[2].MaxCount, 0);
+}
+
 }  // namespace

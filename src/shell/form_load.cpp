@@ -137,7 +137,7 @@ void Holder::Form_Load() {
 
     // 22, 23. The window, with the keys going to the hidden text box.
     LoadStep(__LINE__, [this] { textbox->move(-100, textbox->y()); });
-    LoadStep(__LINE__, [this] { show(); });
+    LoadStep(__LINE__, [this] { ShowAtStoredPlacement(); });
     LoadStep(__LINE__, [this] { startup.ChatTyping = false; });
     LoadStep(__LINE__, [this] { textbox->setFocus(); });
     LoadStep(__LINE__, [this] { game_.referee.StartingPlayer = 1; });

@@ -244,6 +244,13 @@ void Holder::PlaceAndShow() {
     // 19. The load step runs at the first action on the window.
     Form_Load();
     if (ended_) return;
+    ShowAtStoredPlacement();
+    shown_ = true;
+    // 20. The help page; its lines show even when the server cannot be reached.
+    Wbhelp->LoadPage(QString(), QString());
+}
+
+void Holder::ShowAtStoredPlacement() {
     const WindowPlacement p = StoredPlacement(ScreenRect());
     if (p.Maximised) {
         // The whole screen also where no window manager maximises windows.
@@ -257,9 +264,6 @@ void Holder::PlaceAndShow() {
         setGeometry(p.rect.adjusted(client.left() - frame.left(), client.top() - frame.top(),
                                     client.right() - frame.right(), client.bottom() - frame.bottom()));
     }
-    shown_ = true;
-    // 20. The help page; its lines show even when the server cannot be reached.
-    Wbhelp->LoadPage(QString(), QString());
 }
 
 void Holder::PbClose_Click() {

@@ -93,6 +93,10 @@ public:
     // Steps 19 and 20 of the construction: the load step, then the window
     // shown at its stored placement, then the help page.
     void PlaceAndShow();
+    // Shows the window at the placement stored when it was last moved or
+    // sized (maximised by default); the load step shows it this way too, so
+    // that its first size is never stored in place of the player's.
+    void ShowAtStoredPlacement();
 
     // --------------------------------------------------------- controls
     platform::DrawingArea* Area() const { return area_; }

@@ -162,6 +162,8 @@ TEST_F(FormLoadTest, AFirstStartRunsItsStepsInOrderAndShowsTheWindow) {
     EXPECT_TRUE(holder->CQTimer->isActive());
     EXPECT_TRUE(holder->isVisible());
     EXPECT_FALSE(holder->Ended());
+    // Shown at the stored placement: its first size is not stored over the player's.
+    EXPECT_EQ(Hive().GetValue(QStringLiteral("Maximised"), QString()), QStringLiteral("y"));
 
     const QString log = LogText();
     qsizetype at = -1;

@@ -7,7 +7,6 @@
 #include "foundation/hive.h"
 #include "foundation/leading_number.h"
 #include "foundation/settings_table.h"
-#include "foundation/text_numbers.h"
 #include "input/shot_control_state.h"
 #include "online/link/link_state.h"
 #include "online/link/load_step.h"
@@ -57,14 +56,8 @@ double SettingNumber(const QString& text) {
 }
 
 void ReadTuningSettings() {
-    SettingsTable& table = Settings();
-    for (int i = 1; i <= 12; ++i) {
-        LoadStep(__LINE__, [&] {
-            SettingEntry& e = table[static_cast<size_t>(i)];
-            e.value = static_cast<float>(LeadingNumber(Hive().GetValue(SettingStoreKey(i), SingleText(e.value))));
-        });
-    }
-    LoadStep(__LINE__, [&] { Shared().FramesPerSecond = StartupFramesPerSecond(table[12].value); });
+    LoadStep(__LINE__, [] { ReadSettingsFromHive(); });
+    LoadStep(__LINE__, [] { Shared().FramesPerSecond = StartupFramesPerSecond(Settings()[12].value); });
     LoadStep(__LINE__, [] { ShotControl().LegacySpin = Equals("LegacySpin", "N", "Y"); });
 }
 

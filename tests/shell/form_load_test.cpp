@@ -29,6 +29,7 @@
 #include "recording_startup.h"
 #include "rules/referee_state.h"
 #include "shell/holder.h"
+#include "shell/single_copy.h"
 #include "support/test_waves.h"
 
 namespace {
@@ -449,6 +450,25 @@ TEST_F(FormLoadTest, ASecondCopyOnOneDataFolderEndsAfterItsStartScreen) {
     EXPECT_FALSE(third->Ended());
     EXPECT_TRUE(third->isVisible());
     EXPECT_FALSE(startup.calls.contains(QStringLiteral("end")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SingleCopyTest, TheDataFolderLockRefusesOnlyARunningHolder) {
+    QTemporaryDir folder;
+    const QString fm = folder.path() + QStringLiteral("/");
+    auto first = LockDataFolder(fm);
+    ASSERT_TRUE(first && first->isLocked());
+    EXPECT_FALSE(LockDataFolder(fm));
+    first.reset();  // that copy ended
+    auto next = LockDataFolder(fm);
+    EXPECT_TRUE(next && next->isLocked());
+    // No lock file can be made: nothing says another copy runs.
+    auto nowhere = LockDataFolder(QStringLiteral("/proc/no-such-folder/"));
+    ASSERT_TRUE(nowhere);
+    EXPECT_FALSE(nowhere->isLocked());
 }
 
 }  // namespace

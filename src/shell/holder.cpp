@@ -39,6 +39,7 @@
 #include "scene/cls_scene.h"
 #include "scene/material_library.h"
 #include "shell/program_folders.h"
+#include "shell/single_copy.h"
 
 QString ProgramVersion() { return QStringLiteral("1.0.0"); }
 
@@ -238,31 +239,18 @@ void Holder::BuildTimers() {
     RefocusTimer = timer("RefocusTimer", 50, false);
 }
 
-void Holder::Form_Load() {
-    WriteLog(QStringLiteral("holder_load"));
-    // First run: the player picks a language before anything is translated.
-    if (Hive().GetValue(QStringLiteral("lang"), QString()).isEmpty()) ShowLanguageForm(this);
-    const QString lang = Hive().GetValue(QStringLiteral("lang"), QStringLiteral("ENG"));
-    if (lang != QStringLiteral("none")) LoadTranslations(lang);
-    LoadTuningSettings();
-    housekeep();
-    Link().ServerIP = ServerIPSetting();
-    Link().Winsocket.SetRemotePort(ResultServerPortSetting());
-    TranslateMenus(this);
-    InitSound(this);
-    LoadTableSounds();
-    TrapErrors(QString(QStringLiteral("Form_Load")), [] { loadmaterials(); });
-    mnuPlaySounds->setChecked(
-        Hive().GetValue(QStringLiteral("PlaySounds"), QStringLiteral("True")).compare(
-            QStringLiteral("False"), Qt::CaseInsensitive) != 0);
-    setWindowTitle(QStringLiteral("Feltmark ") + ProgramVersion() +
-                   (Sound().SoundAvailable ? QStringLiteral("d") : QString()));
-}
-
 void Holder::PlaceAndShow() {
     if (updating_) return;
     // 19. The load step runs at the first action on the window.
     Form_Load();
+    if (ended_) return;
+    ShowAtStoredPlacement();
+    shown_ = true;
+    // 20. The help page; its lines show even when the server cannot be reached.
+    Wbhelp->LoadPage(QString(), QString());
+}
+
+void Holder::ShowAtStoredPlacement() {
     const WindowPlacement p = StoredPlacement(ScreenRect());
     if (p.Maximised) {
         // The whole screen also where no window manager maximises windows.
@@ -276,9 +264,6 @@ void Holder::PlaceAndShow() {
         setGeometry(p.rect.adjusted(client.left() - frame.left(), client.top() - frame.top(),
                                     client.right() - frame.right(), client.bottom() - frame.bottom()));
     }
-    shown_ = true;
-    // 20. The help page; its lines show even when the server cannot be reached.
-    Wbhelp->LoadPage(QString(), QString());
 }
 
 void Holder::PbClose_Click() {

@@ -22,6 +22,9 @@
 #include "physics/glass_smash.h"
 #include "physics/guides.h"
 #include "physics/tick_window.h"
+#include "platform/gfx/d3dx_utility.h"
+#include "platform/gfx/gfx_device.h"
+#include "platform/input/direct_input.h"
 #include "platform/net/datagram_socket.h"
 #include "render/redraw.h"
 #include "rules/rules_window.h"
@@ -32,11 +35,13 @@
 #include "shell/main_loop.h"
 #include "shell/modes.h"
 #include "shell/quitting.h"
+#include "shell/startup_state.h"
 #include "shell/window_layout.h"
 
 class QAction;
 class QLabel;
 class QLineEdit;
+class QLockFile;
 class QMenu;
 class QPushButton;
 class QTimer;
@@ -77,11 +82,24 @@ public:
     // The update switch ended the construction: no window is to be shown.
     bool Updating() const { return updating_; }
 
-    // The main window's load step.
+    // The main window's load step (form_load.cpp).
     void Form_Load();
+    // A second copy on the same data folder was refused: nothing more runs.
+    bool Ended() const { return ended_; }
+    // The values the load step sets (form_load.cpp and the files it calls).
+    StartupState startup;
+    // The DirectX root object, the D3DX utility object and the Direct3D
+    // object: made by the load step, released at shutdown.
+    std::unique_ptr<platform::DirectX8> dx8;
+    std::unique_ptr<platform::D3DX8> D3DX;
+    std::shared_ptr<platform::Direct3D> MasterD3D;
     // Steps 19 and 20 of the construction: the load step, then the window
     // shown at its stored placement, then the help page.
     void PlaceAndShow();
+    // Shows the window at the placement stored when it was last moved or
+    // sized (maximised by default); the load step shows it this way too, so
+    // that its first size is never stored in place of the player's.
+    void ShowAtStoredPlacement();
 
     // --------------------------------------------------------- controls
     platform::DrawingArea* Area() const { return area_; }
@@ -113,6 +131,8 @@ public:
     platform::DatagramSocket NewsSocket;
     platform::DatagramSocket ArSocket;
     platform::DatagramSocket UDPsocket;
+    // Each datagram from the news server (holder_news.cpp).
+    void NewsSocket_DataArrival(int bytesTotal);
 
     // Menu items by control name (objectName) or caption.
     QAction* Item(const QString& nameOrCaption) const;
@@ -240,7 +260,7 @@ public:
     void SetRefreshPanel() override { refreshPanel_ = true; }
     void FocusTextbox() override;
     QString Iam() const override;
-    bool HandFlag() const override { return false; }
+    bool HandFlag() const override { return startup.HandFlag; }
     void saveState(const QString& file) override;
     void SetGuideVisible(int16_t, bool) override {}
     void ClearAimingGuide() override {}
@@ -306,6 +326,9 @@ private:
     std::unique_ptr<ClsViewSet> viewSet_;
     platform::DrawingArea* area_ = nullptr;
     bool updating_ = false;
+    bool ended_ = false;
+    // Held while this copy runs on its data folder.
+    std::unique_ptr<QLockFile> copyLock_;
     bool editingTable_ = false;
     bool refreshPanel_ = false;
     bool shown_ = false;

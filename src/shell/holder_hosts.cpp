@@ -20,6 +20,7 @@
 #include "foundation/sound_engine.h"
 #include "foundation/translation.h"
 #include "online/link/link_state.h"
+#include "online/link/news_socket.h"
 #include "online/link/result_socket.h"
 #include "opponent/ai_opponent.h"
 #include "physics/guide_state.h"
@@ -130,9 +131,7 @@ void Holder::ReleaseWindowLocks() {
     unsetCursor();
 }
 
-void Holder::SendNewsSocketData(const QString& data) {
-    NewsSocket.SendData(Utf16LeBytes(data));
-}
+void Holder::SendNewsSocketData(const QString& data) { ::SendNewsSocketData(NewsSocket, data); }
 
 void Holder::ReleaseSounds() { ::ReleaseSounds(); }
 
@@ -141,6 +140,8 @@ void Holder::ReleaseDx8() {
     if (&TheCameraHost() == viewSet_.get()) InstallCameraHost(nullptr);
     viewSet_.reset();
     Engine.reset();
+    MasterD3D.reset();
+    dx8.reset();
 }
 
 void Holder::StopTimersAndSockets() {
@@ -172,7 +173,7 @@ void Holder::MoveViewWindowsAway() {
 }
 
 ClsViewSet& Holder::MakeEngine() {
-    Engine = std::make_unique<ClsD3dEngine>();
+    Engine = std::make_unique<ClsD3dEngine>(MasterD3D ? MasterD3D : platform::MakeGlDirect3D());
     viewSet_ = std::make_unique<ClsViewSet>(*Engine, *this, viewDrawing_);
     Engine->SetViews(viewSet_.get());
     InstallViewHost(viewSet_.get());

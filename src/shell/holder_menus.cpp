@@ -85,6 +85,10 @@ void Holder::BuildMenus() {
 
     QMenu* internet = menu("MnuInternet", "&Internet Play");
     AddItem(internet, {"MnuWaitingRoom", "&Internet Waiting Room", false});
+    for (const MenuItem& i : {MenuItem{"MnuBlockChat", "Hide what spectators say (from me)", true},
+                              MenuItem{"mnuHideChat", "Hide what I say (from spectators)", true},
+                              MenuItem{"MNUdnd", "Do Not Disturb (Block private messages whilst playing)", true}})
+        AddItem(internet, i);
 
     QMenu* skill = menu("MnuSkill", "Skill Level");
     auto* levels = new QActionGroup(this);

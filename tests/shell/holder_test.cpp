@@ -24,6 +24,8 @@
 #include "shell/holder.h"
 #include "shell/main_loop.h"
 #include "shell/quitting.h"
+#include "shell/startup_calls.h"
+#include "recording_startup.h"
 
 namespace {
 
@@ -79,8 +81,10 @@ protected:
         platform::SetClock(&clock);
         QLocale::setDefault(QLocale::c());
         InstallUpdater(&updater);
+        InstallStartupCalls(&startup);
     }
     ~HolderTest() override {
+        InstallStartupCalls(nullptr);
         InstallUpdater(nullptr);
         platform::SetClock(nullptr);
         QLocale::setDefault(QLocale::system());
@@ -99,6 +103,7 @@ protected:
     QString fm;
     platform::FixedClock clock{QDateTime(QDate(2026, 12, 14), QTime(8, 36, 5))};
     RecordingUpdater updater;
+    RecordingStartup startup;
 
 private:
     QTemporaryDir home_;
@@ -167,12 +172,14 @@ TEST_F(HolderTest, ShownTheFirstFrameMakesTheEngineAndClosingEndsTheLoop) {
     EXPECT_EQ(holder.ResizedAt(), 1.0);  // no engine yet: the next frame
     EXPECT_FALSE(Engine);
 
-    // The timers the window starts with.
+    // The timers the window starts with, and the two the load step starts.
     EXPECT_TRUE(holder.SoundTimer->isActive());
     EXPECT_TRUE(holder.SendData->isActive());
     EXPECT_EQ(holder.SendData->interval(), 300);
-    EXPECT_FALSE(holder.CQTimer->isActive());
-    EXPECT_FALSE(holder.UDPKeepAlive->isActive());
+    EXPECT_TRUE(holder.CQTimer->isActive());
+    EXPECT_EQ(holder.CQTimer->interval(), 100);
+    EXPECT_TRUE(holder.UDPKeepAlive->isActive());
+    EXPECT_EQ(holder.UDPKeepAlive->interval(), 1000);
     EXPECT_EQ(holder.Slewtimer->interval(), 20);
     // The menu bar's items by name and caption.
     ASSERT_TRUE(holder.Item(QStringLiteral("MnuNovice")));

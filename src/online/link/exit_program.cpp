@@ -37,12 +37,7 @@ bool LeavingCalls::InternetConnected() { return platform::UrlAnswers(VersionProb
 LeavingCalls& Leaving() { return *g_calls; }
 void InstallLeavingCalls(LeavingCalls* calls) { g_calls = calls ? calls : &g_base; }
 
-QString VersionProbeUrl() {
-    QString server = Hive().GetValue(QStringLiteral("WebServer"),
-                                     QStringLiteral("http://") + ServerIPSetting() + QStringLiteral("/"));
-    if (!server.endsWith(QLatin1Char('/'))) server += QLatin1Char('/');
-    return server + QStringLiteral("update7/version.txt");
-}
+QString VersionProbeUrl() { return WebServerAddress() + QStringLiteral("update7/version.txt"); }
 
 bool InternetConnected() { return Leaving().InternetConnected(); }
 

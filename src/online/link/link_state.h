@@ -4,6 +4,7 @@
 // socket. The game context owns one and installs it; code reaches it
 // through Link().
 #include <QString>
+#include <cstdint>
 
 #include "platform/net/datagram_socket.h"
 
@@ -14,6 +15,8 @@ struct LinkState {
     QString myGUID;
     // The player's stored e-mail address.
     QString email;
+    // The player's id at the servers; 0 while none is known.
+    int32_t UserID = 0;
     // The result server's datagram socket.
     platform::DatagramSocket Winsocket;
 };

@@ -1,5 +1,6 @@
 #include "online/link/result_socket.h"
 
+#include <QUrl>
 #include <QtEndian>
 
 #include "foundation/hive.h"
@@ -10,14 +11,30 @@ QString ServerIPSetting() {
     return Hive().GetValue(QStringLiteral("ServerIP"), kDefaultServerIP).trimmed();
 }
 
-int ResultServerPortSetting() {
+namespace {
+
+int PortSetting(const QString& key, int builtIn) {
     bool ok = false;
-    const int port = Hive()
-                         .GetValue(QStringLiteral("ResultPort"), QString::number(kResultServerPort))
-                         .trimmed()
-                         .toInt(&ok);
-    return ok && port > 0 && port <= 65535 ? port : kResultServerPort;
+    const int port = Hive().GetValue(key, QString::number(builtIn)).trimmed().toInt(&ok);
+    return ok && port > 0 && port <= 65535 ? port : builtIn;
 }
+
+}  // namespace
+
+int ResultServerPortSetting() { return PortSetting(QStringLiteral("ResultPort"), kResultServerPort); }
+
+int NewsServerPortSetting() { return PortSetting(QStringLiteral("NewsPort"), kNewsServerPort); }
+
+int GameServerPortSetting() { return PortSetting(QStringLiteral("GamePort"), kGameServerPort); }
+
+QString WebServerAddress() {
+    QString server = Hive().GetValue(QStringLiteral("WebServer"),
+                                     QStringLiteral("http://") + ServerIPSetting() + QStringLiteral("/"));
+    if (!server.endsWith(QLatin1Char('/'))) server += QLatin1Char('/');
+    return server;
+}
+
+QString WebServerHost() { return QUrl(WebServerAddress()).host(); }
 
 QByteArray Utf16LeBytes(const QString& l) {
     QByteArray bytes(l.size() * 2, Qt::Uninitialized);

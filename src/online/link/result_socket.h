@@ -4,16 +4,27 @@
 #include <QByteArray>
 #include <QString>
 
-// The built-in server address and result-server port, kept as the settings
-// "ServerIP" and "ResultPort".
+// The built-in server address and the servers' ports, kept as the settings
+// "ServerIP", "ResultPort", "NewsPort" and "GamePort".
 inline const QString kDefaultServerIP = QStringLiteral("127.0.0.1");
 constexpr int kResultServerPort = 2040;
+constexpr int kNewsServerPort = 2042;
+constexpr int kGameServerPort = 2065;
 
 // The servers' address: the setting "ServerIP".
 QString ServerIPSetting();
 // The result server's port: the setting "ResultPort" (2040 when missing or
 // not a port number).
 int ResultServerPortSetting();
+// The news server's port: the setting "NewsPort" (2042 when missing or not a port number).
+int NewsServerPortSetting();
+// The game server's port: the setting "GamePort" (2065 when missing or not a port number).
+int GameServerPortSetting();
+// The web server's address, ending in "/": the setting "WebServer" (default
+// "http://" & the servers' address & "/").
+QString WebServerAddress();
+// The host name of the web server's address.
+QString WebServerHost();
 
 // The bytes of l as UTF-16LE, 2 per character, no terminator or byte-order mark.
 QByteArray Utf16LeBytes(const QString& l);

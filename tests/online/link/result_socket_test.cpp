@@ -47,6 +47,19 @@ TEST_F(ResultSocketTest, ServerAddressAndPortAreSettings) {
         Hive().SetValue(QStringLiteral("ResultPort"), QString::fromLatin1(bad));
         EXPECT_EQ(ResultServerPortSetting(), 2040) << bad;
     }
+
+    // The news and game servers' ports, and the web server after the servers' address.
+    EXPECT_EQ(NewsServerPortSetting(), 2042);
+    EXPECT_EQ(GameServerPortSetting(), 2065);
+    EXPECT_EQ(WebServerAddress(), QStringLiteral("http://10.1.2.3/"));
+    EXPECT_EQ(WebServerHost(), QStringLiteral("10.1.2.3"));
+    Hive().SetValue(QStringLiteral("NewsPort"), QStringLiteral("3042"));
+    Hive().SetValue(QStringLiteral("GamePort"), QStringLiteral("bad"));
+    Hive().SetValue(QStringLiteral("WebServer"), QStringLiteral("https://www.example.org:8443/fm"));
+    EXPECT_EQ(NewsServerPortSetting(), 3042);
+    EXPECT_EQ(GameServerPortSetting(), 2065);
+    EXPECT_EQ(WebServerAddress(), QStringLiteral("https://www.example.org:8443/fm/"));
+    EXPECT_EQ(WebServerHost(), QStringLiteral("www.example.org"));
 }
 
 }  // namespace

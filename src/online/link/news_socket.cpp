@@ -1,0 +1,34 @@
+#include "online/link/news_socket.h"
+
+#include <QtEndian>
+
+#include "online/link/link_state.h"
+#include "online/link/result_socket.h"
+#include "platform/net/datagram_socket.h"
+#include "platform/system/program_error.h"
+
+void SendNewsSocketData(platform::DatagramSocket& news, const QString& l) {
+    try {
+        if (news.RemoteHost() != Link().ServerIP) news.SetRemoteHost(Link().ServerIP);
+        news.SendData(Utf16LeBytes(l));
+    } catch (const ProgramError&) {
+        // A lost news line is not worth telling the player about.
+    }
+}
+
+QString Utf16LeText(const QByteArray& bytes) {
+    QString text(bytes.size() / 2, Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        text[i] = QChar(qFromLittleEndian<quint16>(bytes.constData() + i * 2));
+    return text;
+}
+
+bool TakeIdentityReply(const QString& text) {
+    // Fields joined by "^", the line ended by "]".
+    QStringList fields = (QStringLiteral("^") + text + QStringLiteral("^")).split(QLatin1Char('^'));
+    if (fields.size() < 3 || fields[1] != QStringLiteral("SN")) return false;
+    QString identity = fields[2];
+    if (identity.endsWith(QLatin1Char(']'))) identity.chop(1);
+    Link().myGUID = identity;
+    return true;
+}

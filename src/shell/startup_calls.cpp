@@ -1,0 +1,34 @@
+#include "shell/startup_calls.h"
+
+#include <cstdlib>
+
+#include "foundation/language_form.h"
+#include "platform/net/url_probe.h"
+#include "platform/system/program_error.h"
+#include "shell/holder.h"
+#include "startup/splash_screen.h"
+
+namespace {
+
+StartupCalls g_builtIn;
+StartupCalls* g_calls = &g_builtIn;
+
+// How long a page may take to answer at start-up.
+constexpr int kPageTimeoutMs = 2000;
+
+}  // namespace
+
+void StartupCalls::ShowLanguageForm(QWidget* parent) { ::ShowLanguageForm(parent); }
+
+void StartupCalls::ShowSplashScreen(QWidget* parent) { ShowStartScreen(parent, ProgramVersion()); }
+
+void StartupCalls::OpenPage(const QString& control, const QString& url) {
+    if (!platform::UrlAnswers(url, kPageTimeoutMs))
+        RaiseError(QStringLiteral("The page ") + url + QStringLiteral(" could not be loaded into ") + control);
+}
+
+void StartupCalls::EndProcess() { std::_Exit(0); }
+
+StartupCalls& Startup() { return *g_calls; }
+
+void InstallStartupCalls(StartupCalls* calls) { g_calls = calls ? calls : &g_builtIn; }

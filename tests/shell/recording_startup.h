@@ -1,0 +1,36 @@
+#pragma once
+// The load step's outside calls, recorded: the chooser stores a chosen
+// language, the start screen returns at once (after an optional look at the
+// window), pages named in failingPages fail, and the end of the process is
+// only noted.
+#include <QStringList>
+#include <functional>
+
+#include "foundation/hive.h"
+#include "platform/system/program_error.h"
+#include "shell/startup_calls.h"
+
+class RecordingStartup : public StartupCalls {
+public:
+    void ShowLanguageForm(QWidget*) override {
+        calls << QStringLiteral("language");
+        Hive().SetValue(QStringLiteral("lang"), chosenLanguage);
+    }
+    void ShowSplashScreen(QWidget*) override {
+        calls << QStringLiteral("splash");
+        if (onSplash) onSplash();
+    }
+    void OpenPage(const QString& control, const QString& url) override {
+        calls << QStringLiteral("page ") + control + QLatin1Char(' ') + url;
+        if (failingPages.contains(control)) RaiseError(QStringLiteral("Page not found"), 404);
+    }
+    void LoadHints() override { calls << QStringLiteral("hints"); }
+    void SizeDatagramQueues(int last) override { calls << QStringLiteral("queues %1").arg(last); }
+    void InitInput(platform::DirectX8&, QWidget*) override { calls << QStringLiteral("input"); }
+    void EndProcess() override { calls << QStringLiteral("end"); }
+
+    QStringList calls;
+    QString chosenLanguage = QStringLiteral("none");
+    QStringList failingPages;
+    std::function<void()> onSplash;
+};

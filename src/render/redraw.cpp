@@ -114,16 +114,11 @@ void EndOfShotFouls() {
     }
 }
 
-void CaptureFrame(RedrawWindow& w, ClsViewSet& set) {
+void CaptureFrame(RedrawWindow& w) {
     if (w.PausedGame() || !w.RecordingFrames()) return;
-    // While no view is current (after a rebuild) there is nothing to save.
-    ClsView* v = set.Currentview();
-    if (!v) return;
     FrameState& f = w.Frame();
-    Engine->d3ddevice->SetRenderTarget(v->BackBuffer(), Engine->MyZbuffer);
-    v->SaveToFile(w.FrameOutPath() + QStringLiteral("\\frame") +
-                      QStringLiteral("%1").arg(f.FrameNo, 5, 10, QLatin1Char('0')) + QStringLiteral(".bmp"),
-                  *Engine->d3ddevice);
+    const QString number = QStringLiteral("%1").arg(f.FrameNo, 5, 10, QLatin1Char('0'));
+    if (!w.SaveCurrentView(w.FrameOutPath() + QStringLiteral("\\frame") + number + QStringLiteral(".bmp"))) return;
     ++f.FrameNo;
     w.ShowFrameCount(QStringLiteral("%1").arg(f.FrameNo, 5, 10, QLatin1Char('0')));
 }
@@ -195,11 +190,11 @@ void redraw(RedrawWindow& w, bool DontCycle) {
             if (drawing && (w.mode() == 2 || w.mode() == 33)) PercentagePicture(w);
             line.at = 170;
             if (w.mode() == kRunningShot) EndOfShotFouls();
-            if (drawing && !w.Minimised() && set) set->DrawViews();
+            if (drawing && !w.Minimised()) w.DrawViews();
             line.at = 180;
             if (drawing) {
                 Engine->EndScene();
-                if (set) CaptureFrame(w, *set);
+                CaptureFrame(w);
                 Engine->Present();
             }
             if (w.mode() == kRunningShot) EndOfShotAndTick(w, DontCycle, line);

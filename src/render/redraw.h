@@ -65,6 +65,12 @@ public:
     // The score panel drawn again, the camera slew timer on, the news line.
     virtual void AfterRebuild() = 0;
 
+    // The engine draws every visible view (the view set's DrawViews).
+    virtual void DrawViews() = 0;
+    // The current view's back buffer saved as a bitmap file; false while no
+    // view is current.
+    virtual bool SaveCurrentView(const QString& file) = 0;
+
     virtual FrameState& Frame() = 0;
     // "/NJ": no ball pictures rendered while aiming or while a shot runs.
     virtual bool NoJerk() const = 0;

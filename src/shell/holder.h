@@ -204,6 +204,8 @@ public:
     void MakeResources() override;
     void PlaceViewWindows() override;
     void AfterRebuild() override;
+    void DrawViews() override;
+    bool SaveCurrentView(const QString& file) override;
     FrameState& Frame() override { return frame_; }
     bool NoJerk() const override { return game_.switches.NoJerk; }
     void RefreshBallPictures(int16_t i) override;

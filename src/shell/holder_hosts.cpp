@@ -222,6 +222,18 @@ void Holder::MakeResources() {
     ::MakeResources(drawingResources_, *resourceContext_);
 }
 
+void Holder::DrawViews() {
+    if (viewSet_) viewSet_->DrawViews();
+}
+
+bool Holder::SaveCurrentView(const QString& file) {
+    ClsView* v = viewSet_ ? viewSet_->Currentview() : nullptr;
+    if (!v) return false;
+    Engine->d3ddevice->SetRenderTarget(v->BackBuffer(), Engine->MyZbuffer);
+    v->SaveToFile(file, *Engine->d3ddevice);
+    return true;
+}
+
 void Holder::ChangeMode(int32_t m) { ::Setmode(m, 0, true); }
 
 void Holder::RefreshBallPictures(int16_t i) {

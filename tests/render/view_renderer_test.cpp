@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "engine/cls_view.h"
+#include "engine/view_set.h"
 #include "engine/vertex_records.h"
 #include "foundation/vector_math.h"
 #include "platform/gfx/render_states.h"
@@ -300,6 +301,32 @@ TEST_F(ViewRendererTest, TheCueFadesWithItsMaterialAndHidesWhenInvisible) {
     events.clear();
     DrawCue(parts);
     EXPECT_TRUE(events.isEmpty());
+}
+
+// One picture box shown for view 1; a paused drawing noted.
+class OneViewHost : public ViewSetHost {
+public:
+    QWidget* Surf(int16_t i) override { return i == 1 ? pb : nullptr; }
+    void SetRedrawPaused(bool v) override { paused = v; }
+    QWidget area;
+    QWidget* pb = new QWidget(&area);
+    bool paused = false;
+};
+
+TEST_F(ViewRendererTest, AFailureInsideAViewPausesTheDrawingThroughTheViewSet) {
+    OneViewHost host;
+    host.pb->resize(200, 150);
+    ClsViewSet set(*engine, host, renderer);
+    set.SetViews(1);
+    ClsView& v = set.view(1);
+    v.camera = view.camera;
+    v.visible = true;
+    v.SetPB(host.pb, nullptr);
+    passes.failGuides = true;
+    set.DrawViews();
+    EXPECT_TRUE(host.paused);
+    ASSERT_FALSE(window.boxes.empty());
+    EXPECT_EQ(window.boxes.back().title, QStringLiteral("Layout Reset Required"));
 }
 
 TEST(ColourBrightenerTest, EachByteTimesOneAndAHalfHalvesToEvenAtMost255) {

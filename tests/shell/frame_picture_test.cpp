@@ -86,7 +86,7 @@ TEST_F(FramePictureTest, TheStartTableRackedWithTheCueAimedAtTheWhite) {
     Setmode(2, 0, true);
     // The cue camera behind the white, looking along the cue.
     ClsCamera& cam = holder.ViewSet()->view(holder.ViewSet()->FindView(CameraTypeCue)).camera;
-    const Vec3 eye = Vec3Add(Vec3Sub(white.Position, Vec3Scale(towardsPack, 0.8f)), Vec3{0, 0, 0.3f});
+    const Vec3 eye = Vec3Add(Vec3Sub(white.Position, Vec3Scale(towardsPack, 0.7f)), Vec3{0, 0, 0.45f});
     cam.Setup(eye, Vec3Add(white.Position, Vec3Scale(towardsPack, 0.6f)), {0, 0, 1}, cam.near, cam.far, cam.fov,
               cam.aspect, CameraTypeCue);
     for (int i = 0; i < 3; ++i) {

@@ -111,17 +111,6 @@ void DrawNominationHalo(FrameParts& parts, const ClsCamera& cam) {
     parts.LastHaloBall = nominated;
 }
 
-Matrix LookAtMatrix(const ClsCamera& cam, const Vec3& scale, const Vec3& offset) {
-    const Vec3 focus = cam.GetFocus();
-    const Vec3 away = Vec3Add(focus, Vec3Sub(focus, cam.GetPosition()));
-    Matrix m, step;
-    D3DXMatrixScaling(m, scale.x, scale.y, scale.z);
-    D3DXMatrixTranslation(step, offset.x, offset.y, offset.z);
-    D3DXMatrixMultiply(m, m, step);
-    D3DXMatrixMultiply(m, m, InverseLookAt(false, focus, away, kWorldUp));
-    return m;
-}
-
 int32_t BrightenColour(int32_t colour) {
     int32_t out = 0;
     for (int shift = 0; shift < 24; shift += 8) {

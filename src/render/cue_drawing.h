@@ -1,7 +1,7 @@
 #pragma once
 // The cue laid along the aimed line, the small marker where its tip will
-// meet the cue ball, and three pieces the frame does not use: a stand-alone
-// nomination halo, the facing matrix of 3D text and a colour brightener.
+// meet the cue ball, and two pieces the frame does not use: a stand-alone
+// nomination halo and a colour brightener.
 // None traps a failure.
 #include <cstdint>
 
@@ -22,10 +22,6 @@ void DrawChalkSpot(FrameParts& parts);
 // The halo quad of the nominated ball with whatever texture is bound; a
 // change of the nominated ball asks for the score panel again.
 void DrawNominationHalo(FrameParts& parts, const ClsCamera& cam);
-// scaling(scale) x translation(offset) x the inverse left-handed look-at from
-// the camera's focus away from the eye, up the world vertical: a thing
-// standing at the focus, facing the camera.
-Matrix LookAtMatrix(const ClsCamera& cam, const Vec3& scale, const Vec3& offset);
 // Each byte of the colour (red lowest) times 1.5, rounded halves to even,
 // at most 255.
 int32_t BrightenColour(int32_t colour);

@@ -17,6 +17,7 @@
 #include "render/make_resources.h"
 #include "render/render_fixture.h"
 #include "render/table_markings.h"
+#include "render/text_3d.h"
 #include "render/view_passes.h"
 #include "render/view_renderer.h"
 #include "shell/game_context.h"
@@ -327,6 +328,22 @@ TEST_F(ViewRendererTest, AFailureInsideAViewPausesTheDrawingThroughTheViewSet) {
     EXPECT_TRUE(host.paused);
     ASSERT_FALSE(window.boxes.empty());
     EXPECT_EQ(window.boxes.back().title, QStringLiteral("Layout Reset Required"));
+}
+
+TEST(LookAtMatrixTest, TextStandsAtTheFocusFacingTheCameraUpright) {
+    ClsCamera cam;
+    cam.Setup({0, -2, 1}, {1, 0, 0.5f}, {0, 0, 1}, 0.1f, 10, 0.8f, 1, 1);
+    const Matrix m = LookAtMatrix(cam, {2, 2, 2}, {0.5f, 0, 0});
+    Vec3 origin, depth, up, focus;
+    D3DXVec3TransformCoord(focus, {-0.25f, 0, 0}, m);  // the offset (after the scaling) moves it in its plane
+    D3DXVec3TransformCoord(origin, {0, 0, 0}, m);
+    D3DXVec3TransformCoord(depth, {0, 0, 1}, m);
+    D3DXVec3TransformCoord(up, {0, 1, 0}, m);
+    EXPECT_NEAR(Vec3Dist(focus, cam.GetFocus()), 0, 1e-5);
+    const Vec3 away = Vec3Normalize(Vec3Sub(cam.GetFocus(), cam.GetPosition()));
+    EXPECT_NEAR(Vec3Dot(Vec3Normalize(Vec3Sub(depth, origin)), away), 1, 1e-5);  // its depth runs away
+    EXPECT_NEAR(Vec3Length(Vec3Sub(depth, origin)), 2, 1e-5);                   // scaled
+    EXPECT_GT(Vec3Sub(up, origin).z, 0);                                           // upright
 }
 
 TEST(ColourBrightenerTest, EachByteTimesOneAndAHalfHalvesToEvenAtMost255) {

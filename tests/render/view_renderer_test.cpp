@@ -330,6 +330,56 @@ TEST_F(ViewRendererTest, AFailureInsideAViewPausesTheDrawingThroughTheViewSet) {
     EXPECT_EQ(window.boxes.back().title, QStringLiteral("Layout Reset Required"));
 }
 
+// Three objects: a flat imposter, a solid one ahead of the camera and a
+// solid one beside it (more than 60 degrees off the view direction).
+class ThreeImposters : public SceneImposters {
+public:
+    int16_t objects() const override { return 3; }
+    ObjectImposter GetObject(int16_t o) const override {
+        ObjectImposter object;
+        object.imposter = true;
+        object.iplane1 = o == 1 ? 1 : 0;
+        object.ImposterCentre = o == 3 ? Vec3{-1, 2, 0.3f} : Vec3{0.5f, 0, 0.2f};
+        for (size_t v = 0; v < 6; ++v) {
+            object.ImposterAcross[v] = {0, 0.1f, 0};
+            object.ImposterUp[v] = {0, 0, 0.1f};
+            const Vec3 c = object.ImposterCentre;
+            object.ImposterCorners[v] = {Vec3{c.x, c.y - 0.1f, c.z + 0.1f}, Vec3{c.x, c.y + 0.1f, c.z + 0.1f},
+                                         Vec3{c.x, c.y - 0.1f, c.z - 0.1f}, Vec3{c.x, c.y + 0.1f, c.z - 0.1f}};
+        }
+        return object;
+    }
+};
+
+TEST_F(ViewRendererTest, FlatImpostersAlwaysSolidOnesOnlyAheadAndInsideTheDepthRange) {
+    ThreeImposters objects;
+    TableRenderer withObjects{FrameParts{*engine, pool, res, marks, drawingWindow, passes, objects, false}};
+    QWidget pb;
+    pb.resize(320, 240);
+    view.SetPB(&pb, nullptr);
+    Log().calls.clear();
+    DrawFlatImposters(withObjects.Parts(), 1);
+    DrawSolidImposters(withObjects.Parts(), view, 1);
+    const QString flat = QStringLiteral("DrawPrimitiveUP %1 2 %2").arg(D3DPT_TRIANGLELIST).arg(sizeof(TexVertex));
+    const QString solid = QStringLiteral("DrawPrimitiveUP %1 2 %2").arg(D3DPT_TRIANGLELIST).arg(sizeof(TLTexVertex));
+    EXPECT_EQ(Log().Matching(QStringLiteral("DrawPrimitiveUP")), (QStringList{flat, solid}));
+    // Views above 5 have no object pictures.
+    Log().calls.clear();
+    DrawFlatImposters(withObjects.Parts(), 6);
+    EXPECT_EQ(Log().Count(QStringLiteral("DrawPrimitiveUP")), 0);
+}
+
+TEST_F(ViewRendererTest, BrokenGlassOnlyOnceSomethingBroke) {
+    Log().calls.clear();
+    DrawBrokenGlass(parts);
+    EXPECT_FALSE(Has(QStringLiteral("SetTexture pics\\broken.png 1")));
+    ctx.smashes.SmashMarks.push_back(SmashMark{{1, 0.9f, 0.1f}, {0.1f, 0, 0}, {0, 0, 0.1f}, 0});
+    ctx.smashes.SmashCount = 1;
+    DrawBrokenGlass(parts);
+    EXPECT_TRUE(Has(QStringLiteral("SetTexture pics\\broken.png 1")));
+    EXPECT_EQ(Log().Count(QStringLiteral("DrawPrimitiveUP")), 1);
+}
+
 TEST(LookAtMatrixTest, TextStandsAtTheFocusFacingTheCameraUpright) {
     ClsCamera cam;
     cam.Setup({0, -2, 1}, {1, 0, 0.5f}, {0, 0, 1}, 0.1f, 10, 0.8f, 1, 1);

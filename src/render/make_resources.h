@@ -38,13 +38,26 @@ struct DrawingResources {
     bool RefreshPanel = false;
 };
 
-// The object imposters of a view, rendered whole (rebuild) or refreshed.
-// The base renders none.
+// What the drawing reads of scene object o's imposter; the entries per
+// view exist for views 0 to 5.
+struct ObjectImposter {
+    bool imposter = false;
+    int16_t iplane1 = 0;  // 0: a solid imposter; else a flat one
+    Vec3 ImposterCentre;
+    std::array<Vec3, 6> ImposterAcross{}, ImposterUp{};
+    std::array<std::array<Vec2, 4>, 6> ImposterUV{};
+    std::array<std::array<Vec3, 4>, 6> ImposterCorners{};
+};
+
+// The object imposters of a view, rendered whole (rebuild) or refreshed,
+// and what they hold. The base renders none and has no objects.
 class SceneImposters {
 public:
     virtual ~SceneImposters() = default;
     virtual void MakeImposters(const MeshPtr& /*TableMesh*/, const std::vector<bool>& /*MaterialInUse*/,
                                int16_t /*viewindex*/, bool /*rebuild*/) {}
+    virtual int16_t objects() const { return 0; }
+    virtual ObjectImposter GetObject(int16_t /*o*/) const { return {}; }
 };
 
 // What the resource building draws with beside the globals of the table in

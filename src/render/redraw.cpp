@@ -1,20 +1,36 @@
 #include "render/redraw.h"
 
 #include <QWidget>
+#include <cmath>
 
+#include "engine/camera_type.h"
 #include "engine/cls_d3d_engine.h"
+#include "engine/cls_view.h"
 #include "engine/view_set.h"
 #include "foundation/clock.h"
 #include "foundation/hive.h"
 #include "foundation/log.h"
 #include "foundation/profiler.h"
+#include "foundation/translation.h"
+#include "foundation/window_services.h"
+#include "input/cue_pose.h"
+#include "input/shot_control_state.h"
+#include "input/shot_record.h"
+#include "physics/ball_queries.h"
 #include "physics/simulation_tick.h"
 #include "platform/system/program_error.h"
+#include "rules/after_shot.h"
+#include "rules/cushion_rules.h"
+#include "rules/players.h"
+#include "rules/referee_state.h"
 
 namespace {
 
 constexpr double kNextFrame = 1.0;
 constexpr double kNextFrameWithTableCameras = 0.15;
+constexpr int32_t kRunningShot = 22;
+constexpr int32_t kGamePool = 4;
+constexpr int32_t kGameNineBall = 5;
 
 // The line of the step running, for the report.
 struct Line {
@@ -49,11 +65,88 @@ void Rebuild(RedrawWindow& w, Line& line) {
     w.ReapplyMode();
     line.at = 90;
     w.MakeResources();
+    w.Frame().LastShownPower = -1;
     line.at = 110;
     w.PlaceViewWindows();
     line.at = 120;
     w.AfterRebuild();
     w.SetRedrawPaused(false);
+}
+
+// The ball and object pictures of the views that show balls close up.
+void RefreshPictures(RedrawWindow& w, ClsViewSet& set) {
+    const int32_t mode = w.mode();
+    if (w.NoJerk() && (mode == kRunningShot || mode == 2 || mode == 4)) return;
+    const int32_t game = Referee().CurrentGame.GameType;
+    for (int16_t i = 1; i <= set.Views(); ++i) {
+        ClsView& v = set.view(i);
+        if (!v.visible) continue;
+        const int32_t type = v.camera.CameraType;
+        if (type == CameraTypeCue || type == CameraTypeFree ||
+            (type == CameraTypeOverhead && (game == kGamePool || game == kGameNineBall))) {
+            w.RefreshBallPictures(i);
+            w.RefreshObjectPictures(i);
+        }
+    }
+}
+
+void PercentagePicture(RedrawWindow& w) {
+    FrameState& f = w.Frame();
+    const CuePose& cue = Cue();
+    if (!CueElevation(cue.Tip, cue.Butt, f.CueAngle)) return;
+    const int16_t power = Shot().PowerPercent;
+    if (power != f.LastShownPower || f.CueAngle != f.LastShownAngle)
+        w.MakePercTex(PercentageText(power, f.CueAngle, IsSnookerGame(Referee().CurrentGame.GameType),
+                                     w.ShowAngleChecked()));
+    f.LastShownPower = power;
+    f.LastShownAngle = f.CueAngle;
+}
+
+void EndOfShotFouls() {
+    RefereeState& referee = Referee();
+    const int32_t game = referee.CurrentGame.GameType;
+    if (BallsMoving() || !Cue().CueStopped) return;
+    if (IsSnookerGame(game)) {
+        if (referee.FirstBallHit == 0) referee.ShotFouled = true;
+    } else if (game == kGamePool || game == kGameNineBall) {
+        CheckCushionRules();
+        if (referee.FirstBallHit == 0) referee.ShotFouled = true;
+    }
+}
+
+void CaptureFrame(RedrawWindow& w) {
+    if (w.PausedGame() || !w.RecordingFrames()) return;
+    FrameState& f = w.Frame();
+    const QString number = QStringLiteral("%1").arg(f.FrameNo, 5, 10, QLatin1Char('0'));
+    if (!w.SaveCurrentView(w.FrameOutPath() + QStringLiteral("\\frame") + number + QStringLiteral(".bmp"))) return;
+    ++f.FrameNo;
+    w.ShowFrameCount(QStringLiteral("%1").arg(f.FrameNo, 5, 10, QLatin1Char('0')));
+}
+
+void EndOfShotAndTick(RedrawWindow& w, bool DontCycle, Line& line) {
+    line.at = 190;
+    CuePose& cue = Cue();
+    if (!BallsMoving() && cue.CueStopped) {
+        cue.CueFading = false;
+        StopAllBalls();
+        cue.CueVisible = false;
+        cue.CueFade = 1.0f;
+        ShotControl().WhitePoseSaved = false;
+        cue.Spin = Vec2{0, 0};
+        line.at = 200;
+        AfterShot();
+        if (w.ActionReplay() && !w.PausedGame()) {
+            w.SetPausedGame(true);
+            Window().MyMsgBox(xlate(QStringLiteral("Replay complete - Press 'Esc' to return to the game ")), 627,
+                              QString());
+            w.ChangeMode(118);
+        }
+    }
+    line.at = 220;
+    if (DontCycle || w.PausedGame())
+        w.DoEvents();
+    else
+        cycle();
 }
 
 }  // namespace
@@ -64,27 +157,49 @@ bool RebuildDue(double ResizedAt, double now) {
     return now - ResizedAt > 0.3;
 }
 
+bool CueElevation(const Vec3& Tip, const Vec3& Butt, int16_t& angle) {
+    const double x = Tip.x - Butt.x, y = Tip.y - Butt.y, z = Tip.z - Butt.z;
+    if (x == 0 && y == 0) return false;
+    const double degrees = -std::atan(z / std::sqrt(x * x + y * y)) / (2 * 3.1415927) * 360;
+    angle = static_cast<int16_t>(std::nearbyint(degrees));
+    return true;
+}
+
+QString PercentageText(int16_t PowerPercent, int16_t CueAngle, bool snooker, bool showAngle) {
+    QString t = QString::number(PowerPercent) + QStringLiteral("%");
+    if (!snooker && showAngle) t += QStringLiteral("\r\n") + QString::number(CueAngle) + QStringLiteral("°");
+    return t;
+}
+
 void redraw(RedrawWindow& w, bool DontCycle) {
     ProfileStart(ProfileId::Redraw);
     Line line;
     try {
         if (RebuildDue(w.ResizedAt(), HighResClock()) && !w.Minimised()) Rebuild(w, line);
         if (Engine) {
+            // After a drawing failure only a running shot goes on, undrawn,
+            // until the referee's change of mode lets drawing try again.
+            // Events may run inside the steps: each reads the mode afresh.
+            const bool drawing = !(w.RedrawPaused() && w.mode() == kRunningShot && !w.PausedGame());
+            ClsViewSet* set = w.ViewSet();
+            line.at = 130;
+            if (drawing && set) RefreshPictures(w, *set);
             line.at = 150;
-            Engine->BeginScene();
+            if (drawing) Engine->BeginScene();
+            line.at = 160;
+            if (drawing && (w.mode() == 2 || w.mode() == 33)) PercentagePicture(w);
             line.at = 170;
-            if (!w.Minimised())
-                if (ClsViewSet* set = w.ViewSet()) set->DrawViews();
+            if (w.mode() == kRunningShot) EndOfShotFouls();
+            if (drawing && !w.Minimised()) w.DrawViews();
             line.at = 180;
-            Engine->EndScene();
-            Engine->Present();
-            if (w.mode() == 22) {
-                line.at = 220;
-                if (DontCycle || w.PausedGame())
-                    w.DoEvents();
-                else
-                    cycle();
+            if (drawing) {
+                Engine->EndScene();
+                CaptureFrame(w);
+                Engine->Present();
             }
+            if (w.mode() == kRunningShot) EndOfShotAndTick(w, DontCycle, line);
+            line.at = 230;
+            if (w.mode() == 92 || w.mode() == 94) w.ReProjectTexture();
         }
         line.at = 231;
         ProfileStop(ProfileId::Redraw);

@@ -9,7 +9,13 @@
 #include "physics/table_state.h"
 #include "render/scene_lights.h"
 #include "render/scene_meshes.h"
+#include "platform/system/program_error.h"
 #include "rules/referee_state.h"
+
+ResourceContext& RenderTableDrawing::Context() const {
+    if (!ctx_) RaiseError(QStringLiteral("Object variable or With block variable not set"), 91);
+    return *ctx_;
+}
 
 void RenderTableDrawing::MakeTableMarks(int32_t gameType, float width) { ::MakeTableMarks(marks_, gameType, width); }
 
@@ -21,7 +27,7 @@ void RenderTableDrawing::ClearTableMarks() {
 void RenderTableDrawing::DropTableMesh() { res_.TableMesh.reset(); }
 
 void RenderTableDrawing::BuildTableMesh(clsscene& s) {
-    res_.TableMesh = ConvertToMesh3(s, ctx_.engine, kMeshVertexFvf, false, {}, 0, false, res_.MaterialInUse, false,
+    res_.TableMesh = ConvertToMesh3(s, Context().engine, kMeshVertexFvf, false, {}, 0, false, res_.MaterialInUse, false,
                                     QString(), false);
 }
 
@@ -35,20 +41,28 @@ void RenderTableDrawing::RestoreTableMesh() {
     res_.MaterialInUse = keptMaterialInUse_;
 }
 
-void RenderTableDrawing::ApplyAllLights(const clsscene& s) { ::ApplyAllLights(ctx_.engine, s); }
+void RenderTableDrawing::ApplyAllLights(const clsscene& s) { ::ApplyAllLights(Context().engine, s); }
 
 void RenderTableDrawing::makeStripesAndSpots(int16_t size) {
     TableState& table = Table();
-    ::makeStripesAndSpots(ctx_.engine, table.Balls, table.NumBalls, size);
+    ::makeStripesAndSpots(Context().engine, table.Balls, table.NumBalls, size);
 }
 
-int16_t RenderTableDrawing::FindView(int16_t cameraType) { return ctx_.views.FindView(cameraType); }
+int16_t RenderTableDrawing::FindView(int16_t cameraType) { return Context().views.FindView(cameraType); }
 
 void RenderTableDrawing::Imposterballs(int16_t viewindex, const clsscene& s) {
     if (viewindex == 0) return;
+    PictureBalls(viewindex, s, true);
+}
+
+void RenderTableDrawing::RefreshImposterballs(int16_t viewindex, const clsscene& s) {
+    PictureBalls(viewindex, s, false);
+}
+
+void RenderTableDrawing::PictureBalls(int16_t viewindex, const clsscene& s, bool rebuild) {
+    ResourceContext& ctx = Context();
     TableState& table = Table();
-    BallAtlasContext atlas{ctx_.engine, ctx_.pool, ctx_.fonts, Physics().BallRadius, ctx_.WithReflections,
-                           &BallLighting};
-    ::Imposterballs(atlas, true, res_.BallMeshes, table.Balls, table.NumBalls, viewindex, ctx_.views.view(viewindex),
-                    s, Referee().CurrentGame.GameType, ctx_.BallTextureSize);
+    BallAtlasContext atlas{ctx.engine, ctx.pool, ctx.fonts, Physics().BallRadius, ctx.WithReflections, &BallLighting};
+    ::Imposterballs(atlas, rebuild, res_.BallMeshes, table.Balls, table.NumBalls, viewindex, ctx.views.view(viewindex),
+                    s, Referee().CurrentGame.GameType, ctx.BallTextureSize);
 }

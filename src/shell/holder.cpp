@@ -59,8 +59,7 @@ Holder::Holder(const QStringList& args, const QString& programDir) {
 }
 
 Holder::~Holder() {
-    viewSet_.reset();
-    Engine.reset();
+    ReleaseDx8();
     RemoveHosts();
     if (Sound().window == this) Sound().window = nullptr;
     if (&Window() == this) SetWindowServices(nullptr);

@@ -14,7 +14,10 @@
 #include <array>
 #include <memory>
 
+#include "editor/light_models.h"
 #include "engine/draw_views.h"
+#include "engine/engine_fonts.h"
+#include "engine/texture_pool.h"
 #include "engine/engine_host.h"
 #include "engine/view_set.h"
 #include "foundation/sound_engine.h"
@@ -26,7 +29,13 @@
 #include "platform/gfx/gfx_device.h"
 #include "platform/input/direct_input.h"
 #include "platform/net/datagram_socket.h"
+#include "render/frame_parts.h"
+#include "render/make_resources.h"
 #include "render/redraw.h"
+#include "render/table_drawing.h"
+#include "render/table_markings.h"
+#include "render/view_passes.h"
+#include "render/view_renderer.h"
 #include "rules/rules_window.h"
 #include "shell/action_replay.h"
 #include "shell/command_line.h"
@@ -67,7 +76,8 @@ class Holder : public QMainWindow,
                public GuideWindow,
                public SmashReportLink,
                public ModeWindow,
-               public ReplayWindow {
+               public ReplayWindow,
+               public DrawingWindow {
     Q_OBJECT
 public:
     // args: the command line without the program name; programDir: the
@@ -203,8 +213,11 @@ public:
     double ResizedAt() const override { return loop_.ResizedAt; }
     void SetResizedAt(double v) override { loop_.ResizedAt = v; }
     void SetRedrawPaused(bool v) override { loop_.RedrawPaused = v; }
+    bool RedrawPaused() const override { return loop_.RedrawPaused; }
     bool Minimised() const override;
     bool PausedGame() const override { return loop_.PausedGame; }
+    void SetPausedGame(bool v) override { loop_.PausedGame = v; }
+    void ChangeMode(int32_t m) override;
     void HidePanels() override;
     void MoveViewWindowsAway() override;
     ClsViewSet& MakeEngine() override;
@@ -214,6 +227,23 @@ public:
     void MakeResources() override;
     void PlaceViewWindows() override;
     void AfterRebuild() override;
+    void DrawViews() override;
+    bool SaveCurrentView(const QString& file) override;
+    FrameState& Frame() override { return frame_; }
+    bool NoJerk() const override { return game_.switches.NoJerk; }
+    void RefreshBallPictures(int16_t i) override;
+    void RefreshObjectPictures(int16_t i) override;
+    bool ShowAngleChecked() const override;
+    void MakePercTex(const QString& t) override;
+    // No replay window records frames yet.
+    bool RecordingFrames() const override { return false; }
+    QString FrameOutPath() const override { return {}; }
+    void ShowFrameCount(const QString&) override {}
+    void ReProjectTexture() override { viewPasses_.ReProjectTexture(); }
+
+    // ----------------------------------------------------- DrawingWindow
+    bool SkinsShown() const override { return showskins; }
+    bool HaloChecked() const override;
 
     // ------------------------------------------------------ LayoutWindow
     int Width() const override { return width(); }
@@ -244,7 +274,7 @@ public:
     ViewControls Controls() override;
     ChatPanel ChatControls() override { return chatPanel; }
     platform::WebDocument* HelpDocument() override;
-    bool RefreshPanel() const override { return refreshPanel_; }
+    bool RefreshPanel() const override { return drawingResources_.RefreshPanel; }
     void Setmode(int32_t m, int32_t NewPointer, bool SaveUndo) override;
     int32_t moving() const override { return loop_.moving; }
     void SetEnergySave(bool v) override { loop_.EnergySave = v; }
@@ -257,7 +287,7 @@ public:
     void SetMenuChecked(const QString& item, bool checked) override;
     bool MenuChecked(const QString& item) const override;
     void NewGame_Click() override;
-    void SetRefreshPanel() override { refreshPanel_ = true; }
+    void SetRefreshPanel() override { drawingResources_.RefreshPanel = true; }
     void FocusTextbox() override;
     QString Iam() const override;
     bool HandFlag() const override { return startup.HandFlag; }
@@ -322,7 +352,21 @@ private:
     ComputerHost computerHost_{loop_};
     ShellLeaving leaving_;
     WindowLayout layout_;
-    ViewDrawing viewDrawing_;
+    // The frame drawing: the resources, the markings and the table drawing
+    // live for the whole run (a table loads before the first frame); the
+    // pooled textures, fonts, resource context, view renderer and light
+    // models come with the engine.
+    DrawingResources drawingResources_;
+    TableMarks tableMarks_;
+    RenderTableDrawing tableDrawing_{drawingResources_, tableMarks_};
+    ViewPasses viewPasses_;
+    SceneImposters sceneImposters_;
+    FrameState frame_;
+    std::unique_ptr<PooledTextures> pool_;
+    std::unique_ptr<EngineFontSet> fonts_;
+    std::unique_ptr<ResourceContext> resourceContext_;
+    std::unique_ptr<TableRenderer> renderer_;
+    std::unique_ptr<EditorLightModels> lightModels_;
     std::unique_ptr<ClsViewSet> viewSet_;
     platform::DrawingArea* area_ = nullptr;
     bool updating_ = false;
@@ -330,7 +374,6 @@ private:
     // Held while this copy runs on its data folder.
     std::unique_ptr<QLockFile> copyLock_;
     bool editingTable_ = false;
-    bool refreshPanel_ = false;
     bool shown_ = false;
     // The views' picture boxes Surf(1).. and frames Border(1)..
     std::vector<QWidget*> surfs_;

@@ -35,6 +35,11 @@
 #include "shell/holder.h"
 #include "shell/quitting.h"
 #include "editor/cls_grid.h"
+#include "editor/light_models.h"
+#include "engine/engine_fonts.h"
+#include "engine/screen_overlays.h"
+#include "engine/texture_pool.h"
+#include "render/light_models.h"
 #include "shell/message_boxes.h"
 #include "shell/modes.h"
 
@@ -60,6 +65,7 @@ void Holder::InstallHosts() {
     InstallLeavingCalls(&leaving_);
     InstallComputerWindow(&computerHost_);
     InstallOpponentCalls(&computerHost_.calls);
+    InstallLoadDrawing(&tableDrawing_);
     Boxes().owner = this;
 }
 
@@ -73,6 +79,8 @@ void Holder::RemoveHosts() {
     if (&Leaving() == &leaving_) InstallLeavingCalls(nullptr);
     if (&ComputerUi() == &computerHost_) InstallComputerWindow(nullptr);
     if (&Opponent() == &computerHost_.calls) InstallOpponentCalls(nullptr);
+    if (&LoadDrawing() == &tableDrawing_) InstallLoadDrawing(nullptr);
+    if (lightModels_ && &LightModelSet() == lightModels_.get()) InstallLightModels(nullptr);
 }
 
 // ------------------------------------------------------------ WindowServices
@@ -139,6 +147,18 @@ void Holder::ReleaseDx8() {
     if (&TheViewHost() == viewSet_.get()) InstallViewHost(nullptr);
     if (&TheCameraHost() == viewSet_.get()) InstallCameraHost(nullptr);
     viewSet_.reset();
+    if (lightModels_ && &LightModelSet() == lightModels_.get()) InstallLightModels(nullptr);
+    lightModels_.reset();
+    renderer_.reset();
+    tableDrawing_.SetContext(nullptr);
+    resourceContext_.reset();
+    if (Engine) {
+        Engine->SetFonts(nullptr);
+        Engine->SetTexturePool(nullptr);
+        Engine->SetViews(nullptr);
+    }
+    fonts_.reset();
+    pool_.reset();
     Engine.reset();
     MasterD3D.reset();
     dx8.reset();
@@ -174,7 +194,21 @@ void Holder::MoveViewWindowsAway() {
 
 ClsViewSet& Holder::MakeEngine() {
     Engine = std::make_unique<ClsD3dEngine>(MasterD3D ? MasterD3D : platform::MakeGlDirect3D());
-    viewSet_ = std::make_unique<ClsViewSet>(*Engine, *this, viewDrawing_);
+    pool_ = std::make_unique<PooledTextures>(*Engine);
+    fonts_ = std::make_unique<EngineFontSet>(*Engine);
+    Engine->SetTexturePool(pool_.get());
+    Engine->SetFonts(fonts_.get());
+    renderer_ = std::make_unique<TableRenderer>(FrameParts{*Engine, *pool_, drawingResources_, tableMarks_, *this,
+                                                           viewPasses_, sceneImposters_, WithReflections});
+    viewSet_ = std::make_unique<ClsViewSet>(*Engine, *this, *renderer_);
+    resourceContext_ = std::make_unique<ResourceContext>(ResourceContext{*Engine, *pool_, *fonts_, *viewSet_});
+    resourceContext_->WithReflections = WithReflections;
+    resourceContext_->BallTextureSize = BallTextureSize;
+    resourceContext_->compose = qobject_cast<platform::WebBrowser*>(chatPanel.compose);
+    resourceContext_->imposters = &sceneImposters_;
+    tableDrawing_.SetContext(resourceContext_.get());
+    lightModels_ = std::make_unique<EditorLightModels>(*Engine);
+    InstallLightModels(lightModels_.get());
     Engine->SetViews(viewSet_.get());
     InstallViewHost(viewSet_.get());
     InstallCameraHost(viewSet_.get());
@@ -190,6 +224,40 @@ void Holder::ReapplyMode() { ::Setmode(Modes().mode, Modes().ModeStackPointer, t
 
 void Holder::MakeResources() {
     if (game_.inPlay.Scene) game_.inPlay.Scene->UpdateSkins(true);
+    ::MakeResources(drawingResources_, *resourceContext_);
+}
+
+void Holder::DrawViews() {
+    if (viewSet_) viewSet_->DrawViews();
+}
+
+bool Holder::SaveCurrentView(const QString& file) {
+    ClsView* v = viewSet_ ? viewSet_->Currentview() : nullptr;
+    if (!v) return false;
+    Engine->d3ddevice->SetRenderTarget(v->BackBuffer(), Engine->MyZbuffer);
+    v->SaveToFile(file, *Engine->d3ddevice);
+    return true;
+}
+
+void Holder::ChangeMode(int32_t m) { ::Setmode(m, 0, true); }
+
+void Holder::RefreshBallPictures(int16_t i) {
+    if (game_.inPlay.Scene) tableDrawing_.RefreshImposterballs(i, *game_.inPlay.Scene);
+}
+
+void Holder::RefreshObjectPictures(int16_t i) {
+    // Object pictures exist for views 1 to 5 only.
+    if (i <= 5)
+        sceneImposters_.MakeImposters(drawingResources_.TableMesh, drawingResources_.MaterialInUse, i, false);
+}
+
+bool Holder::ShowAngleChecked() const { return MenuChecked(QStringLiteral("MnuShowAngle")); }
+
+bool Holder::HaloChecked() const { return MenuChecked(QStringLiteral("MnuHalo")); }
+
+void Holder::MakePercTex(const QString& t) {
+    Engine->Lighting(false);
+    ::MakePercTex(*Engine, *pool_, *fonts_, t);
 }
 
 void Holder::PlaceViewWindows() {
@@ -211,7 +279,7 @@ void Holder::PlaceViewWindows() {
 }
 
 void Holder::AfterRebuild() {
-    refreshPanel_ = true;
+    drawingResources_.RefreshPanel = true;
     Slewtimer->start();
     WelcomeQuestion();  // in mode 116 only
 }

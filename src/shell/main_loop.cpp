@@ -60,7 +60,9 @@ bool MainPass(MainHost& host) {
         if (host.NoSave()) s.EnergySave = false;
     });
     Step(140, [&] {
-        draw = !((s.RedrawPaused || s.EnergySave) && !host.Spectating()) && !host.GrowingGuide();
+        // Paused drawing does not stop a running shot: the frame ends it undrawn.
+        const bool paused = s.RedrawPaused && !(host.mode() == 22 && !s.PausedGame);
+        draw = !((paused || s.EnergySave) && !host.Spectating()) && !host.GrowingGuide();
     });
     Step(150, [&] {
         if (!draw) return;

@@ -4,33 +4,16 @@
 // ball at rest on the bed or in a pocket, with either physics model.
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
-#include <algorithm>
 #include <cmath>
 
-#include "foundation/settings_table.h"
 #include "foundation/vector_math.h"
-#include "physics/ball_queries.h"
-#include "physics/load_design.h"
-#include "physics/simulation_tick.h"
 #include "physics/table_load_fixture.h"
-#include "physics/tick_window.h"
-#include "rules/racks.h"
 #include "rules/referee_state.h"
-#include "scene/material_library.h"
+#include "support/start_table_shots.h"
 
 namespace {
 
-const QString kBuiltData = QStringLiteral(FELTMARK_BUILT_DATA_DIR);
-
-class StillTickWindow : public TickWindow {
-public:
-    int32_t mode() const override { return 0; }
-    bool PausedGame() const override { return false; }
-    bool BallTrailsChecked() const override { return false; }
-    void ExtendTrails() override {}
-};
+using namespace start_table;
 
 class StartTableTest : public ::testing::Test, protected TableLoadFixture {
 protected:
@@ -38,31 +21,17 @@ protected:
         InstallTickWindow(&tickWindow);
         // The built table and library in this test's own program folder, so
         // that the zone file the load writes lands there.
-        QDir().mkpath(TablesFolder());
-        for (const char* name : {"materials.dat", "tables/snooker7.scn", "tables/snooker7.set"}) {
-            const QString to = folders.programFolder + QString::fromLatin1(name);
-            QFile::remove(to);
-            EXPECT_TRUE(QFile::copy(kBuiltData + QStringLiteral("/") + QString::fromLatin1(name), to))
-                << name;
-        }
+        EXPECT_TRUE(CopyBuiltTable(QStringLiteral(FELTMARK_BUILT_DATA_DIR "/"),
+                                   folders.programFolder));
     }
     ~StartTableTest() { InstallTickWindow(nullptr); }
 
-    bool Load() { return LoadDesign(TablesPath(), QStringLiteral("snooker7.scn"), true); }
+    bool Load() { return start_table::Load(folders.programFolder); }
+    // Hides the fixture's own rack of made-up balls.
+    void Rack(int32_t gameType) { start_table::Rack(gameType); }
 
     const TableFrame& Frame() { return InPlay().TableFrame; }
     BallRecord& Ball(int i) { return ctx.table.Ball(i); }
-
-    // Half the playing area's length and width: the cushion noses, as the
-    // guide lines run along them.
-    float NoseX() const { return ctx.inPlay.TableFrame.HeadPoint.x; }
-    float NoseY() {
-        float y = 0;
-        for (size_t k = 1; k < Frame().GuideSegments.size(); ++k)
-            y = std::max({y, std::fabs(Frame().GuideSegments[k].Start.y),
-                          std::fabs(Frame().GuideSegments[k].End.y)});
-        return y;
-    }
 
     bool InAPocket(const BallRecord& b) {
         if (!b.OnTable) return true;
@@ -71,44 +40,6 @@ protected:
             const PocketRecord& p = ctx.table.Pockets[k];
             if (std::hypot(b.Position.x - p.Centre.x, b.Position.y - p.Centre.y) <= 2 * p.CaptureRadius)
                 return true;
-        }
-        return false;
-    }
-
-    void Rack(int32_t gameType) {
-        for (int i = 1; i < static_cast<int>(ctx.table.Balls.size()); ++i) ctx.table.Balls[i] = BallRecord{};
-        Setupballs(gameType);
-    }
-
-    // The white struck at full power straight at the apex red, from where the
-    // rack puts it.
-    void BreakOff(bool accurate) {
-        Vec3 aim = Vec3Sub(Ball(2).Position, Ball(1).Position);
-        aim.z = 0;
-        Strike(Vec3Normalize(aim), 1, accurate);
-    }
-
-    // The white struck along aim (a unit vector on the bed) at power 0..1.
-    void Strike(const Vec3& aim, float power, bool accurate) {
-        ctx.physics.CyclesPerSecond = 40;
-        ctx.physics.gstep = 9.81f / (2.0f * 40 * 40);
-        ctx.physics.AccuratePhysics = accurate;
-        ctx.physics.SelectedCueBall = 1;
-        ctx.simulation = SimulationState{};
-        ctx.cuePose = CuePose{};
-        const float R = ctx.physics.BallRadius;
-        const Vec3 white = Ball(1).Position;
-        ctx.cuePose.Tip = Vec3Sub(white, Vec3Scale(aim, R + 0.002f));
-        ctx.cuePose.Butt = Vec3Add(Vec3Sub(white, Vec3Scale(aim, 1.4f)), Vec3{0, 0, 0.3f});
-        ctx.cuePose.CueVelocity = Vec3Scale(aim, power * ctx.physics.Maxd / 4.1f);
-        ctx.cuePose.CueFade = 1;
-    }
-
-    // Runs the tick until nothing moves; false when that takes too long.
-    bool RunToRest() {
-        for (int ticks = 0; ticks < 8000; ++ticks) {
-            cycle();
-            if (!BallsMoving()) return true;
         }
         return false;
     }

@@ -1,5 +1,7 @@
 #include "physics/event_search.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "foundation/error_trap.h"
@@ -87,16 +89,29 @@ void CheckBalls(float f) {
             const PhysicsParams& physics = Physics();
             // Balls farther apart than this on x or y cannot meet in one tick.
             const float margin = 2 * physics.BallRadius + physics.Maxd;
+            // What the pair test reads, gathered once: no search changes it.
+            struct Candidate {
+                float x, y;
+                bool onTable, atRest;
+            };
+            std::array<Candidate, MaxBalls + 1> balls;
+            const int gathered = std::min<int>(table.NumBalls, MaxBalls);
+            for (int i = 1; i <= gathered; ++i) {
+                const BallRecord& b = table.Balls[static_cast<size_t>(i)];
+                balls[static_cast<size_t>(i)] = {b.Position.x, b.Position.y, b.OnTable, b.AtRest};
+            }
             for (int i = 1; i <= table.NumBalls; ++i) {
                 BallRecord& bi = table.Ball(i);
-                if (!bi.OnTable) continue;
+                const Candidate& ci = balls[static_cast<size_t>(i)];
+                if (!ci.onTable) continue;
                 for (int j = i + 1; j <= table.NumBalls; ++j) {
-                    BallRecord& bj = table.Ball(j);
-                    if (!bj.OnTable || (bi.AtRest && bj.AtRest)) continue;
-                    if (!(std::fabs(bi.Position.x - bj.Position.x) < margin &&
-                          std::fabs(bi.Position.y - bj.Position.y) < margin)) {
+                    if (j > MaxBalls) table.Ball(j);  // the index check
+                    const Candidate& cj = balls[static_cast<size_t>(j)];
+                    if (!cj.onTable || (ci.atRest && cj.atRest)) continue;
+                    if (!(std::fabs(ci.x - cj.x) < margin && std::fabs(ci.y - cj.y) < margin)) {
                         continue;
                     }
+                    BallRecord& bj = table.Balls[static_cast<size_t>(j)];
                     float s = 0;
                     if (!FindMeeting3d(bj.Position, bi.Position, Vec3Scale(bj.Velocity, f),
                                        Vec3Scale(bi.Velocity, f), s, false)) {
@@ -160,10 +175,10 @@ void EarliestPocket(float f) {
             for (int i = 1; i <= table.NumBalls; ++i) {
                 BallRecord& ball = table.Ball(i);
                 if (!ball.OnTable || ball.AtRest) continue;
+                const Vec3 e = Vec3Add(ball.Position, Vec3Scale(ball.Velocity, f));
                 for (size_t k = 1; k < table.Pockets.size(); ++k) {
                     const PocketRecord& pocket = table.Pockets[k];
                     const Vec3 c = MakeVec3(pocket.Centre.x, pocket.Centre.y, R);
-                    const Vec3 e = Vec3Add(ball.Position, Vec3Scale(ball.Velocity, f));
                     const float r = pocket.CaptureRadius;
                     // The ball ends the sub-step inside the capture circle ...
                     if (!(std::fabs(e.x - c.x) < r && std::fabs(e.y - c.y) < r &&

@@ -29,7 +29,21 @@ public:
     // The triangle at index (within the list's room). An index outside the
     // room raises "Subscript out of range"; an empty slot raises "Object
     // variable or With block variable not set".
-    ClsCollisionTriangle& triangle(int index) const;
+    // Inline: the ball sweep reads it for every candidate triangle.
+    ClsCollisionTriangle& triangle(int index) const {
+        ClsCollisionTriangle* tri = list_[Checked(index)].get();
+        if (!tri) NotSet();
+        return *tri;
+    }
+    // Whether HOTEDGES() > 0: stops at the first triangle with a hot edge
+    // where the total cannot overflow.
+    bool HasHotEdges() const {
+        if (triangles > INT16_MAX / 3) return HOTEDGES() > 0;
+        for (int i = 1; i <= triangles; ++i) {
+            if (triangle(i).HOTEDGES != 0) return true;
+        }
+        return false;
+    }
     // The shared reference at index (may be empty), for handing the triangle
     // on to another plane.
     const std::shared_ptr<ClsCollisionTriangle>& TriangleRef(int index) const {
@@ -59,6 +73,8 @@ private:
         }
         return static_cast<size_t>(index);
     }
+
+    [[noreturn]] static void NotSet();
 
     Plane plane_;
     // Elements 0..room; element 0 is never used.

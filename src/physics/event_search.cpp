@@ -89,28 +89,46 @@ void CheckBalls(float f) {
             const PhysicsParams& physics = Physics();
             // Balls farther apart than this on x or y cannot meet in one tick.
             const float margin = 2 * physics.BallRadius + physics.Maxd;
-            // What the pair test reads, gathered once: no search changes it.
+            // What the pair test reads, gathered once (no search changes it):
+            // the balls on the table, and those of them that move, in index
+            // order. A pair is tried when one of its balls moves.
             struct Candidate {
                 float x, y;
-                bool onTable, atRest;
+                int16_t index;
             };
-            std::array<Candidate, MaxBalls + 1> balls;
+            std::array<Candidate, MaxBalls + 1> onTable;
+            std::array<Candidate, MaxBalls + 1> moving;
+            int onTableCount = 0, movingCount = 0;
             const int gathered = std::min<int>(table.NumBalls, MaxBalls);
             for (int i = 1; i <= gathered; ++i) {
                 const BallRecord& b = table.Balls[static_cast<size_t>(i)];
-                balls[static_cast<size_t>(i)] = {b.Position.x, b.Position.y, b.OnTable, b.AtRest};
+                if (!b.OnTable) continue;
+                const Candidate c{b.Position.x, b.Position.y, static_cast<int16_t>(i)};
+                onTable[static_cast<size_t>(onTableCount++)] = c;
+                if (!b.AtRest) moving[static_cast<size_t>(movingCount++)] = c;
             }
-            for (int i = 1; i <= table.NumBalls; ++i) {
-                BallRecord& bi = table.Ball(i);
-                const Candidate& ci = balls[static_cast<size_t>(i)];
-                if (!ci.onTable) continue;
-                for (int j = i + 1; j <= table.NumBalls; ++j) {
-                    if (j > MaxBalls) table.Ball(j);  // the index check
-                    const Candidate& cj = balls[static_cast<size_t>(j)];
-                    if (!cj.onTable || (ci.atRest && cj.atRest)) continue;
+            // A count beyond the ball slots is an index error.
+            if (table.NumBalls > MaxBalls) table.Ball(table.NumBalls);
+            int firstMoving = 0;
+            for (int n = 0; n < onTableCount; ++n) {
+                const Candidate& ci = onTable[static_cast<size_t>(n)];
+                const int i = ci.index;
+                BallRecord& bi = table.Balls[static_cast<size_t>(i)];
+                // The partners after i: every ball on the table when i moves,
+                // else the moving ones.
+                while (firstMoving < movingCount && moving[static_cast<size_t>(firstMoving)].index <= i)
+                    ++firstMoving;
+                const bool iMoves = !bi.AtRest;
+                const Candidate* partner =
+                    iMoves ? &onTable[static_cast<size_t>(n + 1)] : &moving[static_cast<size_t>(firstMoving)];
+                const Candidate* last =
+                    iMoves ? &onTable[static_cast<size_t>(onTableCount)] : &moving[static_cast<size_t>(movingCount)];
+                for (; partner != last; ++partner) {
+                    const Candidate& cj = *partner;
                     if (!(std::fabs(ci.x - cj.x) < margin && std::fabs(ci.y - cj.y) < margin)) {
                         continue;
                     }
+                    const int j = cj.index;
                     BallRecord& bj = table.Balls[static_cast<size_t>(j)];
                     float s = 0;
                     if (!FindMeeting3d(bj.Position, bi.Position, Vec3Scale(bj.Velocity, f),

@@ -35,12 +35,15 @@ public:
         if (!tri) NotSet();
         return *tri;
     }
-    // Whether HOTEDGES() > 0: stops at the first triangle with a hot edge
-    // where the total cannot overflow.
-    bool HasHotEdges() const {
-        if (triangles > INT16_MAX / 3) return HOTEDGES() > 0;
+    // Whether some triangle with a hot edge has a box that holds p grown by
+    // margin: only such a triangle's edges can be struck by a ball starting
+    // at p and moving less than margin - BallRadius. Raises the Overflow that
+    // HOTEDGES() raises for a damaged count.
+    bool HotTriangleNear(const Vec3& p, float margin) const {
+        if (triangles > INT16_MAX / 3) HOTEDGES();
         for (int i = 1; i <= triangles; ++i) {
-            if (triangle(i).HOTEDGES != 0) return true;
+            const ClsCollisionTriangle& tri = triangle(i);
+            if (tri.HOTEDGES != 0 && tri.extents.Contains(p, margin)) return true;
         }
         return false;
     }

@@ -329,7 +329,8 @@ void ClsZone::check(TableState& table, BallRecord& ball, const Vec3& finish, int
                         hit = FaceContact(table, t, ball, i, finish, physics.Maxd);
                     }
                 }
-                if (!hit && plane.HasHotEdges()) {
+                // Edges are tried only where EdgeContact can find one.
+                if (!hit && plane.HotTriangleNear(ball.Position, physics.Maxd + R)) {
                     stage = 60;
                     ProfileScope profile(ProfileId::CheckAgainstEdges);
                     EdgeContact(table, ball, i, finish);

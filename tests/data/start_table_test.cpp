@@ -196,4 +196,31 @@ TEST_F(StartTableTest, PocketsTakeTheBallAndCushionsSendItBack) {
     }
 }
 
+// A firm pot into a corner pocket must stay in it. With the simple model a
+// ball arriving faster than about 3 m/s strikes the far rim of the pocket's
+// fan, is thrown up and out through the leather behind the rim, and drops
+// off the table. Disabled until the pocket holds such a ball.
+TEST_F(StartTableTest, DISABLED_FirmCornerPotsStayInThePocket) {
+    ASSERT_TRUE(Load());
+    for (float power : {0.5f, 0.7f, 1.0f}) {
+        for (size_t k = 1; k < ctx.table.Pockets.size(); ++k) {
+            const PocketRecord pocket = ctx.table.Pockets[k];
+            if (std::fabs(pocket.Centre.x) < 0.1f) continue;  // the middle pockets
+            SCOPED_TRACE(testing::Message() << "pocket " << k << " power " << power);
+            const Vec3 from{pocket.Centre.x * 0.4f, pocket.Centre.y * 0.3f, 0};
+            WhiteAlone(from.x, from.y);
+            Strike(Vec3Normalize(Vec3{pocket.AimPoint.x - from.x, pocket.AimPoint.y - from.y, 0}),
+                   power, false);
+            ASSERT_TRUE(RunToRest());
+            const BallRecord& b = Ball(1);
+            EXPECT_TRUE(b.OnTable);
+            EXPECT_LT(b.Position.z, 0);
+            EXPECT_LT(Vec3Dist(Vec3{b.Position.x, b.Position.y, 0},
+                               Vec3{pocket.Centre.x, pocket.Centre.y, 0}),
+                      2 * pocket.CaptureRadius);
+        }
+    }
+}
+
 }  // namespace
+

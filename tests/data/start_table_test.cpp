@@ -199,7 +199,9 @@ TEST_F(StartTableTest, PocketsTakeTheBallAndCushionsSendItBack) {
 // A firm pot into a corner pocket must stay in it. With the simple model a
 // ball arriving faster than about 3 m/s strikes the far rim of the pocket's
 // fan, is thrown up and out through the leather behind the rim, and drops
-// off the table. Disabled until the pocket holds such a ball.
+// off the table: the leather's inner face lies in the plane of the lip below
+// it, which faces away from the pocket, and is filed under that plane.
+// Disabled until the pocket holds such a ball.
 TEST_F(StartTableTest, DISABLED_FirmCornerPotsStayInThePocket) {
     ASSERT_TRUE(Load());
     for (float power : {0.5f, 0.7f, 1.0f}) {
@@ -212,9 +214,10 @@ TEST_F(StartTableTest, DISABLED_FirmCornerPotsStayInThePocket) {
             Strike(Vec3Normalize(Vec3{pocket.AimPoint.x - from.x, pocket.AimPoint.y - from.y, 0}),
                    power, false);
             ASSERT_TRUE(RunToRest());
+            // Potted: parked in the pocket, not fallen below the table.
             const BallRecord& b = Ball(1);
-            EXPECT_TRUE(b.OnTable);
             EXPECT_LT(b.Position.z, 0);
+            EXPECT_GT(b.Position.z, -1.2f);
             EXPECT_LT(Vec3Dist(Vec3{b.Position.x, b.Position.y, 0},
                                Vec3{pocket.Centre.x, pocket.Centre.y, 0}),
                       2 * pocket.CaptureRadius);

@@ -1,5 +1,7 @@
 #include "physics/event_search.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "foundation/error_trap.h"
@@ -87,16 +89,47 @@ void CheckBalls(float f) {
             const PhysicsParams& physics = Physics();
             // Balls farther apart than this on x or y cannot meet in one tick.
             const float margin = 2 * physics.BallRadius + physics.Maxd;
-            for (int i = 1; i <= table.NumBalls; ++i) {
-                BallRecord& bi = table.Ball(i);
-                if (!bi.OnTable) continue;
-                for (int j = i + 1; j <= table.NumBalls; ++j) {
-                    BallRecord& bj = table.Ball(j);
-                    if (!bj.OnTable || (bi.AtRest && bj.AtRest)) continue;
-                    if (!(std::fabs(bi.Position.x - bj.Position.x) < margin &&
-                          std::fabs(bi.Position.y - bj.Position.y) < margin)) {
+            // What the pair test reads, gathered once (no search changes it):
+            // the balls on the table, and those of them that move, in index
+            // order. A pair is tried when one of its balls moves.
+            struct Candidate {
+                float x, y;
+                int16_t index;
+            };
+            std::array<Candidate, MaxBalls + 1> onTable;
+            std::array<Candidate, MaxBalls + 1> moving;
+            int onTableCount = 0, movingCount = 0;
+            const int gathered = std::min<int>(table.NumBalls, MaxBalls);
+            for (int i = 1; i <= gathered; ++i) {
+                const BallRecord& b = table.Balls[static_cast<size_t>(i)];
+                if (!b.OnTable) continue;
+                const Candidate c{b.Position.x, b.Position.y, static_cast<int16_t>(i)};
+                onTable[static_cast<size_t>(onTableCount++)] = c;
+                if (!b.AtRest) moving[static_cast<size_t>(movingCount++)] = c;
+            }
+            // A count beyond the ball slots is an index error.
+            if (table.NumBalls > MaxBalls) table.Ball(table.NumBalls);
+            int firstMoving = 0;
+            for (int n = 0; n < onTableCount; ++n) {
+                const Candidate& ci = onTable[static_cast<size_t>(n)];
+                const int i = ci.index;
+                BallRecord& bi = table.Balls[static_cast<size_t>(i)];
+                // The partners after i: every ball on the table when i moves,
+                // else the moving ones.
+                while (firstMoving < movingCount && moving[static_cast<size_t>(firstMoving)].index <= i)
+                    ++firstMoving;
+                const bool iMoves = !bi.AtRest;
+                const Candidate* partner =
+                    iMoves ? &onTable[static_cast<size_t>(n + 1)] : &moving[static_cast<size_t>(firstMoving)];
+                const Candidate* last =
+                    iMoves ? &onTable[static_cast<size_t>(onTableCount)] : &moving[static_cast<size_t>(movingCount)];
+                for (; partner != last; ++partner) {
+                    const Candidate& cj = *partner;
+                    if (!(std::fabs(ci.x - cj.x) < margin && std::fabs(ci.y - cj.y) < margin)) {
                         continue;
                     }
+                    const int j = cj.index;
+                    BallRecord& bj = table.Balls[static_cast<size_t>(j)];
                     float s = 0;
                     if (!FindMeeting3d(bj.Position, bi.Position, Vec3Scale(bj.Velocity, f),
                                        Vec3Scale(bi.Velocity, f), s, false)) {
@@ -160,10 +193,10 @@ void EarliestPocket(float f) {
             for (int i = 1; i <= table.NumBalls; ++i) {
                 BallRecord& ball = table.Ball(i);
                 if (!ball.OnTable || ball.AtRest) continue;
+                const Vec3 e = Vec3Add(ball.Position, Vec3Scale(ball.Velocity, f));
                 for (size_t k = 1; k < table.Pockets.size(); ++k) {
                     const PocketRecord& pocket = table.Pockets[k];
                     const Vec3 c = MakeVec3(pocket.Centre.x, pocket.Centre.y, R);
-                    const Vec3 e = Vec3Add(ball.Position, Vec3Scale(ball.Velocity, f));
                     const float r = pocket.CaptureRadius;
                     // The ball ends the sub-step inside the capture circle ...
                     if (!(std::fabs(e.x - c.x) < r && std::fabs(e.y - c.y) < r &&

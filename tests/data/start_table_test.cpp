@@ -4,33 +4,16 @@
 // ball at rest on the bed or in a pocket, with either physics model.
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
-#include <algorithm>
 #include <cmath>
 
-#include "foundation/settings_table.h"
 #include "foundation/vector_math.h"
-#include "physics/ball_queries.h"
-#include "physics/load_design.h"
-#include "physics/simulation_tick.h"
 #include "physics/table_load_fixture.h"
-#include "physics/tick_window.h"
-#include "rules/racks.h"
 #include "rules/referee_state.h"
-#include "scene/material_library.h"
+#include "support/start_table_shots.h"
 
 namespace {
 
-const QString kBuiltData = QStringLiteral(FELTMARK_BUILT_DATA_DIR);
-
-class StillTickWindow : public TickWindow {
-public:
-    int32_t mode() const override { return 0; }
-    bool PausedGame() const override { return false; }
-    bool BallTrailsChecked() const override { return false; }
-    void ExtendTrails() override {}
-};
+using namespace start_table;
 
 class StartTableTest : public ::testing::Test, protected TableLoadFixture {
 protected:
@@ -38,31 +21,17 @@ protected:
         InstallTickWindow(&tickWindow);
         // The built table and library in this test's own program folder, so
         // that the zone file the load writes lands there.
-        QDir().mkpath(TablesFolder());
-        for (const char* name : {"materials.dat", "tables/snooker7.scn", "tables/snooker7.set"}) {
-            const QString to = folders.programFolder + QString::fromLatin1(name);
-            QFile::remove(to);
-            EXPECT_TRUE(QFile::copy(kBuiltData + QStringLiteral("/") + QString::fromLatin1(name), to))
-                << name;
-        }
+        EXPECT_TRUE(CopyBuiltTable(QStringLiteral(FELTMARK_BUILT_DATA_DIR "/"),
+                                   folders.programFolder));
     }
     ~StartTableTest() { InstallTickWindow(nullptr); }
 
-    bool Load() { return LoadDesign(TablesPath(), QStringLiteral("snooker7.scn"), true); }
+    bool Load() { return start_table::Load(folders.programFolder); }
+    // Hides the fixture's own rack of made-up balls.
+    void Rack(int32_t gameType) { start_table::Rack(gameType); }
 
     const TableFrame& Frame() { return InPlay().TableFrame; }
     BallRecord& Ball(int i) { return ctx.table.Ball(i); }
-
-    // Half the playing area's length and width: the cushion noses, as the
-    // guide lines run along them.
-    float NoseX() const { return ctx.inPlay.TableFrame.HeadPoint.x; }
-    float NoseY() {
-        float y = 0;
-        for (size_t k = 1; k < Frame().GuideSegments.size(); ++k)
-            y = std::max({y, std::fabs(Frame().GuideSegments[k].Start.y),
-                          std::fabs(Frame().GuideSegments[k].End.y)});
-        return y;
-    }
 
     bool InAPocket(const BallRecord& b) {
         if (!b.OnTable) return true;
@@ -71,44 +40,6 @@ protected:
             const PocketRecord& p = ctx.table.Pockets[k];
             if (std::hypot(b.Position.x - p.Centre.x, b.Position.y - p.Centre.y) <= 2 * p.CaptureRadius)
                 return true;
-        }
-        return false;
-    }
-
-    void Rack(int32_t gameType) {
-        for (int i = 1; i < static_cast<int>(ctx.table.Balls.size()); ++i) ctx.table.Balls[i] = BallRecord{};
-        Setupballs(gameType);
-    }
-
-    // The white struck at full power straight at the apex red, from where the
-    // rack puts it.
-    void BreakOff(bool accurate) {
-        Vec3 aim = Vec3Sub(Ball(2).Position, Ball(1).Position);
-        aim.z = 0;
-        Strike(Vec3Normalize(aim), 1, accurate);
-    }
-
-    // The white struck along aim (a unit vector on the bed) at power 0..1.
-    void Strike(const Vec3& aim, float power, bool accurate) {
-        ctx.physics.CyclesPerSecond = 40;
-        ctx.physics.gstep = 9.81f / (2.0f * 40 * 40);
-        ctx.physics.AccuratePhysics = accurate;
-        ctx.physics.SelectedCueBall = 1;
-        ctx.simulation = SimulationState{};
-        ctx.cuePose = CuePose{};
-        const float R = ctx.physics.BallRadius;
-        const Vec3 white = Ball(1).Position;
-        ctx.cuePose.Tip = Vec3Sub(white, Vec3Scale(aim, R + 0.002f));
-        ctx.cuePose.Butt = Vec3Add(Vec3Sub(white, Vec3Scale(aim, 1.4f)), Vec3{0, 0, 0.3f});
-        ctx.cuePose.CueVelocity = Vec3Scale(aim, power * ctx.physics.Maxd / 4.1f);
-        ctx.cuePose.CueFade = 1;
-    }
-
-    // Runs the tick until nothing moves; false when that takes too long.
-    bool RunToRest() {
-        for (int ticks = 0; ticks < 8000; ++ticks) {
-            cycle();
-            if (!BallsMoving()) return true;
         }
         return false;
     }
@@ -265,4 +196,34 @@ TEST_F(StartTableTest, PocketsTakeTheBallAndCushionsSendItBack) {
     }
 }
 
+// A firm pot into a corner pocket must stay in it. With the simple model a
+// ball arriving faster than about 3 m/s strikes the far rim of the pocket's
+// fan, is thrown up and out through the leather behind the rim, and drops
+// off the table: the leather's inner face lies in the plane of the lip below
+// it, which faces away from the pocket, and is filed under that plane.
+// Disabled until the pocket holds such a ball.
+TEST_F(StartTableTest, DISABLED_FirmCornerPotsStayInThePocket) {
+    ASSERT_TRUE(Load());
+    for (float power : {0.5f, 0.7f, 1.0f}) {
+        for (size_t k = 1; k < ctx.table.Pockets.size(); ++k) {
+            const PocketRecord pocket = ctx.table.Pockets[k];
+            if (std::fabs(pocket.Centre.x) < 0.1f) continue;  // the middle pockets
+            SCOPED_TRACE(testing::Message() << "pocket " << k << " power " << power);
+            const Vec3 from{pocket.Centre.x * 0.4f, pocket.Centre.y * 0.3f, 0};
+            WhiteAlone(from.x, from.y);
+            Strike(Vec3Normalize(Vec3{pocket.AimPoint.x - from.x, pocket.AimPoint.y - from.y, 0}),
+                   power, false);
+            ASSERT_TRUE(RunToRest());
+            // Potted: parked in the pocket, not fallen below the table.
+            const BallRecord& b = Ball(1);
+            EXPECT_LT(b.Position.z, 0);
+            EXPECT_GT(b.Position.z, -1.2f);
+            EXPECT_LT(Vec3Dist(Vec3{b.Position.x, b.Position.y, 0},
+                               Vec3{pocket.Centre.x, pocket.Centre.y, 0}),
+                      2 * pocket.CaptureRadius);
+        }
+    }
+}
+
 }  // namespace
+

@@ -19,10 +19,8 @@ int16_t ClsCollisionPlane::HOTEDGES() const {
     return static_cast<int16_t>(total);
 }
 
-ClsCollisionTriangle& ClsCollisionPlane::triangle(int index) const {
-    const std::shared_ptr<ClsCollisionTriangle>& tri = list_[Checked(index)];
-    if (!tri) RaiseError(QStringLiteral("Object variable or With block variable not set"), 91);
-    return *tri;
+void ClsCollisionPlane::NotSet() {
+    RaiseError(QStringLiteral("Object variable or With block variable not set"), 91);
 }
 
 void ClsCollisionPlane::save(RecordWriter& ff) const {

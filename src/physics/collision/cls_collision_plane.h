@@ -29,7 +29,24 @@ public:
     // The triangle at index (within the list's room). An index outside the
     // room raises "Subscript out of range"; an empty slot raises "Object
     // variable or With block variable not set".
-    ClsCollisionTriangle& triangle(int index) const;
+    // Inline: the ball sweep reads it for every candidate triangle.
+    ClsCollisionTriangle& triangle(int index) const {
+        ClsCollisionTriangle* tri = list_[Checked(index)].get();
+        if (!tri) NotSet();
+        return *tri;
+    }
+    // Whether some triangle with a hot edge has a box that holds p grown by
+    // margin: only such a triangle's edges can be struck by a ball starting
+    // at p and moving less than margin - BallRadius. Raises the Overflow that
+    // HOTEDGES() raises for a damaged count.
+    bool HotTriangleNear(const Vec3& p, float margin) const {
+        if (triangles > INT16_MAX / 3) HOTEDGES();
+        for (int i = 1; i <= triangles; ++i) {
+            const ClsCollisionTriangle& tri = triangle(i);
+            if (tri.HOTEDGES != 0 && tri.extents.Contains(p, margin)) return true;
+        }
+        return false;
+    }
     // The shared reference at index (may be empty), for handing the triangle
     // on to another plane.
     const std::shared_ptr<ClsCollisionTriangle>& TriangleRef(int index) const {
@@ -59,6 +76,8 @@ private:
         }
         return static_cast<size_t>(index);
     }
+
+    [[noreturn]] static void NotSet();
 
     Plane plane_;
     // Elements 0..room; element 0 is never used.

@@ -86,15 +86,7 @@ void ClsZone::init(const Vec3& Min, const Vec3& Max) {
     extents.Update(Max);
 }
 
-ClsCollisionPlane& ClsZone::CollisionPlane(int i) const {
-    if (i < 1 || i > PlaneCount()) OutOfRange();
-    return *planes_[static_cast<size_t>(i)];
-}
-
-ClsZone& ClsZone::Child(int i) const {
-    if (i < 1 || i > ChildCount()) OutOfRange();
-    return *children_[static_cast<size_t>(i)];
-}
+void ClsZone::OutOfRange() { ::OutOfRange(); }
 
 void ClsZone::save(RecordWriter& ff) const {
     extents.save(ff);
@@ -337,7 +329,8 @@ void ClsZone::check(TableState& table, BallRecord& ball, const Vec3& finish, int
                         hit = FaceContact(table, t, ball, i, finish, physics.Maxd);
                     }
                 }
-                if (!hit && plane.HOTEDGES() > 0) {
+                // Edges are tried only where EdgeContact can find one.
+                if (!hit && plane.HotTriangleNear(ball.Position, physics.Maxd + R)) {
                     stage = 60;
                     ProfileScope profile(ProfileId::CheckAgainstEdges);
                     EdgeContact(table, ball, i, finish);

@@ -96,10 +96,16 @@ public:
 
     int16_t PlaneCount() const { return static_cast<int16_t>(planes_.size() - 1); }
     // Plane i (1..PlaneCount); others raise "Subscript out of range".
-    ClsCollisionPlane& CollisionPlane(int i) const;
+    ClsCollisionPlane& CollisionPlane(int i) const {
+        if (i < 1 || i > PlaneCount()) OutOfRange();
+        return *planes_[static_cast<size_t>(i)];
+    }
     int16_t ChildCount() const { return static_cast<int16_t>(children_.size() - 1); }
     // Child i (1..ChildCount); others raise "Subscript out of range".
-    ClsZone& Child(int i) const;
+    ClsZone& Child(int i) const {
+        if (i < 1 || i > ChildCount()) OutOfRange();
+        return *children_[static_cast<size_t>(i)];
+    }
     // Triangles added and not moved on to a child (while building only).
     int16_t TriangleCount() const { return TriangleCount_; }
     // Length of the hot-edge search's visited list (while building only).
@@ -109,6 +115,7 @@ private:
     using EdgeList = std::vector<std::array<int16_t, 2>>;
 
     // Whether (a, b) or (b, a) is among entries 1..HotEdgeCount of list.
+    [[noreturn]] static void OutOfRange();
     bool FindEdge(const EdgeList& list, int16_t a, int16_t b) const;
     void LoadAt(RecordReader& ff, const TableState& table, int16_t expectedDepth);
 

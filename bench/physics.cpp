@@ -1,0 +1,351 @@
+// The simulation where the game spends its time, on the shipped start table
+// with the default tuning values, in both physics models: a Full Snooker
+// break-off at full power, a thousand ordinary shots from seeded mid-frame
+// positions, the computer's trial shots, and a 9 Ball and a Pool break.
+//
+// Every run is checked before it counts: each shot must come to rest, and
+// the balls' final state (a digest of every simulated field, shown as the
+// label) must be the same on every repetition. A run that fails either, or
+// that reports an error, is marked as failed instead of measured.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "foundation/det_math.h"
+#include "foundation/log.h"
+#include "foundation/random.h"
+#include "foundation/vector_math.h"
+#include "physics/ball_snapshots.h"
+#include "rules/referee_calls.h"
+#include "shell/game_context.h"
+#include "support/start_table_shots.h"
+
+namespace {
+
+using namespace start_table;
+
+// The game with the start table loaded, made once for all benchmarks.
+struct StartTableGame {
+    StartTableGame() {
+        ctx.foundation.ProgramFolder = dir.path() + QStringLiteral("/program/");
+        ctx.foundation.temppath = dir.path() + QStringLiteral("/fm/");
+        QDir().mkpath(ctx.foundation.ProgramFolder);
+        QDir().mkpath(ctx.foundation.temppath);
+        InstallTickWindow(&window);
+        // Two players, the first on turn and on the reds.
+        ctx.referee.Players.assign(3, PlayerRecord{});
+        ctx.referee.NumPlayers = 2;
+        ctx.referee.CurrentPlayer = 1;
+        ctx.referee.Players[1].BallOn = 32;
+        loaded = dir.isValid() &&
+                 CopyBuiltTable(QStringLiteral(FELTMARK_BUILT_DATA_DIR "/"),
+                                ctx.foundation.ProgramFolder) &&
+                 Load(ctx.foundation.ProgramFolder);
+        refereeAtStart = ctx.referee;
+    }
+
+    // Racks gameType with a known random sequence (the 9 Ball rack draws
+    // its places) for the player on turn.
+    void RackGame(int32_t gameType) {
+        ctx.referee = refereeAtStart;
+        ctx.referee.CurrentGame.GameType = gameType;
+        RandomSource seeded(1);
+        SetRandomSource(&seeded);
+        Rack(gameType);
+        SetRandomSource(nullptr);
+        ctx.referee.Players[1].BallOn = gameType == kNineBall ? 2 : 32;
+        racked = ctx.referee;
+    }
+
+    QTemporaryDir dir;
+    GameContext ctx;
+    StillTickWindow window;
+    bool loaded = false;
+    RefereeState refereeAtStart;
+    RefereeState racked;
+};
+
+StartTableGame& Game() {
+    static StartTableGame* game = new StartTableGame;
+    return *game;
+}
+
+// The digest of each benchmark's first run, which every later run must match.
+std::map<std::string, uint64_t>& FirstDigests() {
+    static std::map<std::string, uint64_t> digests;
+    return digests;
+}
+
+// Fails the run (true) when a shot did not come to rest, an error was
+// reported, or the final state differed between iterations or from the first
+// run's; otherwise shows the digest.
+bool Failed(benchmark::State& state, const std::string& name, bool allAtRest, bool same,
+            qsizetype errorsBefore, uint64_t digest) {
+    if (!allAtRest) {
+        state.SkipWithError("a shot did not come to rest");
+        return true;
+    }
+    if (!same) {
+        state.SkipWithError("the final state differs between iterations");
+        return true;
+    }
+    if (ErrorFormText().size() != errorsBefore) {
+        const std::string text = ErrorFormText().mid(errorsBefore).left(200).toStdString();
+        state.SkipWithError(("the simulation reported an error: " + text).c_str());
+        return true;
+    }
+    const auto [first, inserted] = FirstDigests().emplace(name, digest);
+    if (!inserted && first->second != digest) {
+        state.SkipWithError("the final state differs from the first run's");
+        return true;
+    }
+    state.SetLabel(QString::number(digest, 16).rightJustified(16, u'0').toStdString());
+    return false;
+}
+
+bool Loaded(benchmark::State& state) {
+    if (Game().loaded) return true;
+    state.SkipWithError("the start table did not load");
+    return false;
+}
+
+// A digest of a run of digests, in order.
+uint64_t Fold(uint64_t sum, uint64_t digest) { return sum * 0x100000001B3ull ^ digest; }
+
+// A break of gameType from the rack, struck at full power at ball 2, to rest.
+void RunBreak(benchmark::State& state, int32_t gameType, bool accurate) {
+    if (!Loaded(state)) return;
+    StartTableGame& game = Game();
+    game.RackGame(gameType);
+    const auto rack = game.ctx.table.Balls;
+    const qsizetype errors = ErrorFormText().size();
+    bool allAtRest = true;
+    bool same = true;
+    uint64_t digest = 0;
+    int64_t ticks = 0;
+    for (auto _ : state) {
+        game.ctx.table.Balls = rack;
+        game.ctx.referee = game.racked;
+        BreakOff(accurate);
+        int run = 0;
+        allAtRest = RunToRest(8000, &run) && allAtRest;
+        ticks += run;
+        const uint64_t d = BallsDigest();
+        same = same && (digest == 0 || d == digest);
+        digest = d;
+    }
+    if (Failed(state, "break " + std::to_string(gameType) + (accurate ? " accurate" : " simple"), allAtRest, same, errors, digest)) return;
+    state.counters["shots/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["ticks/s"] =
+        benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kIsRate);
+}
+
+void BM_FullSnookerBreak(benchmark::State& state, bool accurate) {
+    RunBreak(state, kFullSnooker, accurate);
+}
+void BM_NineBallBreak(benchmark::State& state, bool accurate) {
+    RunBreak(state, kNineBall, accurate);
+}
+void BM_PoolBreak(benchmark::State& state, bool accurate) { RunBreak(state, kPool, accurate); }
+
+// One seeded mid-frame shot: the white and some reds placed anywhere on the
+// bed clear of the other balls and the pockets, the colours on their spots,
+// the other reds potted; the white struck along aim at power.
+struct MidFrameShot {
+    Vec3 white;
+    std::vector<Vec3> reds;
+    Vec3 aim;
+    float power = 0;
+};
+
+constexpr int kMidFrameShots = 1000;
+constexpr uint64_t kMidFrameSeed = 19;
+
+// A place on the bed for a ball, clear of every ball in taken and of the
+// pockets' mouths.
+Vec3 FreePlace(RandomSource& rng, const std::vector<Vec3>& taken) {
+    const TableState& table = Table();
+    const float R = Physics().BallRadius;
+    const float x = NoseX() - R - 0.01f;
+    const float y = NoseY() - R - 0.01f;
+    for (;;) {
+        const Vec3 p{(2 * rng.Rnd() - 1) * x, (2 * rng.Rnd() - 1) * y, 0};
+        bool clear = true;
+        for (const Vec3& other : taken)
+            clear = clear && Vec3Dist(p, Vec3{other.x, other.y, 0}) > 2 * R + 0.005f;
+        for (size_t k = 1; k < table.Pockets.size(); ++k) {
+            const Vec3& c = table.Pockets[k].Centre;
+            clear = clear && Vec3Dist(p, Vec3{c.x, c.y, 0}) > 0.15f;
+        }
+        if (clear) return p;
+    }
+}
+
+// The shots, from the Full Snooker rack in play.
+std::vector<MidFrameShot> MidFrameShots(int count, uint64_t seed) {
+    RandomSource rng(seed);
+    const TableState& table = Table();
+    const int16_t reds = Referee().NumReds;
+    std::vector<Vec3> colours;
+    for (int i = reds + 2; i <= table.NumBalls; ++i) colours.push_back(table.Balls[i].Position);
+    std::vector<MidFrameShot> shots(static_cast<size_t>(count));
+    for (MidFrameShot& shot : shots) {
+        std::vector<Vec3> taken = colours;
+        const int onTable = 1 + static_cast<int>(rng.Rnd() * reds);
+        for (int k = 0; k < onTable; ++k) {
+            shot.reds.push_back(FreePlace(rng, taken));
+            taken.push_back(shot.reds.back());
+        }
+        shot.white = FreePlace(rng, taken);
+        const float angle = rng.Rnd() * 6.2831853f;
+        shot.aim = Vec3Normalize(Vec3{static_cast<float>(det::cos(angle)),
+                                      static_cast<float>(det::sin(angle)), 0});
+        shot.power = 0.1f + 0.9f * rng.Rnd();
+    }
+    return shots;
+}
+
+// Puts the position of shot on the table over the rack.
+void PlaceShot(const MidFrameShot& shot, const std::array<BallRecord, MaxBalls + 1>& rack) {
+    TableState& table = Table();
+    table.Balls = rack;
+    const float z = table.Balls[1].Position.z;
+    table.Balls[1].Position = Vec3{shot.white.x, shot.white.y, z};
+    const int16_t reds = Referee().NumReds;
+    for (int i = 2; i <= reds + 1; ++i) {
+        BallRecord& b = table.Balls[static_cast<size_t>(i)];
+        const size_t k = static_cast<size_t>(i - 2);
+        if (k < shot.reds.size()) {
+            b.Position = Vec3{shot.reds[k].x, shot.reds[k].y, z};
+        } else {
+            b.OnTable = false;
+            b.AtRest = true;
+        }
+    }
+}
+
+void BM_MidFrameShots(benchmark::State& state, bool accurate) {
+    if (!Loaded(state)) return;
+    StartTableGame& game = Game();
+    game.RackGame(kFullSnooker);
+    const auto rack = game.ctx.table.Balls;
+    const std::vector<MidFrameShot> shots = MidFrameShots(kMidFrameShots, kMidFrameSeed);
+    const qsizetype errors = ErrorFormText().size();
+    bool allAtRest = true;
+    bool same = true;
+    uint64_t digest = 0;
+    int64_t ticks = 0;
+    for (auto _ : state) {
+        uint64_t sum = 0;
+        for (const MidFrameShot& shot : shots) {
+            PlaceShot(shot, rack);
+            game.ctx.referee = game.racked;
+            Strike(shot.aim, shot.power, accurate);
+            int run = 0;
+            allAtRest = RunToRest(8000, &run) && allAtRest;
+            ticks += run;
+            sum = Fold(sum, BallsDigest());
+        }
+        same = same && (digest == 0 || sum == digest);
+        digest = sum;
+    }
+    game.ctx.table.Balls = rack;
+    if (Failed(state, std::string("mid-frame") + (accurate ? " accurate" : " simple"), allAtRest, same, errors, digest)) return;
+    state.counters["shots/s"] = benchmark::Counter(
+        static_cast<double>(state.iterations() * kMidFrameShots), benchmark::Counter::kIsRate);
+    state.counters["ticks/s"] =
+        benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kIsRate);
+}
+
+constexpr int kTrials = 100;
+
+// What a trial puts back: the table as ball file 0 holds it.
+QByteArray BallFileBytes() {
+    SaveBallsToFile(0);
+    QFile file(BallFileName(0));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The computer's trial pattern on one mid-frame position: the table saved to
+// ball file 0, a shot run to rest with the referee judging it, the table
+// read back from the file.
+void BM_ComputerTrials(benchmark::State& state, bool accurate) {
+    if (!Loaded(state)) return;
+    StartTableGame& game = Game();
+    game.RackGame(kFullSnooker);
+    const auto rack = game.ctx.table.Balls;
+    const std::vector<MidFrameShot> shots = MidFrameShots(kTrials, kMidFrameSeed + 1);
+    // Every trial from the position of the first shot, in the others' directions.
+    PlaceShot(shots.front(), rack);
+    const QByteArray before = BallFileBytes();
+    game.ctx.computer.InComputerGo = true;
+    game.ctx.sound.Muted = true;
+    game.window.modeValue = 33;
+    const qsizetype errors = ErrorFormText().size();
+    bool allAtRest = true;
+    bool same = true;
+    uint64_t digest = 0;
+    int64_t ticks = 0;
+    for (auto _ : state) {
+        uint64_t sum = 0;
+        for (const MidFrameShot& shot : shots) {
+            SaveBallsToFile(0);
+            ShotReferee().ResetShotRecord();
+            game.ctx.referee.ShotPoints = 0;
+            game.ctx.referee.RedPotted = false;
+            game.ctx.referee.MiscueCalled = false;
+            NominateBall(0);
+            ClearBallShotFlags();
+            Strike(shot.aim, shot.power, accurate);
+            int run = 0;
+            allAtRest = RunToRest(8000, &run) && allAtRest;
+            ticks += run;
+            sum = Fold(sum, BallsDigest());
+            LoadBallsFromFile(0);
+        }
+        // The trials leave the table as they found it.
+        same = same && BallFileBytes() == before && (digest == 0 || sum == digest);
+        digest = sum;
+    }
+    game.ctx.computer.InComputerGo = false;
+    game.ctx.sound.Muted = false;
+    game.window.modeValue = 0;
+    game.ctx.table.Balls = rack;
+    if (Failed(state, std::string("trials") + (accurate ? " accurate" : " simple"), allAtRest, same, errors, digest)) return;
+    state.counters["trials/s"] = benchmark::Counter(
+        static_cast<double>(state.iterations() * kTrials), benchmark::Counter::kIsRate);
+    state.counters["ticks/s"] =
+        benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kIsRate);
+}
+
+BENCHMARK_CAPTURE(BM_FullSnookerBreak, simple, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FullSnookerBreak, accurate, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MidFrameShots, simple, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MidFrameShots, accurate, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ComputerTrials, simple, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ComputerTrials, accurate, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_NineBallBreak, simple, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_NineBallBreak, accurate, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PoolBreak, simple, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PoolBreak, accurate, true)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The error window the reporter makes needs a GUI application, not a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

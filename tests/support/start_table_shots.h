@@ -1,0 +1,153 @@
+#pragma once
+// Shots on the shipped start table as the build writes it, for the tests and
+// the benchmarks alike: the built table copied into a program folder and
+// loaded for play, a game racked on it, the white struck by the cue as a
+// player strikes it, the tick run until nothing moves, and a digest of every
+// ball's simulated state to tell two runs apart. Everything works on the
+// installed game state (Table(), Physics(), Cue(), Simulation()).
+#include <QByteArray>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QtEndian>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "foundation/records.h"
+#include "foundation/vector_math.h"
+#include "foundation/vector_records.h"
+#include "input/cue_pose.h"
+#include "physics/ball_queries.h"
+#include "physics/load_design.h"
+#include "physics/physics_params.h"
+#include "physics/simulation_state.h"
+#include "physics/simulation_tick.h"
+#include "physics/table_in_play.h"
+#include "physics/table_state.h"
+#include "physics/tick_window.h"
+#include "rules/racks.h"
+
+namespace start_table {
+
+constexpr const char* kSceneFile = "snooker7.scn";
+
+// A window with no pause and no trails, in the mode the tests set (33 while
+// the computer thinks).
+class StillTickWindow : public TickWindow {
+public:
+    int32_t mode() const override { return modeValue; }
+    bool PausedGame() const override { return false; }
+    bool BallTrailsChecked() const override { return false; }
+    void ExtendTrails() override {}
+
+    int32_t modeValue = 0;
+};
+
+// Copies the built material library and start table from builtData into
+// programFolder (both ending in "/"), replacing older copies, so that the
+// zone file the load writes lands in programFolder. False when a copy fails.
+inline bool CopyBuiltTable(const QString& builtData, const QString& programFolder) {
+    QDir().mkpath(programFolder + QStringLiteral("tables"));
+    for (const char* name : {"materials.dat", "tables/snooker7.scn", "tables/snooker7.set"}) {
+        const QString to = programFolder + QString::fromLatin1(name);
+        QFile::remove(to);
+        if (!QFile::copy(builtData + QString::fromLatin1(name), to)) return false;
+    }
+    return true;
+}
+
+// Loads the start table from programFolder's tables folder for play, taking
+// its game type (the installed load referee racks it).
+inline bool Load(const QString& programFolder) {
+    return LoadDesign(programFolder + QStringLiteral("tables\\"), QString::fromLatin1(kSceneFile),
+                      true);
+}
+
+// Half the playing area's length and width: the cushion noses, as the guide
+// lines run along them.
+inline float NoseX() { return InPlay().TableFrame.HeadPoint.x; }
+inline float NoseY() {
+    const auto& segments = InPlay().TableFrame.GuideSegments;
+    float y = 0;
+    for (size_t k = 1; k < segments.size(); ++k)
+        y = std::max({y, std::fabs(segments[k].Start.y), std::fabs(segments[k].End.y)});
+    return y;
+}
+
+// Clears every ball and racks gameType.
+inline void Rack(int32_t gameType) {
+    TableState& table = Table();
+    for (int i = 1; i < static_cast<int>(table.Balls.size()); ++i) table.Balls[i] = BallRecord{};
+    Setupballs(gameType);
+}
+
+// The cue set against the white, moving along aim (a unit vector on the bed)
+// at power 0..1 with the chosen model, 40 ticks a second; the tick strikes.
+inline void Strike(const Vec3& aim, float power, bool accurate) {
+    PhysicsParams& physics = Physics();
+    physics.CyclesPerSecond = 40;
+    physics.gstep = 9.81f / (2.0f * 40 * 40);
+    physics.AccuratePhysics = accurate;
+    physics.SelectedCueBall = 1;
+    Simulation() = SimulationState{};
+    CuePose& cue = Cue();
+    cue = CuePose{};
+    const float R = physics.BallRadius;
+    const Vec3 white = Table().Ball(1).Position;
+    cue.Tip = Vec3Sub(white, Vec3Scale(aim, R + 0.002f));
+    cue.Butt = Vec3Add(Vec3Sub(white, Vec3Scale(aim, 1.4f)), Vec3{0, 0, 0.3f});
+    cue.CueVelocity = Vec3Scale(aim, power * physics.Maxd / 4.1f);
+    cue.CueFade = 1;
+}
+
+// The white struck at full power straight at ball 2 (the apex of the rack),
+// from where the rack puts it.
+inline void BreakOff(bool accurate) {
+    TableState& table = Table();
+    Vec3 aim = Vec3Sub(table.Ball(2).Position, table.Ball(1).Position);
+    aim.z = 0;
+    Strike(Vec3Normalize(aim), 1, accurate);
+}
+
+// Runs the tick until nothing moves; false when that takes more than
+// tickLimit ticks. ticks, when given, receives the number of ticks run.
+inline bool RunToRest(int tickLimit = 8000, int* ticks = nullptr) {
+    for (int tick = 1; tick <= tickLimit; ++tick) {
+        cycle();
+        if (!BallsMoving()) {
+            if (ticks) *ticks = tick;
+            return true;
+        }
+    }
+    if (ticks) *ticks = tickLimit;
+    return false;
+}
+
+// A digest of every field the simulation writes into balls 1..NumBalls.
+inline uint64_t BallsDigest() {
+    const TableState& table = Table();
+    RecordWriter w;
+    w.Integer(table.NumBalls);
+    for (int i = 1; i <= table.NumBalls; ++i) {
+        const BallRecord& b = table.Balls[static_cast<size_t>(i)];
+        WriteVec3(w, b.Position);
+        WriteVec3(w, b.Velocity);
+        WriteVec3(w, b.Spin);
+        WriteVec2(w, b.SpinOffset);
+        w.Boolean(b.OnTable);
+        w.Boolean(b.AtRest);
+        w.Boolean(b.Supported);
+        w.Boolean(b.RestingInPocket);
+        w.Boolean(b.Respot);
+        w.Boolean(b.CushionTouched);
+        w.Boolean(b.Sliding);
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c) w.Single(b.Orientation.at(r, c));
+    }
+    const QByteArray sum = QCryptographicHash::hash(w.Data(), QCryptographicHash::Sha1);
+    return qFromLittleEndian<quint64>(sum.constData());
+}
+
+}  // namespace start_table

@@ -1,6 +1,7 @@
 #include "shell/holder.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
@@ -38,6 +39,7 @@
 #include "rules/players.h"
 #include "scene/cls_scene.h"
 #include "scene/material_library.h"
+#include "shell/holder_aim.h"
 #include "shell/program_folders.h"
 
 QString ProgramVersion() { return QStringLiteral("1.0.0"); }
@@ -51,6 +53,7 @@ Holder::Holder(const QStringList& args, const QString& programDir) {
         return;
     }
     BuildControls();
+    BuildInput();
     BuildTimers();
     BuildMenus();
     InstallHosts();
@@ -58,6 +61,7 @@ Holder::Holder(const QStringList& args, const QString& programDir) {
 }
 
 Holder::~Holder() {
+    RemoveInput();
     viewSet_.reset();
     Engine.reset();
     RemoveHosts();
@@ -257,6 +261,8 @@ void Holder::Form_Load() {
             QStringLiteral("False"), Qt::CaseInsensitive) != 0);
     setWindowTitle(QStringLiteral("Feltmark ") + ProgramVersion() +
                    (Sound().SoundAvailable ? QStringLiteral("d") : QString()));
+    // The input control (the start-up's input step).
+    InitInput();
 }
 
 void Holder::PlaceAndShow() {
@@ -331,6 +337,16 @@ void Holder::paintEvent(QPaintEvent* event) {
 
 bool Holder::eventFilter(QObject* watched, QEvent* event) {
     if (watched == textbox && event->type() == QEvent::FocusIn) textbox_GotFocus();
+    if (watched == textbox && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
+        inputWindow_) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (event->type() == QEvent::KeyPress) {
+            inputWindow_->KeyPress(*key);
+        } else {
+            inputWindow_->KeyRelease(*key);
+        }
+    }
+    if (watched == area_) DrawingAreaMouse(event);
     return QMainWindow::eventFilter(watched, event);
 }
 

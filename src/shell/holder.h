@@ -19,9 +19,12 @@
 #include "engine/view_set.h"
 #include "foundation/sound_engine.h"
 #include "foundation/window_services.h"
+#include "input/dinput.h"
 #include "physics/glass_smash.h"
 #include "physics/guides.h"
 #include "physics/tick_window.h"
+#include "platform/input/direct_input.h"
+#include "platform/input/input_window.h"
 #include "platform/net/datagram_socket.h"
 #include "render/redraw.h"
 #include "rules/rules_window.h"
@@ -38,6 +41,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QTimer;
+class HolderAim;
 
 namespace platform {
 class DrawingArea;
@@ -79,6 +83,11 @@ public:
     // Steps 19 and 20 of the construction: the load step, then the window
     // shown at its stored placement, then the help page.
     void PlaceAndShow();
+    // The load step's input control: the keyboard and mouse devices on the
+    // drawing area (safe to call again).
+    void InitInput();
+    ::Dinput& Input() { return dinput_; }
+    platform::InputWindow& InputArea() { return *inputWindow_; }
 
     // --------------------------------------------------------- controls
     platform::DrawingArea* Area() const { return area_; }
@@ -254,7 +263,7 @@ public:
 
     // ------------------------------------------------------- GuideWindow
     bool ObjectBallPathChecked() const override;
-    bool CueLineClear() const override { return false; }
+    bool CueLineClear() const override;
     void SetCheckEdges(bool check) override { CheckEdges = check; }
     bool CheckEdges = true;
 
@@ -269,6 +278,12 @@ public:
     RECT WindowRect() const override;
     bool CurrentViewRect(RECT& rect) const override;
     void ShowCurrentViewBorder() override;
+    void ClipCursor(const RECT* rect) override;
+    void SetZchunk(float v) override { dinput_.zchunk = v; }
+    void SetWheelOffset(float v) override;
+    void SetPickingCueBallAt(float seconds) override;
+    // ViewSetHost: the input control's running totals.
+    Vec3 MouseTotals() const override { return {dinput_.tmx, dinput_.tmy, dinput_.tmz}; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -277,6 +292,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     // textbox_GotFocus when the text box takes the focus.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The keys reach the input control after the window's own handling.
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     // Construction steps 1 to 18; false when the update switch ended it.
@@ -289,6 +307,15 @@ private:
     void RemoveHosts();
 
     GameContext game_;
+    platform::DirectX8 dx8_;
+    std::unique_ptr<platform::InputWindow> inputWindow_;
+    ::Dinput dinput_;
+    std::unique_ptr<HolderAim> aim_;
+    void BuildInput();
+    void RemoveInput();
+    // The drawing area's mouse events: the window's handlers, then the
+    // input control. False when the event is not one of them.
+    bool DrawingAreaMouse(QEvent* event);
     LoopState loop_;
     ShellLeaving leaving_;
     WindowLayout layout_;

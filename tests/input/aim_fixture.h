@@ -24,7 +24,7 @@ public:
     }
     void PopMode(int32_t fallback) override { log << QStringLiteral("PopMode %1").arg(fallback); }
     bool EditingTable() const override { return editing; }
-    bool PausedGame() const override { return false; }
+    bool PausedGame() const override { return paused; }
     bool ActionReplay() const override { return replay; }
     void ClearEnergySave() override {}
     void ArrowPointer() override { log << QStringLiteral("ArrowPointer"); }
@@ -128,6 +128,7 @@ public:
     float minor = 0.05f;
     float gridOffset = 0;
     Vec3 aimCamPos;
+    bool paused = false;
     bool stripForm = false;
     double resizedAt = 0;
     bool hasHighlitVertex = false;

@@ -57,9 +57,19 @@ bool Holder::DrawingAreaMouse(QEvent* event) {
         case QEvent::MouseButtonDblClick: {
             auto* e = static_cast<QMouseEvent*>(event);
             const QPointF p = e->position();
+            const bool confined = inputWindow_->Confined();
             Form_MouseDown(ButtonMask(e->button()), ShiftMask(e->modifiers()), static_cast<float>(p.x()),
                            static_cast<float>(p.y()));
-            inputWindow_->MousePress(*e);
+            if (!confined && inputWindow_->Confined()) {
+                // The press began the confinement: the pointer now stands at
+                // its centre and the press itself moved nothing.
+                const QPoint centre = inputWindow_->ClipCentre();
+                const QMouseEvent atCentre(e->type(), area_->mapFromGlobal(QPointF(centre)), QPointF(centre),
+                                           e->button(), e->buttons(), e->modifiers());
+                inputWindow_->MousePress(atCentre);
+            } else {
+                inputWindow_->MousePress(*e);
+            }
             return true;
         }
         case QEvent::MouseButtonRelease: {

@@ -22,11 +22,6 @@ std::array<Vec2, 4> RectUVs(float x, float y, float w, float h, bool flip) {
 
 Segment SegmentPoint(const Segment& s, float t) { return {s.start, Vec3Lerp(s.start, s.end, t)}; }
 
-Segment ShortenSegment(const Segment& s, float d) {
-    const Vec3 u = Vec3Normalize(Vec3Sub(s.end, s.start));
-    return {Vec3Sub(s.start, Vec3Scale(u, d)), Vec3Add(s.end, Vec3Scale(u, d))};
-}
-
 bool PointInTriangle(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& p) {
     const Vec3 e1 = Vec3Normalize(Vec3Sub(b, a));
     const Vec3 e2 = Vec3Normalize(Vec3Sub(c, b));

@@ -17,9 +17,6 @@ std::array<Vec2, 4> RectUVs(float x, float y, float w, float h, bool flip);
 // The segment from s's start to the point at fraction t along it.
 Segment SegmentPoint(const Segment& s, float t);
 
-// The segment lengthened by d at each end (shortened when d is negative).
-Segment ShortenSegment(const Segment& s, float d);
-
 // Whether p, lying in the triangle's plane, is inside the triangle a, b, c or
 // on its edge.
 bool PointInTriangle(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& p);

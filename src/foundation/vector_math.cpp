@@ -190,3 +190,8 @@ Vec2 Vec2FromText(const QString& text) {
     if (p.isEmpty()) return {0, 0};
     return {PartValue(p[0], kVec2Grid), PartValue(p[1], kVec2Grid)};
 }
+
+Segment ShortenSegment(const Segment& s, float d) {
+    const Vec3 u = Vec3Normalize(Vec3Sub(s.end, s.start));
+    return {Vec3Sub(s.start, Vec3Scale(u, d)), Vec3Add(s.end, Vec3Scale(u, d))};
+}

@@ -66,6 +66,8 @@ inline Segment MakeSegment(const Vec3& start, const Vec3& end) { return {start, 
 Vec3 ClosestPointOnLine(const Segment& segment, const Vec3& point);
 // The distance from point to the segment's unbounded line; the foot goes to closest.
 float DistToLine(const Vec3& point, const Segment& segment, Vec3& closest);
+// The segment lengthened by d at each end (shortened when d is negative).
+Segment ShortenSegment(const Segment& s, float d);
 // True when the point's projection onto the line falls between the two ends
 // or exactly on one of them; false when both ends lie on the same side of it.
 bool ProjectsWithinSegment(const Vec3& point, const Segment& segment);

@@ -14,6 +14,7 @@
 #include "input/shot_control_state.h"
 #include "input/shot_record.h"
 #include "input/update_cue.h"
+#include "online/link/ball_positions.h"
 #include "physics/guide_state.h"
 #include "physics/guides.h"
 #include "physics/physics_params.h"
@@ -204,12 +205,7 @@ void Dinput_MouseChange(Dinput& d) {
     } else if (d.LeftButton != 0 && now == kBallDrag && sc.SelectedBall != 0) {
         BallRecord& ball = Table().Ball(sc.SelectedBall);
         ball.Position = Vec3Add(sc.BallDragStart, Vec3Sub(sc.MousePoint, sc.PickPoint));
-        if (referee.CurrentGame.OpponentIndex > 0) {
-            const QString position = Vec3ToText(ball.Position);
-            GameLink().QGameData(QStringLiteral("PB^") + QString::number(sc.SelectedBall) + QStringLiteral("^") +
-                                 position + QStringLiteral("^") + (ball.OnTable ? "1" : "0") +
-                                 QStringLiteral("^") + (ball.Respot ? "1" : "0") + QStringLiteral("]"));
-        }
+        if (referee.CurrentGame.OpponentIndex > 0) GameLink().QGameData(BallPositionCommand(sc.SelectedBall));
     } else if (!window.ShiftKeyDown() && now == kSwing) {
         SwingCue(delta, false);
         if (Vec3LengthSq(delta) > 400) {
@@ -228,10 +224,11 @@ void Dinput_MouseChange(Dinput& d) {
     }
 }
 
-void ReadDinputMouse(const Dinput& d) {
+void ReadDinputMouse() {
     MouseState& m = ShotControl().Mouse;
-    m.mx = d.tmx;
-    m.my = d.tmy;
-    m.mz = d.tmz;
+    const Vec3 totals = AimHost().MouseTotals();
+    m.mx = totals.x;
+    m.my = totals.y;
+    m.mz = totals.z;
     AimHost().ShowPointer();
 }

@@ -7,5 +7,5 @@ class Dinput;
 
 void Dinput_MouseChange(Dinput& Dinput);
 // The mouse-down handler's copy of the control's running totals into the
-// pointer state (MouseDownTotals).
-void ReadDinputMouse(const Dinput& Dinput);
+// pointer state (MouseDownTotals); the pointer is shown.
+void ReadDinputMouse();

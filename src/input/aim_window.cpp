@@ -27,6 +27,8 @@ public:
     int32_t CurrentCameraType() const override { return 0; }
     Vec3 CurrentCameraPosition() const override { return {}; }
     Vec3 CurrentBillboard(const Vec3& v) const override { return v; }
+    Vec2 CurrentViewToScreen(const Vec3& p) const override { return {p.x, p.y}; }
+    bool BallButton(int16_t, RECT&) const override { return false; }
     float GridMinor() const override { return 0.1f; }
     void SetGridMinor(float) override {}
     void AddGridOffset(float) override {}
@@ -36,8 +38,39 @@ public:
     Vec2 WorldToGrid(const Vec3& v) override { return {v.x, v.y}; }
     void MoveTexture(const Vec2&) override {}
     void StretchTexture(const Vec2&) override {}
+    bool HasEngine() const override { return false; }
+    bool MaterialEditorVisible() const override { return false; }
+    double ResizedAt() const override { return 0; }
+    void SaveUndo() override {}
+    void RaiseWelcomeBoxes() override {}
+    void ViewPress(const Vec2&) override {}
+    void EnableHelpFrame() override {}
+    void FocusGame() override {}
+    void FocusCompose() override {}
+    bool HighlitVertex(Vec3&) override { return false; }
+    Vec3 ProjectOntoGrid(const Vec3& p) override { return p; }
+    bool RaiseYesNoBox() override { return false; }
+    void UnloadNonCriticalStacked() override {}
+    bool AnyBoxVisible() const override { return false; }
+    Vec3 MouseTotals() const override { return {}; }
+    bool CueCamPosition(Vec3&) const override { return false; }
+    void EditorToolPress(int32_t, int16_t) override {}
+    void EditorTextureMove(int32_t) override {}
+    void PickTriangles(const Segment&) override {}
+    void MoveCurrentView(const Vec2&) override {}
+    void FinishViewMove() override {}
+    void EditorUndoDrag() override {}
+    void UpdateSkins() override {}
+    bool CurrentCameraSlewing() const override { return false; }
+    void EditUnderCursor() override {}
     QString Respotinfo(int16_t) override { return {}; }
     void Shoot() override {}
+    void SetMousePointer(int16_t) override {}
+    void SendNewsSocketData(const QString&) override {}
+    void CQTimer_Timer() override {}
+    void StartShotClock() override {}
+    void ResetCounters() override {}
+    void ResetTrails() override {}
     Vec3 PullCameraIn(const CuePose&, float, float) override { return {}; }
     void SetAimCamPos(const Vec3&) override {}
 };

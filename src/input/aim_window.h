@@ -10,6 +10,7 @@
 
 #include "foundation/vector_math.h"
 #include "input/cue_pose.h"
+#include "platform/gfx/device_records.h"
 
 class AimWindow {
 public:
@@ -54,6 +55,11 @@ public:
     virtual int32_t CurrentCameraType() const = 0;
     virtual Vec3 CurrentCameraPosition() const = 0;
     virtual Vec3 CurrentBillboard(const Vec3& v) const = 0;
+    // p projected to the current view's pixels.
+    virtual Vec2 CurrentViewToScreen(const Vec3& p) const = 0;
+    // The score panel's button of ball i (0..32): false while it is not
+    // shown (or no panel exists); else its rectangle in the panel's pixels.
+    virtual bool BallButton(int16_t i, RECT& rect) const = 0;
 
     // The table editor.
     virtual float GridMinor() const = 0;
@@ -68,10 +74,77 @@ public:
     virtual void MoveTexture(const Vec2& amount) = 0;
     virtual void StretchTexture(const Vec2& amount) = 0;
 
+    // ------------------------------------------ the window's mouse events
+    // The graphics engine exists.
+    virtual bool HasEngine() const = 0;
+    // The material editor window is visible.
+    virtual bool MaterialEditorVisible() const = 0;
+    // The rebuild request of the frame drawing (0 none pending).
+    virtual double ResizedAt() const = 0;
+    // The editor's undo snapshot.
+    virtual void SaveUndo() = 0;
+    // Every open four-way question box to the front, its top-left corner
+    // at 1000, 1000 twips of the screen.
+    virtual void RaiseWelcomeBoxes() = 0;
+    // A press on p: one on a view's edge or top bar starts a resize (mode
+    // 21) or a move (mode 20).
+    virtual void ViewPress(const Vec2& p) = 0;
+    // The help frame enabled.
+    virtual void EnableHelpFrame() = 0;
+    // The keyboard focus to the game: the compose box looks inactive,
+    // ComposeHasFocus off, the text box focused.
+    virtual void FocusGame() = 0;
+    // The keyboard focus to the chat: the chat frame enabled, the compose
+    // box focused and white, ComposeHasFocus on, the compose box emptied.
+    virtual void FocusCompose() = 0;
+    // The scene's highlit vertex: true and its position when one is highlit.
+    virtual bool HighlitVertex(Vec3& position) = 0;
+    virtual Vec3 ProjectOntoGrid(const Vec3& p) = 0;
+    // The first visible Yes/No box to the front; false when none is open.
+    virtual bool RaiseYesNoBox() = 0;
+    virtual void UnloadNonCriticalStacked() = 0;
+    // Some message box is visible.
+    virtual bool AnyBoxVisible() const = 0;
+    // The input control's running totals tmx, tmy, tmz.
+    virtual Vec3 MouseTotals() const = 0;
+    // The camera position of the first Cue Cam view; false when there is none.
+    virtual bool CueCamPosition(Vec3& position) const = 0;
+    // A press in one of the table editor's tool modes.
+    virtual void EditorToolPress(int32_t mode, int16_t Shift) = 0;
+    // A pointer move in the editor's texture-projection modes (92, 94, 95).
+    virtual void EditorTextureMove(int32_t mode) = 0;
+    // The collision triangles crossed by ray (when the zones exist).
+    virtual void PickTriangles(const Segment& ray) = 0;
+    // The current view moved by delta from where the move began.
+    virtual void MoveCurrentView(const Vec2& delta) = 0;
+    // A view move or resize ends: the current view clipped into the
+    // window, drawing resumed, one mode popped, the rebuild requested for
+    // the next frame, the browser views placed again, the panel redrawn.
+    virtual void FinishViewMove() = 0;
+    // The editor's drag undone: the selection back at its drag start, the
+    // highlight set with code 3.
+    virtual void EditorUndoDrag() = 0;
+    virtual void UpdateSkins() = 0;
+    // The current view's camera is slewing.
+    virtual bool CurrentCameraSlewing() const = 0;
+    // The editor dialog of the light or skin under the pointer.
+    virtual void EditUnderCursor() = 0;
+
     // The rules: the help text for the nominated ball.
     virtual QString Respotinfo(int16_t ball) = 0;
     // The person's strike.
     virtual void Shoot() = 0;
+    // What the strike asks besides: the window's pointer (11 the hourglass),
+    // one datagram to the news server, one pass of the game-command timer
+    // (the queued shot leaves at once), the on-line shot clock's timer
+    // switched on, the input control's movement counters reset, every
+    // ball's trail emptied.
+    virtual void SetMousePointer(int16_t shape) = 0;
+    virtual void SendNewsSocketData(const QString& data) = 0;
+    virtual void CQTimer_Timer() = 0;
+    virtual void StartShotClock() = 0;
+    virtual void ResetCounters() = 0;
+    virtual void ResetTrails() = 0;
     // The automatic camera's eye behind the cue ball, and where the camera
     // glides to.
     virtual Vec3 PullCameraIn(const CuePose& cue, float back, float height) = 0;

@@ -35,6 +35,8 @@ struct ShotControlState {
 
     // The setting "LegacySpin" is "Y".
     bool LegacySpin = false;
+    // The struck ball's position at the strike; the automatic cameras follow it.
+    Vec3 CameraBallPosition;
     // The ball picked for a drag or a move (mode 115, 117).
     int16_t SelectedBall = 0;
     // Time of day (seconds) when picking the ball to strike began again; 0 none.
@@ -52,6 +54,8 @@ struct ShotControlState {
     float WheelOffset = 0;
     bool LeftButtonDown = false;
     bool RightButtonDown = false;
+    // The chat compose box has the keyboard focus.
+    bool ComposeHasFocus = false;
     // HighResClock seconds at the latest press.
     double LastMouseTime = 0;
     // The button bytes seen at the end of the previous mouse report.

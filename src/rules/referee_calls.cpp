@@ -1,4 +1,5 @@
 #include "rules/referee_calls.h"
+#include "rules/white_placement.h"
 
 #include "foundation/foundation_state.h"
 #include "foundation/log.h"
@@ -320,7 +321,7 @@ void RulesReferee::SetFoulSoundPlayed(bool played) { Referee().FoulSoundPlayed =
 
 int16_t RulesReferee::Level() const { return Referee().CurrentGame.Level; }
 
-bool RulesReferee::validwhitepositiom(const Vec3&) { return true; }
+bool RulesReferee::validwhitepositiom(const Vec3& position) { return ::validwhitepositiom(position); }
 
 int16_t RulesReferee::CurrentBreak() const { return Referee().CurrentBreak; }
 

@@ -54,8 +54,7 @@ public:
     void SetFoulSoundPlayed(bool played) override;
     // The skill level of the game in play.
     int16_t Level() const override;
-    // The mouse's placement rule answers here once shot control has it;
-    // until then every position is allowed.
+    // The ball-in-hand placement rule (white_placement.h).
     bool validwhitepositiom(const Vec3& position) override;
     int16_t CurrentBreak() const override;
     bool RespottedBlack() const override;

@@ -1,6 +1,7 @@
 #include "shell/holder.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
@@ -38,6 +39,7 @@
 #include "rules/players.h"
 #include "scene/cls_scene.h"
 #include "scene/material_library.h"
+#include "shell/holder_aim.h"
 #include "shell/program_folders.h"
 #include "shell/single_copy.h"
 
@@ -52,6 +54,7 @@ Holder::Holder(const QStringList& args, const QString& programDir) {
         return;
     }
     BuildControls();
+    BuildInput();
     BuildTimers();
     BuildMenus();
     InstallHosts();
@@ -59,6 +62,7 @@ Holder::Holder(const QStringList& args, const QString& programDir) {
 }
 
 Holder::~Holder() {
+    RemoveInput();
     ReleaseDx8();
     RemoveHosts();
     if (Sound().window == this) Sound().window = nullptr;
@@ -315,6 +319,16 @@ void Holder::paintEvent(QPaintEvent* event) {
 
 bool Holder::eventFilter(QObject* watched, QEvent* event) {
     if (watched == textbox && event->type() == QEvent::FocusIn) textbox_GotFocus();
+    if (watched == textbox && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
+        inputWindow_) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (event->type() == QEvent::KeyPress) {
+            inputWindow_->KeyPress(*key);
+        } else {
+            inputWindow_->KeyRelease(*key);
+        }
+    }
+    if (watched == area_) DrawingAreaMouse(event);
     return QMainWindow::eventFilter(watched, event);
 }
 

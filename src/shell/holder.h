@@ -22,12 +22,14 @@
 #include "engine/view_set.h"
 #include "foundation/sound_engine.h"
 #include "foundation/window_services.h"
+#include "input/dinput.h"
 #include "physics/glass_smash.h"
 #include "physics/guides.h"
 #include "physics/tick_window.h"
 #include "platform/gfx/d3dx_utility.h"
 #include "platform/gfx/gfx_device.h"
 #include "platform/input/direct_input.h"
+#include "platform/input/input_window.h"
 #include "platform/net/datagram_socket.h"
 #include "render/frame_parts.h"
 #include "render/make_resources.h"
@@ -54,6 +56,7 @@ class QLockFile;
 class QMenu;
 class QPushButton;
 class QTimer;
+class HolderAim;
 
 namespace platform {
 class DrawingArea;
@@ -110,6 +113,11 @@ public:
     // sized (maximised by default); the load step shows it this way too, so
     // that its first size is never stored in place of the player's.
     void ShowAtStoredPlacement();
+    // The load step's input control: the keyboard and mouse devices on the
+    // drawing area (safe to call again).
+    void InitInput(platform::DirectX8& dx8);
+    ::Dinput& Input() { return dinput_; }
+    platform::InputWindow& InputArea() { return *inputWindow_; }
 
     // --------------------------------------------------------- controls
     platform::DrawingArea* Area() const { return area_; }
@@ -307,7 +315,7 @@ public:
 
     // ------------------------------------------------------- GuideWindow
     bool ObjectBallPathChecked() const override;
-    bool CueLineClear() const override { return false; }
+    bool CueLineClear() const override;
     void SetCheckEdges(bool check) override { CheckEdges = check; }
     bool CheckEdges = true;
 
@@ -322,6 +330,12 @@ public:
     RECT WindowRect() const override;
     bool CurrentViewRect(RECT& rect) const override;
     void ShowCurrentViewBorder() override;
+    void ClipCursor(const RECT* rect) override;
+    void SetZchunk(float v) override { dinput_.zchunk = v; }
+    void SetWheelOffset(float v) override;
+    void SetPickingCueBallAt(float seconds) override;
+    // ViewSetHost: the input control's running totals.
+    Vec3 MouseTotals() const override { return {dinput_.tmx, dinput_.tmy, dinput_.tmz}; }
 
     // ------------------------------------------------------ ReplayWindow
     // Spectating is not built yet: no game state has arrived.
@@ -336,6 +350,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     // textbox_GotFocus when the text box takes the focus.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The keys reach the input control after the window's own handling.
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     // Construction steps 1 to 18; false when the update switch ended it.
@@ -348,6 +365,14 @@ private:
     void RemoveHosts();
 
     GameContext game_;
+    std::unique_ptr<platform::InputWindow> inputWindow_;
+    ::Dinput dinput_;
+    std::unique_ptr<HolderAim> aim_;
+    void BuildInput();
+    void RemoveInput();
+    // The drawing area's mouse events: the window's handlers, then the
+    // input control. False when the event is not one of them.
+    bool DrawingAreaMouse(QEvent* event);
     LoopState loop_;
     ComputerHost computerHost_{loop_};
     ShellLeaving leaving_;

@@ -400,8 +400,11 @@ void Holder::ShowHelp(const QString& text, const QString& cssClass) {
 float Holder::GridMinor() const { return Grid().Minor; }
 
 void Holder::SetMousePointer(int16_t shape) {
+    constexpr int16_t kHourglass = 11;
     if (shape == kCustomPointer && Image1 && !Image1->pixmap().isNull())
         setCursor(QCursor(Image1->pixmap()));
+    else if (shape == kHourglass)
+        setCursor(Qt::WaitCursor);
     else
         unsetCursor();
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "foundation/clock.h"
 #include "foundation/translation.h"
 #include "input/cue_pose.h"
 #include "input/shot_record.h"
@@ -126,10 +127,6 @@ QString HelpLineFor(int32_t m) {
         if (type == kPool) return xlate(QStringLiteral("Position the white behind the line"), false);
     }
     return text;
-}
-
-float SecondsSinceMidnight() {
-    return static_cast<float>(platform::TheClock().Now().time().msecsSinceStartOfDay()) / 1000.0f;
 }
 
 // A pixel coordinate as a whole number, halves to the even one.

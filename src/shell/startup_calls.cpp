@@ -27,6 +27,10 @@ void StartupCalls::OpenPage(const QString& control, const QString& url) {
         RaiseError(QStringLiteral("The page ") + url + QStringLiteral(" could not be loaded into ") + control);
 }
 
+void StartupCalls::InitInput(platform::DirectX8& dx8, QWidget* window) {
+    if (auto* holder = qobject_cast<Holder*>(window)) holder->InitInput(dx8);
+}
+
 void StartupCalls::EndProcess() { std::_Exit(0); }
 
 StartupCalls& Startup() { return *g_calls; }

@@ -27,7 +27,7 @@ public:
     // The game link's three datagram queues get slots 0 to last.
     virtual void SizeDatagramQueues(int /*last*/) {}
     // The input control opens its keyboard and mouse on the window.
-    virtual void InitInput(platform::DirectX8& /*dx8*/, QWidget* /*window*/) {}
+    virtual void InitInput(platform::DirectX8& dx8, QWidget* window);
     // Ends this process at once.
     virtual void EndProcess();
 };

@@ -4,6 +4,7 @@
 // resources: radii 0.006 to 0.018, 1.6 m long.
 #include <QStringList>
 #include <cmath>
+#include <map>
 #include <gtest/gtest.h>
 
 #include "input/aim_window.h"
@@ -23,7 +24,7 @@ public:
     }
     void PopMode(int32_t fallback) override { log << QStringLiteral("PopMode %1").arg(fallback); }
     bool EditingTable() const override { return editing; }
-    bool PausedGame() const override { return false; }
+    bool PausedGame() const override { return paused; }
     bool ActionReplay() const override { return replay; }
     void ClearEnergySave() override {}
     void ArrowPointer() override { log << QStringLiteral("ArrowPointer"); }
@@ -46,6 +47,13 @@ public:
         // An overhead camera looking down with screen up along +y.
         return Vec3{v.x, v.y, -v.z};
     }
+    Vec2 CurrentViewToScreen(const Vec3& p) const override { return {p.x * 100, p.y * 100}; }
+    bool BallButton(int16_t i, RECT& rect) const override {
+        const auto it = ballButtons.find(i);
+        if (it == ballButtons.end()) return false;
+        rect = it->second;
+        return true;
+    }
     float GridMinor() const override { return minor; }
     void SetGridMinor(float m) override { minor = m; }
     void AddGridOffset(float amount) override { gridOffset += amount; }
@@ -55,8 +63,53 @@ public:
     Vec2 WorldToGrid(const Vec3& v) override { return {v.x, v.y}; }
     void MoveTexture(const Vec2&) override {}
     void StretchTexture(const Vec2&) override {}
+    bool HasEngine() const override { return sceneAndEngine; }
+    bool MaterialEditorVisible() const override { return stripForm; }
+    double ResizedAt() const override { return resizedAt; }
+    void SaveUndo() override { log << QStringLiteral("SaveUndo"); }
+    void RaiseWelcomeBoxes() override { log << QStringLiteral("RaiseWelcomeBoxes"); }
+    void ViewPress(const Vec2& p) override { log << QStringLiteral("ViewPress %1 %2").arg(p.x).arg(p.y); }
+    void EnableHelpFrame() override { log << QStringLiteral("EnableHelpFrame"); }
+    void FocusGame() override { log << QStringLiteral("FocusGame"); }
+    void FocusCompose() override { log << QStringLiteral("FocusCompose"); }
+    bool HighlitVertex(Vec3& position) override {
+        position = highlitVertex;
+        return hasHighlitVertex;
+    }
+    Vec3 ProjectOntoGrid(const Vec3& p) override { return Vec3{p.x, p.y, 0}; }
+    bool RaiseYesNoBox() override {
+        if (yesNoBox) log << QStringLiteral("RaiseYesNoBox");
+        return yesNoBox;
+    }
+    void UnloadNonCriticalStacked() override {
+        log << QStringLiteral("UnloadNonCriticalStacked");
+        noticeOpen = false;
+    }
+    bool AnyBoxVisible() const override { return boxVisible || noticeOpen; }
+    Vec3 MouseTotals() const override { return totals; }
+    bool CueCamPosition(Vec3& position) const override {
+        position = cueCam;
+        return hasCueCam;
+    }
+    void EditorToolPress(int32_t m, int16_t shift) override {
+        log << QStringLiteral("EditorToolPress %1 %2").arg(m).arg(shift);
+    }
+    void EditorTextureMove(int32_t m) override { log << QStringLiteral("EditorTextureMove %1").arg(m); }
+    void PickTriangles(const Segment&) override { log << QStringLiteral("PickTriangles"); }
+    void MoveCurrentView(const Vec2& d) override { log << QStringLiteral("MoveCurrentView %1 %2").arg(d.x).arg(d.y); }
+    void FinishViewMove() override { log << QStringLiteral("FinishViewMove"); }
+    void EditorUndoDrag() override { log << QStringLiteral("EditorUndoDrag"); }
+    void UpdateSkins() override { log << QStringLiteral("UpdateSkins"); }
+    bool CurrentCameraSlewing() const override { return slewing; }
+    void EditUnderCursor() override { log << QStringLiteral("EditUnderCursor"); }
     QString Respotinfo(int16_t ball) override { return QStringLiteral("respot %1").arg(ball); }
     void Shoot() override { log << QStringLiteral("Shoot"); }
+    void SetMousePointer(int16_t shape) override { log << QStringLiteral("Pointer %1").arg(shape); }
+    void SendNewsSocketData(const QString& data) override { log << QStringLiteral("News ") + data; }
+    void CQTimer_Timer() override { log << QStringLiteral("CQTimer"); }
+    void StartShotClock() override { log << QStringLiteral("ShotClockTimer"); }
+    void ResetCounters() override { log << QStringLiteral("ResetCounters"); }
+    void ResetTrails() override { log << QStringLiteral("ResetTrails"); }
     Vec3 PullCameraIn(const CuePose&, float back, float height) override {
         log << QStringLiteral("PullCameraIn %1 %2").arg(double(back)).arg(double(height));
         return Vec3{1, 2, 3};
@@ -75,6 +128,20 @@ public:
     float minor = 0.05f;
     float gridOffset = 0;
     Vec3 aimCamPos;
+    bool paused = false;
+    bool stripForm = false;
+    double resizedAt = 0;
+    bool hasHighlitVertex = false;
+    Vec3 highlitVertex;
+    bool yesNoBox = false;
+    bool boxVisible = false;
+    bool noticeOpen = false;
+    Vec3 totals;
+    bool hasCueCam = true;
+    Vec3 cueCam{0, -3, 1};
+    bool slewing = false;
+    // The score panel's shown buttons by ball.
+    std::map<int16_t, RECT> ballButtons;
 };
 
 class AimFixture : public TickFixture, public ::testing::Test {

@@ -57,8 +57,9 @@ TEST_F(ComputerTurnTest, SnapshotsRedrawsAndTheStrikeComeInOrder) {
 
     QStringList expected{QStringLiteral("Setmode 33 1 1"), QStringLiteral("saveState b4Thinking.dat")};
     for (int k = 0; k < 90; ++k) expected << QStringLiteral("redraw");
-    expected << QStringLiteral("saveState thunk.dat") << QStringLiteral("PopMode 1")
-             << QStringLiteral("Setmode 22 1 1");
+    // The strike keeps the table as it stood before the shot in ar.dat.
+    expected << QStringLiteral("saveState thunk.dat") << QStringLiteral("saveState ar.dat")
+             << QStringLiteral("PopMode 1") << QStringLiteral("Setmode 22 1 1");
     EXPECT_EQ(ui2.events, expected);
     for (bool dontCycle : ui2.redraws) EXPECT_FALSE(dontCycle);
     // Events run after every step of the animation, so a request to stop gets through.

@@ -2,6 +2,7 @@
 
 #include "input/shot_record.h"
 #include "physics/cue_ball_placement.h"
+#include "physics/referee_link.h"
 #include "tick_fixture.h"
 
 namespace {
@@ -21,6 +22,8 @@ protected:
         ctx.inPlay.TableFrame.SideAxis = {1, 0, 0};
         ctx.table.BaulkPoint = {0, -1.0f, 0};
         ctx.table.DRadius = 0.29f;
+        // The search is under test: the referee's stand-in allows every spot.
+        InstallShotReferee(nullptr);
     }
     float R() const { return ctx.physics.BallRadius; }
     // Ball 1 inside the D, behind the baulk line, touching nothing.

@@ -71,7 +71,7 @@ TEST(InputWindowTest, ConfinedMovesAreTakenBeforeTheWarpAndItsEventIsDropped) {
     const QRect square(100, 100, 41, 41);  // centre (120, 120)
     window.ClipCursor(&square);
     EXPECT_TRUE(window.Confined());
-    window.PointerAt(QPoint(120, 120), Qt::NoButton);  // the warp's own event
+    window.PointerAt(QPoint(120, 120), Qt::LeftButton);  // the warp's own event
     EXPECT_EQ(rec.reports.size(), 2u);
     window.PointerAt(QPoint(300, 90), Qt::RightButton);  // far outside the square
     ASSERT_EQ(rec.reports.size(), 3u);
@@ -82,11 +82,17 @@ TEST(InputWindowTest, ConfinedMovesAreTakenBeforeTheWarpAndItsEventIsDropped) {
     window.PointerAt(QPoint(125, 120), Qt::RightButton);
     ASSERT_EQ(rec.reports.size(), 4u);
     EXPECT_EQ(rec.reports[3].dx, 5);
+    // A button released with the warp's motion counts, without movement.
+    window.PointerAt(QPoint(120, 120), Qt::NoButton);
+    ASSERT_EQ(rec.reports.size(), 5u);
+    EXPECT_EQ(rec.reports[4].dx, 0);
+    EXPECT_EQ(rec.reports[4].dy, 0);
+    EXPECT_EQ(rec.reports[4].buttons[1], 0);
 
     window.ClipCursor(nullptr);
     EXPECT_FALSE(window.Confined());
     window.PointerAt(QPoint(120, 120), Qt::NoButton);  // a real move now
-    EXPECT_EQ(rec.reports.size(), 5u);
+    EXPECT_EQ(rec.reports.size(), 6u);
     window.WheelTurn(-240, Qt::NoButton);
     EXPECT_EQ(rec.reports.back().dz, -240);
     EXPECT_EQ(rec.reports.back().dx, 0);

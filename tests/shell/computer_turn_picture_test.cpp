@@ -17,6 +17,7 @@
 #include "rules/referee_state.h"
 #include "shell/holder.h"
 #include "shell/main_loop.h"
+#include "recording_startup.h"
 
 namespace {
 
@@ -75,6 +76,7 @@ TEST(ComputerTurnPictureTest, TheCueMovesIntoLineThenThePowerRises) {
     platform::SetClock(&clock);
     ResetLogForTests();
     {
+        ScopedRecordingStartup startup;
         const QString programDir = QString::fromLocal8Bit(qgetenv("FELTMARK_DATA_DIR")).section('/', 0, -2);
         Holder holder({}, programDir);
         Hive().SetValue(QStringLiteral("lang"), QStringLiteral("English.txt"));

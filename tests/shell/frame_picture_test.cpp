@@ -16,6 +16,7 @@
 #include "platform/gfx/drawing_area.h"
 #include "platform/system/clock.h"
 #include "shell/holder.h"
+#include "recording_startup.h"
 #include "shell/main_loop.h"
 #include "shell/modes.h"
 
@@ -49,6 +50,7 @@ protected:
     }
 
     platform::FixedClock clock{QDateTime(QDate(2026, 12, 14), QTime(8, 36, 5))};
+    ScopedRecordingStartup startup;
 
 private:
     QTemporaryDir home_;

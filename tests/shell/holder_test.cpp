@@ -24,8 +24,7 @@
 #include "shell/holder.h"
 #include "shell/main_loop.h"
 #include "shell/quitting.h"
-#include "shell/startup_calls.h"
-#include "recording_startup.h"
+#include "holder_fixture.h"
 
 namespace {
 
@@ -62,53 +61,6 @@ TEST(CommandLineTest, TheSwitchesAndWhereTheyAreMatched) {
             EXPECT_EQ(ProgramFolderFor(s, QStringLiteral("/opt/fm")), QStringLiteral("/opt/fm/data/")) << what;
     }
 }
-
-class RecordingUpdater : public ProgramUpdater {
-public:
-    void ReplaceProgramFile(const QString& path) override { calls << QStringLiteral("replace ") + path; }
-    void StartProgram(const QString& path) override { calls << QStringLiteral("start ") + path; }
-    QStringList calls;
-};
-
-// A fresh data folder under $XDG_DATA_HOME, a fixed clock and the C locale.
-class HolderTest : public ::testing::Test {
-protected:
-    HolderTest() {
-        oldData_ = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", home_.path().toLocal8Bit());
-        fm = home_.path() + QStringLiteral("/feltmark/fm/");
-        ResetLogForTests();
-        platform::SetClock(&clock);
-        QLocale::setDefault(QLocale::c());
-        InstallUpdater(&updater);
-        InstallStartupCalls(&startup);
-    }
-    ~HolderTest() override {
-        InstallStartupCalls(nullptr);
-        InstallUpdater(nullptr);
-        platform::SetClock(nullptr);
-        QLocale::setDefault(QLocale::system());
-        ResetLogForTests();
-        qputenv("XDG_DATA_HOME", oldData_);
-    }
-
-    QByteArray LogText() const {
-        QFile log(fm + QStringLiteral("logs/log-Mon 08-36.txt"));
-        return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
-    }
-    static QString ProgramDir() {
-        return QString::fromLocal8Bit(qgetenv("FELTMARK_DATA_DIR")).section('/', 0, -2);
-    }
-
-    QString fm;
-    platform::FixedClock clock{QDateTime(QDate(2026, 12, 14), QTime(8, 36, 5))};
-    RecordingUpdater updater;
-    RecordingStartup startup;
-
-private:
-    QTemporaryDir home_;
-    QByteArray oldData_;
-};
 
 TEST_F(HolderTest, TheConstructionReportsThenLogsItsStepsInOrder) {
     Holder holder({QStringLiteral("/lbt"), QStringLiteral("/WR")}, ProgramDir());

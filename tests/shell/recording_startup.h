@@ -26,11 +26,22 @@ public:
     }
     void LoadHints() override { calls << QStringLiteral("hints"); }
     void SizeDatagramQueues(int last) override { calls << QStringLiteral("queues %1").arg(last); }
-    void InitInput(platform::DirectX8&, QWidget*) override { calls << QStringLiteral("input"); }
+    // Records, and opens the input control as the program does.
+    void InitInput(platform::DirectX8& dx8, QWidget* window) override {
+        calls << QStringLiteral("input");
+        StartupCalls::InitInput(dx8, window);
+    }
     void EndProcess() override { calls << QStringLiteral("end"); }
 
     QStringList calls;
     QString chosenLanguage = QStringLiteral("none");
     QStringList failingPages;
     std::function<void()> onSplash;
+};
+
+// A recording start-up installed for as long as it lives.
+struct ScopedRecordingStartup {
+    ScopedRecordingStartup() { InstallStartupCalls(&calls); }
+    ~ScopedRecordingStartup() { InstallStartupCalls(nullptr); }
+    RecordingStartup calls;
 };

@@ -50,11 +50,19 @@ void InputWindow::KeyRelease(const QKeyEvent& e) {
 }
 
 void InputWindow::PointerAt(const QPoint& global, Qt::MouseButtons buttons) {
+    const std::array<uint8_t, 4> bytes = ButtonBytes(buttons);
     if (confined_ && warpPending_ && global == clip_.center()) {
-        // The warp's own motion: the pointer is where it was put.
+        // The warp's own motion: the pointer is where it was put. It moves
+        // nothing, but a button pressed or released with it still counts.
         warpPending_ = false;
         last_ = global;
         haveLast_ = true;
+        if (bytes != lastButtons_) {
+            MouseReport r;
+            r.buttons = bytes;
+            lastButtons_ = bytes;
+            Report(r);
+        }
         return;
     }
     MouseReport r;
@@ -62,7 +70,8 @@ void InputWindow::PointerAt(const QPoint& global, Qt::MouseButtons buttons) {
         r.dx = global.x() - last_.x();
         r.dy = global.y() - last_.y();
     }
-    r.buttons = ButtonBytes(buttons);
+    r.buttons = bytes;
+    lastButtons_ = bytes;
     last_ = global;
     haveLast_ = true;
     if (confined_ && global != clip_.center()) {

@@ -65,6 +65,8 @@ public:
     // empty rectangle releases it.
     void ClipCursor(const QRect* rect);
     bool Confined() const { return confined_; }
+    // Where the confined pointer is held (screen pixels).
+    QPoint ClipCentre() const { return clip_.center(); }
 
     // The pointer moved to global (screen pixels) with these buttons: one
     // report of the movement since the previous report. Used by the events
@@ -95,6 +97,8 @@ private:
     QRect clip_;
     // A warp to the centre is on its way: its motion event is not a movement.
     bool warpPending_ = false;
+    // The button bytes of the latest report.
+    std::array<uint8_t, 4> lastButtons_{};
 };
 
 }  // namespace platform

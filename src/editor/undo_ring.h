@@ -1,0 +1,20 @@
+#pragma once
+// The table editor's undo ring: 21 snapshots of the scene, the files
+// temppath & "undo" & n for n = 0..20, each with the mode-stack pointer
+// that was current when it was saved.
+#include <array>
+#include <cstdint>
+
+struct UndoRing {
+    static constexpr int16_t kLastSlot = 20;
+    // The next slot SaveUndo writes.
+    int16_t UndoPointer = 0;
+    std::array<int16_t, kLastSlot + 1> UndoStackPointers{};
+};
+
+UndoRing& Undo();
+
+// Saves the current scene to slot UndoPointer, remembers the mode-stack
+// pointer for it and advances UndoPointer (after 20 back to 0). A failing
+// write is reported (not shown) and the ring does not advance.
+void SaveUndo();

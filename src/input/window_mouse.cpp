@@ -1,0 +1,417 @@
+#include "input/window_mouse.h"
+
+#include <array>
+#include <utility>
+
+#include "engine/camera_type.h"
+#include "foundation/clock.h"
+#include "foundation/log.h"
+#include "foundation/sound_engine.h"
+#include "foundation/translation.h"
+#include "foundation/window_services.h"
+#include "input/aim_by_mouse.h"
+#include "input/aim_window.h"
+#include "input/cue_pose.h"
+#include "input/cue_swing.h"
+#include "input/nominate_by_mouse.h"
+#include "input/shot_control_state.h"
+#include "input/update_cue.h"
+#include "online/link/ball_positions.h"
+#include "physics/guide_state.h"
+#include "physics/physics_params.h"
+#include "physics/table_in_play.h"
+#include "physics/table_state.h"
+#include "platform/system/program_error.h"
+#include "rules/players.h"
+#include "rules/referee_state.h"
+#include "rules/respotting.h"
+#include "rules/rules_link.h"
+#include "rules/white_placement.h"
+
+namespace {
+
+// Interaction modes.
+constexpr int32_t kPickBall = 1;
+constexpr int32_t kSwing = 2;
+constexpr int32_t kBallInHand = 3;
+constexpr int32_t kChooseSpot = 4;
+constexpr int32_t kEditorPick = 9;
+constexpr int32_t kEditorDrag = 10;
+constexpr int32_t kCollisionView = 18;
+constexpr int32_t kMovingView = 20;
+constexpr int32_t kSizingView = 21;
+constexpr int32_t kRunningShot = 22;
+constexpr int32_t kComputerThinking = 33;
+constexpr int32_t kOpponentPlaying = 110;
+constexpr int32_t kSpin = 111;
+constexpr int32_t kBallDrag = 115;
+constexpr int32_t kWelcomeQuestion = 116;
+constexpr int32_t kMoveBalls = 117;
+constexpr int32_t kReplayComplete = 118;
+
+constexpr int16_t kLeft = 1;
+constexpr int16_t kRight = 2;
+constexpr int16_t kArrow = 1;
+constexpr int16_t kDefaultPointer = 0;
+constexpr int16_t kBoxSound = 2;
+constexpr long kWarningNotice = 680;
+constexpr long kNotice = 627;
+// The cue starts tilted slightly down at the ball picked.
+constexpr float kPickTilt = -0.075f;
+constexpr float kBreakDraw = 0.75f;
+constexpr float kPickDraw = 0.5f;
+// A right release nearer than this to its press is a click, pixels.
+constexpr float kClickDistance = 3;
+
+// The table editor's tool modes, whose presses the editor handles.
+bool EditorToolMode(int32_t m) {
+    static constexpr std::array<std::pair<int32_t, int32_t>, 16> kRanges{{{7, 8},
+                                                                          {9, 10},
+                                                                          {13, 16},
+                                                                          {23, 26},
+                                                                          {31, 32},
+                                                                          {39, 43},
+                                                                          {45, 46},
+                                                                          {48, 50},
+                                                                          {55, 57},
+                                                                          {65, 70},
+                                                                          {72, 75},
+                                                                          {80, 81},
+                                                                          {84, 85},
+                                                                          {90, 95},
+                                                                          {100, 102},
+                                                                          {119, 120}}};
+    for (const auto& [from, to] : kRanges)
+        if (m >= from && m <= to) return true;
+    return false;
+}
+
+bool OnLine() { return Referee().CurrentGame.OpponentIndex > 0; }
+
+bool LocalTurn() { return Referee().CurrentPlayer == Referee().IAmPlayer; }
+
+bool PlayingCamera(int32_t type) { return type == CameraTypeCue || type == CameraTypeOverhead; }
+
+// Mode 1: the ball under the pointer becomes the ball to strike, the cue
+// pointing at it from the Cue Cam's side.
+void PickBallToStrike() {
+    AimWindow& window = AimHost();
+    RefereeState& referee = Referee();
+    if (referee.gameover) {
+        Window().MyMsgBox(xlate(QStringLiteral("The Game is Over, Select, 'File','New Game' in the menus")),
+                          kWarningNotice, xlate(QStringLiteral("Game Over")));
+        return;
+    }
+    if (OnLine() && !LocalTurn()) ReportError(QStringLiteral("Not your turn - but you can cue!"), false);
+    const int16_t S = Physics().SelectedCueBall;
+    if (!PlayingCamera(window.CurrentCameraType()) || S == 0) return;
+
+    const Vec3 b = Table().Ball(S).Position;
+    Vec3 c;
+    // Without a Cue Cam the cue comes from the foot of the table.
+    if (!window.CueCamPosition(c)) c = Vec3Sub(b, InPlay().TableFrame.TableAxis);
+    Vec3 a = Vec3Normalize(Vec3Sub(b, c));
+    a.z = kPickTilt;
+    a = Vec3Normalize(a);
+
+    CuePose& cue = Cue();
+    cue.BaseDir = Vec3Scale(a, -1);
+    cue.Yaw = 0;
+    cue.Pitch = 0;
+    cue.Draw = referee.Breakshot ? kBreakDraw : kPickDraw;
+    cue.Spin = {0, 0};
+    window.Setmode(kChooseSpot, 0, true);
+    SwingCue(Vec3{0, 0, 0}, true);
+    if (OnLine()) GameLink().QGameData(QStringLiteral("CUEBALL^") + QString::number(S) + QStringLiteral("]"));
+}
+
+// A right release in the swing or spin mode: back to the white's pose, or
+// back to picking the ball. True when the release ends here.
+bool CancelAim() {
+    AimWindow& window = AimHost();
+    ShotControlState& sc = ShotControl();
+    PhysicsParams& physics = Physics();
+    sc.CameraBallPosition = Table().Ball(physics.SelectedCueBall).Position;
+    window.SetAimCamPos(window.PullCameraIn(Cue(), 0.6f, 0.6f));
+    if (physics.SelectedCueBall != 1 && sc.WhitePoseSaved) {
+        SetGuideVisible(physics.SelectedCueBall, false);
+        physics.SelectedCueBall = 1;
+        if (OnLine()) GameLink().QGameData(QStringLiteral("CUEBALL^1]"));
+        CuePose& cue = Cue();
+        cue = sc.WhitePose;
+        cue.RefPoint = sc.WhiteRefPoint;
+        cue.Spin = sc.WhiteSpin;
+        SetGuideVisible(1, true);
+        return true;
+    }
+    window.SetMousePointer(kArrow);
+    if (OnLine() && LocalTurn()) GameLink().QGameData(QStringLiteral("HIDETRAJS]"));
+    window.ReleaseCursor();
+    sc.SetPickingCueBallAt = SecondsSinceMidnight();
+    window.PopMode(1);
+    return false;
+}
+
+// The right release outside the modes with a release of their own.
+void RightRelease() {
+    AimWindow& window = AimHost();
+    ShotControlState& sc = ShotControl();
+    const int32_t mode = window.mode();
+    if (mode == kEditorDrag) {
+        window.EditorUndoDrag();
+        window.PopMode(1);
+        window.UpdateSkins();
+        return;
+    }
+    if (!window.HasCurrentView()) {
+        window.PopMode(1);
+        return;
+    }
+    if (window.EditingTable()) window.UpdateSkins();
+    if (window.CurrentCameraSlewing()) return;
+    if (Vec2Dist(sc.Mouse.pos, sc.MouseDownPos) < kClickDistance && mode == kEditorPick) {
+        window.EditUnderCursor();
+        return;
+    }
+    if (mode == 16 || mode == 8) window.UpdateSkins();
+    if (mode == kSwing && sc.LegacySpin) {
+        window.Setmode(kSpin, 0, true);
+        return;
+    }
+    if ((mode == kSwing || mode == kSpin) && CancelAim()) return;
+    if (!window.PausedGame()) window.PopMode(1);
+}
+
+// Mode 3: the white follows the pointer over the places it may stand.
+void PreviewWhite() {
+    RefereeState& referee = Referee();
+    TableState& table = Table();
+    if (referee.Player(referee.CurrentPlayer).IsComputer || table.NumBalls == 0) return;
+    ShotControlState& sc = ShotControl();
+    const float R = Physics().BallRadius;
+    sc.MousePoint.z = 0;
+    if (!validwhitepositiom(sc.MousePoint)) return;
+    if (!IsPositionFree(Vec3Add(sc.MousePoint, Vec3{0, 0, R}), 1)) return;
+    BallRecord& white = table.Ball(1);
+    white.Position = sc.MousePoint;
+    white.OnTable = true;
+    white.Position.z = R + 0.001f;
+}
+
+void PlaceWhite() {
+    AimWindow& window = AimHost();
+    Vec3 eye;
+    if (window.CueCamPosition(eye)) window.SetAimCamPos(eye);
+    BallRecord& white = Table().Ball(1);
+    if (!validwhitepositiom(white.Position)) return;
+    if (OnLine()) SendWhitePosition();
+    white.Respot = false;
+    white.OnTable = true;
+    window.Setmode(kPickBall, 0, true);
+}
+
+}  // namespace
+
+void Form_MouseDown(int16_t Button, int16_t Shift, float X, float Y) {
+    AimWindow& window = AimHost();
+    ShotControlState& sc = ShotControl();
+    sc.LastMouseTime = HighResClock();
+    window.ClearEnergySave();
+    if (window.EditingTable() && window.HasCurrentView() && Button == kLeft) window.SaveUndo();
+    sc.Mouse.pos = Vec2{X, Y};
+    sc.MouseDownPos = Vec2{X, Y};
+
+    if (window.mode() == kWelcomeQuestion) {
+        window.RaiseWelcomeBoxes();
+        return;
+    }
+    if (!window.HasEngine()) {
+        ReportError(QStringLiteral("User mouse click before graphics started"), false);
+        return;
+    }
+
+    const int32_t mode = window.mode();
+    if (Button == kLeft && ((mode != kRunningShot && mode != kOpponentPlaying) || window.PausedGame()))
+        window.ViewPress(sc.Mouse.pos);
+
+    if (window.HasCurrentView()) {
+        const int32_t type = window.CurrentCameraType();
+        if (type != CameraTypeChat) {
+            if (type == CameraTypeHelp) window.EnableHelpFrame();
+            sc.ComposeHasFocus = false;
+            window.FocusGame();
+        } else if (window.mode() != kMovingView && window.mode() != kSizingView) {
+            sc.ComposeHasFocus = true;
+            window.FocusCompose();
+            return;
+        }
+    } else {
+        sc.ComposeHasFocus = false;
+        window.FocusGame();
+    }
+
+    window.UpdatePointerRay();
+    Vec3 vertex;
+    if (window.HighlitVertex(vertex)) {
+        sc.PickPoint = vertex;
+        sc.MousePoint = vertex;
+        sc.PickPointOnGrid = window.ProjectOntoGrid(vertex);
+    } else {
+        sc.PickPoint = sc.MousePoint;
+    }
+    if ((Button & kLeft) != 0) sc.LeftButtonDown = true;
+    if ((Button & kRight) != 0) sc.RightButtonDown = true;
+
+    if (window.RaiseYesNoBox()) return;
+    window.UnloadNonCriticalStacked();
+    if (window.AnyBoxVisible()) return;
+
+    if (Button == kRight) {
+        ReadDinputMouse();
+    } else {
+        processleftmousedown(Shift);
+    }
+}
+
+void processleftmousedown(int16_t Shift) {
+    AimWindow& window = AimHost();
+    if (!window.HasCurrentView()) return;
+    ShotControlState& sc = ShotControl();
+    const Vec3 totals = window.MouseTotals();
+    sc.Mouse.mx = totals.x;
+    sc.Mouse.my = totals.y;
+    sc.Mouse.mz = totals.z;
+
+    const int32_t mode = window.mode();
+    if (mode == kMoveBalls) {
+        if (sc.SelectedBall != 0) {
+            sc.BallDragStart = Table().Ball(sc.SelectedBall).Position;
+            window.Setmode(kBallDrag, 0, true);
+            sc.WheelOffset = 0;
+        }
+    } else if (mode == kPickBall) {
+        PickBallToStrike();
+    } else if (mode == kSwing) {
+        window.Setmode(kSpin, 0, true);
+    } else if (mode == kBallInHand || mode == kChooseSpot || mode == kMovingView || mode == kSizingView) {
+        // The release, the movement or the input control does the work.
+    } else if (EditorToolMode(mode)) {
+        window.EditorToolPress(mode, Shift);
+    } else if ((mode == kRunningShot && !window.PausedGame()) || mode == kComputerThinking) {
+        window.Beep();
+    } else if (mode == kOpponentPlaying) {
+        if (PlayingCamera(window.CurrentCameraType()))
+            Window().MyMsgBox(xlate(QStringLiteral("It's not your go !")), kWarningNotice,
+                              xlate(QStringLiteral("Attention")));
+    } else if (mode == kReplayComplete) {
+        Window().MyMsgBox(xlate(QStringLiteral("Replay complete - Press 'Esc' to return to the game ")), kNotice,
+                          QString());
+    } else {
+        ReportError(QStringLiteral("Unhandled mode:") + QString::number(mode) +
+                        QStringLiteral(" in processleftmousedown"),
+                    false);
+    }
+}
+
+void Form_MouseMove(int16_t /*Button*/, int16_t /*Shift*/, float X, float Y) {
+    int line = 0;
+    try {
+        AimWindow& window = AimHost();
+        ShotControlState& sc = ShotControl();
+        window.ClearEnergySave();
+        if (window.MaterialEditorVisible() || window.ResizedAt() != 0 || !window.HasEngine()) return;
+
+        line = 10;
+        sc.Mouse.pos = Vec2{X, Y};
+        const bool view = window.HasCurrentView();
+        if (view) window.UpdatePointerRay();
+        const int32_t mode = window.mode();
+        const int32_t type = view ? window.CurrentCameraType() : 0;
+
+        line = 20;
+        if (window.EditingTable() && mode != kEditorDrag && PlayingCamera(type)) window.PickUnderMouse(sc.Mouse.ray);
+        if ((type == CameraTypeChat || type == CameraTypeHelp) && mode >= kPickBall && mode <= kChooseSpot) return;
+
+        line = 30;
+        RefereeState& referee = Referee();
+        switch (mode) {
+            case kPickBall: {
+                if (view) {
+                    const int16_t b = PlaceChalkSpot(true, true);
+                    if (b != 0) Physics().SelectedCueBall = b;
+                }
+                line = 40;
+                if (referee.Player(referee.CurrentPlayer).BallOn == kBallOnAnyColour || referee.FreeBallFlag)
+                    Nominatebymouse();
+                break;
+            }
+            case kMoveBalls:
+                if (view) sc.SelectedBall = PlaceChalkSpot(false, false);
+                break;
+            case 92:
+            case 94:
+            case 95:
+                window.EditorTextureMove(mode);
+                break;
+            case kBallInHand:
+                line = 50;
+                PreviewWhite();
+                break;
+            case kMovingView:
+                if (view) window.MoveCurrentView(Vec2Sub(sc.Mouse.pos, sc.MouseDownPos));
+                break;
+            case kCollisionView:
+                window.PickTriangles(sc.Mouse.ray);
+                break;
+            default:
+                break;
+        }
+    } catch (...) {
+        const ProgramError e = AsProgramError(std::current_exception());
+        ReportError(e.Description() + QStringLiteral(" in holder_mousemove as ") + QString::number(line), false);
+    }
+}
+
+void Form_MouseUp(int16_t Button, int16_t /*Shift*/, float X, float Y) {
+    int line = 0;
+    try {
+        AimWindow& window = AimHost();
+        ShotControlState& sc = ShotControl();
+        window.ClearEnergySave();
+        if (!window.HasEngine()) return;
+
+        line = 10;
+        if ((Button & kRight) != 0) sc.RightButtonDown = false;
+        if ((Button & kLeft) != 0) sc.LeftButtonDown = false;
+        if (window.AnyBoxVisible()) {
+            playpooledsound(kBoxSound, 100, 1);
+            playpooledsound(kBoxSound, 100, 1);
+            return;
+        }
+
+        line = 20;
+        sc.Mouse.pos = Vec2{X, Y};
+        const bool view = window.HasCurrentView();
+        if (view) window.UpdatePointerRay();
+        if (OnLine() && !LocalTurn() && Button == kLeft && !(view && window.CurrentCameraType() == CameraTypeChat))
+            return;
+
+        line = 30;
+        const int32_t mode = window.mode();
+        if (mode == kBallDrag) {
+            window.PopMode(1);
+            sc.SetPickingCueBallAt = 0;
+        } else if (mode == kBallInHand) {
+            line = 40;
+            PlaceWhite();
+        } else if (mode == kMovingView || mode == kSizingView) {
+            window.FinishViewMove();
+        } else if (Button == kRight) {
+            line = 50;
+            RightRelease();
+        }
+    } catch (...) {
+        const ProgramError e = AsProgramError(std::current_exception());
+        ReportError(e.Description() + QStringLiteral(" in holder_mouseup at ") + QString::number(line), true);
+    }
+}

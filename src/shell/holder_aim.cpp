@@ -1,0 +1,239 @@
+#include "shell/holder_aim.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QTimer>
+
+#include "editor/cls_grid.h"
+#include "editor/undo_ring.h"
+#include "engine/camera_state.h"
+#include "engine/camera_type.h"
+#include "engine/cls_d3d_engine.h"
+#include "engine/cls_view.h"
+#include "engine/mouse_state.h"
+#include "engine/view_set.h"
+#include "input/shot_control_state.h"
+#include "input/strike.h"
+#include "physics/table_in_play.h"
+#include "platform/gfx/drawing_area.h"
+#include "scene/cls_scene.h"
+#include "render/pull_camera_in.h"
+#include "rules/respotting.h"
+#include "shell/holder.h"
+#include "shell/message_boxes.h"
+#include "shell/modes.h"
+#include "shell/stack_form.h"
+
+namespace {
+
+constexpr int16_t kArrow = 1;
+// Screen twips per pixel.
+constexpr int kTwipsPerPixel = 15;
+constexpr int kWelcomeBoxTwips = 1000;
+
+ClsView* CurrentView(Holder& h) {
+    ClsViewSet* views = h.ViewSet();
+    return views ? views->Currentview() : nullptr;
+}
+
+MouseState PointerAt(const Vec2& p) {
+    MouseState m = ShotControl().Mouse;
+    m.pos = p;
+    return m;
+}
+
+template <class Visit>
+void ForEachBox(Visit&& visit) {
+    StackedBoxes& boxes = Boxes();
+    for (int i = 1; i <= boxes.Stacked && i < static_cast<int>(boxes.StackedForms.size()); ++i)
+        if (StackForm* box = boxes.StackedForms[static_cast<size_t>(i)]) {
+            if (visit(*box)) return;
+        }
+}
+
+}  // namespace
+
+bool HolderAim::HasSceneAndEngine() const { return InPlay().Scene && Engine; }
+int32_t HolderAim::mode() const { return Modes().mode; }
+void HolderAim::Setmode(int32_t newMode, int32_t detail, bool force) {
+    ::Setmode(newMode, static_cast<int16_t>(detail), force);
+}
+void HolderAim::PopMode(int32_t fallback) { ::PopMode(static_cast<int16_t>(fallback)); }
+bool HolderAim::EditingTable() const { return h_.EditingTable(); }
+bool HolderAim::PausedGame() const { return h_.State().PausedGame; }
+bool HolderAim::ActionReplay() const { return h_.State().ActionReplay; }
+void HolderAim::ClearEnergySave() { h_.State().EnergySave = false; }
+void HolderAim::ArrowPointer() { h_.SetMousePointer(kArrow); }
+void HolderAim::ShowPointer() { h_.Area()->unsetCursor(); }
+void HolderAim::ReleaseCursor() { h_.ClipCursor(nullptr); }
+void HolderAim::Beep() { QApplication::beep(); }
+bool HolderAim::ShiftKeyDown() const { return QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier; }
+void HolderAim::ShowHelp(const QString& text, const QString& cssClass) { h_.ShowHelp(text, cssClass); }
+void HolderAim::ShowModeHelp(int32_t m) {
+    if (m >= 0 && m <= ModeState::kTopHelpText)
+        h_.ShowHelp(Modes().HelpTexts[static_cast<size_t>(m)], QStringLiteral("help"));
+}
+
+void HolderAim::ViewAtPoint(const Vec2& p) {
+    if (ClsViewSet* views = h_.ViewSet()) views->ViewAtPoint(PointerAt(p));
+}
+void HolderAim::ViewMouseDown(const Vec2& p) {
+    if (ClsViewSet* views = h_.ViewSet()) views->ViewMouseDown(PointerAt(p), false);
+}
+void HolderAim::ViewPress(const Vec2& p) {
+    if (ClsViewSet* views = h_.ViewSet()) views->ViewMouseDown(PointerAt(p), true);
+}
+bool HolderAim::HasCurrentView() const { return CurrentView(h_) != nullptr; }
+void HolderAim::SizeCurrentView(const Vec2& delta) {
+    if (ClsView* v = CurrentView(h_)) v->Size(delta, false);
+}
+void HolderAim::UpdatePointerRay() {
+    ClsView* v = CurrentView(h_);
+    if (!v) return;
+    if (Engine) {
+        Matrix identity;
+        Engine->SetWorld(0, *D3DXMatrixIdentity(identity));
+    }
+    ShotControlState& sc = ShotControl();
+    v->MouseRay(sc.Mouse);
+    // The point under the pointer on the grid's plane: the bed while not
+    // editing.
+    const ClsGrid& grid = Grid();
+    const Vec3 n = Vec3Normalize(grid.Normal);
+    sc.MousePoint = SegmentPlaneIntersect(sc.Mouse.ray, Plane{n.x, n.y, n.z, -Vec3Dot(n, grid.Origin)});
+}
+int32_t HolderAim::CurrentCameraType() const {
+    const ClsView* v = CurrentView(h_);
+    return v ? v->camera.CameraType : 0;
+}
+Vec3 HolderAim::CurrentCameraPosition() const {
+    const ClsView* v = CurrentView(h_);
+    return v ? v->camera.GetPosition() : Vec3{};
+}
+Vec3 HolderAim::CurrentBillboard(const Vec3& v) const {
+    ClsView* view = CurrentView(h_);
+    return view ? view->BillboardMatrix(v) : v;
+}
+Vec2 HolderAim::CurrentViewToScreen(const Vec3& p) const {
+    ClsView* v = CurrentView(h_);
+    if (!v) return {};
+    const Vec3 s = v->Toscreen(p);
+    return {s.x, s.y};
+}
+// The score panel's buttons come with the panel.
+bool HolderAim::BallButton(int16_t, RECT&) const { return false; }
+
+float HolderAim::GridMinor() const { return Grid().Minor; }
+void HolderAim::SetGridMinor(float minor) { Grid().Minor = minor; }
+void HolderAim::AddGridOffset(float amount) { Cameras().EditorGridDepth += amount; }
+// The editor's pointer tools come with the editor.
+void HolderAim::PickUnderMouse(const Segment&) {}
+Vec3 HolderAim::SnapToVertex(const Segment&) { return ShotControl().MousePoint; }
+void HolderAim::DragSelected(const Vec3&) {}
+Vec2 HolderAim::WorldToGrid(const Vec3& v) {
+    const ClsGrid& grid = Grid();
+    return {Vec3Dot(v, grid.XAxis), Vec3Dot(v, grid.YAxis)};
+}
+void HolderAim::MoveTexture(const Vec2&) {}
+void HolderAim::StretchTexture(const Vec2&) {}
+
+bool HolderAim::HasEngine() const { return static_cast<bool>(Engine); }
+// The material editor window comes with the editor.
+bool HolderAim::MaterialEditorVisible() const { return false; }
+double HolderAim::ResizedAt() const { return h_.State().ResizedAt; }
+void HolderAim::SaveUndo() { ::SaveUndo(); }
+void HolderAim::RaiseWelcomeBoxes() {
+    ForEachBox([](StackForm& box) {
+        if (box.Tag == QStringLiteral("4way")) {
+            box.raise();
+            box.move(kWelcomeBoxTwips / kTwipsPerPixel, kWelcomeBoxTwips / kTwipsPerPixel);
+        }
+        return false;
+    });
+}
+void HolderAim::EnableHelpFrame() { h_.helpframe->setEnabled(true); }
+void HolderAim::FocusGame() {
+    if (QWidget* compose = h_.chatPanel.compose) compose->setStyleSheet(QStringLiteral("background-color: #a0a0a0;"));
+    h_.textbox->setFocus();
+}
+void HolderAim::FocusCompose() {
+    h_.chatPanel.ChatFrame->setEnabled(true);
+    if (QWidget* compose = h_.chatPanel.compose) {
+        compose->setFocus();
+        compose->setStyleSheet(QStringLiteral("background-color: #FFFFFF;"));
+    }
+}
+// The scene's highlight comes with the editor.
+bool HolderAim::HighlitVertex(Vec3&) { return false; }
+Vec3 HolderAim::ProjectOntoGrid(const Vec3& p) {
+    const ClsGrid& grid = Grid();
+    const Vec3 n = Vec3Normalize(grid.Normal);
+    return ProjectOntoPlane(p, Plane{n.x, n.y, n.z, -Vec3Dot(n, grid.Origin)});
+}
+bool HolderAim::RaiseYesNoBox() {
+    bool raised = false;
+    ForEachBox([&](StackForm& box) {
+        if (!box.isVisible() || box.Buttons != kYesNoBox) return false;
+        box.raise();
+        raised = true;
+        return true;
+    });
+    return raised;
+}
+void HolderAim::UnloadNonCriticalStacked() { ::UnloadNonCriticalStacked(); }
+bool HolderAim::AnyBoxVisible() const {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<StackForm*>(w) && w->isVisible()) return true;
+    return false;
+}
+Vec3 HolderAim::MouseTotals() const { return h_.MouseTotals(); }
+bool HolderAim::CueCamPosition(Vec3& position) const {
+    ClsViewSet* views = h_.ViewSet();
+    if (!views) return false;
+    const int16_t i = views->FindView(CameraTypeCue);
+    if (i == 0) return false;
+    position = views->view(i).camera.GetPosition();
+    return true;
+}
+// The editor's tools come with the editor.
+void HolderAim::EditorToolPress(int32_t, int16_t) {}
+void HolderAim::EditorTextureMove(int32_t) {}
+void HolderAim::PickTriangles(const Segment&) {}
+void HolderAim::MoveCurrentView(const Vec2& delta) {
+    if (ClsView* v = CurrentView(h_)) v->Move(delta);
+}
+void HolderAim::FinishViewMove() {
+    if (ClsView* v = CurrentView(h_)) v->Clip();
+    h_.State().RedrawPaused = false;
+    ::PopMode(1);
+    h_.State().ResizedAt = 1.0;
+    if (ClsViewSet* views = h_.ViewSet()) views->RefreshTextviews();
+    h_.SetRefreshPanel();
+}
+void HolderAim::EditorUndoDrag() {}
+void HolderAim::UpdateSkins() {
+    if (InPlay().Scene) InPlay().Scene->UpdateSkins(false);
+}
+bool HolderAim::CurrentCameraSlewing() const {
+    const ClsView* v = CurrentView(h_);
+    return v && !Vec3Equal(v->camera.SlewVec(), Vec3{});
+}
+void HolderAim::EditUnderCursor() {}
+
+QString HolderAim::Respotinfo(int16_t ball) { return ::Respotinfo(ball); }
+void HolderAim::Shoot() { ::Shoot(); }
+void HolderAim::SetMousePointer(int16_t shape) { h_.SetMousePointer(shape); }
+void HolderAim::SendNewsSocketData(const QString& data) { h_.SendNewsSocketData(data); }
+// The game-command timer's pass comes with the link's queues.
+void HolderAim::CQTimer_Timer() {}
+void HolderAim::StartShotClock() { h_.TimeOutTimer->start(); }
+void HolderAim::ResetCounters() { h_.Input().ResetCounters(); }
+// The trails come with the action replay.
+void HolderAim::ResetTrails() {}
+Vec3 HolderAim::PullCameraIn(const CuePose& cue, float back, float height) {
+    ClsViewSet* views = h_.ViewSet();
+    if (!views) return {};
+    return ::PullCameraIn(*views, ShotControl().CameraBallPosition, cue, back, height);
+}
+void HolderAim::SetAimCamPos(const Vec3& eye) { AutoCameraEye = eye; }

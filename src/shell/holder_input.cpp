@@ -1,0 +1,124 @@
+// The main window's keyboard and mouse: the input control on the drawing
+// area, the window's own mouse handlers, the cursor's confinement.
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+#include "input/aim_by_mouse.h"
+#include "input/shot_control_state.h"
+#include "input/window_mouse.h"
+#include "platform/gfx/drawing_area.h"
+#include "shell/holder.h"
+#include "shell/holder_aim.h"
+
+namespace {
+
+int16_t ShiftMask(Qt::KeyboardModifiers m) {
+    int16_t mask = 0;
+    if (m & Qt::ShiftModifier) mask |= 1;
+    if (m & Qt::ControlModifier) mask |= 2;
+    if (m & Qt::AltModifier) mask |= 4;
+    return mask;
+}
+
+int16_t ButtonMask(Qt::MouseButtons b) {
+    int16_t mask = 0;
+    if (b & Qt::LeftButton) mask |= 1;
+    if (b & Qt::RightButton) mask |= 2;
+    if (b & Qt::MiddleButton) mask |= 4;
+    return mask;
+}
+
+}  // namespace
+
+void Holder::BuildInput() {
+    inputWindow_ = std::make_unique<platform::InputWindow>(area_);
+    area_->setMouseTracking(true);
+    area_->installEventFilter(this);
+    connect(&dinput_, &Dinput::MouseChange, this, [this] { Dinput_MouseChange(dinput_); });
+    aim_ = std::make_unique<HolderAim>(*this);
+    InstallAimWindow(aim_.get());
+}
+
+void Holder::RemoveInput() {
+    if (aim_ && &AimHost() == aim_.get()) InstallAimWindow(nullptr);
+    dinput_.shutdown();
+}
+
+void Holder::InitInput(platform::DirectX8& dx8) {
+    if (inputWindow_) dinput_.init(dx8, inputWindow_.get());
+}
+
+bool Holder::DrawingAreaMouse(QEvent* event) {
+    if (!inputWindow_) return false;
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            auto* e = static_cast<QMouseEvent*>(event);
+            const QPointF p = e->position();
+            const bool confined = inputWindow_->Confined();
+            Form_MouseDown(ButtonMask(e->button()), ShiftMask(e->modifiers()), static_cast<float>(p.x()),
+                           static_cast<float>(p.y()));
+            if (!confined && inputWindow_->Confined()) {
+                // The press began the confinement: the pointer now stands at
+                // its centre and the press itself moved nothing.
+                const QPoint centre = inputWindow_->ClipCentre();
+                const QMouseEvent atCentre(e->type(), area_->mapFromGlobal(QPointF(centre)), QPointF(centre),
+                                           e->button(), e->buttons(), e->modifiers());
+                inputWindow_->MousePress(atCentre);
+            } else {
+                inputWindow_->MousePress(*e);
+            }
+            return true;
+        }
+        case QEvent::MouseButtonRelease: {
+            auto* e = static_cast<QMouseEvent*>(event);
+            const QPointF p = e->position();
+            Form_MouseUp(ButtonMask(e->button()), ShiftMask(e->modifiers()), static_cast<float>(p.x()),
+                         static_cast<float>(p.y()));
+            inputWindow_->MouseRelease(*e);
+            return true;
+        }
+        case QEvent::MouseMove: {
+            auto* e = static_cast<QMouseEvent*>(event);
+            const QPointF p = e->position();
+            Form_MouseMove(ButtonMask(e->buttons()), ShiftMask(e->modifiers()), static_cast<float>(p.x()),
+                           static_cast<float>(p.y()));
+            inputWindow_->MouseMove(*e);
+            return true;
+        }
+        case QEvent::Wheel:
+            inputWindow_->Wheel(*static_cast<QWheelEvent*>(event));
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The text box's keys reach the input control through the event filter.
+void Holder::keyPressEvent(QKeyEvent* event) {
+    QMainWindow::keyPressEvent(event);
+    if (inputWindow_ && !textbox->hasFocus()) inputWindow_->KeyPress(*event);
+}
+
+void Holder::keyReleaseEvent(QKeyEvent* event) {
+    QMainWindow::keyReleaseEvent(event);
+    if (inputWindow_ && !textbox->hasFocus()) inputWindow_->KeyRelease(*event);
+}
+
+void Holder::ClipCursor(const RECT* rect) {
+    if (!inputWindow_) return;
+    if (!rect) {
+        inputWindow_->ClipCursor(nullptr);
+        return;
+    }
+    const QRect r(QPoint(rect->Left, rect->Top), QPoint(rect->Right - 1, rect->Bottom - 1));
+    inputWindow_->ClipCursor(&r);
+}
+
+bool Holder::CueLineClear() const { return ShotControl().CueSideClear; }
+
+void Holder::SetWheelOffset(float v) { ShotControl().WheelOffset = v; }
+
+void Holder::SetPickingCueBallAt(float seconds) { ShotControl().SetPickingCueBallAt = seconds; }

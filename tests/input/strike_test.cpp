@@ -1,0 +1,264 @@
+#include <QFile>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+#include "foundation/foundation_state.h"
+#include "foundation/hive.h"
+#include "foundation/log.h"
+#include "input/strike.h"
+#include "online/link/exit_program.h"
+#include "physics/ball_snapshots.h"
+#include "aim_fixture.h"
+
+namespace {
+
+class FixedInternet : public LeavingCalls {
+public:
+    bool InternetConnected() override { return connected; }
+    bool connected = true;
+};
+
+class StrikeTest : public AimFixture {
+protected:
+    StrikeTest() {
+        InstallRulesWindow(&ui);
+        InstallLeavingCalls(&internet);
+        ResetLogForTests();
+        Place(1, 0, 0);
+        Place(2, 0.2f, 0.5f);
+        AimFrom(Vec3{0, -1, 0}, 0.5f);
+        ctx.referee.IAmPlayer = 1;
+        ctx.link.myGUID = QStringLiteral("g");
+        aim.modeValue = 2;
+    }
+    ~StrikeTest() {
+        InstallLeavingCalls(nullptr);
+        InstallRulesWindow(nullptr);
+        ResetLogForTests();
+    }
+
+    void OnLine() { ctx.referee.CurrentGame.OpponentIndex = 3; }
+
+    QStringList NewsSent() const { return aim.log.filter(QStringLiteral("News ")); }
+
+    RecordingRulesWindow ui;
+    FixedInternet internet;
+};
+
+TEST_F(StrikeTest, TheCueMovesAsFastAsItWasDrawnBack) {
+    // Drawn back by half of the full draw: half the speed of a full stroke,
+    // straight at the ball.
+    whack();
+    const CuePose& cue = ctx.cuePose;
+    EXPECT_FLOAT_EQ(cue.CueVelocity.y, 0.5f * ctx.physics.Maxd / 4.1f);
+    EXPECT_FLOAT_EQ(cue.CueVelocity.x, 0);
+    EXPECT_FALSE(cue.CueStopped);
+    EXPECT_FALSE(cue.CueContact);
+    EXPECT_FALSE(Ball(1).Supported);
+    EXPECT_TRUE(SameVec(sc.CameraBallPosition, Ball(1).Position));
+    EXPECT_EQ(ctx.simulation.EarliestFraction, 2);
+    EXPECT_EQ(ctx.simulation.RemainingFraction, 1);
+    EXPECT_TRUE(aim.log.contains(QStringLiteral("ResetCounters")));
+    EXPECT_TRUE(aim.log.contains(QStringLiteral("ResetTrails")));
+
+    // Not drawn back at all: the cue does not move.
+    AimFrom(Vec3{0, -1, 0}, 0);
+    whack();
+    EXPECT_FLOAT_EQ(Vec3Length(ctx.cuePose.CueVelocity), 0);
+}
+
+TEST_F(StrikeTest, TheStrikeClearsWhatThePreviousShotLeft) {
+    RefereeState& ref = ctx.referee;
+    SimulationState& sim = ctx.simulation;
+    ref.CueBallInHand = ref.ShotFouled = ref.WrongBallStruck = ref.MiscueCalled = ref.MissFlag = ref.RedPotted = true;
+    ref.ShotPoints = 7;
+    ref.worstfoul = 6;
+    ref.FirstBallHit = 2;
+    ref.PottedCount = 2;
+    ref.PottedBalls = {0, 2, 5};
+    sim.CueHasStruck = true;
+    sim.CueCushionCount = 2;
+    sim.ObjectCushionCount = 3;
+    Ball(2).CushionTouched = true;
+    ref.CurrentPlayer = 2;
+
+    whack();
+
+    EXPECT_FALSE(ref.CueBallInHand);
+    EXPECT_FALSE(ref.ShotFouled);
+    EXPECT_FALSE(ref.WrongBallStruck);
+    EXPECT_FALSE(ref.MiscueCalled);
+    // A miss is judged afresh at each shot: without this the next foul by
+    // anyone would count as a miss.
+    EXPECT_FALSE(ref.MissFlag);
+    EXPECT_FALSE(ref.RedPotted);
+    EXPECT_EQ(ref.ShotPoints, 0);
+    EXPECT_EQ(ref.worstfoul, 0);
+    EXPECT_EQ(ref.FirstBallHit, 0);
+    EXPECT_EQ(ref.PottedCount, 0);
+    EXPECT_EQ(ref.PottedBalls, std::vector<int16_t>(1, 0));
+    EXPECT_FALSE(sim.CueHasStruck);
+    EXPECT_EQ(sim.CueCushionCount, 0);
+    EXPECT_EQ(sim.ObjectCushionCount, 0);
+    EXPECT_FALSE(Ball(2).CushionTouched);
+    EXPECT_EQ(ref.Shooter, 2);
+    EXPECT_EQ(ref.ShotClock, 90);
+    EXPECT_TRUE(aim.log.contains(QStringLiteral("ShotClockTimer")));
+}
+
+TEST_F(StrikeTest, TheNineBallShooterIsOnTheLowestBall) {
+    ctx.referee.CurrentGame.GameType = kNineBall;
+    ctx.referee.Players[1].BallOn = 4;
+    whack();
+    EXPECT_EQ(ctx.referee.Players[1].BallOn, 1);
+}
+
+TEST_F(StrikeTest, TheStateBeforeTheStrikeIsKeptAndStoredGamesUploaded) {
+    const QString arDat = Shared().temppath + QStringLiteral("ar.dat");
+    struct Case {
+        const char* name;
+        bool replay, spectating, computerOpponent;
+        int32_t gameId;
+        QString storedId;
+        QStringList saved, sent;
+        QString storedAfter;
+    };
+    const QString upload = QStringLiteral("game state: 77 ") + arDat;
+    const Case cases[] = {
+        {"a game of no id", false, false, true, 0, "0", {arDat}, {}, "0"},
+        {"a stored game against the computer", false, false, true, 77, "0", {arDat}, {upload}, "77"},
+        {"a stored game between people", false, false, false, 77, "0", {arDat}, {}, "77"},
+        {"an id already stored", false, false, true, 77, "12", {arDat}, {upload}, "12"},
+        {"an id too large to store", false, false, false, 2000000000, "0", {arDat}, {}, "0"},
+        {"spectating", false, true, true, 77, "0", {arDat}, {}, "0"},
+        {"an action replay", true, false, true, 77, "0", {}, {}, "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.savedStates.clear();
+        link.sends.clear();
+        aim.replay = c.replay;
+        link.spectating = c.spectating;
+        ctx.referee.Players[2].IsComputer = c.computerOpponent;
+        ctx.referee.GameID = c.gameId;
+        ctx.hive.SetValue(QStringLiteral("GameID"), c.storedId);
+        whack();
+        EXPECT_EQ(ui.savedStates, c.saved);
+        EXPECT_EQ(link.sends, c.sent);
+        EXPECT_EQ(ctx.hive.GetValue(QStringLiteral("GameID"), QString()), c.storedAfter);
+    }
+}
+
+TEST_F(StrikeTest, TheBreakEndsTheChoiceOfWhoBreaks) {
+    ctx.referee.Breakshot = true;
+    ui.menuEnabled[QStringLiteral("PassBreak")] = true;
+    whack();
+    EXPECT_FALSE(ui.menuEnabled.value(QStringLiteral("PassBreak"), true));
+}
+
+TEST_F(StrikeTest, OnlyAStrikeAfterAnotherReportsItsTime) {
+    Shoot();
+    EXPECT_TRUE(NewsSent().isEmpty());
+    EXPECT_EQ(ctx.referee.LastShotTime, 1000.0);
+
+    clock.Advance(12.345);
+    AimFrom(Vec3{0, -1, 0}, 0.5f);
+    Shoot();
+    EXPECT_EQ(NewsSent(), QStringList{QStringLiteral("News ST^g^12345^]")});
+
+    // The other player's strike on this machine (a hot-seat game) is not timed.
+    clock.Advance(3);
+    ctx.referee.CurrentPlayer = 2;
+    AimFrom(Vec3{0, -1, 0}, 0.5f);
+    Shoot();
+    EXPECT_EQ(NewsSent().size(), 1);
+}
+
+TEST_F(StrikeTest, AnOffLineShotStrikesAndSendsNothing) {
+    Shoot();
+    EXPECT_EQ(aim.log, (QStringList{"ReleaseCursor", "Setmode 22 0 1", "ShotClockTimer", "ResetCounters",
+                                    "ResetTrails"}));
+    EXPECT_TRUE(Queued().isEmpty());
+    EXPECT_GT(ctx.cuePose.CueVelocity.y, 0);
+    EXPECT_TRUE(QFile::exists(BallFileName(0)));
+}
+
+TEST_F(StrikeTest, AnOnLineShotSendsTheTableAndTheCueAsTheOpponentWillSeeThem) {
+    OnLine();
+    CuePose& cue = ctx.cuePose;
+    cue.RefPoint = Vec3{0.0000017f, -0.2000003f, 0.0312519f};
+    cue.Tip = Vec3{0.1234567f, -0.1f, 0.04f};
+    cue.Butt = Vec3{0.1f, -1.7f, 0.3f};
+    ctx.shotRecord.PowerPercent = 64;
+    ctx.referee.NominatedBall = 5;
+    ctx.physics.SelectedCueBall = 1;
+
+    Shoot();
+
+    // The aim the strike measures may follow; the shot's own lines come first.
+    const QStringList queued = Queued().mid(0, 3);
+    ASSERT_EQ(queued.size(), 3);
+    EXPECT_TRUE(queued[0].startsWith(QStringLiteral("PB^1^")));
+    EXPECT_TRUE(queued[1].startsWith(QStringLiteral("PB^2^")));
+    const QStringList f = queued[2].chopped(1).split(QLatin1Char('^'));
+    ASSERT_EQ(f.size(), 8);
+    EXPECT_EQ(f[0], QStringLiteral("SHOOT"));
+    EXPECT_EQ(f[1], QStringLiteral("1"));
+    EXPECT_EQ(f[4], QStringLiteral("5"));
+    EXPECT_EQ(f[5], QStringLiteral("64"));
+    EXPECT_TRUE(queued[2].endsWith(QLatin1Char(']')));
+    // This machine goes on with exactly the vectors the opponent decodes.
+    EXPECT_TRUE(SameVec(Vec3FromText(f[2]), cue.RefPoint));
+    EXPECT_EQ(f[3].split(QLatin1Char('|')).size(), 2);
+    EXPECT_TRUE(SameVec(Vec3FromText(f[6]), cue.Tip));
+    EXPECT_TRUE(SameVec(Vec3FromText(f[7]), cue.Butt));
+
+    // Sent at once, then the hourglass until the shot has run.
+    EXPECT_EQ(aim.log.mid(0, 4),
+              (QStringList{"CQTimer", "Pointer 11", "ReleaseCursor", "Setmode 22 0 1"}));
+}
+
+TEST_F(StrikeTest, AShotOutOfTurnOnLineIsRefused) {
+    OnLine();
+    ctx.referee.CurrentPlayer = 2;
+    Shoot();
+    EXPECT_TRUE(link.sends.isEmpty());
+    EXPECT_EQ(Vec3Length(ctx.cuePose.CueVelocity), 0);
+    EXPECT_TRUE(ui.savedStates.isEmpty());
+    EXPECT_EQ(aim.log, (QStringList{"ReleaseCursor", "Setmode 110 1 1"}));
+    ASSERT_EQ(window.boxes.size(), 1u);
+    EXPECT_EQ(window.boxes[0].prompt, QStringLiteral("It's not your turn"));
+    EXPECT_EQ(window.boxes[0].buttons, 680);
+    EXPECT_EQ(window.boxes[0].title, QStringLiteral("Attention"));
+    EXPECT_TRUE(ErrorFormText().contains(QStringLiteral("Shot refused: not your turn (116)")));
+}
+
+TEST_F(StrikeTest, ARankedBreakNeedsTheInternet) {
+    ctx.referee.GameID = 5;
+    ctx.referee.Breakshot = true;
+    internet.connected = false;
+    for (int16_t player : {1, 2}) {
+        SCOPED_TRACE(player);
+        aim.log.clear();
+        window.boxes.clear();
+        ctx.referee.CurrentPlayer = player;
+        ctx.referee.IAmPlayer = player;
+        Shoot();
+        ASSERT_EQ(window.boxes.size(), 1u);
+        EXPECT_EQ(window.boxes[0].prompt, QStringLiteral("Please check your Internet connection and retry the shot"));
+        EXPECT_EQ(window.boxes[0].title, QStringLiteral("Internet Required"));
+        EXPECT_EQ(window.boxes[0].buttons, 0);
+        const QStringList expected = player == 1 ? QStringList{"ReleaseCursor", "Setmode 1 0 1"}
+                                                 : QStringList{"ReleaseCursor"};
+        EXPECT_EQ(aim.log.filter(QRegularExpression(QStringLiteral("^(?!News)"))), expected);
+        EXPECT_TRUE(ui.savedStates.isEmpty());
+        EXPECT_EQ(Vec3Length(ctx.cuePose.CueVelocity), 0);
+    }
+
+    internet.connected = true;
+    aim.log.clear();
+    Shoot();
+    EXPECT_TRUE(aim.log.contains(QStringLiteral("Setmode 22 0 1")));
+}
+
+}  // namespace

@@ -38,13 +38,13 @@ void Turn(clsscene& scene, const std::vector<Point2>& profile, int16_t sides, in
     const int16_t outline = scene.AddPath();
     for (const Point2& p : profile)
         scene.extendpath(static_cast<int16_t>(scene.addvert({p.radius, 0, p.z})));
-    RevolutionSpec spec;
-    spec.ProfilePath = outline;
-    spec.AxisPath = axis;
-    spec.sides = sides;
-    spec.FirstStep = 0;
-    spec.MaterialIndex = material;
-    Revolution(scene, spec);
+    RevolutionSpec shape;
+    shape.ProfilePath = outline;
+    shape.AxisPath = axis;
+    shape.sides = sides;
+    shape.FirstStep = 0;
+    shape.MaterialIndex = material;
+    Revolution(scene, shape);
 }
 
 // The parts keep no construction paths.

@@ -43,6 +43,7 @@
 #include "shell/command_line.h"
 #include "shell/computer_host.h"
 #include "shell/game_context.h"
+#include "shell/game_passes.h"
 #include "shell/main_loop.h"
 #include "shell/modes.h"
 #include "shell/quitting.h"
@@ -384,7 +385,7 @@ private:
     DrawingResources drawingResources_;
     TableMarks tableMarks_;
     RenderTableDrawing tableDrawing_{drawingResources_, tableMarks_};
-    ViewPasses viewPasses_;
+    GamePasses viewPasses_;
     SceneImposters sceneImposters_;
     FrameState frame_;
     std::unique_ptr<PooledTextures> pool_;

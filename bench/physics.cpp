@@ -110,6 +110,36 @@ bool Failed(benchmark::State& state, const std::string& name, bool allAtRest, bo
     return false;
 }
 
+// What a benchmark's runs must show: every shot at rest, the same final
+// state in every repetition, no error reported.
+struct RunCheck {
+    qsizetype errorsBefore = ErrorFormText().size();
+    bool allAtRest = true;
+    bool same = true;
+    uint64_t digest = 0;
+    int64_t ticks = 0;
+
+    // One shot run to rest, its ticks counted.
+    void RunShot() {
+        int run = 0;
+        allAtRest = RunToRest(8000, &run) && allAtRest;
+        ticks += run;
+    }
+    // The end of one repetition with the final state's digest; restored is
+    // false when the repetition failed to put the table back.
+    void EndRepetition(uint64_t final, bool restored = true) {
+        same = same && restored && (digest == 0 || final == digest);
+        digest = final;
+    }
+    bool Failed(benchmark::State& state, const std::string& name) const {
+        return ::Failed(state, name, allAtRest, same, errorsBefore, digest);
+    }
+    void CountTicks(benchmark::State& state) const {
+        state.counters["ticks/s"] =
+            benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kIsRate);
+    }
+};
+
 bool Loaded(benchmark::State& state) {
     if (Game().loaded) return true;
     state.SkipWithError("the start table did not load");
@@ -125,27 +155,18 @@ void RunBreak(benchmark::State& state, int32_t gameType, bool accurate) {
     StartTableGame& game = Game();
     game.RackGame(gameType);
     const auto rack = game.ctx.table.Balls;
-    const qsizetype errors = ErrorFormText().size();
-    bool allAtRest = true;
-    bool same = true;
-    uint64_t digest = 0;
-    int64_t ticks = 0;
+    RunCheck check;
     for (auto _ : state) {
         game.ctx.table.Balls = rack;
         game.ctx.referee = game.racked;
         BreakOff(accurate);
-        int run = 0;
-        allAtRest = RunToRest(8000, &run) && allAtRest;
-        ticks += run;
-        const uint64_t d = BallsDigest();
-        same = same && (digest == 0 || d == digest);
-        digest = d;
+        check.RunShot();
+        check.EndRepetition(BallsDigest());
     }
-    if (Failed(state, "break " + std::to_string(gameType) + (accurate ? " accurate" : " simple"), allAtRest, same, errors, digest)) return;
+    if (check.Failed(state, "break " + std::to_string(gameType) + (accurate ? " accurate" : " simple"))) return;
     state.counters["shots/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["ticks/s"] =
-        benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kIsRate);
+    check.CountTicks(state);
 }
 
 void BM_FullSnookerBreak(benchmark::State& state, bool accurate) {
@@ -238,31 +259,23 @@ void BM_MidFrameShots(benchmark::State& state, bool accurate) {
     game.RackGame(kFullSnooker);
     const auto rack = game.ctx.table.Balls;
     const std::vector<MidFrameShot> shots = MidFrameShots(kMidFrameShots, kMidFrameSeed);
-    const qsizetype errors = ErrorFormText().size();
-    bool allAtRest = true;
-    bool same = true;
-    uint64_t digest = 0;
-    int64_t ticks = 0;
+    RunCheck check;
     for (auto _ : state) {
         uint64_t sum = 0;
         for (const MidFrameShot& shot : shots) {
             PlaceShot(shot, rack);
             game.ctx.referee = game.racked;
             Strike(shot.aim, shot.power, accurate);
-            int run = 0;
-            allAtRest = RunToRest(8000, &run) && allAtRest;
-            ticks += run;
+            check.RunShot();
             sum = Fold(sum, BallsDigest());
         }
-        same = same && (digest == 0 || sum == digest);
-        digest = sum;
+        check.EndRepetition(sum);
     }
     game.ctx.table.Balls = rack;
-    if (Failed(state, std::string("mid-frame") + (accurate ? " accurate" : " simple"), allAtRest, same, errors, digest)) return;
+    if (check.Failed(state, std::string("mid-frame") + (accurate ? " accurate" : " simple"))) return;
     state.counters["shots/s"] = benchmark::Counter(
         static_cast<double>(state.iterations() * kMidFrameShots), benchmark::Counter::kIsRate);
-    state.counters["ticks/s"] =
-        benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kIsRate);
+    check.CountTicks(state);
 }
 
 constexpr int kTrials = 100;
@@ -289,11 +302,7 @@ void BM_ComputerTrials(benchmark::State& state, bool accurate) {
     game.ctx.computer.InComputerGo = true;
     game.ctx.sound.Muted = true;
     game.window.modeValue = 33;
-    const qsizetype errors = ErrorFormText().size();
-    bool allAtRest = true;
-    bool same = true;
-    uint64_t digest = 0;
-    int64_t ticks = 0;
+    RunCheck check;
     for (auto _ : state) {
         uint64_t sum = 0;
         for (const MidFrameShot& shot : shots) {
@@ -305,25 +314,21 @@ void BM_ComputerTrials(benchmark::State& state, bool accurate) {
             NominateBall(0);
             ClearBallShotFlags();
             Strike(shot.aim, shot.power, accurate);
-            int run = 0;
-            allAtRest = RunToRest(8000, &run) && allAtRest;
-            ticks += run;
+            check.RunShot();
             sum = Fold(sum, BallsDigest());
             LoadBallsFromFile(0);
         }
         // The trials leave the table as they found it.
-        same = same && BallFileBytes() == before && (digest == 0 || sum == digest);
-        digest = sum;
+        check.EndRepetition(sum, BallFileBytes() == before);
     }
     game.ctx.computer.InComputerGo = false;
     game.ctx.sound.Muted = false;
     game.window.modeValue = 0;
     game.ctx.table.Balls = rack;
-    if (Failed(state, std::string("trials") + (accurate ? " accurate" : " simple"), allAtRest, same, errors, digest)) return;
+    if (check.Failed(state, std::string("trials") + (accurate ? " accurate" : " simple"))) return;
     state.counters["trials/s"] = benchmark::Counter(
         static_cast<double>(state.iterations() * kTrials), benchmark::Counter::kIsRate);
-    state.counters["ticks/s"] =
-        benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kIsRate);
+    check.CountTicks(state);
 }
 
 BENCHMARK_CAPTURE(BM_FullSnookerBreak, simple, false)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,4 @@
+#include "opponent/nine_ball_shot_choice.h"
+
+// Not searched yet: no strike.
+CuePose ChooseNineBallShot() { return CuePose{}; }

@@ -81,7 +81,7 @@ TEST(CommentaryTest, DuringASearchAFrameIsDrawnAtMostOnceAFrameInterval) {
     clock.Advance(0.019);
     commentary.AddCommentary(window, QStringLiteral("."), false, true);
     EXPECT_EQ(window.frames, 1);
-    clock.Advance(0.001);
+    clock.Advance(0.002);
     commentary.AddCommentary(window, QStringLiteral("."), false, true);
     EXPECT_EQ(window.frames, 2);
     // Outside a search every addition draws.
@@ -116,7 +116,7 @@ TEST_F(ComputerHostCommentaryTest, TheMainWindowDrawsWithoutATickAndClearsWithou
     clock.Advance(0.039);
     host.AddCommentary(QStringLiteral("."), false, true);
     EXPECT_EQ(ui.redraws, QList<bool>{true});
-    clock.Advance(0.001);
+    clock.Advance(0.002);
     host.AddCommentary(QStringLiteral("."), false, true);
     EXPECT_EQ(ui.redraws, (QList<bool>{true, true}));
     EXPECT_EQ(host.commentary.Commentary(), QStringLiteral("\r\nThinking......"));

@@ -16,6 +16,8 @@
 #include "physics/guide_state.h"
 #include "physics/physics_params.h"
 #include "physics/table_state.h"
+#include "platform/gfx/gfx_device.h"
+#include "platform/gfx/render_states.h"
 #include "rules/players.h"
 #include "rules/referee_state.h"
 
@@ -135,12 +137,19 @@ void DrawWordsAndNumbers(OverlayParts& parts, ClsView& v, int16_t viewindex, con
     engine.SetFVF(kTLTexVertexFvf, false);
     engine.SetMaterial(parts.white);
     if (state.ColourBlind) {
-        // The digit cells lie on the view's ball atlas.
+        // The digit cells lie on the view's ball atlas. Their quads carry
+        // alpha 0, so the label's own alpha must decide what shows: once the
+        // guides have set the stage to modulate, the numbers would vanish.
         parts.pool.SetTexture(BallAtlasName(viewindex), false);
+        engine.SetAlphaArg(D3DTA_TEXTURE, false);
+        platform::Direct3DDevice& device = engine.Device();
+        const int32_t alphaOp = device.GetTextureStageState(0, D3DTSS_ALPHAOP);
+        device.SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
         for (const ValueDigit& d : ColourBlindDigits(v)) {
             const std::vector<Vec2> uv = v.GetAtlasUVs(d.value);
             ShowDigit(engine, d.x, d.y, 20, 20, {uv.at(0), uv.at(1), uv.at(2), uv.at(3)});
         }
+        device.SetTextureStageState(0, D3DTSS_ALPHAOP, alphaOp);
     }
     parts.pool.SetTexture(kWords, true);
     for (const WordPicture& w : WordPictures(state, Referee()))

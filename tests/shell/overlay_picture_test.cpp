@@ -5,6 +5,7 @@
 // pictures are saved there (overlay_cue_cam.png, panel_snooker.png,
 // panel_pool.png), for a person to look at.
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -184,6 +185,38 @@ TEST_F(OverlayPictureTest, ThePanelOfASnookerFrameAndOfAPoolGame) {
             ASSERT_EQ(shown.size(), 1);
             const RECT red = holder.Panel().BallButtons[static_cast<size_t>(shown[0])].Rect;
             EXPECT_NEAR((red.Left + red.Right) / 2.0, r.width() / 2.0, 1.0);
+
+            // A free ball with the pink nominated: every colour in the row,
+            // and the frame round the pink's button, 5 pixels beyond it.
+            game.referee.Breakshot = false;
+            game.referee.FreeBallFlag = true;
+            game.referee.NominatedBall = 21;
+            holder.SetRefreshPanel();
+            const QImage unframed = Frames(holder);
+            const RECT pink = holder.Panel().BallButtons[21].Rect;
+            ASSERT_TRUE(holder.Panel().BallButtons[21].Shown);
+            game.referee.NominatedBall = 0;
+            holder.SetRefreshPanel();
+            const QImage plain = Frames(holder);
+            const QRect ring(r.left() + pink.Left - 5, r.top() + pink.Top - 5, pink.Right - pink.Left + 10, 5);
+            EXPECT_GT(Changed(plain, unframed, ring), 5);
+            EXPECT_EQ(Changed(plain, unframed, ring.translated(0, -12)), 0);
+
+            // A failure is reported, not shown, and the request is still cleared.
+            int sends = 0;
+            holder.Panel().sendscores = [&] { ++sends; };
+            game.referee.CurrentPlayer = 7;
+            holder.SetRefreshPanel();
+            Frames(holder);
+            EXPECT_FALSE(holder.RefreshPanel());
+            EXPECT_EQ(sends, 0);
+            QFile log(CurrentLogFileName());
+            ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(log.readAll().contains("Subscript out of range in showsnookerscoresandbreak at "));
+            game.referee.CurrentPlayer = 1;
+            holder.SetRefreshPanel();
+            Frames(holder);
+            EXPECT_EQ(sends, 1);
         } else {
             EXPECT_EQ(shown.size(), 14);
             EXPECT_FALSE(shown.contains(9));  // the 8 ball waits for a cleared group

@@ -5,15 +5,18 @@
 // the referee.
 #include "opponent/computer_turn.h"
 #include "opponent/computer_window.h"
+#include "shell/commentary.h"
 #include "shell/main_loop.h"
 
-class ComputerHost : public ComputerWindow {
+class ComputerHost : public ComputerWindow, private CommentaryWindow {
 public:
     explicit ComputerHost(LoopState& loop) : loop_(loop) {}
-    // The commentary line, the snapshot reader and the replay belong to
-    // other parts of the window; until they are wired these do nothing.
-    void AddCommentary(const QString&, bool, bool) override {}
-    void ClearCommentary() override {}
+    void AddCommentary(const QString& text, bool replace, bool append) override {
+        commentary.AddCommentary(*this, text, replace, append);
+    }
+    void ClearCommentary() override { commentary.Clear(); }
+    // The snapshot reader and the replay belong to other parts of the
+    // window; until they are wired these do nothing.
     void PopMode(int16_t n) override;
     bool LoadState(const QString&, bool) override { return false; }
     void NextReplay() override {}
@@ -24,7 +27,14 @@ public:
 
     // What the referee asks of the computer.
     ComputerCalls calls;
+    // What the computer says while it thinks; the cue camera shows it.
+    CommentaryText commentary;
 
 private:
+    bool nothink() const override;
+    bool InComputerGo() const override;
+    double FrameInterval() const override;
+    void RedrawWithoutTick() override;
+
     LoopState& loop_;
 };

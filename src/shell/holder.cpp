@@ -314,7 +314,7 @@ void Holder::changeEvent(QEvent* event) {
 void Holder::paintEvent(QPaintEvent* event) {
     QMainWindow::paintEvent(event);
     QPainter p(this);
-    p.fillRect(0, height() - 16, width(), 16, palette().window());
+    PaintNewsStrip(p);
 }
 
 bool Holder::eventFilter(QObject* watched, QEvent* event) {

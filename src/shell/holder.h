@@ -34,6 +34,7 @@
 #include "render/frame_parts.h"
 #include "render/make_resources.h"
 #include "render/redraw.h"
+#include "render/score_panel.h"
 #include "render/table_drawing.h"
 #include "render/table_markings.h"
 #include "render/view_passes.h"
@@ -44,6 +45,7 @@
 #include "shell/computer_host.h"
 #include "shell/game_context.h"
 #include "shell/game_passes.h"
+#include "shell/game_view_drawing.h"
 #include "shell/main_loop.h"
 #include "shell/modes.h"
 #include "shell/quitting.h"
@@ -55,6 +57,7 @@ class QLabel;
 class QLineEdit;
 class QLockFile;
 class QMenu;
+class QPainter;
 class QPushButton;
 class QTimer;
 class HolderAim;
@@ -152,6 +155,13 @@ public:
     platform::DatagramSocket UDPsocket;
     // Each datagram from the news server (holder_news.cpp).
     void NewsSocket_DataArrival(int bytesTotal);
+    // The news server's last text, drawn along the bottom edge by ShowNews.
+    QString news;
+    void ShowNews();
+    // Writes unil into the notice box NonMessage.
+    void ShowNonMessage(const QString& unil);
+    // The score panel and its ball buttons.
+    ScorePanel& Panel() { return scorePanel_; }
 
     // Menu items by control name (objectName) or caption.
     QAction* Item(const QString& nameOrCaption) const;
@@ -385,13 +395,15 @@ private:
     DrawingResources drawingResources_;
     TableMarks tableMarks_;
     RenderTableDrawing tableDrawing_{drawingResources_, tableMarks_};
-    GamePasses viewPasses_;
+    GamePasses viewPasses_{drawingResources_, computerHost_.commentary};
+    ScorePanel scorePanel_{drawingResources_};
     SceneImposters sceneImposters_;
     FrameState frame_;
     std::unique_ptr<PooledTextures> pool_;
     std::unique_ptr<EngineFontSet> fonts_;
     std::unique_ptr<ResourceContext> resourceContext_;
     std::unique_ptr<TableRenderer> renderer_;
+    std::unique_ptr<GameViewDrawing> viewDrawing_;
     std::unique_ptr<EditorLightModels> lightModels_;
     std::unique_ptr<ClsViewSet> viewSet_;
     platform::DrawingArea* area_ = nullptr;
@@ -401,6 +413,10 @@ private:
     std::unique_ptr<QLockFile> copyLock_;
     bool editingTable_ = false;
     bool shown_ = false;
+    // ShowNews has painted the news strip.
+    bool newsShown_ = false;
+    // The bottom strip: the window's colour until ShowNews, then the news.
+    void PaintNewsStrip(QPainter& p);
     // The views' picture boxes Surf(1).. and frames Border(1)..
     std::vector<QWidget*> surfs_;
     std::vector<QWidget*> borders_;

@@ -122,7 +122,13 @@ Vec2 HolderAim::CurrentViewToScreen(const Vec3& p) const {
     return {s.x, s.y};
 }
 // The score panel's buttons come with the panel.
-bool HolderAim::BallButton(int16_t, RECT&) const { return false; }
+bool HolderAim::BallButton(int16_t i, RECT& rect) const {
+    if (i < 0 || i >= static_cast<int16_t>(h_.Panel().BallButtons.size())) return false;
+    const BallButtonRecord& button = h_.Panel().BallButtons[static_cast<size_t>(i)];
+    if (!button.Shown) return false;
+    rect = button.Rect;
+    return true;
+}
 
 float HolderAim::GridMinor() const { return Grid().Minor; }
 void HolderAim::SetGridMinor(float minor) { Grid().Minor = minor; }

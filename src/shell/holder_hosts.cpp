@@ -149,8 +149,11 @@ void Holder::ReleaseDx8() {
     viewSet_.reset();
     if (lightModels_ && &LightModelSet() == lightModels_.get()) InstallLightModels(nullptr);
     lightModels_.reset();
+    viewDrawing_.reset();
     renderer_.reset();
     tableDrawing_.SetContext(nullptr);
+    viewPasses_.SetContext(nullptr);
+    scorePanel_.SetContext(nullptr);
     resourceContext_.reset();
     if (Engine) {
         Engine->SetFonts(nullptr);
@@ -200,13 +203,16 @@ ClsViewSet& Holder::MakeEngine() {
     Engine->SetFonts(fonts_.get());
     renderer_ = std::make_unique<TableRenderer>(FrameParts{*Engine, *pool_, drawingResources_, tableMarks_, *this,
                                                            viewPasses_, sceneImposters_, WithReflections});
-    viewSet_ = std::make_unique<ClsViewSet>(*Engine, *this, *renderer_);
+    viewDrawing_ = std::make_unique<GameViewDrawing>(*renderer_, scorePanel_);
+    viewSet_ = std::make_unique<ClsViewSet>(*Engine, *this, *viewDrawing_);
     resourceContext_ = std::make_unique<ResourceContext>(ResourceContext{*Engine, *pool_, *fonts_, *viewSet_});
     resourceContext_->WithReflections = WithReflections;
     resourceContext_->BallTextureSize = BallTextureSize;
     resourceContext_->compose = qobject_cast<platform::WebBrowser*>(chatPanel.compose);
     resourceContext_->imposters = &sceneImposters_;
     tableDrawing_.SetContext(resourceContext_.get());
+    viewPasses_.SetContext(resourceContext_.get());
+    scorePanel_.SetContext(resourceContext_.get());
     lightModels_ = std::make_unique<EditorLightModels>(*Engine);
     InstallLightModels(lightModels_.get());
     Engine->SetViews(viewSet_.get());
@@ -281,6 +287,7 @@ void Holder::PlaceViewWindows() {
 void Holder::AfterRebuild() {
     drawingResources_.RefreshPanel = true;
     Slewtimer->start();
+    ShowNews();
     WelcomeQuestion();  // in mode 116 only
 }
 

@@ -1,9 +1,35 @@
-// The news server's replies to the main window.
+// The news server's replies, the news line and the notice box of the main
+// window.
+#include <QLabel>
+#include <QPainter>
+
 #include "online/link/news_socket.h"
 #include "shell/holder.h"
+#include "shell/news_line.h"
 
 void Holder::NewsSocket_DataArrival(int /*bytesTotal*/) {
     const QString text = Utf16LeText(NewsSocket.GetData());
     // "SN^" & identity: the installation identity asked for at the first start.
-    TakeIdentityReply(text);
+    if (TakeIdentityReply(text)) return;
+    news = text;
+    ShowNews();
+}
+
+void Holder::ShowNews() {
+    newsShown_ = true;
+    update(0, height() - kNewsStripHeight, width(), kNewsStripHeight);
+}
+
+void Holder::PaintNewsStrip(QPainter& p) {
+    const QRect strip(0, height() - kNewsStripHeight, width(), kNewsStripHeight);
+    if (!newsShown_) {
+        p.fillRect(strip, palette().window());
+        return;
+    }
+    // Light words on the black strip.
+    PaintNews(p, strip, news, Qt::white);
+}
+
+void Holder::ShowNonMessage(const QString& unil) {
+    if (NonMessage) ::ShowNonMessage(*NonMessage, unil);
 }

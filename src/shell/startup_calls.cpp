@@ -5,6 +5,7 @@
 #include "foundation/language_form.h"
 #include "platform/net/url_probe.h"
 #include "platform/system/program_error.h"
+#include "shell/hints.h"
 #include "shell/holder.h"
 #include "startup/splash_screen.h"
 
@@ -21,6 +22,8 @@ constexpr int kPageTimeoutMs = 2000;
 void StartupCalls::ShowLanguageForm(QWidget* parent) { ::ShowLanguageForm(parent); }
 
 void StartupCalls::ShowSplashScreen(QWidget* parent) { ShowStartScreen(parent, ProgramVersion()); }
+
+void StartupCalls::LoadHints() { ::LoadHints(); }
 
 void StartupCalls::OpenPage(const QString& control, const QString& url) {
     if (!platform::UrlAnswers(url, kPageTimeoutMs))

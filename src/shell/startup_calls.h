@@ -23,7 +23,7 @@ public:
     // a page that cannot be loaded raises an error.
     virtual void OpenPage(const QString& control, const QString& url);
     // The hints shown by the start screen.
-    virtual void LoadHints() {}
+    virtual void LoadHints();
     // The game link's three datagram queues get slots 0 to last.
     virtual void SizeDatagramQueues(int /*last*/) {}
     // The input control opens its keyboard and mouse on the window.

@@ -148,7 +148,8 @@ TEST_F(HolderTest, ShownTheFirstFrameMakesTheEngineAndClosingEndsTheLoop) {
     ASSERT_TRUE(holder.ViewSet());
     EXPECT_EQ(holder.ViewSet()->Views(), 5);
     EXPECT_EQ(holder.ResizedAt(), 0.0);
-    EXPECT_TRUE(holder.RefreshPanel());
+    // The rebuild asked for the panel and the same frame drew it.
+    EXPECT_FALSE(holder.RefreshPanel());
     EXPECT_TRUE(holder.Slewtimer->isActive());
     EXPECT_TRUE(LogText().contains("Needs rebuilding"));
 

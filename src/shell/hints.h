@@ -1,0 +1,31 @@
+#pragma once
+// The hints of the start screen: the lines of hints.txt in the program
+// folder, read once per run, stepped through forwards and backwards. The
+// number of the hint shown last is kept in the setting "hint", so each start
+// shows the one after it.
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+struct HintState {
+    // Entries 1..HintCount (entry 0 unused); room grows ten at a time.
+    std::vector<QString> Hints = std::vector<QString>(11);
+    int16_t HintCount = 0;
+};
+
+HintState& HintTable();
+// Installs a table (nullptr restores the program's own). The caller keeps ownership.
+void InstallHints(HintState* hints);
+
+// Reads hints.txt of the program folder: each line one hint, every "]" a
+// line break, blanks trimmed at both ends; an empty line is an empty hint.
+// Without the file there are no hints.
+void LoadHints();
+// The hint after the one stored in "hint" (after the last: the first), which
+// is stored in its place. A stored number outside 1..HintCount gives the
+// first hint. Empty text without hints.
+QString nexthint();
+// The hint before the one stored (before the first, or from a number outside
+// 1..HintCount: the last), which is stored in its place. Empty text without
+// hints.
+QString PreviousHint();

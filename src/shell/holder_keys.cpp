@@ -242,9 +242,10 @@ public:
         if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
         auto* w = qobject_cast<QWidget*>(watched);
         if (!w || w->window() != &h_) return false;
-        // A key travels from the focus widget up to its parents: take it once.
-        QWidget* focus = QApplication::focusWidget();
-        if (w != (focus && focus->window() == &h_ ? focus : static_cast<QWidget*>(&h_))) return false;
+        // A key travels from the window's focus widget up to its parents:
+        // take it once, where it starts.
+        QWidget* focus = h_.focusWidget();
+        if (w != (focus ? focus : static_cast<QWidget*>(&h_))) return false;
         auto* key = static_cast<QKeyEvent*>(event);
         const int16_t KeyCode = platform::VirtualKeyFromNative(key->nativeScanCode());
         const int16_t Shift = platform::ShiftFromModifiers(key->modifiers());

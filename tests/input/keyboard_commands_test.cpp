@@ -216,7 +216,7 @@ TEST_F(KeyboardTest, EachKeyReachesTheFirstRowThatMatches) {
         {"Shift+7 is no layout", Key('7'), kShift, 2, false, false, 0, {}},
         {"Shift+1 is a layout", Key('1'), kShift, 2, false, false, 0, {"Layout 1"}},
         {"Shift+8 is a layout", Key('8'), kShift, 2, false, false, 0, {"Layout 8"}},
-        {"9 is a layout", Key('9'), 0, 2, false, false, 0, {"Layout 9"}},
+        {"Shift+9 is a layout", Key('9'), kShift, 2, false, false, 0, {"Layout 9"}},
         {"3 is a layout", Key('3'), 0, 2, false, false, 0, {"Layout 3"}},
         {"Backspace", vk::Backspace, 0, 2, false, false, 0, {"MnuRetake_Click"}},
         {"Ctrl+L", Key('L'), kCtrl, 2, false, false, 0,

@@ -9,6 +9,10 @@ void ClsGrid::Setup(float major, float minor, const Vec3& eye, const Vec3& at, c
     YAxis = Vec3Cross(Normal, XAxis);
 }
 
+float ClsGrid::DistanceFromGrid(const Vec3& p) const { return Vec3Dot(Vec3Sub(p, Origin), Normal); }
+
+Vec3 ClsGrid::ProjectOntoGrid(const Vec3& p) const { return Vec3Sub(p, Vec3Scale(Normal, DistanceFromGrid(p))); }
+
 ClsGrid& Grid() {
     static ClsGrid grid;
     return grid;

@@ -11,12 +11,19 @@ public:
     // passes through eye.
     void Setup(float Major, float Minor, const Vec3& eye, const Vec3& at, const Vec3& up);
 
+    // Signed distance of p from the plane, along the normal.
+    float DistanceFromGrid(const Vec3& p) const;
+    // p moved along the normal onto the plane.
+    Vec3 ProjectOntoGrid(const Vec3& p) const;
+
     float Major = 1.0f;
     float Minor = 0.1f;
     Vec3 Origin{0, 0, 0};
     Vec3 Normal{0, 0, 1};
     Vec3 XAxis{1, 0, 0};
     Vec3 YAxis{0, 1, 0};
+    // Points taken from the grid snap to the minor spacing.
+    bool SnapOn = false;
 };
 
 // The editor grid, made by the main window's construction.

@@ -10,6 +10,8 @@ namespace {
 
 UndoRing g_ring;
 
+QString SlotFile(int16_t slot) { return Shared().temppath + QStringLiteral("undo") + QString::number(slot); }
+
 }  // namespace
 
 UndoRing& Undo() { return g_ring; }
@@ -19,8 +21,24 @@ void SaveUndo() {
     TrapErrors(QStringLiteral("SaveUndo"), [&] {
         const std::shared_ptr<clsscene> scene = InPlay().Scene;
         if (!scene) return;
-        scene->save(Shared().temppath + QStringLiteral("undo") + QString::number(ring.UndoPointer), 0, {});
-        ring.UndoStackPointers[static_cast<size_t>(ring.UndoPointer)] = Modes().ModeStackPointer;
+        scene->save(SlotFile(ring.UndoPointer), 0, {});
+        ring.UndoModeSlot[static_cast<size_t>(ring.UndoPointer)] = Modes().ModeStackPointer;
         ring.UndoPointer = ring.UndoPointer >= UndoRing::kLastSlot ? 0 : static_cast<int16_t>(ring.UndoPointer + 1);
     });
+}
+
+void UndoStep(int16_t direction) {
+    UndoRing& ring = Undo();
+    int16_t p = static_cast<int16_t>(ring.UndoPointer + direction);
+    if (p < 0) p = UndoRing::kLastSlot;
+    if (p > UndoRing::kLastSlot) p = 0;
+    ring.UndoPointer = p;
+    if (const std::shared_ptr<clsscene> scene = InPlay().Scene) {
+        scene->Load(SlotFile(p));
+        scene->UpdateSkins(false);
+    }
+    const int16_t slot = ring.UndoModeSlot[static_cast<size_t>(p)];
+    const ModeState& modes = Modes();
+    const int32_t m = slot >= 0 && slot <= ModeState::kTopSlot ? modes.ModeStack[static_cast<size_t>(slot)] : 0;
+    Setmode(m, slot, false);
 }

@@ -3,6 +3,7 @@
 // values, the last aim sent to the opponent, the white's
 // saved pose and the pointer. The game context owns one and installs it;
 // code reaches it through ShotControl().
+#include <QString>
 #include <cstdint>
 
 #include "engine/mouse_state.h"
@@ -56,6 +57,11 @@ struct ShotControlState {
     bool RightButtonDown = false;
     // The chat compose box has the keyboard focus.
     bool ComposeHasFocus = false;
+    // A key other than a plain Enter went to the compose box since the
+    // game-link timer last counted the typing.
+    bool ComposeEdited = false;
+    // Who said the last line shown in the chat history; "You" for own lines.
+    QString whoSpokeLast;
     // HighResClock seconds at the latest press.
     double LastMouseTime = 0;
     // The button bytes seen at the end of the previous mouse report.

@@ -11,6 +11,7 @@
 #include "foundation/sound_engine.h"
 #include "foundation/translation.h"
 #include "foundation/window_services.h"
+#include "input/shot_control_state.h"
 #include "online/link/identity.h"
 #include "online/link/link_state.h"
 #include "online/link/load_step.h"
@@ -138,7 +139,7 @@ void Holder::Form_Load() {
     // 22, 23. The window, with the keys going to the hidden text box.
     LoadStep(__LINE__, [this] { textbox->move(-100, textbox->y()); });
     LoadStep(__LINE__, [this] { ShowAtStoredPlacement(); });
-    LoadStep(__LINE__, [this] { startup.ChatTyping = false; });
+    LoadStep(__LINE__, [] { ShotControl().ComposeHasFocus = false; });
     LoadStep(__LINE__, [this] { textbox->setFocus(); });
     LoadStep(__LINE__, [this] { game_.referee.StartingPlayer = 1; });
 

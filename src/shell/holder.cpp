@@ -214,10 +214,16 @@ void Holder::BuildControls() {
         {&chatPanel.Smileybutton, "Smileybutton"},
         {&chatPanel.lblChars, "lblChars"}};
     for (const auto& [control, name] : chatControls) {
-        *control = new QWidget(chatPanel.ChatFrame);
+        const bool browser = control == &chatPanel.chat || control == &chatPanel.compose;
+        *control = browser ? new platform::WebBrowser(chatPanel.ChatFrame) : new QWidget(chatPanel.ChatFrame);
         (*control)->setObjectName(QString::fromLatin1(name));
         (*control)->resize(20, 20);
     }
+    // Both pages exist from the start; the compose box takes typing.
+    auto* compose = static_cast<platform::WebBrowser*>(chatPanel.compose);
+    compose->SetContentEditable(true);
+    compose->LoadPage(QString(), QString());
+    static_cast<platform::WebBrowser*>(chatPanel.chat)->LoadPage(QString(), QString());
 }
 
 void Holder::BuildTimers() {

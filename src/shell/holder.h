@@ -211,6 +211,7 @@ public:
     void ResetODGQue() override {}
     void PumpEvents() override { DoEvents(); }
     bool EditingTable() const override { return editingTable_; }
+    void SetEditingTable(bool v) { editingTable_ = v; }
     int FramesPerSecond() const override;
     bool NoSave() const override;
     bool Spectating() const override;

@@ -17,10 +17,12 @@
 #include "input/strike.h"
 #include "physics/table_in_play.h"
 #include "platform/gfx/drawing_area.h"
+#include "platform/web/web_browser.h"
 #include "scene/cls_scene.h"
 #include "render/pull_camera_in.h"
 #include "rules/respotting.h"
 #include "shell/holder.h"
+#include "shell/holder_keys.h"
 #include "shell/message_boxes.h"
 #include "shell/modes.h"
 #include "shell/stack_form.h"
@@ -160,23 +162,14 @@ void HolderAim::RaiseWelcomeBoxes() {
 }
 void HolderAim::EnableHelpFrame() { h_.helpframe->setEnabled(true); }
 void HolderAim::FocusGame() {
-    if (QWidget* compose = h_.chatPanel.compose) compose->setStyleSheet(QStringLiteral("background-color: #a0a0a0;"));
+    auto* compose = qobject_cast<platform::WebBrowser*>(h_.chatPanel.compose);
+    if (compose && compose->Document()) compose->Document()->SetBodyBackgroundColor(QStringLiteral("#a0a0a0"));
     h_.textbox->setFocus();
 }
-void HolderAim::FocusCompose() {
-    h_.chatPanel.ChatFrame->setEnabled(true);
-    if (QWidget* compose = h_.chatPanel.compose) {
-        compose->setFocus();
-        compose->setStyleSheet(QStringLiteral("background-color: #FFFFFF;"));
-    }
-}
+void HolderAim::FocusCompose() { HolderKeys(h_).FocusCompose(); }
 // The scene's highlight comes with the editor.
 bool HolderAim::HighlitVertex(Vec3&) { return false; }
-Vec3 HolderAim::ProjectOntoGrid(const Vec3& p) {
-    const ClsGrid& grid = Grid();
-    const Vec3 n = Vec3Normalize(grid.Normal);
-    return ProjectOntoPlane(p, Plane{n.x, n.y, n.z, -Vec3Dot(n, grid.Origin)});
-}
+Vec3 HolderAim::ProjectOntoGrid(const Vec3& p) { return Grid().ProjectOntoGrid(p); }
 bool HolderAim::RaiseYesNoBox() {
     bool raised = false;
     ForEachBox([&](StackForm& box) {

@@ -9,18 +9,12 @@
 #include "input/shot_control_state.h"
 #include "input/window_mouse.h"
 #include "platform/gfx/drawing_area.h"
+#include "platform/input/key_codes.h"
 #include "shell/holder.h"
 #include "shell/holder_aim.h"
+#include "shell/holder_keys.h"
 
 namespace {
-
-int16_t ShiftMask(Qt::KeyboardModifiers m) {
-    int16_t mask = 0;
-    if (m & Qt::ShiftModifier) mask |= 1;
-    if (m & Qt::ControlModifier) mask |= 2;
-    if (m & Qt::AltModifier) mask |= 4;
-    return mask;
-}
 
 int16_t ButtonMask(Qt::MouseButtons b) {
     int16_t mask = 0;
@@ -39,6 +33,7 @@ void Holder::BuildInput() {
     connect(&dinput_, &Dinput::MouseChange, this, [this] { Dinput_MouseChange(dinput_); });
     aim_ = std::make_unique<HolderAim>(*this);
     InstallAimWindow(aim_.get());
+    InstallKeyPreview(*this);
 }
 
 void Holder::RemoveInput() {
@@ -58,7 +53,7 @@ bool Holder::DrawingAreaMouse(QEvent* event) {
             auto* e = static_cast<QMouseEvent*>(event);
             const QPointF p = e->position();
             const bool confined = inputWindow_->Confined();
-            Form_MouseDown(ButtonMask(e->button()), ShiftMask(e->modifiers()), static_cast<float>(p.x()),
+            Form_MouseDown(ButtonMask(e->button()), platform::ShiftFromModifiers(e->modifiers()), static_cast<float>(p.x()),
                            static_cast<float>(p.y()));
             if (!confined && inputWindow_->Confined()) {
                 // The press began the confinement: the pointer now stands at
@@ -75,7 +70,7 @@ bool Holder::DrawingAreaMouse(QEvent* event) {
         case QEvent::MouseButtonRelease: {
             auto* e = static_cast<QMouseEvent*>(event);
             const QPointF p = e->position();
-            Form_MouseUp(ButtonMask(e->button()), ShiftMask(e->modifiers()), static_cast<float>(p.x()),
+            Form_MouseUp(ButtonMask(e->button()), platform::ShiftFromModifiers(e->modifiers()), static_cast<float>(p.x()),
                          static_cast<float>(p.y()));
             inputWindow_->MouseRelease(*e);
             return true;
@@ -83,7 +78,7 @@ bool Holder::DrawingAreaMouse(QEvent* event) {
         case QEvent::MouseMove: {
             auto* e = static_cast<QMouseEvent*>(event);
             const QPointF p = e->position();
-            Form_MouseMove(ButtonMask(e->buttons()), ShiftMask(e->modifiers()), static_cast<float>(p.x()),
+            Form_MouseMove(ButtonMask(e->buttons()), platform::ShiftFromModifiers(e->modifiers()), static_cast<float>(p.x()),
                            static_cast<float>(p.y()));
             inputWindow_->MouseMove(*e);
             return true;

@@ -16,8 +16,6 @@ struct StartupState {
     QString ComposeText;
     // The chat view's blank page on the web server.
     QString BlankChatPage;
-    // Keys go to the chat compose box, not to the game.
-    bool ChatTyping = false;
 
     // Entry 0 empty, entries 1 to 5 the skill levels Novice to Master.
     QStringList SkillNames;

@@ -1,6 +1,8 @@
 #include "platform/web/web_browser.h"
 
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <algorithm>
 
 namespace platform {
@@ -25,6 +27,24 @@ int WebDocument::BodyScrollTop() const { return browser_.verticalScrollBar()->va
 WebBrowser::WebBrowser(QWidget* parent) : QTextBrowser(parent) {
     setOpenLinks(false);
     setReadOnly(true);
+    connect(this, &QTextEdit::textChanged, this, [this] { TakeTypedText(); });
+}
+
+void WebBrowser::SetContentEditable(bool editable) {
+    editable_ = editable;
+    setReadOnly(!editable);
+    setTextInteractionFlags(editable ? Qt::TextEditorInteraction : Qt::TextBrowserInteraction);
+}
+
+void WebBrowser::TakeTypedText() {
+    if (!editable_ || showing_ || !document_) return;
+    QString body;
+    const QTextDocument* doc = document();
+    const bool empty = doc->blockCount() == 1 && doc->firstBlock().text().isEmpty();
+    if (!empty)
+        for (QTextBlock b = doc->firstBlock(); b.isValid(); b = b.next())
+            body += QStringLiteral("<p>") + b.text().toHtmlEscaped() + QStringLiteral("</p>");
+    document_->body_ = body;
 }
 
 WebBrowser::~WebBrowser() = default;
@@ -40,8 +60,12 @@ void WebBrowser::Show(const QString& body) {
                               ? QStringLiteral(" style=\"background-color:") + document_->background_ +
                                     QStringLiteral("\"")
                               : QString();
+    showing_ = true;
     setHtml(QStringLiteral("<html><head>") + head_ + QStringLiteral("</head><body") + style +
             QStringLiteral(">") + body + QStringLiteral("</body></html>"));
+    showing_ = false;
+    // An editable body is always what its page holds.
+    TakeTypedText();
 }
 
 }  // namespace platform

@@ -43,13 +43,23 @@ public:
     void LoadPage(const QString& head, const QString& body);
     // nullptr until a page has loaded.
     WebDocument* Document() { return document_.get(); }
+    // An editable page takes what is typed into it: its body then holds one
+    // paragraph "<p>...</p>" per typed line, the text escaped for HTML.
+    void SetContentEditable(bool editable);
+    bool ContentEditable() const { return editable_; }
 
 private:
     friend class WebDocument;
     void Show(const QString& body);
 
+    // What was typed becomes the body.
+    void TakeTypedText();
+
     QString head_;
     std::unique_ptr<WebDocument> document_;
+    bool editable_ = false;
+    // The page is being shown: its text changes are not typing.
+    bool showing_ = false;
 };
 
 }  // namespace platform

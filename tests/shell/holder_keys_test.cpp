@@ -1,0 +1,75 @@
+// The window's keys on their way: each reaches the keyboard commands first
+// and then still the control it went to; an auto-repeated release does not
+// let go of a held camera key.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include "engine/cls_d3d_engine.h"
+#include "foundation/hive.h"
+#include "input/shot_control_state.h"
+#include "platform/gfx/drawing_area.h"
+#include "platform/web/web_browser.h"
+#include "shell/holder.h"
+#include "shell/main_loop.h"
+#include "shell/quitting.h"
+#include "holder_fixture.h"
+
+namespace {
+
+// X11 key codes of the keys used.
+constexpr quint32 kSpace = 65, kEnter = 36, kKeyA = 38, kKeyB = 56, kKeyW = 25;
+
+void Key(QWidget* w, QEvent::Type type, int key, quint32 native, const QString& text = {}, bool repeat = false) {
+    QKeyEvent e(type, key, Qt::NoModifier, native, 0, 0, text, repeat);
+    QApplication::sendEvent(w, &e);
+}
+
+TEST_F(HolderTest, KeysReachTheCommandsThenTheirControl) {
+    Holder holder({}, ProgramDir());
+    Hive().SetValue(QStringLiteral("lang"), QStringLiteral("English.txt"));
+    Hive().SetValue(QStringLiteral("Maximised"), QStringLiteral("n"));
+    holder.Show();
+    for (int i = 0; i < 20 && !holder.Area()->isValid(); ++i) {
+        holder.DoEvents();
+        clock.Advance(0.05);
+    }
+    ASSERT_TRUE(MainPass(holder));
+    ASSERT_TRUE(Engine);
+    auto* compose = qobject_cast<platform::WebBrowser*>(holder.chatPanel.compose);
+    auto* chat = qobject_cast<platform::WebBrowser*>(holder.chatPanel.chat);
+    ASSERT_TRUE(compose && chat);
+
+    // A held W: the repeats' releases do not clear its bit.
+    holder.textbox->setFocus();
+    Key(holder.textbox, QEvent::KeyPress, Qt::Key_W, kKeyW, QStringLiteral("w"));
+    Key(holder.textbox, QEvent::KeyRelease, Qt::Key_W, kKeyW, QStringLiteral("w"), true);
+    Key(holder.textbox, QEvent::KeyPress, Qt::Key_W, kKeyW, QStringLiteral("w"), true);
+    EXPECT_EQ(holder.State().moving & 4, 4);
+    Key(holder.textbox, QEvent::KeyRelease, Qt::Key_W, kKeyW, QStringLiteral("w"));
+    EXPECT_EQ(holder.State().moving & 4, 0);
+
+    // Space takes the chat; what is typed reaches the compose box too.
+    Key(holder.textbox, QEvent::KeyPress, Qt::Key_Space, kSpace, QStringLiteral(" "));
+    EXPECT_TRUE(ShotControl().ComposeHasFocus);
+    EXPECT_EQ(holder.focusWidget(), compose);
+    EXPECT_EQ(compose->Document()->BodyBackgroundColor(), QStringLiteral("#FFFFFF"));
+    Key(compose, QEvent::KeyPress, Qt::Key_A, kKeyA, QStringLiteral("a"));
+    Key(compose, QEvent::KeyPress, Qt::Key_B, kKeyB, QStringLiteral("b"));
+    EXPECT_TRUE(ShotControl().ComposeEdited);
+    EXPECT_EQ(compose->Document()->BodyInnerHTML(), QStringLiteral("<p>ab</p>"));
+
+    // Enter says the line; its release empties the box.
+    Key(compose, QEvent::KeyPress, Qt::Key_Return, kEnter, QStringLiteral("\r"));
+    EXPECT_TRUE(chat->Document()->BodyInnerHTML().endsWith(
+        QStringLiteral("<span class='headerBar'>You</span><br><p>ab</p>")));
+    Key(compose, QEvent::KeyRelease, Qt::Key_Return, kEnter, QStringLiteral("\r"));
+    EXPECT_EQ(compose->Document()->BodyInnerHTML(), QString());
+
+    Exitprogram();
+    MainShutdown(holder);
+}
+
+}  // namespace

@@ -44,6 +44,7 @@
 #include "shell/computer_host.h"
 #include "shell/game_context.h"
 #include "shell/game_passes.h"
+#include "shell/holder_cameras.h"
 #include "shell/main_loop.h"
 #include "shell/modes.h"
 #include "shell/quitting.h"
@@ -145,6 +146,9 @@ public:
     QTimer* Tmr_GetGalleryID = nullptr;
     QTimer* SendGameTimer = nullptr;
     QTimer* RefocusTimer = nullptr;
+    // Slewtimer's event: in mode 2 the Up and Down keys are dropped from
+    // moving, then the current view's camera slews (holder_cameras.cpp).
+    void Slewtimer_Timer();
 
     // The result server's socket is the link's Winsocket.
     platform::DatagramSocket NewsSocket;
@@ -386,6 +390,7 @@ private:
     TableMarks tableMarks_;
     RenderTableDrawing tableDrawing_{drawingResources_, tableMarks_};
     GamePasses viewPasses_;
+    HolderCameras cameras_{*this};
     SceneImposters sceneImposters_;
     FrameState frame_;
     std::unique_ptr<PooledTextures> pool_;

@@ -14,7 +14,7 @@
 #include "platform/system/program_error.h"
 #include "scene/cls_scene.h"
 
-Vec3 AutoCameraEye;
+Vec3 AimCamPos;
 
 namespace {
 
@@ -137,7 +137,7 @@ ClsView* ClsViewSet::addview(const QString& name, int32_t CameraType, const Vec3
         if (CameraType == CameraTypeCue) {
             v.camera.Setup(position, focus, {0, 0, 1}, 0.05f, 100, Divided(kHalfTurn, 3),
                            (bottom - top) / (right - left), CameraTypeCue, 0, 0);
-            AutoCameraEye = v.camera.GetPosition();
+            AimCamPos = v.camera.GetPosition();
         }
 
         if (holder_.SurfUBound() < views_) holder_.LoadSurf(i);

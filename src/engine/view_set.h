@@ -77,9 +77,11 @@ public:
     virtual Vec3 MouseTotals() const { return {}; }
 };
 
-// The eye of the automatic cue camera: set by addview for a new Cue Cam,
-// eased frame by frame by the table rendering's automatic cameras.
-extern Vec3 AutoCameraEye;
+// The eye the automatic cue camera glides towards while a shot runs, the
+// computer thinks or a replay chases, and the remembered aiming eye: set by
+// addview for a new Cue Cam, then by the aiming, the strike's camera and
+// the automatic cameras (render/automatic_cameras.h).
+extern Vec3 AimCamPos;
 
 class ClsViewSet : public EngineViews, public ViewHost, public CameraHost {
 public:

@@ -14,6 +14,11 @@ struct ReplayState {
     int16_t ReplayType = 0;
     // A replay was asked for while the computer was thinking.
     bool InterruptedThinking = false;
+    // The replay window's camera choices: what the eye chases (0 nothing,
+    // 1 the cue ball, 2 the object ball, 3 both) and what it looks at
+    // (the same, and 4 the centre of the movement).
+    int32_t ReplayChase = 0;
+    int32_t ReplayTrack = 0;
 };
 
 ReplayState& Replay();

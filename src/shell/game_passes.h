@@ -1,9 +1,11 @@
 #pragma once
-// The game's own passes of the view drawing: the guides, the cue shadow and
-// the ball trails of the shot in play, and the pictures laid over the views
-// (numbers, words, the stroke power and the computer's commentary).
+// The game's own passes of the view drawing: the automatic cue camera, the
+// guides, the cue shadow and the ball trails of the shot in play, and the
+// pictures laid over the views (numbers, words, the stroke power and the
+// computer's commentary).
 #include "engine/cls_d3d_engine.h"
 #include "engine/view_set.h"
+#include "render/automatic_cameras.h"
 #include "render/guide_drawing.h"
 #include "render/make_resources.h"
 #include "render/view_overlays.h"
@@ -19,6 +21,11 @@ public:
     // The engine's parts once it exists; nullptr: the overlays draw nothing.
     void SetContext(ResourceContext* context) { ctx_ = context; }
 
+    // The automatic cue camera; nothing places a Cue Cam while it is unset.
+    AutomaticCameras* cameras = nullptr;
+    void DirectCamera(ClsView& v) override {
+        if (cameras) cameras->DirectCamera(v);
+    }
     void drawTrajectories(int16_t /*viewindex*/) override {
         if (Engine) ::drawTrajectories(*Engine, TrajectoryOptionsNow());
     }

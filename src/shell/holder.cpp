@@ -240,6 +240,7 @@ void Holder::BuildTimers() {
     SendData = timer("SendData", 300, true);
     UDPKeepAlive = timer("UDPKeepAlive", 1000, false);
     Slewtimer = timer("Slewtimer", 20, false);
+    connect(Slewtimer, &QTimer::timeout, this, [this] { Slewtimer_Timer(); });
     TimeOutTimer = timer("TimeOutTimer", 1000, false);
     Tmr_GGID = timer("Tmr_GGID", 1500, false);
     getgametimer = timer("getgametimer", 2000, false);

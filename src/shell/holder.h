@@ -46,6 +46,7 @@
 #include "shell/game_context.h"
 #include "shell/game_passes.h"
 #include "shell/game_view_drawing.h"
+#include "shell/holder_cameras.h"
 #include "shell/main_loop.h"
 #include "shell/modes.h"
 #include "shell/quitting.h"
@@ -148,6 +149,9 @@ public:
     QTimer* Tmr_GetGalleryID = nullptr;
     QTimer* SendGameTimer = nullptr;
     QTimer* RefocusTimer = nullptr;
+    // Slewtimer's event: in mode 2 the Up and Down keys are dropped from
+    // moving, then the current view's camera slews (holder_cameras.cpp).
+    void Slewtimer_Timer();
 
     // The result server's socket is the link's Winsocket.
     platform::DatagramSocket NewsSocket;
@@ -398,6 +402,7 @@ private:
     RenderTableDrawing tableDrawing_{drawingResources_, tableMarks_};
     GamePasses viewPasses_{drawingResources_, computerHost_.commentary};
     ScorePanel scorePanel_{drawingResources_};
+    HolderCameras cameras_{*this};
     SceneImposters sceneImposters_;
     FrameState frame_;
     std::unique_ptr<PooledTextures> pool_;

@@ -235,4 +235,4 @@ Vec3 HolderAim::PullCameraIn(const CuePose& cue, float back, float height) {
     if (!views) return {};
     return ::PullCameraIn(*views, ShotControl().CameraBallPosition, cue, back, height);
 }
-void HolderAim::SetAimCamPos(const Vec3& eye) { AutoCameraEye = eye; }
+void HolderAim::SetAimCamPos(const Vec3& eye) { AimCamPos = eye; }

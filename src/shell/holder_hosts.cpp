@@ -67,6 +67,7 @@ void Holder::InstallHosts() {
     InstallOpponentCalls(&computerHost_.calls);
     InstallLoadDrawing(&tableDrawing_);
     Boxes().owner = this;
+    viewPasses_.cameras = &cameras_.cameras;
 }
 
 void Holder::RemoveHosts() {

@@ -204,7 +204,7 @@ TEST_F(ViewSetTest, WithNoLayoutFileTheFiveDefaultViewsAreMadeAndSaved) {
     EXPECT_EQ(cue.GetUp().z, 1.0f);
     EXPECT_EQ(cue.fov, kThird);
     EXPECT_EQ(cue.near, 0.05f);
-    EXPECT_EQ(AutoCameraEye.y, -3.0f);
+    EXPECT_EQ(AimCamPos.y, -3.0f);
 
     // Each view where its rectangle says; the Help view in the help frame.
     const QRect overhead = holder->Surf(1)->geometry();

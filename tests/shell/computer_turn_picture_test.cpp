@@ -1,6 +1,7 @@
 // The computer's turn on screen: the main window plays a snooker game in
 // which the computer is on turn, and the views are pictured while its cue
-// moves into line (step 40) and while the power rises (step 80). With
+// moves into line (step 40) and while the power rises (step 80); the Cue
+// Cam glides towards its thinking view meanwhile. With
 // FELTMARK_SHOTS naming a folder the pictures are saved there.
 #include <QDir>
 #include <QImage>
@@ -10,8 +11,11 @@
 #include "foundation/hive.h"
 #include "foundation/log.h"
 #include "input/shot_control_state.h"
+#include "input/update_cue.h"
 #include "opponent/computer_window.h"
 #include "physics/table_state.h"
+#include "engine/view_set.h"
+#include "render/pull_camera_in.h"
 #include "platform/gfx/drawing_area.h"
 #include "platform/system/clock.h"
 #include "rules/referee_state.h"
@@ -62,6 +66,12 @@ public:
         pose.RefPoint = Vec3Sub(white, Vec3Scale(aim, 0.03125f + 0.6f * ShotControl().FullDraw));
         pose.CueVisible = true;
         pose.CueFade = 1;
+        // The cue's tip and butt follow from the aim, as a trial shot's do.
+        const CuePose kept = Cue();
+        Cue() = pose;
+        updatecue(false);
+        pose = Cue();
+        Cue() = kept;
         window.animating = true;
         return pose;
     }
@@ -97,6 +107,11 @@ TEST(ComputerTurnPictureTest, TheCueMovesIntoLineThenThePowerRises) {
         ref.Breakshot = false;
         ref.gameover = false;
         holder.Setmode(110, 1, true);
+        // The guest's shot before this turn left the Cue Cam's eye where the
+        // running shot puts it for a local shooter: behind the white, 0.6 m up.
+        CuePose behind = Cue();
+        behind.Butt = Vec3Sub(Table().Ball(1).Position, Vec3{1, 0, 0});
+        AimCamPos = PullCameraIn(*holder.ViewSet(), Table().Ball(1).Position, behind, 1.0f, 0.6f);
 
         PicturingWindow window(holder);
         PackChooser chooser(window);

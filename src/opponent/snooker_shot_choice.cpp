@@ -137,12 +137,14 @@ public:
         const float R = Physics().BallRadius;
         BestPot best;
         for (int s = 1; s <= spins; ++s) {
-            Cue().Spin = PotSpin(s, R);
             PlayNextQueued();
             for (int i = list.count; i >= 1; --i) {
                 for (int k = 0;; ++k) {
                     const double power = low + k * step;
                     if (power > high + 0.001) break;
+                    // A trial hands the cue back with the spin it read off the lifted cue:
+                    // every trial starts again from its variant's own offset.
+                    Cue().Spin = PotSpin(s, R);
                     bool accepted = false;
                     if (TryPower(list, i, static_cast<float>(power), maxContacts, weight, s, best,
                                  accepted) == StageEnd::Abandoned)

@@ -1,0 +1,233 @@
+// The computer's snooker shot search on the start table with placed balls:
+// which stage plays, the trials each stage asks for, the commentary, the
+// nomination, the skill error and that a search repeats exactly.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "snooker_search_fixture.h"
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+constexpr double kTwoPi = 2 * 3.14159265358979323846;
+
+bool SameBits(const CuePose& a, const CuePose& b) {
+    return std::memcmp(&a.RefPoint, &b.RefPoint, sizeof(Vec3)) == 0 &&
+           std::memcmp(&a.Tip, &b.Tip, sizeof(Vec3)) == 0 &&
+           std::memcmp(&a.Butt, &b.Butt, sizeof(Vec3)) == 0 &&
+           std::memcmp(&a.Spin, &b.Spin, sizeof(Vec2)) == 0;
+}
+
+bool Limits(const TrialRecord& t, int cue, int object) {
+    return t.maxCueCushions == cue && t.maxObjectCushions == object;
+}
+
+class SnookerShotChoiceTest : public ::testing::Test, protected SnookerSearchFixture {
+protected:
+    // Reds 2 .. 1 + onSpots on their spots, the rest potted: the pack is
+    // 100 x (15 - onSpots) / 15 developed.
+    void RedsOnSpots(int onSpots) {
+        for (int i = 2; i <= 1 + onSpots; ++i) Place(i, Ball(i).Spot.x, Ball(i).Spot.y);
+    }
+    // The direction the pose strikes the white in.
+    Vec3 StrikeDirection(const CuePose& pose) {
+        Vec3 d = Vec3Sub(Ball(1).Position, pose.RefPoint);
+        d.z = 0;
+        return Vec3Normalize(d);
+    }
+};
+
+TEST_F(SnookerShotChoiceTest, OnlyProAndMasterRollUpOnAColourWhileThePackIsTight) {
+    struct Case {
+        int level;
+        int16_t ballOn;
+        int onSpots;  // 5: 67 developed, 4: 73
+        bool rollsUp;
+    } cases[] = {
+        {1, kBallOnAnyColour, 5, false}, {2, kBallOnAnyColour, 5, false},
+        {3, kBallOnAnyColour, 5, false}, {4, kBallOnAnyColour, 5, true},
+        {5, kBallOnAnyColour, 5, true},  {5, kBallOnAnyRed, 5, false},
+        {5, kBallOnAnyColour, 4, false},
+    };
+    for (const Case& c : cases) {
+        const std::string name = "level " + std::to_string(c.level) + " on " +
+                                 std::to_string(c.ballOn) + " reds " + std::to_string(c.onSpots);
+        Position(c.level, c.ballOn, {{kPink, {-0.5f, 0.3f, 0}}, {kBlack, {-0.2f, -0.4f, 0}}}, -1.2f, 0);
+        RedsOnSpots(c.onSpots);
+        computerUi.quit = true;  // the turn is stopped at the first pot or safety trial
+        const CuePose pose = Search();
+        EXPECT_TRUE(IsEmptyPose(pose)) << name;
+
+        std::vector<float> powers;
+        for (const TrialRecord& t : trials) {
+            if (!(t.maxCueCushions == 1 && t.maxObjectCushions == 1 && t.maxContacts == 1)) break;
+            EXPECT_EQ(t.tolerance, 0.05f) << name;
+            powers.push_back(t.power);
+        }
+        if (!c.rollsUp) {
+            EXPECT_FALSE(Lines().contains(QStringLiteral("rolling up"))) << name;
+            EXPECT_TRUE(powers.empty()) << name;
+            continue;
+        }
+        EXPECT_EQ(Lines().mid(0, 3), (QStringList{QStringLiteral("rolling up"),
+                                                  QStringLiteral("Snooker behind Pink"),
+                                                  QStringLiteral("Snooker behind Black")}))
+            << name;
+        // Both colours in the open, five soft powers each, none leaving a snooker.
+        const float want[] = {0.03f, 0.055f, 0.08f, 0.105f, 0.13f};
+        ASSERT_EQ(powers.size(), 10u) << name;
+        for (size_t k = 0; k < powers.size(); ++k) EXPECT_EQ(powers[k], want[k % 5]) << name << k;
+    }
+}
+
+TEST_F(SnookerShotChoiceTest, NeedingSnookersSkipsThePotsUnlessTheFrameIsHopeless) {
+    // A red on to the head's +y corner; 15 points left (the red and the black).
+    struct Case {
+        int16_t theirScore;
+        bool pots;
+    } cases[] = {{10, true}, {30, false}, {35, false}, {36, true}, {80, true}};
+    for (const Case& c : cases) {
+        Position(1, kBallOnAnyRed, {{2, {1.475f, 0.569f, 0}}, {kBlack, {1.2f, -0.3f, 0}}}, 1.075f, 0.169f);
+        P(1).Score = c.theirScore;
+        const CuePose pose = Search();
+        int potTrials = 0;
+        for (const TrialRecord& t : trials) potTrials += Limits(t, 3, 3) && t.tolerance == 0.05f;
+        EXPECT_EQ(Lines().value(1).startsWith(QStringLiteral("Potting Red 1")), c.pots) << c.theirScore << qPrintable(Lines().join(QStringLiteral(" / ")));
+        EXPECT_EQ(potTrials > 0, c.pots) << c.theirScore;
+        EXPECT_FALSE(IsEmptyPose(pose));
+    }
+}
+
+TEST_F(SnookerShotChoiceTest, PotTrialsRunSpinThenCandidateThenPowerUpwards) {
+    struct Case {
+        int level;
+        int spins;
+        std::vector<float> powers;
+    } cases[] = {
+        {1, 1, {0.2f, 0.4f, 0.6f, 0.8f}},
+        {2, 1, {0.1f, 0.25f, 0.4f, 0.55f, 0.7f}},
+        {3, 3, {0.1f, 0.25f, 0.4f, 0.55f, 0.7f}},
+        {4, 5, {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f}},
+        {5, 5, {0.1f, 0.25f, 0.4f, 0.55f, 0.7f}},
+    };
+    const float R = 0.03125f;
+    for (const Case& c : cases) {
+        // Two reds each with a pot; the pack wide open, so a pot is taken early
+        // only with position on the black.
+        Position(c.level, kBallOnAnyRed,
+                 {{2, {1.475f, 0.569f, 0}}, {3, {-1.3f, -0.5f, 0}}, {kBlack, {1.2f, -0.3f, 0}}}, 1.075f,
+                 0.169f);
+        Search();
+        const Vec2 spins[] = {{0, 0}, {0, 0.25f * R}, {0, -0.25f * R}, {-0.25f * R, 0}, {0.25f * R, 0}};
+        // Walk the pot trials: each first trial is the next power of its
+        // (spin, candidate) run; a counting pot is retried at once with the
+        // white held to two cushions.
+        int spin = 0;
+        size_t k = 0;
+        Vec3 aim{};
+        bool first = true;
+        for (size_t n = 0; n < trials.size(); ++n) {
+            const TrialRecord& t = trials[n];
+            if (!Limits(t, 3, 3) && !Limits(t, 2, 3)) break;  // the pot stage is over
+            EXPECT_EQ(t.maxContacts, 2) << c.level;  // four balls, half of them
+            EXPECT_EQ(t.tolerance, 0.05f);
+            if (Limits(t, 2, 3)) {
+                const TrialRecord& before = trials[n - 1];
+                EXPECT_TRUE(Limits(before, 3, 3) && !before.fouled && before.outcome == 0 &&
+                            before.shotPoints > 0)
+                    << c.level << " trial " << n;
+                EXPECT_EQ(t.power, before.power);
+                continue;
+            }
+            const bool sameRun = !first && k < c.powers.size() && t.aim.x == aim.x && t.aim.y == aim.y;
+            if (!sameRun) {
+                if (!first) EXPECT_EQ(k, c.powers.size()) << c.level << " trial " << n << " cut a run short";
+                k = 0;
+                aim = t.aim;
+                if (t.spin.x != spins[spin].x || t.spin.y != spins[spin].y) ++spin;
+            }
+            first = false;
+            ASSERT_LT(spin, c.spins) << c.level;
+            EXPECT_EQ(t.spin.x, spins[spin].x) << c.level << " trial " << n;
+            EXPECT_EQ(t.spin.y, spins[spin].y) << c.level << " trial " << n;
+            ASSERT_LT(k, c.powers.size()) << c.level;
+            EXPECT_EQ(t.power, c.powers[k]) << c.level << " trial " << n;
+            ++k;
+        }
+        EXPECT_FALSE(first) << c.level;
+    }
+}
+
+TEST_F(SnookerShotChoiceTest, APotIsAnnouncedAndOnlyTheBreakGoesUnspoiled) {
+    struct Case {
+        const char* name;
+        int16_t ballOn;
+        int ball;
+        bool breakShot;
+        const char* line;
+    } cases[] = {
+        {"a red", kBallOnAnyRed, 2, false, "Potting Red 1 to leave Red 140 on "},
+        {"the black alone", kBlack, kBlack, false, "Potting the black"},
+        {"a red on the break", kBallOnAnyRed, 2, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        Position(1, c.ballOn, {{c.ball, {1.475f, 0.569f, 0}}}, 1.075f, 0.169f);
+        if (c.ball != kBlack) Place(kBlack, 1.2f, -0.3f);
+        ctx.referee.Breakshot = c.breakShot;
+        const CuePose pose = Search();
+        if (c.line)
+            EXPECT_EQ(Lines(), (QStringList{QStringLiteral("Potting"), QString::fromLatin1(c.line)})) << c.name;
+        // The live cue holds the choice before the error.
+        EXPECT_EQ(SameBits(pose, ctx.cuePose), c.breakShot) << c.name;
+        EXPECT_TRUE(pose.CueVisible);
+        EXPECT_EQ(pose.CueFade, 1.0f);
+        if (c.line) EXPECT_GT(Vec3Dot(StrikeDirection(ctx.cuePose), Vec3Normalize({0.4f, 0.4f, 0})), 0.99f) << c.name;
+    }
+}
+
+TEST_F(SnookerShotChoiceTest, ASnookeredComputerEscapesWithoutTryingSnookers) {
+    // The only red behind a wall of colours.
+    Position(1, kBallOnAnyRed,
+             {{2, {-1.2f, 0, 0}}, {kYellow, {0.3f, 0, 0}}, {kGreen, {0.3f, 0.07f, 0}}, {kBrown, {0.3f, -0.07f, 0}}},
+             1.0f, 0);
+    Search();
+    const QStringList lines = Lines();
+    EXPECT_EQ(lines.mid(0, 2), (QStringList{QStringLiteral("Potting"), QStringLiteral("=Escaping")}));
+    for (const TrialRecord& t : trials) EXPECT_TRUE(Limits(t, 3, 3) && t.maxContacts == 10);
+}
+
+TEST_F(SnookerShotChoiceTest, WhenEveryEscapeFoulsTheFirstIsPlayed) {
+    // On a red with none left: every trial hits a colour or nothing.
+    Position(3, kBallOnAnyRed, {{kPink, {0.5f, 0.2f, 0}}, {kBlack, {1.3f, -0.3f, 0}}}, -0.5f, 0);
+    Search();
+    EXPECT_EQ(Lines(), (QStringList{QStringLiteral("Potting"), QStringLiteral("=Escaping"),
+                                    QStringLiteral("=Stuck")}));
+    // Five attempts all round: 51 directions, then 101, at rising power, no
+    // spin, limits 3 / 3 / 10, no tolerance; each attempt starts at a random
+    // angle and steps by a whole turn over its count.
+    ASSERT_EQ(trials.size(), 51u + 4 * 101u);
+    size_t n = 0;
+    for (int attempt = 1; attempt <= 5; ++attempt) {
+        const int count = attempt == 1 ? 50 : 100;
+        const double theta0 = std::atan2(trials[n].aim.x, trials[n].aim.y);
+        for (int j = 0; j <= count; ++j, ++n) {
+            const TrialRecord& t = trials[n];
+            EXPECT_TRUE(t.fouled);
+            EXPECT_EQ(t.power, static_cast<float>(0.15 * attempt + 0.1)) << attempt;
+            EXPECT_EQ(t.spin.x, 0.0f);
+            EXPECT_EQ(t.spin.y, 0.0f);
+            EXPECT_TRUE(Limits(t, 3, 3) && t.maxContacts == 10 && t.tolerance == 0);
+            const double theta = theta0 + j * kTwoPi / count;
+            EXPECT_NEAR(t.aim.x, std::sin(theta), 1e-5) << attempt << " " << j;
+            EXPECT_NEAR(t.aim.y, std::cos(theta), 1e-5) << attempt << " " << j;
+        }
+    }
+    // The live cue (the choice before the error) strikes along the first trial.
+    EXPECT_GT(Vec3Dot(StrikeDirection(ctx.cuePose), trials[0].aim), 0.9999f);
+    EXPECT_EQ(ctx.computer.LastShotKind, 2);
+}
+
+}  // namespace

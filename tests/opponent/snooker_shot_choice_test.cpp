@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <map>
 
 #include "snooker_search_fixture.h"
 
@@ -168,16 +169,22 @@ TEST_F(SnookerShotChoiceTest, APotIsAnnouncedAndOnlyTheBreakGoesUnspoiled) {
         int ball;
         bool breakShot;
         const char* line;
+        bool freeBall = false;
     } cases[] = {
         {"a red", kBallOnAnyRed, 2, false, "Potting Red 1 to leave Red 140 on "},
         {"the black alone", kBlack, kBlack, false, "Potting the black"},
         {"a red on the break", kBallOnAnyRed, 2, true, nullptr},
+        {"a free ball handed on", kBallOnAnyRed, 2, false, "Potting Red 1 to leave Red 140 on ", true},
     };
     for (const Case& c : cases) {
         Position(1, c.ballOn, {{c.ball, {1.475f, 0.569f, 0}}}, 1.075f, 0.169f);
         if (c.ball != kBlack) Place(kBlack, 1.2f, -0.3f);
         ctx.referee.Breakshot = c.breakShot;
+        // The computer declines a free ball and plays the ball on.
+        ctx.referee.FreeBallFlag = c.freeBall;
         const CuePose pose = Search();
+        EXPECT_FALSE(ctx.referee.FreeBallFlag) << c.name;
+        EXPECT_EQ(ctx.referee.NominatedBall, 0) << c.name;
         if (c.line)
             EXPECT_EQ(Lines(), (QStringList{QStringLiteral("Potting"), QString::fromLatin1(c.line)})) << c.name;
         // The live cue holds the choice before the error.
@@ -228,6 +235,118 @@ TEST_F(SnookerShotChoiceTest, WhenEveryEscapeFoulsTheFirstIsPlayed) {
     // The live cue (the choice before the error) strikes along the first trial.
     EXPECT_GT(Vec3Dot(StrikeDirection(ctx.cuePose), trials[0].aim), 0.9999f);
     EXPECT_EQ(ctx.computer.LastShotKind, 2);
+}
+
+// A break-off with the white brought up to 1 m from the rack, so that the
+// break's soft powers reach it.
+class SnookerBreakTest : public SnookerShotChoiceTest {
+protected:
+    void BreakOff(int level, const QString& venue = QString()) {
+        NewGame(kFullSnooker, 2, true);
+        ctx.referee.Breakshot = true;
+        ctx.referee.CurrentPlayer = 2;
+        ctx.referee.CurrentGame.Venue = venue;
+        ctx.computer.InComputerGo = true;
+        Place(1, 0.0f, 0.3f);
+        P(2).BallOn = kBallOnAnyRed;
+        Level(level);
+        Seed(7);
+        Search();
+    }
+};
+
+TEST_F(SnookerBreakTest, NoviceAndAmateurTakeTheFirstSafeTrialProAndClubOnlyOffTwoCushions) {
+    struct Case {
+        int level;
+        bool firstSafeEnds;
+    } cases[] = {{1, true}, {2, true}, {3, false}, {4, false}};
+    for (const Case& c : cases) {
+        BreakOff(c.level);
+        size_t first = trials.size();
+        for (size_t n = 0; n < trials.size() && first == trials.size(); ++n) {
+            const TrialRecord& t = trials[n];
+            if (Limits(t, 5, 2) && t.outcome == 0 && !t.fouled && t.potValue == 0) first = n;
+        }
+        ASSERT_LT(first, trials.size()) << c.level;
+        EXPECT_EQ(Lines().last(), QStringLiteral("playing safe")) << c.level;
+        // The first safe trial is the choice either way.
+        EXPECT_GT(Vec3Dot(StrikeDirection(ctx.cuePose), trials[first].aim), 0.9999f) << c.level;
+        if (c.firstSafeEnds) {
+            EXPECT_EQ(trials.size(), first + 1) << c.level;
+            continue;
+        }
+        EXPECT_GT(trials.size(), first + 1) << c.level;
+        // None of the safe trials left the white off exactly two cushions.
+        for (const TrialRecord& t : trials)
+            if (t.outcome == 0 && !t.fouled && t.potValue == 0) EXPECT_NE(t.cueCushions, 2) << c.level;
+    }
+}
+
+TEST_F(SnookerBreakTest, AClassicTableMakesTheTopLevelsBreakHarder) {
+    struct Case {
+        int level;
+        const char* venue;
+        double low, high;
+    } cases[] = {
+        {4, "Old Classic Hall.scn", 0.55, 0.8}, {5, "old CLASSIC.scn", 0.55, 0.8},
+        {4, "Snooker7.scn", 0.35, 0.45},        {5, "", 0.35, 0.45},
+    };
+    for (const Case& c : cases) {
+        BreakOff(c.level, QString::fromLatin1(c.venue));
+        std::vector<float> powers;
+        for (const TrialRecord& t : trials) {
+            if (!Limits(t, 5, 2) || t.maxContacts != 30) continue;
+            if (powers.empty() || t.power > powers.back()) powers.push_back(t.power);
+            else break;  // the next sweep starts again at the low end
+        }
+        ASSERT_FALSE(powers.empty()) << c.venue;
+        // A random start in the first tenth, then steps of 0.025 to the top.
+        EXPECT_GE(powers.front(), c.low) << c.venue;
+        EXPECT_LT(powers.front(), c.low + 0.1) << c.venue;
+        for (size_t k = 0; k < powers.size(); ++k)
+            EXPECT_NEAR(powers[k], powers.front() + 0.025 * k, 1e-6) << c.venue << k;
+        EXPECT_LE(powers.back(), c.high + 0.001) << c.venue;
+        EXPECT_GT(powers.back() + 0.025, c.high + 0.001) << c.venue;
+    }
+}
+
+TEST_F(SnookerShotChoiceTest, TheSameSearchRepeatsExactly) {
+    // A Master snookered on the colours: the escape draws random angles,
+    // the error draws twice, and the escape's ball is nominated.
+    auto position = [this] {
+        Position(5, kBallOnAnyColour,
+                 {{2, {0.45f, 0, 0}}, {3, {0.45f, 0.07f, 0}}, {4, {0.45f, -0.07f, 0}}, {kPink, {0.2f, 0.1f, 0}}},
+                 0.6f, 0);
+        ctx.computer.LastShotKind = 1;
+        ctx.computer.TrialCounter = 3;
+    };
+    struct Run {
+        CuePose pose;
+        int16_t nominated;
+        QStringList lines;
+        size_t trials;
+        float next;
+    };
+    auto run = [&] {
+        position();
+        Run r{Search(), ctx.referee.NominatedBall, Lines(), trials.size(), 0};
+        r.next = Rnd();
+        return r;
+    };
+    const Run first = run();
+    EXPECT_EQ(first.nominated, kPink) << qPrintable(first.lines.join(QStringLiteral(" / ")));
+    EXPECT_TRUE(first.lines.contains(QStringLiteral("=Escaping")));
+    const Run again = run();
+    Position(1, kBallOnAnyRed, {{2, {1.475f, 0.569f, 0}}}, 1.075f, 0.169f);  // another search between
+    Search();
+    const Run after = run();
+    for (const Run* r : {&again, &after}) {
+        EXPECT_TRUE(SameBits(r->pose, first.pose));
+        EXPECT_EQ(r->nominated, first.nominated);
+        EXPECT_EQ(r->lines, first.lines);
+        EXPECT_EQ(r->trials, first.trials);
+        EXPECT_EQ(r->next, first.next);  // as many draws
+    }
 }
 
 }  // namespace

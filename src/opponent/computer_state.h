@@ -39,6 +39,8 @@ struct ComputerState {
     // Where the last trial left the cue ball, and how developed the pack was.
     Vec3 TrialCueBallEnd;
     int16_t TrialPotDevelopment = 0;
+    // Ticks the last trial ran.
+    int32_t TrialTicks = 0;
     // A trial stops after this many seconds of play (times CyclesPerSecond
     // ticks), however the balls still move; twice the longest real shot.
     int32_t TrialCapSeconds = 120;

@@ -256,7 +256,8 @@ int32_t tryago(int16_t maxCueCushions, int16_t maxObjectCushions, int16_t maxCon
 
         step = 2;
         const int32_t cap = Computer().TrialCapSeconds * Physics().CyclesPerSecond;
-        for (int32_t tick = 0;; ++tick) {
+        int32_t& tick = Computer().TrialTicks;
+        for (tick = 0;; ++tick) {
             if (tick >= cap) {
                 outcome = 4;
                 ref.ShotFouled = true;

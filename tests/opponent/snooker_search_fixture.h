@@ -4,6 +4,7 @@
 // seeded, and every trial of a search recorded.
 #include <vector>
 
+#include "foundation/log.h"
 #include "foundation/random.h"
 #include "opponent/computer_state.h"
 #include "opponent/snooker_shot_choice.h"
@@ -52,6 +53,11 @@ protected:
         for (const auto& [i, p] : balls) Place(i, p.x, p.y);
         Place(1, white_x, white_y);
         ctx.physics.SelectedCueBall = 1;
+        // The cue the program makes at start-up.
+        ctx.cuePose.TipRadius = 0.006f;
+        ctx.cuePose.ProfileRadii = {0.006f, 0.0062f, 0.017f};
+        ctx.cuePose.ButtRadius = 0.018f;
+        ctx.cuePose.CueLength = 1.6f;
         P(2).BallOn = ballOn;
         Level(level);
         Seed(7);
@@ -65,6 +71,7 @@ protected:
         SetRandomSource(&rng);
     }
     CuePose Search() {
+        errorsBefore = ErrorFormText().size();
         trials.clear();
         computerUi.commentary.clear();
         return ChooseSnookerShot();
@@ -80,7 +87,11 @@ protected:
         return out;
     }
 
+    // Errors reported since the last search began.
+    QString Errors() const { return ErrorFormText().mid(errorsBefore); }
+
     ThinkingTickWindow tick;
+    qsizetype errorsBefore = 0;
     RandomSource rng;
     std::vector<TrialRecord> trials;
 };

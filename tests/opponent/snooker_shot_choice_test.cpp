@@ -60,7 +60,7 @@ TEST_F(SnookerShotChoiceTest, OnlyProAndMasterRollUpOnAColourWhileThePackIsTight
         RedsOnSpots(c.onSpots);
         computerUi.quit = true;  // the turn is stopped at the first pot or safety trial
         const CuePose pose = Search();
-        EXPECT_TRUE(IsEmptyPose(pose)) << name;
+        EXPECT_EQ(Errors(), QString()) << name;
 
         std::vector<float> powers;
         for (const TrialRecord& t : trials) {
@@ -69,6 +69,7 @@ TEST_F(SnookerShotChoiceTest, OnlyProAndMasterRollUpOnAColourWhileThePackIsTight
             powers.push_back(t.power);
         }
         if (!c.rollsUp) {
+            EXPECT_TRUE(IsEmptyPose(pose)) << name;
             EXPECT_FALSE(Lines().contains(QStringLiteral("rolling up"))) << name;
             EXPECT_TRUE(powers.empty()) << name;
             continue;
@@ -77,10 +78,16 @@ TEST_F(SnookerShotChoiceTest, OnlyProAndMasterRollUpOnAColourWhileThePackIsTight
                                                   QStringLiteral("Snooker behind Pink"),
                                                   QStringLiteral("Snooker behind Black")}))
             << name;
-        // Both colours in the open, five soft powers each, none leaving a snooker.
+        // Both colours in the open, five soft powers each, until one leaves
+        // the opponent no ball on to see: that one is played.
         const float want[] = {0.03f, 0.055f, 0.08f, 0.105f, 0.13f};
-        ASSERT_EQ(powers.size(), 10u) << name;
+        ASSERT_LE(powers.size(), 10u) << name;
         for (size_t k = 0; k < powers.size(); ++k) EXPECT_EQ(powers[k], want[k % 5]) << name << k;
+        const TrialRecord& last = trials[powers.size() - 1];
+        const bool snookered = last.outcome == 0 && last.canSee == 0;
+        EXPECT_EQ(!IsEmptyPose(pose), snookered) << name;
+        if (!snookered) EXPECT_EQ(powers.size(), 10u) << name;
+        else EXPECT_GT(Vec3Dot(StrikeDirection(ctx.cuePose), last.aim), 0.9999f) << name;
     }
 }
 
@@ -183,6 +190,7 @@ TEST_F(SnookerShotChoiceTest, APotIsAnnouncedAndOnlyTheBreakGoesUnspoiled) {
         // The computer declines a free ball and plays the ball on.
         ctx.referee.FreeBallFlag = c.freeBall;
         const CuePose pose = Search();
+        EXPECT_EQ(Errors(), QString()) << c.name;
         EXPECT_FALSE(ctx.referee.FreeBallFlag) << c.name;
         EXPECT_EQ(ctx.referee.NominatedBall, 0) << c.name;
         if (c.line)
@@ -212,6 +220,7 @@ TEST_F(SnookerShotChoiceTest, WhenEveryEscapeFoulsTheFirstIsPlayed) {
     Search();
     EXPECT_EQ(Lines(), (QStringList{QStringLiteral("Potting"), QStringLiteral("=Escaping"),
                                     QStringLiteral("=Stuck")}));
+    EXPECT_EQ(Errors(), QString());
     // Five attempts all round: 51 directions, then 101, at rising power, no
     // spin, limits 3 / 3 / 10, no tolerance; each attempt starts at a random
     // angle and steps by a whole turn over its count.

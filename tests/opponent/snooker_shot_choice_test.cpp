@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstring>
 #include <map>
 
+#include "rules/cue_ball_paths.h"
 #include "snooker_search_fixture.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -244,6 +246,50 @@ TEST_F(SnookerShotChoiceTest, WhenEveryEscapeFoulsTheFirstIsPlayed) {
     // The live cue (the choice before the error) strikes along the first trial.
     EXPECT_GT(Vec3Dot(StrikeDirection(ctx.cuePose), trials[0].aim), 0.9999f);
     EXPECT_EQ(ctx.computer.LastShotKind, 2);
+}
+
+TEST_F(SnookerShotChoiceTest, TheSafetySweepStepsItsContactsAcrossTheBallAtEachPower) {
+    // Needing snookers, an Amateur goes on sweeping until the opponent sees no ball on.
+    Position(2, kBallOnAnyRed, {{2, {1.475f, 0.569f, 0}}, {kBlack, {1.2f, -0.3f, 0}}}, 1.075f, 0.169f);
+    P(1).Score = 30;
+    Search();
+    EXPECT_EQ(Errors(), QString());
+    EXPECT_EQ(Lines().mid(0, 3), (QStringList{QStringLiteral("Potting"), QStringLiteral("=Snookering"),
+                                              QStringLiteral("Snookering off Red 1")}));
+    // Amateur: K 1.97 radii, four steps across; the pack fully developed:
+    // powers 0.05 to 0.3, ten contacts (0.7 of the reds).
+    const float R = ctx.physics.BallRadius;
+    const Vec3 white = Ball(1).Position;
+    const Vec3 red = Ball(2).Position;
+    std::vector<Vec3> aims;
+    for (int j = 0; j <= 4; ++j) {
+        const double f = -1.97 + j * (2 * 1.97 / 4);
+        aims.push_back(Vec3Normalize(Vec3Sub(SideOffsetPoint(white, red, static_cast<float>(f * R)), white)));
+    }
+    const std::vector<float> powers = {0.05f, 0.1f, 0.15f, 0.2f, 0.25f, 0.3f};
+    int lastPower = -1, lastOffset = -1, sweeps = 0;
+    size_t safety = 0;
+    for (const TrialRecord& t : trials) {
+        if (!Limits(t, 3, 2)) continue;
+        ++safety;
+        EXPECT_EQ(t.maxContacts, 10);
+        EXPECT_EQ(t.tolerance, 0.05f);
+        const auto p = std::find(powers.begin(), powers.end(), t.power) - powers.begin();
+        ASSERT_LT(p, static_cast<long>(powers.size())) << t.power;
+        int j = 0;
+        while (j < 5 && Vec3Dot(t.aim, aims[static_cast<size_t>(j)]) < 0.999999f) ++j;
+        ASSERT_LT(j, 5) << "an aim off the sweep";
+        if (p == lastPower) {
+            EXPECT_GT(j, lastOffset) << "offsets run from one side to the other";
+        } else {
+            EXPECT_TRUE(p > lastPower || p == 0 || lastPower == -1) << "powers run upwards";
+            if (p < lastPower) ++sweeps;
+        }
+        lastPower = static_cast<int>(p);
+        lastOffset = j;
+    }
+    EXPECT_GT(safety, 5u);
+    EXPECT_LE(sweeps, 1);  // one ball, passes -1 and +1
 }
 
 // A break-off with the white brought up to 1 m from the rack, so that the

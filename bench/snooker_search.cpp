@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "foundation/log.h"
+#include "foundation/settings_table.h"
 #include "foundation/random.h"
 #include "opponent/computer_state.h"
 #include "opponent/computer_turn.h"
@@ -28,6 +29,7 @@
 #include "rules/game_menus.h"
 #include "rules/players.h"
 #include "rules/rules_window.h"
+#include "rules/start_game.h"
 #include "shell/game_context.h"
 #include "support/start_table_shots.h"
 
@@ -73,8 +75,8 @@ const Position kPositions[] = {
     // A red a foot from the foot's -y corner, the white straight behind it.
     {"pot", {{1, -1.075f, -0.169f}, {2, -1.475f, -0.569f}, {5, 0.6f, 0.5f}, {9, 0.2f, -0.55f}},
      {3, 4, 6}},
-    // The pack still closed; the white on the baulk cushion.
-    {"safety", {{1, -1.70f, 0.35f}}, {}},
+    // The pack still closed, the pink moved out of its way; the white in baulk.
+    {"safety", {{1, -1.2f, 0.5f}, {21, 1.6f, -0.7f}}, {}},
     // The white right behind the black: every red hidden.
     {"escape", {{1, 1.60f, 0.0f}}, {}},
 };
@@ -87,12 +89,18 @@ struct SearchGame {
         QDir().mkpath(ctx.foundation.temppath);
         InstallTickWindow(&window);
         InstallComputerWindow(&commentary);
+        ResetDefaultSettings(true);
         setupplayers();
-        ctx.referee.CurrentPlayer = 2;
-        ctx.referee.CurrentGame.GameType = kFullSnooker;
         loaded = dir.isValid() &&
-                 CopyBuiltTable(QStringLiteral(FELTMARK_BUILT_DATA_DIR "/"), ctx.foundation.ProgramFolder) &&
-                 Load(ctx.foundation.ProgramFolder);
+                 CopyBuiltTable(QStringLiteral(FELTMARK_BUILT_DATA_DIR "/"), ctx.foundation.ProgramFolder);
+        // A game against the computer on the start table, as the program starts one.
+        ctx.referee.CurrentGame.GameType = kFullSnooker;
+        ctx.referee.CurrentGame.OpponentID = 3;
+        ctx.referee.IAmPlayer = 1;
+        ctx.referee.Player(2).IsComputer = true;
+        StartGame(QString(), QStringLiteral("Ann"), QStringLiteral("Bob"), 2);
+        loaded = loaded && ctx.table.NumBalls == 22;
+        ctx.referee.CurrentPlayer = 2;
         ctx.physics.AccuratePhysics = true;
         // The cue the program makes at start-up.
         ctx.cuePose.TipRadius = 0.006f;
@@ -199,7 +207,8 @@ void BM_SnookerSearch(benchmark::State& state, const Position& position, int lev
     state.counters["trials/turn"] = static_cast<double>(trials) / turns;
     state.counters["ticks/trial"] = trials ? static_cast<double>(ticks) / trials : 0;
     state.counters["cores"] = std::thread::hardware_concurrency();
-    state.SetLabel(chosen.lines.join(QStringLiteral(" / ")).left(120).toStdString());
+    // The stage's heading and how it ended.
+    state.SetLabel((chosen.lines.first() + QStringLiteral(" .. ") + chosen.lines.last()).toStdString());
 }
 
 void Register() {

@@ -292,6 +292,30 @@ TEST_F(SnookerShotChoiceTest, TheSafetySweepStepsItsContactsAcrossTheBallAtEachP
     EXPECT_LE(sweeps, 1);  // one ball, passes -1 and +1
 }
 
+TEST_F(SnookerShotChoiceTest, APotThatDropsAnotherBallIsNotTaken) {
+    // The red on to the corner as before; a second red hangs over the foot's
+    // -y corner pocket and drops during every trial.
+    struct Case {
+        bool hanging;
+        bool potted;
+    } cases[] = {{false, true}, {true, false}};
+    for (const Case& c : cases) {
+        Position(1, kBallOnAnyRed, {{2, {1.475f, 0.569f, 0}}, {kBlack, {1.2f, -0.3f, 0}}}, 1.075f, 0.169f);
+        if (c.hanging) {
+            Place(3, ctx.table.Pockets[1].Centre.x, ctx.table.Pockets[1].Centre.y);
+            Ball(3).AtRest = false;
+            Ball(3).Supported = false;
+        }
+        Search();
+        EXPECT_EQ(Errors(), QString());
+        EXPECT_EQ(Lines().value(1).startsWith(QStringLiteral("Potting Red 1")), c.potted)
+            << c.hanging << qPrintable(Lines().join(QStringLiteral(" / ")));
+        bool strayDropped = false;
+        for (const TrialRecord& t : trials) strayDropped = strayDropped || (Limits(t, 3, 3) && t.shotPoints > 1);
+        if (c.hanging) EXPECT_TRUE(strayDropped) << "the hanging red never dropped";
+    }
+}
+
 // A break-off with the white brought up to 1 m from the rack, so that the
 // break's soft powers reach it.
 class SnookerBreakTest : public SnookerShotChoiceTest {

@@ -3,6 +3,7 @@
 // context owns one and installs it; code reaches it through Computer().
 #include <cstdint>
 
+#include "input/cue_pose.h"
 #include "physics/referee_link.h"
 #include "platform/gfx/d3dx_types.h"
 #include "rules/ball_in_hand.h"
@@ -23,6 +24,11 @@ struct ComputerState {
     // The kind of the previous computer shot (0 pot, 1 safety, 2 escape).
     int32_t LastShotKind = 0;
 
+    // The best strike a shot search has found so far. It lives on from turn
+    // to turn; a stage marks that nothing is chosen yet by clearing its
+    // RefPoint to (0, 0, 0).
+    CuePose ChosenPose;
+
     // The cue ball's position when the turn began and when the chosen shot
     // is shown: the thinking camera's two watch points.
     Vec3 ThinkStartWhite;
@@ -33,6 +39,8 @@ struct ComputerState {
     // Where the last trial left the cue ball, and how developed the pack was.
     Vec3 TrialCueBallEnd;
     int16_t TrialPotDevelopment = 0;
+    // Ticks the last trial ran.
+    int32_t TrialTicks = 0;
     // A trial stops after this many seconds of play (times CyclesPerSecond
     // ticks), however the balls still move; twice the longest real shot.
     int32_t TrialCapSeconds = 120;

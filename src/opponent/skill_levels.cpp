@@ -48,10 +48,7 @@ struct Spread {
 // The aim spread and the power bounds of the first ticked skill item.
 Spread SkillSpread(double d, bool& chosen) {
     RefereeState& ref = Referee();
-    const QStringList items = SkillMenuItems();
-    int ticked = 0;
-    for (int i = 0; i < items.size() && ticked == 0; ++i)
-        if (RulesUi().MenuChecked(items[i])) ticked = i + 1;
+    const int ticked = TickedSkillLevel();
     chosen = ticked != 0;
     Spread s;
     double k = 0;
@@ -71,6 +68,13 @@ Spread SkillSpread(double d, bool& chosen) {
 }
 
 }  // namespace
+
+int16_t TickedSkillLevel() {
+    const QStringList items = SkillMenuItems();
+    for (int i = 0; i < items.size(); ++i)
+        if (RulesUi().MenuChecked(items[i])) return static_cast<int16_t>(i + 1);
+    return 0;
+}
 
 void MnuNovice_Click() { SkillClicked(1, false, false); }
 void MnuAmateur_Click() { SkillClicked(2, false, false); }

@@ -14,6 +14,16 @@ void MnuClub_Click();
 void MnuPro_Click();
 void MnuMaster_Click();
 
+// The skill levels as the items tick them.
+constexpr int16_t kNovice = 1;
+constexpr int16_t kAmateur = 2;
+constexpr int16_t kClub = 3;
+constexpr int16_t kPro = 4;
+constexpr int16_t kMaster = 5;
+
+// The level of the first ticked skill item (kNovice..kMaster), 0 when none is ticked.
+int16_t TickedSkillLevel();
+
 // How hard the shot of the live cue and guide is, 0 to 2: the break so far,
 // the distance to the first ball the guide meets, side and top or back
 // spin, the butt out over the rail and the cue's elevation.

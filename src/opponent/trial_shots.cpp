@@ -86,12 +86,19 @@ void AdvanceBallOn(PlayerRecord& player) {
     }
 }
 
+std::function<void(const TrialRecord&)>& Watcher() {
+    static std::function<void(const TrialRecord&)> watcher;
+    return watcher;
+}
+
 QString StepError(const ProgramError& e, int step, const char* procedure) {
     return e.Description() + QStringLiteral(" at ") + QString::number(step) +
            QStringLiteral(" of ") + QLatin1String(procedure);
 }
 
 }  // namespace
+
+void WatchTrials(std::function<void(const TrialRecord&)> watcher) { Watcher() = std::move(watcher); }
 
 int32_t tryshot(const Vec3& aim, float power, int16_t maxCueCushions, int16_t maxObjectCushions,
                 int16_t maxContacts, int16_t& canSee, int16_t& potValue, float tolerance,
@@ -100,6 +107,7 @@ int32_t tryshot(const Vec3& aim, float power, int16_t maxCueCushions, int16_t ma
     int32_t outcome = 0;
     bool kept = false;
     HiddenState hidden;
+    TrialRecord record{aim, power, Cue().Spin, maxCueCushions, maxObjectCushions, maxContacts, tolerance};
     CuePose keptPose;
     bool poseKept = false;
     try {
@@ -204,6 +212,15 @@ int32_t tryshot(const Vec3& aim, float power, int16_t maxCueCushions, int16_t ma
         kept = false;
 
         step = 15;
+        if (Watcher()) {
+            record.outcome = outcome;
+            record.fouled = ref.ShotFouled;
+            record.shotPoints = ref.ShotPoints;
+            record.canSee = canSee;
+            record.potValue = potValue;
+            record.cueCushions = Simulation().CueCushionCount;
+            Watcher()(record);
+        }
         Window().DoEvents();
     } catch (...) {
         ReportError(StepError(AsProgramError(std::current_exception()), step, "tryshot"), false);
@@ -239,7 +256,8 @@ int32_t tryago(int16_t maxCueCushions, int16_t maxObjectCushions, int16_t maxCon
 
         step = 2;
         const int32_t cap = Computer().TrialCapSeconds * Physics().CyclesPerSecond;
-        for (int32_t tick = 0;; ++tick) {
+        int32_t& tick = Computer().TrialTicks;
+        for (tick = 0;; ++tick) {
             if (tick >= cap) {
                 outcome = 4;
                 ref.ShotFouled = true;

@@ -2,6 +2,7 @@
 // Trial shots: the computer judges a strike by playing it on the live table,
 // the real referee watching, and puts everything back afterwards.
 #include <cstdint>
+#include <functional>
 
 #include "platform/gfx/d3dx_types.h"
 
@@ -16,6 +17,26 @@
 int32_t tryshot(const Vec3& aim, float power, int16_t maxCueCushions, int16_t maxObjectCushions,
                 int16_t maxContacts, int16_t& canSee, int16_t& potValue, float tolerance,
                 int16_t& packAfter, float& bestScore);
+
+// One trial as asked for and as it ended.
+struct TrialRecord {
+    Vec3 aim;
+    float power = 0;  // as asked, before clamping
+    Vec2 spin;        // the live cue's chalk-spot offset
+    int16_t maxCueCushions = 0;
+    int16_t maxObjectCushions = 0;
+    int16_t maxContacts = 0;
+    float tolerance = 0;
+    int32_t outcome = 0;
+    bool fouled = false;
+    int16_t shotPoints = 0;
+    int16_t canSee = 0;
+    int16_t potValue = 0;
+    int16_t cueCushions = 0;
+};
+// Called at the end of every trial while installed (the searches' tests and
+// benchmarks count and check their trials with it); nullptr removes it.
+void WatchTrials(std::function<void(const TrialRecord&)> watcher);
 
 // Runs the shot already struck to its end, stopping early when the white
 // touched more than maxCueCushions cushions (2), the first object ball more

@@ -21,6 +21,7 @@
 #include "rules/referee_state.h"
 #include "rules/rules_window.h"
 #include "rules/start_game.h"
+#include "opponent/computer_state.h"
 #include "opponent/computer_window.h"
 
 namespace {
@@ -77,7 +78,8 @@ bool RunShotToRest() {
 
 int32_t SelfPlay::ModeTicks::mode() const { return RulesUi().mode(); }
 
-SelfPlay::SelfPlay() {
+SelfPlay::SelfPlay()
+    : cue_(Cue()), lastShotKind_(Computer().LastShotKind), trialCounter_(Computer().TrialCounter) {
     InstallOpponentCalls(&calls_);
     InstallShotChooser(&choosers_);
     InstallGameLink(&link_);
@@ -95,6 +97,9 @@ SelfPlayFrame SelfPlay::PlayFrame(const SelfPlaySetup& setup) {
     RefereeState& ref = Referee();
     SelfPlayFrame frame;
     link_.winners.clear();
+    Cue() = cue_;
+    Computer().LastShotKind = lastShotKind_;
+    Computer().TrialCounter = trialCounter_;
     Rng().Seed(setup.seed);
 
     ref.CurrentGame.GameType = setup.gameType;
@@ -105,6 +110,8 @@ SelfPlayFrame SelfPlay::PlayFrame(const SelfPlaySetup& setup) {
     // Level, physics and guides are the higher level's.
     ClickLevel(std::max(setup.levels[0], setup.levels[1]));
     ref.Legs = 1;
+    // The last frame's white in hand would place the white a second time.
+    ref.CueBallInHand = false;
     StartGame(QString(), QString(), QString(), setup.whostarts);
 
     // The opening question answered as playing for fun does.

@@ -52,7 +52,8 @@ struct SelfPlayFrame {
 class SelfPlay {
 public:
     // Installs the computer's calls, the game's shot choosers, a result link
-    // that records the winners and a tick window reading the referee's mode.
+    // that records the winners and a tick window reading the referee's mode;
+    // keeps the cue and the computer's memory of its last shot.
     SelfPlay();
     ~SelfPlay();
     SelfPlay(const SelfPlay&) = delete;
@@ -88,6 +89,11 @@ private:
         void ExtendTrails() override {}
     };
 
+    // The cue and the computer's memory as they were at the start: every
+    // frame starts from them, so that a seed replays its frame.
+    CuePose cue_;
+    int32_t lastShotKind_ = 0;
+    int16_t trialCounter_ = 0;
     ComputerCalls calls_;
     GameShotChooser choosers_;
     ResultLink link_;

@@ -80,6 +80,8 @@ int32_t SelfPlay::ModeTicks::mode() const { return RulesUi().mode(); }
 
 SelfPlay::SelfPlay()
     : cue_(Cue()), lastShotKind_(Computer().LastShotKind), trialCounter_(Computer().TrialCounter) {
+    // The window makes the cue's model with its pictures; there is none here.
+    SetCueDimensions(cue_);
     InstallOpponentCalls(&calls_);
     InstallShotChooser(&choosers_);
     InstallGameLink(&link_);

@@ -153,8 +153,6 @@ int main(int argc, char** argv) {
             }
             out << QStringLiteral("  wall time %1 s\n").arg(pairTime.elapsed() / 1000.0, 0, 'f', 1);
             out.flush();
-            std::fputs(note.section(QLatin1Char('\n'), -5).toLocal8Bit().constData(), stdout);
-            std::fflush(stdout);
         }
     }
     out << QStringLiteral("all: wall time %1 s\n").arg(wall.elapsed() / 1000.0, 0, 'f', 1);

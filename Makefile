@@ -4,7 +4,7 @@ BUILD ?= build
 FUZZ_BUILD ?= build-fuzz
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build run test bench clean fuzz fuzz-build fuzz-corpus
+.PHONY: deps build run test bench selfplay clean fuzz fuzz-build fuzz-corpus
 
 deps:
 	sh scripts/install-deps.sh
@@ -39,6 +39,12 @@ fuzz: fuzz-build
 
 bench: build
 	for b in $(BUILD)/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+# Computers against computers at every pairing of levels; the note lands in
+# $(BUILD)/selfplay-note.txt. SELFPLAY_ARGS picks types, frames and turns.
+selfplay: build
+	cmake --build $(BUILD) -j $(JOBS) --target selfplay
+	cd $(BUILD) && ALSOFT_DRIVERS=null ./selfplay $(SELFPLAY_ARGS)
 
 clean:
 	rm -rf $(BUILD) $(FUZZ_BUILD)

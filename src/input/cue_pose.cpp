@@ -72,3 +72,10 @@ CuePose ReadCuePose(RecordReader& r) {
 CuePose& Cue() { return *g_cue; }
 
 void InstallCue(CuePose* cue) { g_cue = cue ? cue : &g_builtin; }
+
+void SetCueDimensions(CuePose& pose) {
+    pose.TipRadius = 0.006f;
+    pose.ProfileRadii = {0.006f, 0.0062f, 0.017f};
+    pose.ButtRadius = 0.018f;
+    pose.CueLength = 1.6f;
+}

@@ -58,6 +58,9 @@ void WriteCuePose(RecordWriter& w, const CuePose& c);
 // Throws ProgramError 62 on short data.
 CuePose ReadCuePose(RecordReader& r);
 
+// The cue's model: tip, profile and butt radii and its length.
+void SetCueDimensions(CuePose& pose);
+
 CuePose& Cue();
 // Installs a cue (nullptr restores the built-in one). The caller keeps ownership.
 void InstallCue(CuePose* cue);

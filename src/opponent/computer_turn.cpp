@@ -14,7 +14,7 @@
 #include "input/update_cue.h"
 #include "opponent/computer_state.h"
 #include "opponent/computer_window.h"
-#include "opponent/pot_list.h"
+#include "opponent/cue_ball_in_hand.h"
 #include "physics/ball_queries.h"
 #include "physics/ball_snapshots.h"
 #include "physics/guide_state.h"
@@ -95,12 +95,10 @@ bool IsEmptyPose(const CuePose& pose) {
 }
 
 void ComputerCalls::ScoreCueBallSpot(int16_t ball, float minCos, float& value, bool& found) {
-    ClsPotlist list;
-    int16_t added = 0;
-    EvaluatePotLine(list, ball, minCos, 1, 1, added);
-    found = list.count > 0;
-    if (found) value = list.v(1);
+    ::ScoreCueBallSpot(ball, minCos, value, found);
 }
+
+void ComputerCalls::AutoPlaceCueBall() { ::AutoPlaceCueBall(); }
 
 void Computergo() {
     ComputerState& computer = Computer();

@@ -20,12 +20,11 @@ CuePose LerpCuePose(const CuePose& from, const CuePose& to, float t);
 // The chosen pose carries no stroke (the chooser found none).
 bool IsEmptyPose(const CuePose& pose);
 
-// The computer as the referee asks it: the thinking reset and the pot test
-// of the white where it lies; the placement of the white in hand is not the
-// computer's yet and leaves it where it lies.
+// The computer as the referee asks it: the thinking reset, the pot test of
+// the white where it lies and the placement of the white in hand.
 class ComputerCalls : public OpponentCalls {
 public:
     void ResetThinking() override { ::ResetThinking(); }
     void ScoreCueBallSpot(int16_t ball, float minCos, float& value, bool& found) override;
-    void AutoPlaceCueBall() override {}
+    void AutoPlaceCueBall() override;
 };

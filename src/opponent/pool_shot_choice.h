@@ -1,6 +1,7 @@
 #pragma once
-// The computer's shot search in Pool: the cue pose the computer's
-// turn animates to and strikes (an empty pose: no strike).
+// The computer's shot search in Pool: the break, then stages from potting to
+// safety to a last-resort strike, each trying strikes on the live table; the
+// first accepted trial's pose, spoilt by the skill error, is the strike.
 #include "input/cue_pose.h"
 
 CuePose ChoosePoolShot();

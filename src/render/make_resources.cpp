@@ -116,10 +116,7 @@ void StageTwo(DrawingResources& res, ResourceContext& ctx, clsscene& ball) {
 
     {
         CuePose& pose = Cue();
-        pose.TipRadius = 0.006f;
-        pose.ProfileRadii = {0.006f, 0.0062f, 0.017f};
-        pose.ButtRadius = 0.018f;
-        pose.CueLength = 1.6f;
+        SetCueDimensions(pose);
         clsscene cue;
         MakeCue(cue, {pose.TipRadius, pose.ProfileRadii[0], pose.ProfileRadii[1], pose.ProfileRadii[2],
                       pose.ButtRadius},

@@ -15,6 +15,7 @@
 #include "foundation/window_services.h"
 #include "input/cue_pose.h"
 #include "input/shot_control_state.h"
+#include "input/shot_end.h"
 #include "input/shot_record.h"
 #include "physics/ball_queries.h"
 #include "physics/simulation_tick.h"
@@ -102,16 +103,10 @@ void PercentagePicture(RedrawWindow& w) {
     f.LastShownAngle = f.CueAngle;
 }
 
-void EndOfShotFouls() {
-    RefereeState& referee = Referee();
-    const int32_t game = referee.CurrentGame.GameType;
+// The end-of-shot fouls, once the balls and the cue have stopped.
+void EndOfShotFoulsAtRest() {
     if (BallsMoving() || !Cue().CueStopped) return;
-    if (IsSnookerGame(game)) {
-        if (referee.FirstBallHit == 0) referee.ShotFouled = true;
-    } else if (game == kGamePool || game == kGameNineBall) {
-        CheckCushionRules();
-        if (referee.FirstBallHit == 0) referee.ShotFouled = true;
-    }
+    EndOfShotFouls();
 }
 
 void CaptureFrame(RedrawWindow& w) {
@@ -125,16 +120,9 @@ void CaptureFrame(RedrawWindow& w) {
 
 void EndOfShotAndTick(RedrawWindow& w, bool DontCycle, Line& line) {
     line.at = 190;
-    CuePose& cue = Cue();
-    if (!BallsMoving() && cue.CueStopped) {
-        cue.CueFading = false;
-        StopAllBalls();
-        cue.CueVisible = false;
-        cue.CueFade = 1.0f;
-        ShotControl().WhitePoseSaved = false;
-        cue.Spin = Vec2{0, 0};
+    if (!BallsMoving() && Cue().CueStopped) {
         line.at = 200;
-        AfterShot();
+        EndShotAtRest();
         if (w.ActionReplay() && !w.PausedGame()) {
             w.SetPausedGame(true);
             Window().MyMsgBox(xlate(QStringLiteral("Replay complete - Press 'Esc' to return to the game ")), 627,
@@ -189,7 +177,7 @@ void redraw(RedrawWindow& w, bool DontCycle) {
             line.at = 160;
             if (drawing && (w.mode() == 2 || w.mode() == 33)) PercentagePicture(w);
             line.at = 170;
-            if (w.mode() == kRunningShot) EndOfShotFouls();
+            if (w.mode() == kRunningShot) EndOfShotFoulsAtRest();
             if (drawing && !w.Minimised()) w.DrawViews();
             line.at = 180;
             if (drawing) {

@@ -3,6 +3,7 @@
 #include "foundation/translation.h"
 #include "foundation/window_services.h"
 #include "physics/table_state.h"
+#include "rules/players.h"
 #include "rules/referee_state.h"
 
 namespace {
@@ -50,4 +51,12 @@ void CheckCushionRules() {
         OkBox(QStringLiteral("At least two balls must hit a cushion for a legal break"),
               QStringLiteral("Illegal Pool Break"), 3);
     }
+}
+
+void EndOfShotFouls() {
+    RefereeState& ref = Referee();
+    const int32_t game = ref.CurrentGame.GameType;
+    if (game == kPool || game == kNineBall) CheckCushionRules();
+    else if (!IsSnookerGame(game)) return;
+    if (ref.FirstBallHit == 0) ref.ShotFouled = true;
 }

@@ -9,3 +9,7 @@
 // shows its box (9 Ball's boxes only to a person). The snooker family has
 // no cushion rule.
 void CheckCushionRules();
+
+// The fouls known only once every ball of a shot has stopped: the cushion
+// rules of Pool and 9 Ball, and in every game a shot that hit nothing.
+void EndOfShotFouls();

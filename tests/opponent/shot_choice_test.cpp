@@ -1,0 +1,287 @@
+// The 9 Ball and Pool shot searches and the 9 Ball white in hand, on placed
+// balls on the driver's table: which stage plays, how many trials each
+// makes, what it announces and what it leaves on the live cue.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "foundation/random.h"
+#include "foundation/vector_math.h"
+#include "opponent/cue_ball_in_hand.h"
+#include "opponent/nine_ball_shot_choice.h"
+#include "opponent/pool_shot_choice.h"
+#include "physics/cue_ball_placement.h"
+#include "physics/tick_window.h"
+#include "rules/ball_on.h"
+#include "turn_recorders.h"
+
+namespace {
+
+class ThinkingTickWindow : public TickWindow {
+public:
+    int32_t mode() const override { return 33; }
+    bool PausedGame() const override { return false; }
+    bool BallTrailsChecked() const override { return false; }
+    void ExtendTrails() override {}
+};
+
+class ShotChoiceTest : public ::testing::Test, protected ComputerTurnFixture {
+protected:
+    ShotChoiceTest() { InstallTickWindow(&tick); }
+    ~ShotChoiceTest() override { InstallTickWindow(nullptr); }
+
+    // The computer (player 2) on turn in a game of type, thinking, with only
+    // the white and the given balls on the table.
+    void Setup(int32_t type, std::initializer_list<std::pair<int, Vec3>> balls, Vec3 white) {
+        NewGame(type, 2, true);
+        ctx.referee.Breakshot = false;
+        ctx.referee.CurrentPlayer = 2;
+        ctx.computer.InComputerGo = true;
+        for (int i = 2; i <= ctx.table.NumBalls; ++i) Remove(i);
+        for (const auto& [i, p] : balls) Place(i, p.x, p.y);
+        Place(1, white.x, white.y);
+        ctx.physics.SelectedCueBall = 1;
+        Rng().Seed(7);
+        computerUi.commentary.clear();
+        window.boxes.clear();
+    }
+
+    // Balls first.. around centre, touching it and each other: nothing can
+    // see the ball inside.
+    void Ring(int first, Vec3 centre) {
+        const float r = 2 * ctx.physics.BallRadius + 0.0005f;
+        for (int k = 0; k < 6; ++k) {
+            const double a = k * 3.14159265358979 / 3;
+            Place(first + k, centre.x + r * static_cast<float>(std::cos(a)),
+                  centre.y + r * static_cast<float>(std::sin(a)));
+        }
+    }
+
+    // Each trial adds one appended piece to the commentary.
+    int Trials() const {
+        int n = 0;
+        for (const QString& c : computerUi.commentary)
+            if (c.endsWith(QStringLiteral("|0|1"))) ++n;
+        return n;
+    }
+    // The commentary's own lines, in order.
+    QStringList Lines() const {
+        QStringList out;
+        for (const QString& c : computerUi.commentary)
+            if (c.endsWith(QStringLiteral("|0|0"))) out << c.section(QLatin1Char('|'), 0, 0);
+        return out;
+    }
+
+    // The horizontal direction the live cue strikes along.
+    Vec3 LiveAim() {
+        Vec3 d = Vec3Sub(ctx.table.Ball(1).Position, ctx.cuePose.RefPoint);
+        d.z = 0;
+        return Vec3Normalize(d);
+    }
+
+    ThinkingTickWindow tick;
+};
+
+const double kDeg = 3.14159265358979 / 180;
+
+// The horizontal direction (sin t, cos t) of escape trial n (1 = the first).
+Vec3 EscapeDirection(int n) {
+    const int a = (n - 1) / 37, k = (n - 1) % 37;
+    const double t = (2 * a + 10 * k) * kDeg;
+    return {static_cast<float>(std::sin(t)), static_cast<float>(std::cos(t)), 0};
+}
+
+TEST_F(ShotChoiceTest, NineBallWithTheLowestBallHiddenEscapesRoundTheSweeps) {
+    // The 1-ball ringed by other balls: nothing hits it first, all eleven
+    // sweeps fail and the last direction, 20 + 360 degrees, is played.
+    Setup(kNineBall, {{10, {1.5f, 0.7f, 0}}}, {-1.0f, 0, 0});
+    Place(2, 0.5f, 0);
+    Ring(3, {0.5f, 0, 0});
+    ctx.referee.ComputerMayPushout = false;
+    ctx.referee.PushoutShot = false;
+
+    const CuePose pose = ChooseNineBallShot();
+
+    EXPECT_EQ(Trials(), 11 * 37);
+    EXPECT_EQ(Lines(), QStringList{QStringLiteral("Escaping")});
+    EXPECT_FALSE(ctx.referee.PushoutShot);
+    const Vec3 aim = LiveAim();
+    EXPECT_NEAR(aim.x, std::sin(20 * kDeg), 1e-4);
+    EXPECT_NEAR(aim.y, std::cos(20 * kDeg), 1e-4);
+    EXPECT_TRUE(pose.CueVisible);
+    EXPECT_EQ(pose.CueFade, 1);
+
+    // Allowed a push-out, the computer claims it and the first trial that
+    // does not foul, in sweep order, is played.
+    Setup(kNineBall, {{10, {1.5f, 0.7f, 0}}}, {-1.0f, 0, 0});
+    Place(2, 0.5f, 0);
+    Ring(3, {0.5f, 0, 0});
+    ctx.referee.ComputerMayPushout = true;
+    ctx.referee.PushoutShot = false;
+    ChooseNineBallShot();
+    EXPECT_TRUE(ctx.referee.PushoutShot);
+    EXPECT_TRUE(Boxes().contains(QStringLiteral("Computer pushout | The computer is claiming a pushout | 0 0 0 0 0")));
+    EXPECT_EQ(Lines(), QStringList{QStringLiteral("Escaping")});
+    const int n = Trials();
+    ASSERT_LT(n, 11 * 37);
+    EXPECT_FALSE(ctx.referee.ShotFouled);
+    EXPECT_NEAR(LiveAim().x, EscapeDirection(n).x, 1e-4) << "trial " << n;
+    EXPECT_NEAR(LiveAim().y, EscapeDirection(n).y, 1e-4) << "trial " << n;
+}
+
+TEST_F(ShotChoiceTest, NineBallEscapeStartsStraightUpTheTable) {
+    // Two balls leave a gap just wide enough for the white to reach the
+    // 1-ball full in the face: it cannot see the ball's edges, so it
+    // escapes, and the very first direction, 0 degrees (+y), is clean.
+    const float R = ctx.physics.BallRadius;
+    Setup(kNineBall, {{2, {0, 0.1f, 0}}, {3, {2 * R + 0.002f, -0.15f, 0}}, {4, {-2 * R - 0.002f, -0.15f, 0}},
+                      {10, {1.5f, -0.7f, 0}}},
+          {0, -0.4f, 0});
+    ASSERT_FALSE(CanSeeBall(2));
+    ChooseNineBallShot();
+    EXPECT_EQ(Trials(), 1);
+    EXPECT_EQ(Lines(), QStringList{QStringLiteral("Escaping")});
+    EXPECT_NEAR(LiveAim().x, 0, 1e-4);
+    EXPECT_NEAR(LiveAim().y, 1, 1e-4);
+}
+
+TEST_F(ShotChoiceTest, NineBallBreakGivesUpAfterAHundredTrialsWhenNoneIsClean) {
+    // Two object balls can never drive four to a cushion: every break fouls.
+    Setup(kNineBall, {{2, {0.9f, 0, 0}}, {10, {1.2f, 0.3f, 0}}}, {-1.0f, 0, 0});
+    ctx.referee.Breakshot = true;
+    const CuePose pose = ChooseNineBallShot();
+    EXPECT_EQ(Trials(), 100);
+    EXPECT_TRUE(Lines().isEmpty());
+    EXPECT_FALSE(IsEmptyPose(pose));
+}
+
+TEST_F(ShotChoiceTest, NineBallHandsTheTableBackAfterAPushoutWithNothingToPlay) {
+    // No pocket drops a ball on this bed and the 9 sits in a corner: no pot,
+    // no plant, no perfect snooker. After the other computer's push-out the
+    // table goes back, and the question is not asked again.
+    const float R = ctx.physics.BallRadius;
+    Setup(kNineBall, {{2, {0, 0, 0}}, {10, {1.83f - R - 0.001f, 0.915f - R - 0.001f, 0}}},
+          {-1.0f, 0.3f, 0});
+    ctx.referee.Player(1).IsComputer = true;
+    ctx.referee.ShootAgainAsked = true;
+
+    const CuePose pose = ChooseNineBallShot();
+
+    EXPECT_TRUE(IsEmptyPose(pose));
+    EXPECT_EQ(Boxes(), QStringList{QStringLiteral(
+                           "Take Next Shot | The computer would like you to take the next shot | 0 0 0 0 0")})
+        << "no skill error either";
+    EXPECT_EQ(ctx.referee.CurrentPlayer, 1);
+    EXPECT_FALSE(ctx.referee.ShootAgainAsked);
+    EXPECT_EQ(Lines(), (QStringList{QStringLiteral("Planting the 9"), QStringLiteral("Potting"),
+                                    QStringLiteral("Planting/Doubling"), QStringLiteral("Snookering")}));
+}
+
+TEST_F(ShotChoiceTest, PoolBreakIsAlwaysTheSameFullStrikeAtBallFour) {
+    Vec3 first{};
+    for (uint64_t seed : {1u, 99u}) {
+        Setup(kPool, {{2, {0.8f, 0, 0}}, {4, {0.9f, 0.12f, 0}}, {5, {0.9f, -0.1f, 0}}}, {-1.0f, 0.05f, 0});
+        ctx.referee.Breakshot = true;
+        Rng().Seed(seed);
+        ChoosePoolShot();
+        EXPECT_EQ(Trials(), 1);
+        const Vec3 toFour = Vec3Normalize(Vec3Sub(ctx.table.Ball(4).Position, ctx.table.Ball(1).Position));
+        const Vec3 aim = LiveAim();
+        EXPECT_NEAR(aim.x, toFour.x, 1e-4);
+        EXPECT_NEAR(aim.y, toFour.y, 1e-4);
+        if (seed == 1) first = ctx.cuePose.RefPoint;
+        else EXPECT_TRUE(Vec3Equal(first, ctx.cuePose.RefPoint));
+    }
+}
+
+TEST_F(ShotChoiceTest, PoolGivesUpWhenTheOnlyBallOnIsWalledIn) {
+    // Player 2 is on spots; the one spot left is ringed by stripes and the
+    // black, so no path reaches it and every escape hits a wrong ball.
+    Setup(kPool, {}, {-1.0f, 0, 0});
+    int spot = 0;
+    QList<int> others;
+    for (int i = 2; i <= ctx.table.NumBalls; ++i) {
+        if (ctx.table.Ball(i).Group == kSpots && spot == 0) spot = i;
+        else if (ctx.table.Ball(i).Group != kSpots && others.size() < 6) others << i;
+    }
+    ASSERT_NE(spot, 0);
+    ASSERT_EQ(others.size(), 6);
+    ctx.referee.Player(2).Group = kSpots;
+    Place(spot, 0.5f, 0);
+    const float r = 2 * ctx.physics.BallRadius + 0.0005f;
+    for (int k = 0; k < 6; ++k) {
+        const double a = k * 3.14159265358979 / 3;
+        Place(others[k], 0.5f + r * static_cast<float>(std::cos(a)), r * static_cast<float>(std::sin(a)));
+    }
+
+    const CuePose pose = ChoosePoolShot();
+
+    EXPECT_EQ(Lines(), QStringList{QStringLiteral("Given up ")});
+    EXPECT_EQ(Trials(), 2 * 100 + 1);
+    EXPECT_FALSE(IsEmptyPose(pose));
+}
+
+// Grid indices (0..9 from the head end, 0..9 from -S) of where the white lies.
+std::pair<int, int> GridSpot(const Vec3& p, const TableFrame& frame) {
+    const Vec3 A = Vec3Sub(frame.FootPoint, frame.HeadPoint);
+    const Vec3 S = Vec3Cross(A, MakeVec3(0, 0, 0.5f));
+    const float x = Vec3Dot(p, A) / Vec3Dot(A, A);
+    const float y = Vec3Dot(p, S) / Vec3Dot(S, S);
+    return {static_cast<int>(std::lround((x + 0.45f) * 10)), static_cast<int>(std::lround((y + 0.45f) * 10))};
+}
+
+TEST_F(ShotChoiceTest, BallInHandOnTheBreakLiesBesideTheBaulkLineCentre) {
+    const float R = ctx.physics.BallRadius;
+    QList<float> offsets;
+    for (uint64_t seed : {1u, 2u, 3u, 4u}) {
+        Setup(kNineBall, {{2, {0.9f, 0, 0}}, {10, {1.0f, 0, 0}}}, {0, 0, 0});
+        ctx.referee.Breakshot = true;
+        Rng().Seed(seed);
+        AutoPlaceCueBall();
+        const Vec3 d = Vec3Sub(ctx.table.Ball(1).Position, ctx.table.BaulkPoint);
+        const float s = d.x * ctx.inPlay.TableFrame.SideAxis.x + d.y * ctx.inPlay.TableFrame.SideAxis.y;
+        EXPECT_LE(std::fabs(s), 0.25f);
+        EXPECT_NEAR(d.x - s * ctx.inPlay.TableFrame.SideAxis.x, 0, 1e-5);
+        EXPECT_NEAR(d.y - s * ctx.inPlay.TableFrame.SideAxis.y, 0, 1e-5);
+        EXPECT_FLOAT_EQ(ctx.table.Ball(1).Position.z, R + 0.001f);
+        offsets << s;
+    }
+    EXPECT_NE(offsets[0], offsets[1]);
+}
+
+TEST_F(ShotChoiceTest, BallInHandTakesTheFirstFreeSpotWithAPotAndNeverTouchesABall) {
+    const TableFrame& frame = ctx.inPlay.TableFrame;
+    Setup(kNineBall, {{2, {0.3f, 0.1f, 0}}, {10, {1.0f, -0.4f, 0}}}, {0, 0, 0});
+    AutoPlaceCueBall();
+    const Vec3 first = ctx.table.Ball(1).Position;
+    float value = 0;
+    bool found = false;
+    ScoreCueBallSpot(2, 0, value, found);
+    EXPECT_TRUE(found);
+    EXPECT_TRUE(CanSeeBall(2));
+    EXPECT_FALSE(CueBallOverlaps());
+
+    // A ball on that spot: the next spot in scan order that passes.
+    Place(3, first.x, first.y);
+    AutoPlaceCueBall();
+    EXPECT_FALSE(CueBallOverlaps());
+    EXPECT_GT(GridSpot(ctx.table.Ball(1).Position, frame), GridSpot(first, frame));
+}
+
+TEST_F(ShotChoiceTest, BallInHandWithNoSpotSeeingTheLowestBallTakesTheFirstFreeSpot) {
+    // The 1-ball is walled in; a ball on the first grid spot moves the white
+    // on to the second, free, one rather than leaving it on the corner spot.
+    const TableFrame& frame = ctx.inPlay.TableFrame;
+    Setup(kNineBall, {{10, {1.0f, -0.4f, 0}}}, {0, 0, 0});
+    Place(2, 0.3f, 0.1f);
+    Ring(3, {0.3f, 0.1f, 0});
+    const Vec3 A = Vec3Sub(frame.FootPoint, frame.HeadPoint);
+    const Vec3 S = Vec3Cross(A, MakeVec3(0, 0, 0.5f));
+    const Vec3 corner0 = Vec3Add(Vec3Scale(A, -0.45f), Vec3Scale(S, -0.45f));
+    Place(9, corner0.x, corner0.y);
+    AutoPlaceCueBall();
+    EXPECT_FALSE(CueBallOverlaps());
+    EXPECT_EQ(GridSpot(ctx.table.Ball(1).Position, frame), std::make_pair(0, 1));
+}
+
+}  // namespace

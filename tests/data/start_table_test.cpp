@@ -196,13 +196,11 @@ TEST_F(StartTableTest, PocketsTakeTheBallAndCushionsSendItBack) {
     }
 }
 
-// A firm pot into a corner pocket must stay in it. With the simple model a
-// ball arriving faster than about 3 m/s strikes the far rim of the pocket's
-// fan, is thrown up and out through the leather behind the rim, and drops
-// off the table: the leather's inner face lies in the plane of the lip below
-// it, which faces away from the pocket, and is filed under that plane.
-// Disabled until the pocket holds such a ball.
-TEST_F(StartTableTest, DISABLED_FirmCornerPotsStayInThePocket) {
+// A firm pot into a corner pocket stays in it. The ball strikes the far rim
+// of the pocket's fan and is thrown up against the leather behind it; the
+// leather's inner face lies in the plane of the pocket lip below it, which
+// faces the other way, and must still turn the ball back into the pocket.
+TEST_F(StartTableTest, FirmCornerPotsStayInThePocket) {
     ASSERT_TRUE(Load());
     for (float power : {0.5f, 0.7f, 1.0f}) {
         for (size_t k = 1; k < ctx.table.Pockets.size(); ++k) {

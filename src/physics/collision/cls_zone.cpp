@@ -101,7 +101,11 @@ void ClsZone::AddTriangle(const TableState& table, std::shared_ptr<ClsCollisionT
                           const Plane& p) {
     ClsCollisionPlane* home = nullptr;
     for (int i = 1; i <= PlaneCount() && !home; ++i) {
-        if (tri->LiesInPlane(table, CollisionPlane(i).plane())) home = &CollisionPlane(i);
+        // Only a plane that faces the way tri does: a face is struck only
+        // from the side its plane's normal points to.
+        const Plane& q = CollisionPlane(i).plane();
+        if (D3DXPlaneDotNormal(q, MakeVec3(p.a, p.b, p.c)) > 0 && tri->LiesInPlane(table, q))
+            home = &CollisionPlane(i);
     }
     if (!home) {
         Incremented(PlaneCount());
@@ -158,19 +162,25 @@ void ClsZone::FindHotEdges(const TableState& table, int32_t leather) {
                     // then those that run the edge the other way.
                     std::vector<Vec3> normals;
                     CollectEdgeNormals(a, b, normals);
+                    const size_t along = normals.size();
                     CollectEdgeNormals(b, a, normals);
                     if (normals.empty()) {
                         ReportError(QStringLiteral("No edge normals"), false);
-                    } else if (normals.size() == 1) {
+                    } else if (along == normals.size()) {
+                        // No triangle runs the edge the other way: a border.
                         heat(tri, e, a, b);
                     } else {
-                        // Normals beyond the second are ignored. A concave or
-                        // flat edge stays cold and is not listed, so it is
-                        // examined again from its other triangles.
-                        const Vec3 c = Vec3Normalize(Vec3Cross(normals[0], normals[1]));
-                        const float along = Vec3Dot(
+                        // This face against the first that runs the edge the
+                        // other way: where more than two triangles meet (a
+                        // double-sided strip), two faces on the same side
+                        // tell nothing of the ridge. A concave or flat edge
+                        // stays cold and is not listed, so it is examined
+                        // again from its other triangles.
+                        const Vec3 c =
+                            Vec3Normalize(Vec3Cross(NormalOf(plane), normals[along]));
+                        const float ridge = Vec3Dot(
                             c, Vec3Sub(CollisionVertex(table, b), CollisionVertex(table, a)));
-                        if (along > 0) heat(tri, e, a, b);
+                        if (ridge > 0) heat(tri, e, a, b);
                     }
                 }
             }

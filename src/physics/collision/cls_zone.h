@@ -45,12 +45,16 @@ public:
     // Writes this zone's record with its planes and, recursively, its children.
     void save(RecordWriter& ff) const;
     // Files tri under the first plane of this zone that it lies in (all
-    // corners within 1 mm), else under a new plane p appended last.
+    // corners within 1 mm) and that faces the way p (tri's own plane) does,
+    // else under a new plane p appended last. A face is struck only from the
+    // side its plane's normal points to, so a triangle filed under a plane
+    // facing the other way could never be struck from its front.
     void AddTriangle(const TableState& table, std::shared_ptr<ClsCollisionTriangle> tri,
                      const Plane& p);
-    // Marks the edges a ball can strike: an edge only one triangle has, or
-    // the convex ridge where two meet. Each is heated on one triangle only,
-    // and triangles of material leather claim theirs first.
+    // Marks the edges a ball can strike: an edge no triangle runs the other
+    // way (an open border), or a convex ridge between the visiting triangle
+    // and the first that runs the edge the other way. Each is heated on one
+    // triangle only, and triangles of material leather claim theirs first.
     void FindHotEdges(const TableState& table, int32_t leather);
     // Appends the normal of every plane for each of this zone's triangles
     // that has the directed edge a -> b.

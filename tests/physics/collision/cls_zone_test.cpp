@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "collision_fixture.h"
@@ -136,23 +137,68 @@ TEST(ClsZoneTest, HotEdgesAreOpenBordersAndConvexRidgesHeatedOnce) {
     }
 }
 
-TEST(ClsZoneTest, CoplanarTrianglesFacingAwayShareThePlaneOfTheFirst) {
-    for (bool upFirst : {true, false}) {
+TEST(ClsZoneTest, CoplanarTrianglesShareAPlaneOnlyWhenTheyFaceTheSameWay) {
+    // Two triangles facing up and one facing down, all in z = 0, filed in
+    // every order: the ups share one plane, the down one has its own, and
+    // each plane faces the way its triangles do.
+    const int32_t up1 = 1, up2 = 2, down = 3;
+    std::vector<int32_t> order{up1, up2, down};
+    do {
+        SCOPED_TRACE(testing::Message() << order[0] << order[1] << order[2]);
         TableState table = EmptyTable();
-        auto up = [&] { AddTriangle(table, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}); };
-        auto down = [&] { AddTriangle(table, {2, 0, 0}, {2, 1, 0}, {3, 0, 0}); };
-        if (upFirst) {
-            up();
-            down();
-        } else {
-            down();
-            up();
+        for (int32_t m : order) {
+            if (m == up1) AddTriangle(table, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, m);
+            if (m == up2) AddTriangle(table, {4, 0, 0}, {5, 0, 0}, {4, 1, 0}, m);
+            if (m == down) AddTriangle(table, {2, 0, 0}, {2, 1, 0}, {3, 0, 0}, m);
         }
-        const auto zone = BuildZones(table, Box({0, 0, 0}, {3, 1, 0}));
-        ASSERT_EQ(zone->PlaneCount(), 1);
-        EXPECT_EQ(zone->CollisionPlane(1).triangles, 2);
-        EXPECT_EQ(zone->CollisionPlane(1).plane().c, upFirst ? 1.0f : -1.0f);
-    }
+        const auto zone = BuildZones(table, Box({0, 0, 0}, {5, 1, 0}));
+        ASSERT_EQ(zone->PlaneCount(), 2);
+        for (int i = 1; i <= 2; ++i) {
+            const ClsCollisionPlane& plane = zone->CollisionPlane(i);
+            const bool up = plane.plane().c > 0;
+            EXPECT_EQ(plane.plane().c, up ? 1.0f : -1.0f);
+            EXPECT_EQ(MaterialOrder(plane).size(), up ? 2u : 1u);
+            for (int32_t m : MaterialOrder(plane)) EXPECT_EQ(m == down, !up) << m;
+        }
+        // Planes open in the order their first triangles arrive.
+        EXPECT_EQ(zone->CollisionPlane(1).plane().c > 0, order[0] != down);
+    } while (std::next_permutation(order.begin(), order.end()));
+}
+
+TEST(ClsZoneTest, RidgeWhereMoreThanTwoTrianglesMeetIsHeatedOnce) {
+    // The edge A-B is shared by four triangles: a floor on its left running
+    // A -> B, a slope falling away on its right running B -> A (a convex
+    // ridge with the floor), and a double-sided wall hanging below the edge,
+    // one face each way. Whatever order they are filed in, the ridge is hot
+    // on exactly one of them.
+    const Vec3 A{0, 0, 0}, B{0, 1, 0};
+    std::vector<int32_t> order{1, 2, 3, 4};  // floor, slope, wall facing -x, wall facing +x
+    do {
+        SCOPED_TRACE(testing::Message() << order[0] << order[1] << order[2] << order[3]);
+        TableState table = EmptyTable();
+        const int16_t a = AddVertex(table, A);
+        const int16_t b = AddVertex(table, B);
+        const int16_t floor = AddVertex(table, {-1, 0.5f, 0});
+        const int16_t slope = AddVertex(table, {1, 0.5f, -1});
+        const int16_t wall = AddVertex(table, {0, 0.5f, -0.5f});
+        for (int32_t m : order) {
+            if (m == 1) AddStrip(table, {a, b, floor}, false, m);
+            if (m == 2) AddStrip(table, {b, a, slope}, false, m);
+            if (m == 3) AddStrip(table, {a, b, wall}, false, m);
+            if (m == 4) AddStrip(table, {b, a, wall}, false, m);
+        }
+        const auto zone = BuildZones(table, Box({-1, 0, -1}, {1, 1, 0}));
+        ASSERT_EQ(zone->PlaneCount(), 4);
+        int hot = 0;
+        for (int i = 1; i <= zone->PlaneCount(); ++i) {
+            const ClsCollisionTriangle& tri = zone->CollisionPlane(i).triangle(1);
+            for (int e = 1; e <= 3; ++e) {
+                const int16_t p = tri.v(e), q = tri.v(e % 3 + 1);
+                if (((p == a && q == b) || (p == b && q == a)) && tri.HotEdge(e)) ++hot;
+            }
+        }
+        EXPECT_EQ(hot, 1);
+    } while (std::next_permutation(order.begin(), order.end()));
 }
 
 TEST(ClsZoneTest, SubdivideMovesTrianglesToTheFirstQuadrantThatHoldsThem) {

@@ -100,6 +100,55 @@ TEST_F(ZoneSweepTest, FacesAreStruckOnlyFromTheSideTheyFace) {
     EXPECT_EQ(sim.EarliestFraction, 1);
 }
 
+TEST_F(ZoneSweepTest, EachFaceIsStruckFromItsFrontWhateverLiesInItsPlane) {
+    // A wall in x = 0 facing -x above a lip in the same plane facing +x (a
+    // pocket's leather over the lip below it), filed in either order: a ball
+    // from each side strikes the face that looks at it, with that face's
+    // normal and material, and passes the back of the other.
+    struct Shot {
+        Vec3 from, move;
+        int32_t material;  // 0: no contact
+        float normalX;
+    };
+    const Shot shots[] = {
+        {{-0.1f, 0.3f, 0.6f}, {0.1f, 0, 0}, 1, -1},  // at the wall's front
+        {{0.1f, 0.3f, 0.2f}, {-0.1f, 0, 0}, 2, 1},   // at the lip's front
+        {{0.1f, 0.3f, 0.6f}, {-0.1f, 0, 0}, 0, 0},   // at the wall's back
+        {{-0.1f, 0.3f, 0.2f}, {0.1f, 0, 0}, 0, 0},   // at the lip's back
+    };
+    for (bool wallFirst : {true, false}) {
+        table = EmptyTable();
+        // Their edges lie out of the balls' reach.
+        auto wall = [&] { AddTriangle(table, {0, -1, 0.45f}, {0, -1, 2.45f}, {0, 1, 0.45f}, 1); };
+        auto lip = [&] { AddTriangle(table, {0, 1, 0.35f}, {0, -1, 0.35f}, {0, 1, -1.65f}, 2); };
+        if (wallFirst) {
+            wall();
+            lip();
+        } else {
+            lip();
+            wall();
+        }
+        const auto zone = BuildZones(table, Box({-1, -1, -1.65f}, {1, 1, 2.45f}));
+        for (const Shot& shot : shots) {
+            SCOPED_TRACE(testing::Message() << (wallFirst ? "wall first, " : "lip first, ")
+                                            << "from " << shot.from.x << ", " << shot.from.z);
+            sim.EarliestFraction = 1;
+            BallRecord ball = BallAt(shot.from);
+            Sweep(*zone, ball, shot.move);
+            if (shot.material == 0) {
+                EXPECT_EQ(ball.EventCount, 0);
+                continue;
+            }
+            ASSERT_EQ(ball.EventCount, 1);
+            const ContactRecord& c = ball.Contacts[1];
+            EXPECT_FALSE(c.EdgeFlag);
+            EXPECT_EQ(c.MaterialIndex, shot.material);
+            EXPECT_TRUE(SameVec(c.Normal, {shot.normalX, 0, 0}));
+            EXPECT_FLOAT_EQ(sim.EarliestFraction, (0.1f - R) / 0.1f);
+        }
+    }
+}
+
 TEST_F(ZoneSweepTest, AFaceWinsATieWithAnEarlierEventOfTheSameFraction) {
     const auto zone = Floor();
     BallRecord first = BallAt({-0.5f, -0.5f, 0.05f});

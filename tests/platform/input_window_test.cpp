@@ -98,6 +98,42 @@ TEST(InputWindowTest, ConfinedMovesAreTakenBeforeTheWarpAndItsEventIsDropped) {
     EXPECT_EQ(rec.reports.back().dx, 0);
 }
 
+// X delivers events queued before a warp with the pointer's old place; a
+// grab that begins the confinement sends one such motion of its own.
+TEST(InputWindowTest, EventsQueuedBeforeAWarpCountFromThePointersOldPlace) {
+    InputWindow window;
+    Recorder rec;
+    window.Attach(&rec);
+    window.PointerAt(QPoint(311, 171), Qt::NoButton);
+    const QRect square(100, 100, 41, 41);  // centre (120, 120)
+    window.ClipCursor(&square);
+
+    struct Step {
+        QPoint at;
+        int dx, dy;  // -99: no report
+    };
+    const Step steps[] = {
+        {{311, 171}, 0, 0},      // the grab's motion at the old place: no movement
+        {{313, 170}, 2, -1},     // the hand moved before the warp landed
+        {{120, 120}, -99, -99},  // the warp's own event
+        {{123, 118}, 3, -2},     // from the centre now
+        {{126, 118}, 3, 0},      // queued before the warp that followed the last move
+        {{120, 120}, -99, -99},
+        {{119, 121}, -1, 1},
+    };
+    size_t expected = rec.reports.size();
+    for (const Step& s : steps) {
+        window.PointerAt(s.at, Qt::NoButton);
+        if (s.dx == -99) {
+            EXPECT_EQ(rec.reports.size(), expected) << s.at.x();
+            continue;
+        }
+        ASSERT_EQ(rec.reports.size(), ++expected) << s.at.x();
+        EXPECT_EQ(rec.reports.back().dx, s.dx) << s.at.x();
+        EXPECT_EQ(rec.reports.back().dy, s.dy) << s.at.x();
+    }
+}
+
 TEST(DirectInputTest, DevicesFailAsTheirCallsDo) {
     DirectX8 dx8;
     auto di = dx8.DirectInputCreate();

@@ -66,15 +66,18 @@ void InputWindow::PointerAt(const QPoint& global, Qt::MouseButtons buttons) {
         return;
     }
     MouseReport r;
+    // Until the warp's event comes, the pointer has not reached the centre.
+    const QPoint from = confined_ && warpPending_ ? preWarp_ : last_;
     if (haveLast_) {
-        r.dx = global.x() - last_.x();
-        r.dy = global.y() - last_.y();
+        r.dx = global.x() - from.x();
+        r.dy = global.y() - from.y();
     }
     r.buttons = bytes;
     lastButtons_ = bytes;
     last_ = global;
     haveLast_ = true;
     if (confined_ && global != clip_.center()) {
+        preWarp_ = global;
         last_ = clip_.center();
         warpPending_ = true;
         QCursor::setPos(clip_.center());
@@ -101,6 +104,7 @@ void InputWindow::ClipCursor(const QRect* rect) {
         if (!confined_ && widget_) widget_->grabMouse();
         confined_ = true;
         warpPending_ = true;
+        preWarp_ = haveLast_ ? last_ : clip_.center();
         last_ = clip_.center();
         haveLast_ = true;
         QCursor::setPos(clip_.center());

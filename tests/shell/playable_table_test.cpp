@@ -17,6 +17,8 @@
 #include "physics/table_state.h"
 #include "platform/gfx/drawing_area.h"
 #include "rules/after_shot.h"
+#include "rules/pack_development.h"
+#include "rules/players.h"
 #include "rules/referee_state.h"
 #include "rules/white_placement.h"
 #include "shell/holder.h"
@@ -169,6 +171,36 @@ TEST_F(PlayableTableTest, AGuestFrameFromTheWelcomeToTheReferee) {
     EXPECT_NE(Modes().mode, 22) << "first " << firstHit << " potted " << potted << " fouled " << fouled << " frames "
                                 << frames << "\n" << ErrorFormText().toStdString();
     EXPECT_FALSE(ErrorFormText().contains(QStringLiteral("ERROR"))) << ErrorFormText().toStdString();
+}
+
+// A first start racks the game the settings name (Short Snooker when there
+// are none) before the welcome: the referee's sums over the reds have reds
+// to count. A table racked before the game type was known had none, and the
+// first verdict failed dividing by the number of reds.
+TEST_F(PlayableTableTest, AFreshDataFolderRacksTheGameItsSettingsName) {
+    Holder holder({}, ProgramDir());
+    Hive().SetValue(QStringLiteral("lang"), QStringLiteral("English.txt"));
+    Hive().SetValue(QStringLiteral("Maximised"), QStringLiteral("n"));
+    MainStart(holder);
+    for (int i = 0; i < 40 && !(Engine && holder.ViewSet() && holder.ViewSet()->Views() > 0); ++i) {
+        holder.DoEvents();
+        clock.Advance(0.05);
+        ASSERT_TRUE(MainPass(holder));
+    }
+    ASSERT_TRUE(Engine);
+    StackForm* welcome = OpenWelcomeBox();
+    ASSERT_TRUE(welcome);
+    welcome->close();
+    holder.DoEvents();
+    StackButton(34);
+
+    const RefereeState& ref = Referee();
+    EXPECT_EQ(ref.CurrentGame.GameType, kShortSnooker);
+    EXPECT_EQ(ref.NumReds, 10);
+    EXPECT_EQ(Table().NumBalls, 17);
+    EXPECT_EQ(CountRedsOnTable(), 10);
+    EXPECT_EQ(PackDeveloped(), 0);
+    EXPECT_FALSE(ErrorFormText().contains(QStringLiteral("Gametype was zero"))) << ErrorFormText().toStdString();
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <QMouseEvent>
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "engine/camera_type.h"
 #include "engine/cls_d3d_engine.h"
 #include "engine/cls_view.h"
@@ -21,6 +23,7 @@
 #include "rules/players.h"
 #include "rules/referee_state.h"
 #include "rules/white_placement.h"
+#include "shell/action_replay.h"
 #include "shell/holder.h"
 #include "shell/main_loop.h"
 #include "shell/modes.h"
@@ -33,6 +36,16 @@ namespace {
 
 class PlayableTableTest : public HolderTest {
 protected:
+    // Every ball's position and whether it is on the table, as stored bytes.
+    static QByteArray TableBytes() {
+        QByteArray b;
+        for (int i = 1; i <= Table().NumBalls; ++i) {
+            const BallRecord& r = Table().Ball(i);
+            b.append(reinterpret_cast<const char*>(&r.Position), sizeof r.Position);
+            b.append(r.OnTable ? '1' : '0');
+        }
+        return b;
+    }
     // The drawing area's point over world point p in the view of camera type.
     QPointF Over(Holder& holder, int32_t type, const Vec3& p) {
         ClsViewSet& set = *holder.ViewSet();
@@ -140,6 +153,8 @@ TEST_F(PlayableTableTest, AGuestFrameFromTheWelcomeToTheReferee) {
     Send(holder, QEvent::MouseButtonRelease, centre, Qt::LeftButton, Qt::NoButton);
     ASSERT_EQ(Modes().mode, 22);
     EXPECT_GT(Vec3Length(Cue().CueVelocity), 0);
+    const QByteArray struckFrom = TableBytes();
+    const Vec3 liveStroke = Cue().CueVelocity;
 
     // Frames until everything rests; then the shot's end as the frame
     // drawing completes it.
@@ -171,6 +186,14 @@ TEST_F(PlayableTableTest, AGuestFrameFromTheWelcomeToTheReferee) {
     EXPECT_NE(Modes().mode, 22) << "first " << firstHit << " potted " << potted << " fouled " << fouled << " frames "
                                 << frames << "\n" << ErrorFormText().toStdString();
     EXPECT_FALSE(ErrorFormText().contains(QStringLiteral("ERROR"))) << ErrorFormText().toStdString();
+
+    // The replay strikes the break again from the file kept before it: the
+    // same table and the same stroke, to the last bit. (Where it ends can
+    // differ: the strike turns the chalk spot into spin and back once more.)
+    NextReplay(holder);
+    ASSERT_EQ(Modes().mode, 22);
+    EXPECT_EQ(TableBytes(), struckFrom);
+    EXPECT_EQ(std::memcmp(&Cue().CueVelocity, &liveStroke, sizeof liveStroke), 0);
 }
 
 // A first start racks the game the settings name (Short Snooker when there

@@ -98,9 +98,9 @@ TEST(InputWindowTest, ConfinedMovesAreTakenBeforeTheWarpAndItsEventIsDropped) {
     EXPECT_EQ(rec.reports.back().dx, 0);
 }
 
-// X delivers events queued before a warp with the pointer's old place; a
-// grab that begins the confinement sends one such motion of its own.
-TEST(InputWindowTest, EventsQueuedBeforeAWarpCountFromThePointersOldPlace) {
+// X delivers events queued before the confinement's warp with the pointer's
+// old place; the grab that begins it sends one such motion of its own.
+TEST(InputWindowTest, UntilTheConfinementsWarpLandsTheOldPlaceMovesNothing) {
     InputWindow window;
     Recorder rec;
     window.Attach(&rec);
@@ -113,17 +113,16 @@ TEST(InputWindowTest, EventsQueuedBeforeAWarpCountFromThePointersOldPlace) {
         int dx, dy;  // -99: no report
     };
     const Step steps[] = {
-        {{311, 171}, 0, 0},      // the grab's motion at the old place: no movement
-        {{313, 170}, 2, -1},     // the hand moved before the warp landed
+        {{311, 171}, 0, 0},      // the press at the old place: the button, no movement
+        {{311, 171}, -99, -99},  // the grab's own motion there: nothing to say
         {{120, 120}, -99, -99},  // the warp's own event
         {{123, 118}, 3, -2},     // from the centre now
-        {{126, 118}, 3, 0},      // queued before the warp that followed the last move
         {{120, 120}, -99, -99},
-        {{119, 121}, -1, 1},
+        {{311, 171}, 191, 51},   // the old place is a real move once the warp landed
     };
     size_t expected = rec.reports.size();
     for (const Step& s : steps) {
-        window.PointerAt(s.at, Qt::NoButton);
+        window.PointerAt(s.at, Qt::LeftButton);
         if (s.dx == -99) {
             EXPECT_EQ(rec.reports.size(), expected) << s.at.x();
             continue;

@@ -19,6 +19,7 @@
 #include "platform/gfx/drawing_area.h"
 #include "platform/web/web_browser.h"
 #include "scene/cls_scene.h"
+#include "render/ball_trails.h"
 #include "render/pull_camera_in.h"
 #include "rules/respotting.h"
 #include "shell/holder.h"
@@ -228,8 +229,7 @@ void HolderAim::SendNewsSocketData(const QString& data) { h_.SendNewsSocketData(
 void HolderAim::CQTimer_Timer() {}
 void HolderAim::StartShotClock() { h_.TimeOutTimer->start(); }
 void HolderAim::ResetCounters() { h_.Input().ResetCounters(); }
-// The trails come with the action replay.
-void HolderAim::ResetTrails() {}
+void HolderAim::ResetTrails() { ::ResetTrails(); }
 Vec3 HolderAim::PullCameraIn(const CuePose& cue, float back, float height) {
     ClsViewSet* views = h_.ViewSet();
     if (!views) return {};

@@ -98,6 +98,41 @@ TEST(InputWindowTest, ConfinedMovesAreTakenBeforeTheWarpAndItsEventIsDropped) {
     EXPECT_EQ(rec.reports.back().dx, 0);
 }
 
+// X delivers events queued before the confinement's warp with the pointer's
+// old place; the grab that begins it sends one such motion of its own.
+TEST(InputWindowTest, UntilTheConfinementsWarpLandsTheOldPlaceMovesNothing) {
+    InputWindow window;
+    Recorder rec;
+    window.Attach(&rec);
+    window.PointerAt(QPoint(311, 171), Qt::NoButton);
+    const QRect square(100, 100, 41, 41);  // centre (120, 120)
+    window.ClipCursor(&square);
+
+    struct Step {
+        QPoint at;
+        int dx, dy;  // -99: no report
+    };
+    const Step steps[] = {
+        {{311, 171}, 0, 0},      // the press at the old place: the button, no movement
+        {{311, 171}, -99, -99},  // the grab's own motion there: nothing to say
+        {{120, 120}, -99, -99},  // the warp's own event
+        {{123, 118}, 3, -2},     // from the centre now
+        {{120, 120}, -99, -99},
+        {{311, 171}, 191, 51},   // the old place is a real move once the warp landed
+    };
+    size_t expected = rec.reports.size();
+    for (const Step& s : steps) {
+        window.PointerAt(s.at, Qt::LeftButton);
+        if (s.dx == -99) {
+            EXPECT_EQ(rec.reports.size(), expected) << s.at.x();
+            continue;
+        }
+        ASSERT_EQ(rec.reports.size(), ++expected) << s.at.x();
+        EXPECT_EQ(rec.reports.back().dx, s.dx) << s.at.x();
+        EXPECT_EQ(rec.reports.back().dy, s.dy) << s.at.x();
+    }
+}
+
 TEST(DirectInputTest, DevicesFailAsTheirCallsDo) {
     DirectX8 dx8;
     auto di = dx8.DirectInputCreate();

@@ -5,6 +5,8 @@
 #include <QMouseEvent>
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "engine/camera_type.h"
 #include "engine/cls_d3d_engine.h"
 #include "engine/cls_view.h"
@@ -17,8 +19,11 @@
 #include "physics/table_state.h"
 #include "platform/gfx/drawing_area.h"
 #include "rules/after_shot.h"
+#include "rules/pack_development.h"
+#include "rules/players.h"
 #include "rules/referee_state.h"
 #include "rules/white_placement.h"
+#include "shell/action_replay.h"
 #include "shell/holder.h"
 #include "shell/main_loop.h"
 #include "shell/modes.h"
@@ -31,6 +36,16 @@ namespace {
 
 class PlayableTableTest : public HolderTest {
 protected:
+    // Every ball's position and whether it is on the table, as stored bytes.
+    static QByteArray TableBytes() {
+        QByteArray b;
+        for (int i = 1; i <= Table().NumBalls; ++i) {
+            const BallRecord& r = Table().Ball(i);
+            b.append(reinterpret_cast<const char*>(&r.Position), sizeof r.Position);
+            b.append(r.OnTable ? '1' : '0');
+        }
+        return b;
+    }
     // The drawing area's point over world point p in the view of camera type.
     QPointF Over(Holder& holder, int32_t type, const Vec3& p) {
         ClsViewSet& set = *holder.ViewSet();
@@ -138,6 +153,8 @@ TEST_F(PlayableTableTest, AGuestFrameFromTheWelcomeToTheReferee) {
     Send(holder, QEvent::MouseButtonRelease, centre, Qt::LeftButton, Qt::NoButton);
     ASSERT_EQ(Modes().mode, 22);
     EXPECT_GT(Vec3Length(Cue().CueVelocity), 0);
+    const QByteArray struckFrom = TableBytes();
+    const Vec3 liveStroke = Cue().CueVelocity;
 
     // Frames until everything rests; then the shot's end as the frame
     // drawing completes it.
@@ -169,6 +186,44 @@ TEST_F(PlayableTableTest, AGuestFrameFromTheWelcomeToTheReferee) {
     EXPECT_NE(Modes().mode, 22) << "first " << firstHit << " potted " << potted << " fouled " << fouled << " frames "
                                 << frames << "\n" << ErrorFormText().toStdString();
     EXPECT_FALSE(ErrorFormText().contains(QStringLiteral("ERROR"))) << ErrorFormText().toStdString();
+
+    // The replay strikes the break again from the file kept before it: the
+    // same table and the same stroke, to the last bit. (Where it ends can
+    // differ: the strike turns the chalk spot into spin and back once more.)
+    NextReplay(holder);
+    ASSERT_EQ(Modes().mode, 22);
+    EXPECT_EQ(TableBytes(), struckFrom);
+    EXPECT_EQ(std::memcmp(&Cue().CueVelocity, &liveStroke, sizeof liveStroke), 0);
+}
+
+// A first start racks the game the settings name (Short Snooker when there
+// are none) before the welcome: the referee's sums over the reds have reds
+// to count. A table racked before the game type was known had none, and the
+// first verdict failed dividing by the number of reds.
+TEST_F(PlayableTableTest, AFreshDataFolderRacksTheGameItsSettingsName) {
+    Holder holder({}, ProgramDir());
+    Hive().SetValue(QStringLiteral("lang"), QStringLiteral("English.txt"));
+    Hive().SetValue(QStringLiteral("Maximised"), QStringLiteral("n"));
+    MainStart(holder);
+    for (int i = 0; i < 40 && !(Engine && holder.ViewSet() && holder.ViewSet()->Views() > 0); ++i) {
+        holder.DoEvents();
+        clock.Advance(0.05);
+        ASSERT_TRUE(MainPass(holder));
+    }
+    ASSERT_TRUE(Engine);
+    StackForm* welcome = OpenWelcomeBox();
+    ASSERT_TRUE(welcome);
+    welcome->close();
+    holder.DoEvents();
+    StackButton(34);
+
+    const RefereeState& ref = Referee();
+    EXPECT_EQ(ref.CurrentGame.GameType, kShortSnooker);
+    EXPECT_EQ(ref.NumReds, 10);
+    EXPECT_EQ(Table().NumBalls, 17);
+    EXPECT_EQ(CountRedsOnTable(), 10);
+    EXPECT_EQ(PackDeveloped(), 0);
+    EXPECT_FALSE(ErrorFormText().contains(QStringLiteral("Gametype was zero"))) << ErrorFormText().toStdString();
 }
 
 }  // namespace

@@ -55,6 +55,7 @@ void InputWindow::PointerAt(const QPoint& global, Qt::MouseButtons buttons) {
         // The warp's own motion: the pointer is where it was put. It moves
         // nothing, but a button pressed or released with it still counts.
         warpPending_ = false;
+        clipWarpPending_ = false;
         last_ = global;
         haveLast_ = true;
         if (bytes != lastButtons_) {
@@ -65,6 +66,18 @@ void InputWindow::PointerAt(const QPoint& global, Qt::MouseButtons buttons) {
         }
         return;
     }
+    if (confined_ && clipWarpPending_ && global == preWarp_) {
+        // Queued before the confinement's warp (a grab sends one such motion
+        // of its own): the pointer has not moved from its old place.
+        if (bytes != lastButtons_) {
+            MouseReport r;
+            r.buttons = bytes;
+            lastButtons_ = bytes;
+            Report(r);
+        }
+        return;
+    }
+    clipWarpPending_ = false;
     MouseReport r;
     if (haveLast_) {
         r.dx = global.x() - last_.x();
@@ -101,6 +114,8 @@ void InputWindow::ClipCursor(const QRect* rect) {
         if (!confined_ && widget_) widget_->grabMouse();
         confined_ = true;
         warpPending_ = true;
+        clipWarpPending_ = haveLast_ && last_ != clip_.center();
+        preWarp_ = last_;
         last_ = clip_.center();
         haveLast_ = true;
         QCursor::setPos(clip_.center());
@@ -109,6 +124,7 @@ void InputWindow::ClipCursor(const QRect* rect) {
     if (confined_ && widget_) widget_->releaseMouse();
     confined_ = false;
     warpPending_ = false;
+    clipWarpPending_ = false;
 }
 
 void InputWindow::Attach(InputListener* listener) {

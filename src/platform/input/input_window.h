@@ -9,7 +9,10 @@
 // Confinement: while a rectangle is set the widget grabs the mouse and,
 // after each motion, the pointer is warped back to the rectangle's centre;
 // the motion's delta is taken first and the warp's own motion event is
-// dropped, so movement keeps counting however far the hand goes.
+// dropped, so movement keeps counting however far the hand goes. Until the
+// confinement's first warp lands, events still reporting the pointer's old
+// place were queued before it and move nothing, so a confinement begun by a
+// press does not count the jump to the centre.
 #include <QPoint>
 #include <QRect>
 #include <QPointer>
@@ -97,6 +100,11 @@ private:
     QRect clip_;
     // A warp to the centre is on its way: its motion event is not a movement.
     bool warpPending_ = false;
+    // The confinement's first warp is on its way from preWarp_, where the
+    // pointer stood: events still reporting that place were queued before
+    // it and move nothing.
+    bool clipWarpPending_ = false;
+    QPoint preWarp_;
     // The button bytes of the latest report.
     std::array<uint8_t, 4> lastButtons_{};
 };

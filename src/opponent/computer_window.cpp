@@ -1,10 +1,6 @@
 #include "opponent/computer_window.h"
 
-#include "foundation/vector_math.h"
-#include "input/shot_control_state.h"
-#include "physics/physics_params.h"
-#include "physics/table_state.h"
-#include "rules/ball_on.h"
+#include "opponent/game_shot_chooser.h"
 
 namespace {
 
@@ -25,35 +21,10 @@ private:
     bool quit_ = false;
 };
 
-// Aims the white straight at the lowest ball on at half power.
-class StandInChooser : public ShotChooser {
-public:
-    CuePose ChooseSnookerShot() override { return Straight(); }
-    CuePose ChoosePoolShot() override { return Straight(); }
-    CuePose ChooseNineBallShot() override { return Straight(); }
-
-private:
-    static CuePose Straight() {
-        TableState& table = Table();
-        CuePose pose = Cue();
-        for (int i = 2; i <= table.NumBalls; ++i) {
-            if (IsBallOn(static_cast<int16_t>(i)) != 1) continue;
-            const Vec3 white = table.Ball(1).Position;
-            const Vec3 aim = Vec3Normalize(Vec3Sub(table.Ball(i).Position, white));
-            const float back = Physics().BallRadius + 0.5f * ShotControl().FullDraw;
-            pose.RefPoint = Vec3Sub(white, Vec3Scale(aim, back));
-            pose.CueVisible = true;
-            pose.CueFade = 1;
-            return pose;
-        }
-        return CuePose{};
-    }
-};
-
 StandInComputerWindow g_standInWindow;
 ComputerWindow* g_window = &g_standInWindow;
-StandInChooser g_standInChooser;
-ShotChooser* g_chooser = &g_standInChooser;
+GameShotChooser g_gameChooser;
+ShotChooser* g_chooser = &g_gameChooser;
 
 }  // namespace
 
@@ -66,5 +37,5 @@ void InstallComputerWindow(ComputerWindow* window) {
 ShotChooser& Choosers() { return *g_chooser; }
 
 void InstallShotChooser(ShotChooser* chooser) {
-    g_chooser = chooser ? chooser : &g_standInChooser;
+    g_chooser = chooser ? chooser : &g_gameChooser;
 }

@@ -37,9 +37,8 @@ ComputerWindow& ComputerUi();
 void InstallComputerWindow(ComputerWindow* window);
 
 // The shot choosers of the game types: each searches the shot of the player
-// on turn and returns the cue pose to strike (an empty pose: none). Until
-// the searches are installed, a stand-in aims the white straight at the
-// lowest ball on at half power.
+// on turn and returns the cue pose to strike (an empty pose: none). The
+// game's own searches serve unless another chooser is installed.
 class ShotChooser {
 public:
     virtual ~ShotChooser() = default;
@@ -49,5 +48,5 @@ public:
 };
 
 ShotChooser& Choosers();
-// nullptr restores the stand-in. The caller keeps ownership.
+// nullptr restores the game's own searches. The caller keeps ownership.
 void InstallShotChooser(ShotChooser* chooser);

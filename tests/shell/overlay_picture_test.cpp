@@ -115,8 +115,17 @@ TEST_F(OverlayPictureTest, NumbersFoulAndStrokePowerOverTheCueCamera) {
     v.camera.Setup(eye, Vec3Add(white.Position, Vec3Scale(towardsPack, 0.6f)), {0, 0, 1}, v.camera.near,
                    v.camera.far, v.camera.fov, v.camera.aspect, CameraTypeCue);
 
-    // Without the overlays, then with them.
+    // The automatic camera glides from there while aiming: let it settle so
+    // that only the overlays differ between the two pictures.
     game.guides.Guides[1].Visible = false;
+    QImage settled = Frames(holder);
+    for (int i = 0; i < 100; ++i) {
+        const QImage next = Frames(holder);
+        if (next == settled) break;
+        settled = next;
+    }
+
+    // Without the overlays, then with them.
     const QImage plain = Frames(holder);
     holder.SetMenuChecked(QStringLiteral("ColourBlind"), true);
     game.referee.ShotFouled = true;

@@ -12,7 +12,6 @@
 
 #include "engine/camera_type.h"
 #include "input/cue_pose.h"
-#include "input/shot_control_state.h"
 #include "input/strike.h"
 #include "input/update_cue.h"
 #include "physics/guide_state.h"
@@ -41,17 +40,7 @@ protected:
             }
         return n;
     }
-    // Lets the automatic cameras come to rest on the aim.
-    static QImage Settled(Holder& holder) {
-        QImage settled = Frames(holder);
-        for (int i = 0; i < 100; ++i) {
-            const QImage next = Frames(holder);
-            if (next == settled) break;
-            settled = next;
-        }
-        return settled;
-    }
-    // The white aimed at the first red, the cue pitched by pitch radians
+    // The white aimed at ball 2 (in the pack), the cue pitched by pitch radians
     // (the butt raised) and drawn back drawBack metres behind the ball.
     static void Aim(GameContext& game, float pitch, float drawBack, float draw) {
         const Vec3 white = game.table.Ball(1).Position;

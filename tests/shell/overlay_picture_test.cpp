@@ -54,12 +54,7 @@ TEST_F(OverlayPictureTest, NumbersFoulAndStrokePowerOverTheCueCamera) {
     // The automatic camera glides from there while aiming: let it settle so
     // that only the overlays differ between the two pictures.
     game.guides.Guides[1].Visible = false;
-    QImage settled = Frames(holder);
-    for (int i = 0; i < 100; ++i) {
-        const QImage next = Frames(holder);
-        if (next == settled) break;
-        settled = next;
-    }
+    Settled(holder);
 
     // Without the overlays, then with them.
     const QImage plain = Frames(holder);

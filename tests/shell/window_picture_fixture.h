@@ -63,6 +63,16 @@ protected:
         }
         return holder.grab().toImage();
     }
+    // Frames until the automatic cameras have come to rest (at most 100).
+    static QImage Settled(Holder& holder) {
+        QImage settled = Frames(holder);
+        for (int i = 0; i < 100; ++i) {
+            const QImage next = Frames(holder);
+            if (next == settled) break;
+            settled = next;
+        }
+        return settled;
+    }
     // Pixels that differ between two pictures inside r.
     static int Changed(const QImage& a, const QImage& b, const QRect& r) {
         int changed = 0;

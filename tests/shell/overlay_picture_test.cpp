@@ -18,7 +18,7 @@
 #include "input/update_cue.h"
 #include "platform/gfx/drawing_area.h"
 #include "platform/system/clock.h"
-#include "recording_startup.h"
+#include "window_picture_fixture.h"
 #include "shell/holder.h"
 #include "shell/main_loop.h"
 #include "render/view_overlays.h"
@@ -26,71 +26,7 @@
 
 namespace {
 
-class OverlayPictureTest : public ::testing::Test {
-protected:
-    OverlayPictureTest() {
-        oldData_ = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", home_.path().toLocal8Bit());
-        ResetLogForTests();
-        platform::SetClock(&clock);
-    }
-    ~OverlayPictureTest() override {
-        platform::SetClock(nullptr);
-        ResetLogForTests();
-        qputenv("XDG_DATA_HOME", oldData_);
-    }
-    static QString ProgramDir() { return QStringLiteral(FELTMARK_BUILT_DATA_DIR).section('/', 0, -2); }
-
-    // The window shown at 1024 x 768 with its engine, a game of type
-    // gameType started on the start table.
-    void Start(Holder& holder, int32_t gameType) {
-        Hive().SetValue(QStringLiteral("lang"), QStringLiteral("English.txt"));
-        Hive().SetValue(QStringLiteral("Maximised"), QStringLiteral("n"));
-        holder.Show();
-        holder.resize(1024, 768);
-        for (int i = 0; i < 20 && !holder.Area()->isValid(); ++i) {
-            holder.DoEvents();
-            clock.Advance(0.05);
-        }
-        holder.Game().referee.CurrentGame.GameType = gameType;
-        holder.StartGame(QStringLiteral("snooker7.scn"), QStringLiteral("Ann"), QStringLiteral("Bob"), 1, true);
-        holder.SetResizedAt(1.0);
-        ASSERT_TRUE(MainPass(holder));
-        ASSERT_TRUE(Engine);
-    }
-    // View i's rectangle in the window's picture.
-    static QRect ViewRect(Holder& holder, int16_t i) {
-        const RECT r = holder.ViewSet()->view(i).FormRect();
-        const QPoint area = holder.Area()->mapTo(&holder, QPoint(0, 0));
-        return QRect(area.x() + r.Left, area.y() + r.Top, r.Right - r.Left, r.Bottom - r.Top);
-    }
-    static QImage Frames(Holder& holder) {
-        for (int i = 0; i < 3; ++i) {
-            holder.redraw(true);
-            holder.DoEvents();
-        }
-        return holder.grab().toImage();
-    }
-    // Pixels that differ between two pictures inside r.
-    static int Changed(const QImage& a, const QImage& b, const QRect& r) {
-        int changed = 0;
-        for (int y = std::max(r.top(), 0); y <= std::min(r.bottom(), a.height() - 1); ++y)
-            for (int x = std::max(r.left(), 0); x <= std::min(r.right(), a.width() - 1); ++x)
-                if (a.pixel(x, y) != b.pixel(x, y)) ++changed;
-        return changed;
-    }
-    static void Save(const QImage& picture, const char* name) {
-        const QString shots = QString::fromLocal8Bit(qgetenv("FELTMARK_SHOTS"));
-        if (!shots.isEmpty()) picture.save(QDir(shots).filePath(QString::fromLatin1(name)));
-    }
-
-    platform::FixedClock clock{QDateTime(QDate(2026, 12, 14), QTime(8, 36, 5))};
-    ScopedRecordingStartup startup;
-
-private:
-    QTemporaryDir home_;
-    QByteArray oldData_;
-};
+using OverlayPictureTest = WindowPictureTest;
 
 }  // namespace
 
@@ -118,12 +54,7 @@ TEST_F(OverlayPictureTest, NumbersFoulAndStrokePowerOverTheCueCamera) {
     // The automatic camera glides from there while aiming: let it settle so
     // that only the overlays differ between the two pictures.
     game.guides.Guides[1].Visible = false;
-    QImage settled = Frames(holder);
-    for (int i = 0; i < 100; ++i) {
-        const QImage next = Frames(holder);
-        if (next == settled) break;
-        settled = next;
-    }
+    Settled(holder);
 
     // Without the overlays, then with them.
     const QImage plain = Frames(holder);

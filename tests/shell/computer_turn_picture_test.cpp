@@ -5,23 +5,17 @@
 // FELTMARK_SHOTS naming a folder the pictures are saved there.
 #include <QDir>
 #include <QImage>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "foundation/hive.h"
-#include "foundation/log.h"
+#include "holder_fixture.h"
 #include "input/shot_control_state.h"
 #include "input/update_cue.h"
 #include "opponent/computer_window.h"
 #include "physics/table_state.h"
 #include "engine/view_set.h"
 #include "render/pull_camera_in.h"
-#include "platform/gfx/drawing_area.h"
-#include "platform/system/clock.h"
 #include "rules/referee_state.h"
-#include "shell/holder.h"
 #include "shell/main_loop.h"
-#include "recording_startup.h"
 
 namespace {
 
@@ -78,69 +72,55 @@ public:
     PicturingWindow& window;
 };
 
-TEST(ComputerTurnPictureTest, TheCueMovesIntoLineThenThePowerRises) {
-    QTemporaryDir home;
-    const QByteArray oldData = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
-    platform::FixedClock clock{QDateTime(QDate(2026, 12, 14), QTime(8, 36, 5))};
-    platform::SetClock(&clock);
-    ResetLogForTests();
-    {
-        ScopedRecordingStartup startup;
-        const QString programDir = QString::fromLocal8Bit(qgetenv("FELTMARK_DATA_DIR")).section('/', 0, -2);
-        Holder holder({}, programDir);
-        Hive().SetValue(QStringLiteral("lang"), QStringLiteral("English.txt"));
-        Hive().SetValue(QStringLiteral("Maximised"), QStringLiteral("n"));
-        MainStart(holder);
-        for (int i = 0; i < 20 && !holder.Area()->isValid(); ++i) {
-            holder.DoEvents();
-            clock.Advance(0.05);
-        }
-        for (int i = 0; i < 3; ++i) {
-            ASSERT_TRUE(MainPass(holder));
-            clock.Advance(0.1);
-        }
-        RefereeState& ref = holder.Game().referee;
-        ASSERT_GE(ref.NumPlayers, 2);
-        ref.Player(2).IsComputer = true;
-        ref.CurrentPlayer = 2;
-        ref.Breakshot = false;
-        ref.gameover = false;
-        holder.Setmode(110, 1, true);
-        // The guest's shot before this turn left the Cue Cam's eye where the
-        // running shot puts it for a local shooter: behind the white, 0.6 m up.
-        CuePose behind = Cue();
-        behind.Butt = Vec3Sub(Table().Ball(1).Position, Vec3{1, 0, 0});
-        AimCamPos = PullCameraIn(*holder.ViewSet(), Table().Ball(1).Position, behind, 1.0f, 0.6f);
+using ComputerTurnPictureTest = HolderTest;
 
-        PicturingWindow window(holder);
-        PackChooser chooser(window);
-        SetWindowServices(&window);
-        InstallShotChooser(&chooser);
-        holder.Computergo();
-        SetWindowServices(&holder);
-        InstallShotChooser(nullptr);
-
-        // The main window ran the whole turn: the shot is under way.
-        EXPECT_EQ(holder.mode(), 22);
-        EXPECT_FALSE(holder.Game().computer.InComputerGo);
-        EXPECT_FALSE(holder.Game().sound.Muted);
-        ASSERT_EQ(window.pictures.size(), 2u);
-        const QString shots = QString::fromLocal8Bit(qgetenv("FELTMARK_SHOTS"));
-        for (size_t i = 0; i < window.pictures.size(); ++i) {
-            const QImage& p = window.pictures[i];
-            EXPECT_FALSE(p.isNull());
-            if (!shots.isEmpty()) {
-                QDir().mkpath(shots);
-                p.save(shots + QStringLiteral("/computer_turn_step%1.png").arg(i == 0 ? 40 : 80));
-            }
-        }
-        Loop().ProgramEnding = true;
-        MainShutdown(holder);
+TEST_F(ComputerTurnPictureTest, TheCueMovesIntoLineThenThePowerRises) {
+    Holder holder({}, ProgramDir());
+    Hive().SetValue(QStringLiteral("lang"), QStringLiteral("English.txt"));
+    Hive().SetValue(QStringLiteral("Maximised"), QStringLiteral("n"));
+    MainStart(holder);
+    WaitForArea(holder);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(MainPass(holder));
+        clock.Advance(0.1);
     }
-    platform::SetClock(nullptr);
-    ResetLogForTests();
-    qputenv("XDG_DATA_HOME", oldData);
+    RefereeState& ref = holder.Game().referee;
+    ASSERT_GE(ref.NumPlayers, 2);
+    ref.Player(2).IsComputer = true;
+    ref.CurrentPlayer = 2;
+    ref.Breakshot = false;
+    ref.gameover = false;
+    holder.Setmode(110, 1, true);
+    // The guest's shot before this turn left the Cue Cam's eye where the
+    // running shot puts it for a local shooter: behind the white, 0.6 m up.
+    CuePose behind = Cue();
+    behind.Butt = Vec3Sub(Table().Ball(1).Position, Vec3{1, 0, 0});
+    AimCamPos = PullCameraIn(*holder.ViewSet(), Table().Ball(1).Position, behind, 1.0f, 0.6f);
+
+    PicturingWindow window(holder);
+    PackChooser chooser(window);
+    SetWindowServices(&window);
+    InstallShotChooser(&chooser);
+    holder.Computergo();
+    SetWindowServices(&holder);
+    InstallShotChooser(nullptr);
+
+    // The main window ran the whole turn: the shot is under way.
+    EXPECT_EQ(holder.mode(), 22);
+    EXPECT_FALSE(holder.Game().computer.InComputerGo);
+    EXPECT_FALSE(holder.Game().sound.Muted);
+    ASSERT_EQ(window.pictures.size(), 2u);
+    const QString shots = QString::fromLocal8Bit(qgetenv("FELTMARK_SHOTS"));
+    for (size_t i = 0; i < window.pictures.size(); ++i) {
+        const QImage& p = window.pictures[i];
+        EXPECT_FALSE(p.isNull());
+        if (!shots.isEmpty()) {
+            QDir().mkpath(shots);
+            p.save(shots + QStringLiteral("/computer_turn_step%1.png").arg(i == 0 ? 40 : 80));
+        }
+    }
+    Loop().ProgramEnding = true;
+    MainShutdown(holder);
 }
 
 }  // namespace

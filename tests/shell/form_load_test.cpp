@@ -93,9 +93,7 @@ protected:
         fm = home + QStringLiteral("/feltmark/fm/");
     }
 
-    static QString ProgramDir() {
-        return QString::fromLocal8Bit(qgetenv("FELTMARK_DATA_DIR")).section('/', 0, -2);
-    }
+    static QString ProgramDir() { return QStringLiteral(FELTMARK_BUILT_DATA_DIR).section('/', 0, -2); }
 
     // A main window whose store points at the test servers; settings are
     // stored before the load step runs.

@@ -2,43 +2,15 @@
 // cue aimed at the white, the default layout's Overhead and cue camera
 // views. With FELTMARK_SHOTS set to a folder the window's picture is saved
 // there as frame_start_table.png, for a person to look at.
-#include <QDir>
-#include <QImage>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
-
 #include "engine/camera_type.h"
-#include "engine/cls_d3d_engine.h"
-#include "engine/view_set.h"
-#include "foundation/hive.h"
-#include "foundation/log.h"
 #include "input/update_cue.h"
-#include "platform/gfx/drawing_area.h"
-#include "platform/system/clock.h"
-#include "shell/holder.h"
-#include "recording_startup.h"
-#include "shell/main_loop.h"
 #include "shell/modes.h"
+#include "window_picture_fixture.h"
 
 namespace {
 
-class FramePictureTest : public ::testing::Test {
+class FramePictureTest : public WindowPictureTest {
 protected:
-    FramePictureTest() {
-        oldData_ = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", home_.path().toLocal8Bit());
-        ResetLogForTests();
-        platform::SetClock(&clock);
-    }
-    ~FramePictureTest() override {
-        platform::SetClock(nullptr);
-        ResetLogForTests();
-        qputenv("XDG_DATA_HOME", oldData_);
-    }
-    static QString ProgramDir() {
-        return QStringLiteral(FELTMARK_BUILT_DATA_DIR).section('/', 0, -2);
-    }
-
     // How many pixels of the view's rectangle differ from the view
     // background.
     static int DrawnPixels(const QImage& picture, const RECT& r) {
@@ -48,31 +20,12 @@ protected:
                 if ((picture.pixel(x, y) & 0xFFFFFF) != 0x000040) ++drawn;
         return drawn;
     }
-
-    platform::FixedClock clock{QDateTime(QDate(2026, 12, 14), QTime(8, 36, 5))};
-    ScopedRecordingStartup startup;
-
-private:
-    QTemporaryDir home_;
-    QByteArray oldData_;
 };
 
 TEST_F(FramePictureTest, TheStartTableRackedWithTheCueAimedAtTheWhite) {
     Holder holder({}, ProgramDir());
-    Hive().SetValue(QStringLiteral("lang"), QStringLiteral("English.txt"));
-    Hive().SetValue(QStringLiteral("Maximised"), QStringLiteral("n"));
-    holder.Show();
-    holder.resize(1024, 768);
-    for (int i = 0; i < 20 && !holder.Area()->isValid(); ++i) {
-        holder.DoEvents();
-        clock.Advance(0.05);
-    }
+    Start(holder, 2);  // Full Snooker
     GameContext& game = holder.Game();
-    game.referee.CurrentGame.GameType = 2;  // Full Snooker
-    holder.StartGame(QStringLiteral("snooker7.scn"), QStringLiteral("Ann"), QStringLiteral("Bob"), 1, true);
-    holder.SetResizedAt(1.0);
-    ASSERT_TRUE(MainPass(holder));
-    ASSERT_TRUE(Engine);
 
     // Aim from behind the white towards the pack at half power.
     const BallRecord& white = game.table.Ball(1);

@@ -18,13 +18,7 @@ namespace {
 
 TEST_F(HolderTest, TheFramesPlaceTheCueCamAndTheSlewTimerKeepsUpAndDownOutOfTheAim) {
     Holder holder({}, ProgramDir());
-    Hive().SetValue(QStringLiteral("lang"), QStringLiteral("English.txt"));
-    Hive().SetValue(QStringLiteral("Maximised"), QStringLiteral("n"));
-    holder.Show();
-    for (int i = 0; i < 20 && !holder.Area()->isValid(); ++i) {
-        holder.DoEvents();
-        clock.Advance(0.05);
-    }
+    Show(holder);
     ASSERT_TRUE(MainPass(holder));
     ASSERT_TRUE(holder.ViewSet());
     ClsViewSet& set = *holder.ViewSet();

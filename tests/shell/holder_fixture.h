@@ -8,8 +8,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "foundation/hive.h"
 #include "foundation/log.h"
+#include "platform/gfx/drawing_area.h"
 #include "platform/system/clock.h"
+#include "shell/holder.h"
 #include "shell/command_line.h"
 #include "shell/startup_calls.h"
 #include "recording_startup.h"
@@ -47,8 +50,22 @@ protected:
         QFile log(fm + QStringLiteral("logs/log-Mon 08-36.txt"));
         return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
     }
-    static QString ProgramDir() {
-        return QString::fromLocal8Bit(qgetenv("FELTMARK_DATA_DIR")).section('/', 0, -2);
+    // The build's program folder (its data folder's parent).
+    static QString ProgramDir() { return QStringLiteral(FELTMARK_BUILT_DATA_DIR).section('/', 0, -2); }
+
+    // The window shown in English, not maximised, until its drawing area
+    // exists.
+    void Show(Holder& holder) {
+        Hive().SetValue(QStringLiteral("lang"), QStringLiteral("English.txt"));
+        Hive().SetValue(QStringLiteral("Maximised"), QStringLiteral("n"));
+        holder.Show();
+        WaitForArea(holder);
+    }
+    void WaitForArea(Holder& holder) {
+        for (int i = 0; i < 20 && !holder.Area()->isValid(); ++i) {
+            holder.DoEvents();
+            clock.Advance(0.05);
+        }
     }
 
     QString fm;

@@ -29,13 +29,7 @@ void Key(QWidget* w, QEvent::Type type, int key, quint32 native, const QString& 
 
 TEST_F(HolderTest, KeysReachTheCommandsThenTheirControl) {
     Holder holder({}, ProgramDir());
-    Hive().SetValue(QStringLiteral("lang"), QStringLiteral("English.txt"));
-    Hive().SetValue(QStringLiteral("Maximised"), QStringLiteral("n"));
-    holder.Show();
-    for (int i = 0; i < 20 && !holder.Area()->isValid(); ++i) {
-        holder.DoEvents();
-        clock.Advance(0.05);
-    }
+    Show(holder);
     ASSERT_TRUE(MainPass(holder));
     ASSERT_TRUE(Engine);
     auto* compose = qobject_cast<platform::WebBrowser*>(holder.chatPanel.compose);

@@ -139,10 +139,7 @@ TEST_F(HolderTest, ShownTheFirstFrameMakesTheEngineAndClosingEndsTheLoop) {
     EXPECT_TRUE(holder.Item(QStringLiteral("MnuLay1"))->isChecked());
     EXPECT_EQ(holder.Item(QStringLiteral("Concede / &Quit Game"))->objectName(), QStringLiteral("mnuConcede"));
 
-    for (int i = 0; i < 20 && !holder.Area()->isValid(); ++i) {
-        holder.DoEvents();
-        clock.Advance(0.05);
-    }
+    WaitForArea(holder);
     ASSERT_TRUE(MainPass(holder));
     ASSERT_TRUE(Engine);
     ASSERT_TRUE(holder.ViewSet());

@@ -5,45 +5,21 @@
 // to the folder FELTMARK_SHOTS names (when set) for a person to look at.
 #include <QDir>
 #include <QImage>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "engine/cls_d3d_engine.h"
 #include "engine/view_set.h"
-#include "foundation/hive.h"
-#include "foundation/log.h"
-#include "platform/gfx/drawing_area.h"
-#include "platform/system/clock.h"
-#include "recording_startup.h"
-#include "shell/holder.h"
+#include "holder_fixture.h"
 #include "shell/main_loop.h"
 
-class WindowPictureTest : public ::testing::Test {
+class WindowPictureTest : public HolderTest {
 protected:
-    WindowPictureTest() {
-        oldData_ = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", home_.path().toLocal8Bit());
-        ResetLogForTests();
-        platform::SetClock(&clock);
-    }
-    ~WindowPictureTest() override {
-        platform::SetClock(nullptr);
-        ResetLogForTests();
-        qputenv("XDG_DATA_HOME", oldData_);
-    }
-    static QString ProgramDir() { return QStringLiteral(FELTMARK_BUILT_DATA_DIR).section('/', 0, -2); }
-
     // The window shown at 1024 x 768 with its engine, a game of type
     // gameType started on the start table.
     void Start(Holder& holder, int32_t gameType) {
-        Hive().SetValue(QStringLiteral("lang"), QStringLiteral("English.txt"));
-        Hive().SetValue(QStringLiteral("Maximised"), QStringLiteral("n"));
-        holder.Show();
+        Show(holder);
         holder.resize(1024, 768);
-        for (int i = 0; i < 20 && !holder.Area()->isValid(); ++i) {
-            holder.DoEvents();
-            clock.Advance(0.05);
-        }
+        WaitForArea(holder);
         holder.Game().referee.CurrentGame.GameType = gameType;
         holder.StartGame(QStringLiteral("snooker7.scn"), QStringLiteral("Ann"), QStringLiteral("Bob"), 1, true);
         holder.SetResizedAt(1.0);
@@ -85,11 +61,4 @@ protected:
         const QString shots = QString::fromLocal8Bit(qgetenv("FELTMARK_SHOTS"));
         if (!shots.isEmpty()) picture.save(QDir(shots).filePath(QString::fromLatin1(name)));
     }
-
-    platform::FixedClock clock{QDateTime(QDate(2026, 12, 14), QTime(8, 36, 5))};
-    ScopedRecordingStartup startup;
-
-private:
-    QTemporaryDir home_;
-    QByteArray oldData_;
 };

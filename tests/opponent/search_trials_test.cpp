@@ -237,4 +237,38 @@ TEST_F(SearchTrialsTest, PoolSafetyThatLeavesABallInViewIsPlayedQuietly) {
     EXPECT_TRUE(SameAim(LiveAim(), best->aim));
 }
 
+TEST_F(SearchTrialsTest, PoolSnookerThatHidesEveryBallOnIsAnnouncedAndPlayed) {
+    // Four stripes make a slot against the near side cushion; the one spot
+    // lies beside its mouth. Struck thin past the spot, the white runs into
+    // the slot and can no longer hit it: that safety is played at once.
+    const float R = ctx.physics.BallRadius;
+    const float x0 = 0.5f, cushion = -0.915f;
+    Setup(kPool, {}, {x0, -0.45f, 0});
+    std::vector<int> stripes;
+    for (int i = 2; i <= ctx.table.NumBalls; ++i)
+        if (ctx.table.Ball(i).Group == kStripes) stripes.push_back(i);
+    ASSERT_GE(stripes.size(), 4u);
+    const int spot = TwoSpots().first;
+    Place(spot, x0 + 1.8f * R, -0.72f);
+    const float d = 2 * R + 0.004f;
+    Place(stripes[0], x0 - d, cushion + R + 0.001f);
+    Place(stripes[1], x0 + d, cushion + R + 0.001f);
+    Place(stripes[2], x0 - d, cushion + 3 * R + 0.003f);
+    Place(stripes[3], x0 + d, cushion + 3 * R + 0.003f);
+
+    ChoosePoolShot();
+
+    EXPECT_EQ(Lines(), QStringList{QStringLiteral("Snookering ")});
+    ASSERT_FALSE(trials.empty());
+    const TrialRecord& last = trials.back();
+    EXPECT_TRUE(Limits(last, 2, 2, 6));
+    EXPECT_FALSE(last.fouled);
+    EXPECT_EQ(last.canSee, 0);
+    // Safeties that left the spot in view came first and were bettered.
+    EXPECT_TRUE(std::any_of(trials.begin(), trials.end() - 1, [&](const TrialRecord& t) {
+        return Limits(t, 2, 2, 6) && !t.fouled && t.canSee > 0;
+    }));
+    EXPECT_TRUE(SameAim(LiveAim(), last.aim));
+}
+
 }  // namespace

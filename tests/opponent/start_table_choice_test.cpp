@@ -2,6 +2,7 @@
 // the pot stage's acceptance by the lowest ball and the skill level.
 #include <gtest/gtest.h>
 
+#include "foundation/random.h"
 #include "foundation/settings_table.h"
 #include "foundation/vector_math.h"
 #include "opponent/nine_ball_shot_choice.h"
@@ -187,6 +188,35 @@ TEST_F(StartTableChoiceTest, APerfectSnookerIsPlayedEvenWhenTheTableCouldBeHande
     const QStringList lines = Lines();
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_EQ(lines.last(), QStringLiteral("Snookering")) << lines.join(QLatin1Char(',')).toStdString();
+}
+
+TEST_F(StartTableChoiceTest, TheBreakIsTriedUntilATrialComesBackClean) {
+    // The full rack: break trials at full power, each at a fresh offset,
+    // until the first with outcome 0, which is played.
+    SelfPlaySetup setup;
+    setup.gameType = kNineBall;
+    setup.levels = {5, 5};
+    setup.maxTurns = 0;
+    play.PlayFrame(setup);
+    ctx.computer.InComputerGo = true;
+    ASSERT_TRUE(ctx.referee.Breakshot);
+    std::vector<TrialRecord> trials;
+    WatchTrials([&](const TrialRecord& t) { trials.push_back(t); });
+    // A seed whose first offsets break without a clean result.
+    Rng().Seed(12);
+
+    const CuePose pose = ChooseNineBallShot();
+    WatchTrials(nullptr);
+
+    ASSERT_GT(trials.size(), 1u) << "the fixture needs a break tried again";
+    EXPECT_LT(trials.size(), 100u);
+    for (size_t i = 0; i < trials.size(); ++i) {
+        EXPECT_FLOAT_EQ(trials[i].power, 1.0f) << i;
+        EXPECT_EQ(trials[i].outcome == 0, i + 1 == trials.size()) << i;
+        if (i > 0) EXPECT_FALSE(Vec3Equal(trials[i].aim, trials[i - 1].aim)) << i;
+    }
+    EXPECT_FALSE(IsEmptyPose(pose));
+    EXPECT_TRUE(Lines().isEmpty());
 }
 
 }  // namespace

@@ -213,7 +213,7 @@ TEST_F(StartTableChoiceTest, TheBreakIsTriedUntilATrialComesBackClean) {
     for (size_t i = 0; i < trials.size(); ++i) {
         EXPECT_FLOAT_EQ(trials[i].power, 1.0f) << i;
         EXPECT_EQ(trials[i].outcome == 0, i + 1 == trials.size()) << i;
-        if (i > 0) EXPECT_FALSE(Vec3Equal(trials[i].aim, trials[i - 1].aim)) << i;
+        EXPECT_TRUE(i == 0 || !Vec3Equal(trials[i].aim, trials[i - 1].aim)) << i;
     }
     EXPECT_FALSE(IsEmptyPose(pose));
     EXPECT_TRUE(Lines().isEmpty());

@@ -13,83 +13,9 @@
 #include "physics/cue_ball_placement.h"
 #include "physics/tick_window.h"
 #include "rules/ball_on.h"
-#include "turn_recorders.h"
+#include "shot_choice_fixture.h"
 
 namespace {
-
-class ThinkingTickWindow : public TickWindow {
-public:
-    int32_t mode() const override { return 33; }
-    bool PausedGame() const override { return false; }
-    bool BallTrailsChecked() const override { return false; }
-    void ExtendTrails() override {}
-};
-
-class ShotChoiceTest : public ::testing::Test, protected ComputerTurnFixture {
-protected:
-    ShotChoiceTest() { InstallTickWindow(&tick); }
-    ~ShotChoiceTest() override { InstallTickWindow(nullptr); }
-
-    // The computer (player 2) on turn in a game of type, thinking, with only
-    // the white and the given balls on the table.
-    void Setup(int32_t type, std::initializer_list<std::pair<int, Vec3>> balls, Vec3 white) {
-        NewGame(type, 2, true);
-        ctx.referee.Breakshot = false;
-        ctx.referee.CurrentPlayer = 2;
-        ctx.computer.InComputerGo = true;
-        for (int i = 2; i <= ctx.table.NumBalls; ++i) Remove(i);
-        for (const auto& [i, p] : balls) Place(i, p.x, p.y);
-        Place(1, white.x, white.y);
-        ctx.physics.SelectedCueBall = 1;
-        Rng().Seed(7);
-        computerUi.commentary.clear();
-        window.boxes.clear();
-    }
-
-    // Balls first.. around centre, touching it and each other: nothing can
-    // see the ball inside.
-    void Ring(int first, Vec3 centre) {
-        const float r = 2 * ctx.physics.BallRadius + 0.0005f;
-        for (int k = 0; k < 6; ++k) {
-            const double a = k * 3.14159265358979 / 3;
-            Place(first + k, centre.x + r * static_cast<float>(std::cos(a)),
-                  centre.y + r * static_cast<float>(std::sin(a)));
-        }
-    }
-
-    // Each trial adds one appended piece to the commentary.
-    int Trials() const {
-        int n = 0;
-        for (const QString& c : computerUi.commentary)
-            if (c.endsWith(QStringLiteral("|0|1"))) ++n;
-        return n;
-    }
-    // The commentary's own lines, in order.
-    QStringList Lines() const {
-        QStringList out;
-        for (const QString& c : computerUi.commentary)
-            if (c.endsWith(QStringLiteral("|0|0"))) out << c.section(QLatin1Char('|'), 0, 0);
-        return out;
-    }
-
-    // The horizontal direction the live cue strikes along.
-    Vec3 LiveAim() {
-        Vec3 d = Vec3Sub(ctx.table.Ball(1).Position, ctx.cuePose.RefPoint);
-        d.z = 0;
-        return Vec3Normalize(d);
-    }
-
-    ThinkingTickWindow tick;
-};
-
-const double kDeg = 3.14159265358979 / 180;
-
-// The horizontal direction (sin t, cos t) of escape trial n (1 = the first).
-Vec3 EscapeDirection(int n) {
-    const int a = (n - 1) / 37, k = (n - 1) % 37;
-    const double t = (2 * a + 10 * k) * kDeg;
-    return {static_cast<float>(std::sin(t)), static_cast<float>(std::cos(t)), 0};
-}
 
 TEST_F(ShotChoiceTest, NineBallWithTheLowestBallHiddenEscapesRoundTheSweeps) {
     // The 1-ball ringed by other balls: nothing hits it first, all eleven
@@ -99,10 +25,29 @@ TEST_F(ShotChoiceTest, NineBallWithTheLowestBallHiddenEscapesRoundTheSweeps) {
     Ring(3, {0.5f, 0, 0});
     ctx.referee.ComputerMayPushout = false;
     ctx.referee.PushoutShot = false;
+    ctx.cuePose.Spin = {0.008f, -0.005f};
+    ctx.computer.LastShotKind = 0;
 
     const CuePose pose = ChooseNineBallShot();
 
+    EXPECT_EQ(ctx.computer.LastShotKind, 2) << "the escape's wider error";
     EXPECT_EQ(Trials(), 11 * 37);
+    // Sweep a runs 2a, 2a + 10, ..., 2a + 360 degrees: the first from 0, the
+    // second from 2, the last from 20 to 380; each plain, at half power.
+    ASSERT_EQ(trials.size(), 11u * 37u);
+    for (size_t i = 0; i < trials.size(); ++i) {
+        const TrialRecord& t = trials[i];
+        const Vec3 want = EscapeDirection(static_cast<int>(i) + 1);
+        EXPECT_NEAR(t.aim.x, want.x, 1e-5) << "trial " << i + 1;
+        EXPECT_NEAR(t.aim.y, want.y, 1e-5) << "trial " << i + 1;
+        EXPECT_FLOAT_EQ(t.power, 0.5f);
+        EXPECT_EQ(t.maxCueCushions, 2);
+        EXPECT_EQ(t.maxObjectCushions, 3);
+        EXPECT_EQ(t.maxContacts, 3);
+        EXPECT_EQ(t.spin.x, 0);
+        EXPECT_EQ(t.spin.y, 0);
+        EXPECT_TRUE(t.fouled);
+    }
     EXPECT_EQ(Lines(), QStringList{QStringLiteral("Escaping")});
     EXPECT_FALSE(ctx.referee.PushoutShot);
     const Vec3 aim = LiveAim();
@@ -164,10 +109,14 @@ TEST_F(ShotChoiceTest, NineBallHandsTheTableBackAfterAPushoutWithNothingToPlay) 
           {-1.0f, 0.3f, 0});
     ctx.referee.Player(1).IsComputer = true;
     ctx.referee.ShootAgainAsked = true;
+    std::vector<Vec3> before;
+    for (int i = 1; i <= ctx.table.NumBalls; ++i) before.push_back(ctx.table.Ball(i).Position);
 
     const CuePose pose = ChooseNineBallShot();
 
     EXPECT_TRUE(IsEmptyPose(pose));
+    for (int i = 1; i <= ctx.table.NumBalls; ++i)
+        EXPECT_TRUE(Vec3Equal(ctx.table.Ball(i).Position, before[static_cast<size_t>(i - 1)])) << "ball " << i;
     EXPECT_EQ(Boxes(), QStringList{QStringLiteral(
                            "Take Next Shot | The computer would like you to take the next shot | 0 0 0 0 0")})
         << "no skill error either";
@@ -214,11 +163,43 @@ TEST_F(ShotChoiceTest, PoolGivesUpWhenTheOnlyBallOnIsWalledIn) {
         Place(others[k], 0.5f + r * static_cast<float>(std::cos(a)), r * static_cast<float>(std::sin(a)));
     }
 
+    ctx.computer.LastShotKind = 2;
     const CuePose pose = ChoosePoolShot();
 
+    EXPECT_EQ(ctx.computer.LastShotKind, 0) << "pool never takes the escape's error";
     EXPECT_EQ(Lines(), QStringList{QStringLiteral("Given up ")});
     EXPECT_EQ(Trials(), 2 * 100 + 1);
     EXPECT_FALSE(IsEmptyPose(pose));
+
+    // Sweep k starts at the k-th random number (radians) and runs 100 steps
+    // of 2 pi / 100 at power 0.3k; the give-up aims at the next two random
+    // numbers as they are, x first, and is played although it fouls.
+    ASSERT_EQ(trials.size(), 201u);
+    Rng().Seed(7);
+    const double start[2] = {Rnd(), Rnd()};
+    const float x = Rnd(), y = Rnd();
+    for (int k = 1; k <= 2; ++k) {
+        for (int j = 0; j < 100; ++j) {
+            const TrialRecord& t = trials[static_cast<size_t>((k - 1) * 100 + j)];
+            const double a = start[k - 1] + j * 2 * 3.14159265358979 / 100;
+            EXPECT_NEAR(t.aim.x, std::sin(a), 1e-5) << k << " " << j;
+            EXPECT_NEAR(t.aim.y, std::cos(a), 1e-5) << k << " " << j;
+            EXPECT_FLOAT_EQ(t.power, 0.3f * static_cast<float>(k));
+            EXPECT_EQ(t.maxCueCushions, k);
+            EXPECT_EQ(t.maxObjectCushions, 1);
+            EXPECT_EQ(t.maxContacts, 3);
+        }
+    }
+    const TrialRecord& last = trials.back();
+    EXPECT_FLOAT_EQ(last.aim.x, x);
+    EXPECT_FLOAT_EQ(last.aim.y, y);
+    EXPECT_FLOAT_EQ(last.power, 0.1f);
+    EXPECT_EQ(last.maxCueCushions, 1);
+    EXPECT_EQ(last.maxObjectCushions, 0);
+    EXPECT_EQ(last.maxContacts, 0);
+    EXPECT_TRUE(last.fouled || last.outcome != 0);
+    EXPECT_NEAR(LiveAim().x, x / std::hypot(x, y), 1e-4);
+    EXPECT_NEAR(LiveAim().y, y / std::hypot(x, y), 1e-4);
 }
 
 // Grid indices (0..9 from the head end, 0..9 from -S) of where the white lies.

@@ -2,6 +2,7 @@
 
 #include "foundation/foundation_state.h"
 #include "input/cue_pose.h"
+#include "opponent/computer_state.h"
 #include "input/shot_record.h"
 #include "input/update_cue.h"
 #include "physics/guide_state.h"
@@ -72,8 +73,10 @@ void NextReplay(ReplayWindow& window) {
 void EndActionReplay(ReplayWindow& window) {
     LoadState(window, LiveGame(), true);
     ReplayState& replay = Replay();
-    if (replay.InterruptedThinking) {
-        replay.InterruptedThinking = false;
+    // The keyboard's request to the computer's turn, which started this replay.
+    ComputerState& computer = Computer();
+    if (computer.InterruptedThinking) {
+        computer.InterruptedThinking = false;
         RulesUi().Setmode(kComputerThinking, 0, true);
     } else {
         RulesUi().Setmode(replay.ModeBeforeReplay, 1, true);

@@ -12,8 +12,6 @@ struct ReplayState {
     int32_t ModeBeforeReplay = 0;
     // The replay window's kind of replay; 0 none.
     int16_t ReplayType = 0;
-    // A replay was asked for while the computer was thinking.
-    bool InterruptedThinking = false;
     // The replay window's camera choices: what the eye chases (0 nothing,
     // 1 the cue ball, 2 the object ball, 3 both) and what it looks at
     // (the same, and 4 the centre of the movement).
@@ -39,5 +37,7 @@ public:
 // beginning. Nothing happens during an on-line game. Failures pass to the
 // caller.
 void NextReplay(ReplayWindow& window);
-// Leaves the replay and puts the live game back. Failures pass to the caller.
+// Leaves the replay and puts the live game back; a replay asked for while
+// the computer was thinking (Computer().InterruptedThinking) gives it back
+// its turn and clears the request. Failures pass to the caller.
 void EndActionReplay(ReplayWindow& window);

@@ -9,6 +9,14 @@
 
 void ComputerHost::PopMode(int16_t n) { ::PopMode(n); }
 
+bool ComputerHost::LoadState(const QString& file, bool SetCameras) {
+    return replay && ::LoadState(*replay, file, SetCameras);
+}
+
+void ComputerHost::NextReplay() {
+    if (replay) ::NextReplay(*replay);
+}
+
 void ComputerHost::UnloadStackedForms() { ::UnloadStackedForms(); }
 
 bool ComputerHost::nothink() const { return Switches().nothink; }

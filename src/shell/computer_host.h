@@ -5,6 +5,7 @@
 // the referee.
 #include "opponent/computer_turn.h"
 #include "opponent/computer_window.h"
+#include "shell/action_replay.h"
 #include "shell/commentary.h"
 #include "shell/main_loop.h"
 
@@ -15,16 +16,18 @@ public:
         commentary.AddCommentary(*this, text, replace, append);
     }
     void ClearCommentary() override { commentary.Clear(); }
-    // The snapshot reader and the replay belong to other parts of the
-    // window; until they are wired these do nothing.
     void PopMode(int16_t n) override;
-    bool LoadState(const QString&, bool) override { return false; }
-    void NextReplay() override {}
+    // Through the window set in replay; without one nothing is loaded or
+    // replayed.
+    bool LoadState(const QString& file, bool SetCameras) override;
+    void NextReplay() override;
     void UnloadStackedForms() override;
     bool QuitComputerGo() const override { return loop_.QuitComputerGo; }
     void SetQuitComputerGo(bool v) override { loop_.QuitComputerGo = v; }
     bool QuittingProgram() const override { return loop_.QuittingProgram; }
 
+    // The window the snapshots and the replay work on; the main window sets it.
+    ReplayWindow* replay = nullptr;
     // What the referee asks of the computer.
     ComputerCalls calls;
     // What the computer says while it thinks; the cue camera shows it.

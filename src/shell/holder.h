@@ -40,6 +40,7 @@
 #include "render/view_passes.h"
 #include "render/view_renderer.h"
 #include "rules/rules_window.h"
+#include "shell/action_calls.h"
 #include "shell/action_replay.h"
 #include "shell/command_line.h"
 #include "shell/computer_host.h"
@@ -85,7 +86,8 @@ class Holder : public QMainWindow,
                public SmashReportLink,
                public ModeWindow,
                public ReplayWindow,
-               public DrawingWindow {
+               public DrawingWindow,
+               public ActionCalls {
     Q_OBJECT
 public:
     // args: the command line without the program name; programDir: the
@@ -358,6 +360,16 @@ public:
     bool GotSpectateGame() const override { return false; }
     void whack() override;
     void HideNonMessage() override;
+
+    // ------------------------------------------------------- ActionCalls
+    // The answers of the message boxes (holder_actions.cpp). The room, the
+    // waiting room, the game server's fetches and the link's queues are not
+    // part of the window yet: their calls keep the base's do-nothing form.
+    void NextPlayer() override;
+    void reportwin(int16_t winner, bool flag) override;
+    void EnableSendData() override;
+    void showsnookerscoresandbreak() override;
+    void EndActionReplay() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -64,6 +64,8 @@ void Holder::InstallHosts() {
     InstallModeWindow(this);
     InstallLeavingCalls(&leaving_);
     InstallComputerWindow(&computerHost_);
+    computerHost_.replay = this;
+    InstallActionCalls(this);
     InstallOpponentCalls(&computerHost_.calls);
     InstallLoadDrawing(&tableDrawing_);
     Boxes().owner = this;
@@ -79,6 +81,7 @@ void Holder::RemoveHosts() {
     if (&ModeHost() == this) InstallModeWindow(nullptr);
     if (&Leaving() == &leaving_) InstallLeavingCalls(nullptr);
     if (&ComputerUi() == &computerHost_) InstallComputerWindow(nullptr);
+    if (&Actions() == this) InstallActionCalls(nullptr);
     if (&Opponent() == &computerHost_.calls) InstallOpponentCalls(nullptr);
     if (&LoadDrawing() == &tableDrawing_) InstallLoadDrawing(nullptr);
     if (lightModels_ && &LightModelSet() == lightModels_.get()) InstallLightModels(nullptr);

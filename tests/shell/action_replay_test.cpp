@@ -111,11 +111,12 @@ TEST_F(ActionReplay, TheLastShotIsStruckAgainWithItsOwnCueAndTheGameComesBack) {
 }
 
 TEST_F(ActionReplay, AReplayThatInterruptedTheComputerHandsItBackItsTurn) {
+    // The flag the replay key sets while the computer thinks.
+    ctx.computer.InterruptedThinking = true;
     NextReplay(host);
-    Replay().InterruptedThinking = true;
     EndActionReplay(host);
     EXPECT_EQ(ui.modes.last(), QStringLiteral("33 0 1"));
-    EXPECT_FALSE(Replay().InterruptedThinking);
+    EXPECT_FALSE(ctx.computer.InterruptedThinking);
 }
 
 TEST_F(ActionReplay, AReplayedBreakEndsExactlyWhereTheLiveOneDid) {

@@ -1,0 +1,20 @@
+// The main window's answers to the message boxes' action codes: the turn,
+// the result report, the room sender, the score panel and the replay.
+#include <QTimer>
+
+#include "rules/next_player.h"
+#include "rules/rules_link.h"
+#include "shell/holder.h"
+
+void Holder::NextPlayer() { ::NextPlayer(); }
+
+void Holder::reportwin(int16_t winner, bool flag) { GameLink().reportwin(winner, flag); }
+
+void Holder::EnableSendData() {
+    // Enabling a running timer leaves its count as it is.
+    if (!SendData->isActive()) SendData->start();
+}
+
+void Holder::showsnookerscoresandbreak() { scorePanel_.showsnookerscoresandbreak(); }
+
+void Holder::EndActionReplay() { ::EndActionReplay(*this); }

@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
+#include <algorithm>
 #include <cstring>
 
 #include "foundation/random.h"
@@ -139,7 +140,9 @@ SelfPlayFrame SelfPlay::PlayFrame(const SelfPlaySetup& setup) {
         QElapsedTimer timer;
         timer.start();
         Computergo();
-        tally.thinkSeconds += static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        tally.thinkSeconds += seconds;
+        tally.longestTurnSeconds = std::max(tally.longestTurnSeconds, seconds);
         if (RulesUi().mode() != kRunningShot) continue;
 
         ++tally.strikes;

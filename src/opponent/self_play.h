@@ -32,8 +32,9 @@ struct SelfPlayTally {
     int legalPots = 0;
     // Runs of turns at the table.
     int visits = 0;
-    // Seconds spent searching, over all turns.
+    // Seconds spent searching, over all turns, and in the longest turn.
     double thinkSeconds = 0;
+    double longestTurnSeconds = 0;
 };
 
 struct SelfPlayFrame {

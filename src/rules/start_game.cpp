@@ -143,6 +143,9 @@ void StartGameSteps(const QString& Venue, const QString& P1Name, const QString& 
     ref.PushoutShot = false;
     ref.NominatedBall = 0;
     ref.LastShotTime = 0;
+    // The rack is fresh: the last frame's spread of the reds must not shape
+    // the ball-ball reaction of this frame's first shots.
+    ref.packDevelopment = 0;
     Simulation().CueHasStruck = false;
 
     physics.AccuratePhysics = game.Level > 2;

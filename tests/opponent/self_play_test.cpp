@@ -46,11 +46,6 @@ TEST_F(SelfPlayTest, ASeededNoviceFrameReplaysStrikeByStrike) {
         SelfPlay play;
         SelfPlayFrame runs[2];
         for (SelfPlayFrame& run : runs) run = play.PlayFrame(setup);
-        if (c.type == kTestSnooker && runs[0].strikes.isEmpty()) {
-            // The snooker search finds no strike yet: nothing to replay.
-            std::printf("Test Snooker skipped: the computer makes no snooker strike\n");
-            continue;
-        }
         EXPECT_TRUE(runs[0].finished) << c.name;
         EXPECT_NE(runs[0].winner, 0) << c.name;
         EXPECT_FALSE(runs[0].strikes.isEmpty()) << c.name;

@@ -67,6 +67,7 @@ TEST_F(StartGameTest, AnEmptyVenueLoadsSnooker7OnceAndTheComputerGameBegins) {
     ctx.referee.ShotFouled = ctx.referee.MissFlag = ctx.referee.FreeBallFlag = true;
     ctx.referee.NominatedBall = 9;
     ctx.referee.LastShotTime = 12.5;
+    ctx.referee.packDevelopment = 85;
     ctx.physics.SelectedCueBall = 3;
     ctx.simulation.CueHasStruck = true;
 
@@ -102,6 +103,7 @@ TEST_F(StartGameTest, AnEmptyVenueLoadsSnooker7OnceAndTheComputerGameBegins) {
     EXPECT_FALSE(ctx.referee.ShotFouled || ctx.referee.MissFlag || ctx.referee.FreeBallFlag);
     EXPECT_EQ(ctx.referee.NominatedBall, 0);
     EXPECT_EQ(ctx.referee.LastShotTime, 0);
+    EXPECT_EQ(ctx.referee.packDevelopment, 0);
     EXPECT_EQ(ctx.referee.ShotClock, 75);
     EXPECT_EQ(ctx.physics.SelectedCueBall, 1);
     EXPECT_TRUE(ctx.physics.AccuratePhysics);

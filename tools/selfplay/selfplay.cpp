@@ -4,10 +4,15 @@
 // frame, one seed per frame. Prints a note per type and pairing: frames won,
 // unfinished frames, legal pots per visit, fouls per frame and time per turn
 // by level, and the wall time; the note is also written to selfplay-note.txt.
-// Usage: selfplay [--types pool,nineball,snooker] [--frames N] [--turns N]
+// Usage: selfplay [--types pool,nineball,snooker,shortsnooker,fullsnooker]
+//                 [--frames N] [--turns N] [--pairings 1-1,1-5]
+// --pairings keeps the named pairings only (levels 1 Novice .. 5 Master), so
+// that a long series can run as several programs at once; the seeds stay
+// those of the whole series.
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <algorithm>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -32,6 +37,8 @@ const GameKind kKinds[] = {
     {"pool", "Pool", kPool},
     {"nineball", "9 Ball", kNineBall},
     {"snooker", "Test Snooker", kTestSnooker},
+    {"shortsnooker", "Short Snooker", kShortSnooker},
+    {"fullsnooker", "Full Snooker", kFullSnooker},
 };
 
 const char* kLevelNames[] = {"", "Novice", "Amateur", "Club", "Pro", "Master"};
@@ -70,6 +77,7 @@ void Add(SelfPlayTally& to, const SelfPlayTally& t) {
     to.legalPots += t.legalPots;
     to.visits += t.visits;
     to.thinkSeconds += t.thinkSeconds;
+    to.longestTurnSeconds = std::max(to.longestTurnSeconds, t.longestTurnSeconds);
 }
 
 double Ratio(double a, double b) { return b > 0 ? a / b : 0; }
@@ -81,11 +89,13 @@ int main(int argc, char** argv) {
     QStringList types = {QStringLiteral("pool"), QStringLiteral("nineball"), QStringLiteral("snooker")};
     int frames = 8;
     int turns = 1000;
+    QStringList only;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); ++i) {
         if (args[i] == QStringLiteral("--types")) types = args[++i].split(QLatin1Char(','));
         else if (args[i] == QStringLiteral("--frames")) frames = std::max(1, args[++i].toInt());
         else if (args[i] == QStringLiteral("--turns")) turns = std::max(1, args[++i].toInt());
+        else if (args[i] == QStringLiteral("--pairings")) only = args[++i].split(QLatin1Char(','));
     }
 
     QTemporaryDir scratch;
@@ -112,6 +122,10 @@ int main(int argc, char** argv) {
         if (!types.contains(QLatin1String(kind.key))) continue;
         out << "== " << kind.name << " (" << frames << " frames per pairing, one leg)\n";
         for (const Pairing& pair : Pairings()) {
+            if (!only.isEmpty() && !only.contains(QStringLiteral("%1-%2").arg(pair.a).arg(pair.b))) {
+                seed += static_cast<uint64_t>(frames);
+                continue;
+            }
             QElapsedTimer pairTime;
             pairTime.start();
             Side a, b;
@@ -143,13 +157,14 @@ int main(int argc, char** argv) {
             for (const auto& [side, level] : {std::pair<const Side*, int16_t>{&a, pair.a}, {&b, pair.b}}) {
                 const SelfPlayTally& t = side->total;
                 out << QStringLiteral("  %1: legal pots per visit %2, fouls per frame %3, "
-                                      "s per turn %4 (%5 turns, %6 strikes)\n")
+                                      "s per turn %4, longest %7 (%5 turns, %6 strikes)\n")
                            .arg(QLatin1String(kLevelNames[level]))
                            .arg(Ratio(t.legalPots, t.visits), 0, 'f', 2)
                            .arg(Ratio(t.fouls, frames), 0, 'f', 2)
                            .arg(Ratio(t.thinkSeconds, t.turns), 0, 'f', 3)
                            .arg(t.turns)
-                           .arg(t.strikes);
+                           .arg(t.strikes)
+                           .arg(t.longestTurnSeconds, 0, 'f', 3);
             }
             out << QStringLiteral("  wall time %1 s\n").arg(pairTime.elapsed() / 1000.0, 0, 'f', 1);
             out.flush();

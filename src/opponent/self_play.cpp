@@ -113,8 +113,6 @@ SelfPlayFrame SelfPlay::PlayFrame(const SelfPlaySetup& setup) {
     // Level, physics and guides are the higher level's.
     ClickLevel(std::max(setup.levels[0], setup.levels[1]));
     ref.Legs = 1;
-    // The last frame's white in hand would place the white a second time.
-    ref.CueBallInHand = false;
     StartGame(QString(), QString(), QString(), setup.whostarts);
 
     // The opening question answered as playing for fun does.

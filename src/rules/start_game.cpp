@@ -146,6 +146,8 @@ void StartGameSteps(const QString& Venue, const QString& P1Name, const QString& 
     // The rack is fresh: the last frame's spread of the reds must not shape
     // the ball-ball reaction of this frame's first shots.
     ref.packDevelopment = 0;
+    // Nor does the last frame's white in hand carry into this one.
+    ref.CueBallInHand = false;
     Simulation().CueHasStruck = false;
 
     physics.AccuratePhysics = game.Level > 2;

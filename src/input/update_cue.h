@@ -14,13 +14,15 @@
 // fault is reported (shown) and the pose keeps what was computed before it.
 Vec3 updatecue(bool RefreshGuides);
 
-// Both ends moved by side x spin.x + up x spin.y, where d = unit(end -
-// start), side = unit(d x (0, 0, 1)), up = unit(d x side).
+// Both ends moved by side x spin.x + low x spin.y, where d = unit(end -
+// start), side = unit(d x (0, 0, 1)) and low = unit(d x side), which points
+// down the face of the ball: a positive y strikes below the centre.
 Segment OffsetCueBySpin(const Segment& segment, const Vec2& spin);
-// Spin := x and y of ChalkSpot in the look-at frame from the struck ball's
-// centre towards Butt with up (0, 0, -1), the frame the cameras use. Its x
-// comes out negated against what OffsetCueBySpin applies; the strike relies
-// on the two cancelling.
+// Spin := the chalk spot's offset from the struck ball's centre along the
+// side and low axes of the cue line from RefPoint through the ball, the
+// axes OffsetCueBySpin uses: turning a spin into a chalk spot (updatecue)
+// and back gives the spin again, to the rounding of a float. The strike
+// reads the spin back after measuring where the cue really meets the ball.
 void SetSpinFromChalkSpot();
 // Spin cut to 0.8 x BallRadius, its direction kept.
 void ClampChalkSpot();

@@ -6,8 +6,11 @@
 #include "foundation/hive.h"
 #include "foundation/log.h"
 #include "input/strike.h"
+#include "input/update_cue.h"
 #include "online/link/exit_program.h"
+#include "physics/ball_queries.h"
 #include "physics/ball_snapshots.h"
+#include "physics/simulation_tick.h"
 #include "aim_fixture.h"
 
 namespace {
@@ -65,6 +68,63 @@ TEST_F(StrikeTest, TheCueMovesAsFastAsItWasDrawnBack) {
     AimFrom(Vec3{0, -1, 0}, 0);
     whack();
     EXPECT_FLOAT_EQ(Vec3Length(ctx.cuePose.CueVelocity), 0);
+}
+
+TEST_F(StrikeTest, SideSpinTurnsTheBallOffTheCushionTowardsTheSideStruck) {
+    // Cued straight up the table at the top cushion, along +y: a positive
+    // side spin puts the chalk spot on +x. Both physics models turn the ball
+    // off the cushion towards the side it was struck on; the strike hands the
+    // ball the side the player set, not its mirror.
+    const float R = ctx.physics.BallRadius;
+    struct Case {
+        const char* name;
+        bool accurate;
+        float side;  // the sign of the spin's x
+    };
+    const Case cases[] = {
+        {"+x, simple physics", false, 1},
+        {"-x, simple physics", false, -1},
+        {"+x, accurate physics", true, 1},
+        {"-x, accurate physics", true, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ctx.physics.AccuratePhysics = c.accurate;
+        ctx.table.NumBalls = 1;
+        Place(1, 0, 0.8f);
+        AimFrom(Vec3{0, -1, 0}, 0.4f);
+        const Vec2 aimed{0.5f * R * c.side, 0};
+        ctx.cuePose.Spin = aimed;
+        updatecue(true);
+        ASSERT_TRUE(ctx.shotRecord.CueMeetsBall);
+        EXPECT_GT((ctx.shotRecord.ChalkSpot.x - Ball(1).Position.x) * c.side, 0.3f * R);
+
+        // On line, so that the spin the strike reads back is also sent.
+        OnLine();
+        link.sends.clear();
+        Shoot();
+        ctx.referee.CurrentGame.OpponentIndex = 0;
+        EXPECT_NEAR(ctx.cuePose.Spin.x, aimed.x, 1e-5f * R);
+        EXPECT_NEAR(ctx.cuePose.Spin.y, aimed.y, 1e-5f * R);
+        const QStringList shot = Queued().filter(QStringLiteral("SHOOT^"));
+        ASSERT_EQ(shot.size(), 1);
+        const Vec2 sent = Vec2FromText(shot[0].split(QLatin1Char('^'))[3]);
+        EXPECT_NEAR(sent.x, aimed.x, 1e-4f * R);
+        EXPECT_NEAR(sent.y, aimed.y, 1e-4f * R);
+        // The sideways speed the first bounce off the cushion adds.
+        float turn = 0;
+        bool bounced = false;
+        for (int t = 0; t < 4000 && !bounced && (BallsMoving() || !ctx.cuePose.CueStopped); ++t) {
+            const Vec3 before = Ball(1).Velocity;
+            cycle();
+            if (before.y > 0 && Ball(1).Velocity.y < 0) {
+                bounced = true;
+                turn = Ball(1).Velocity.x - before.x;
+            }
+        }
+        ASSERT_TRUE(bounced);
+        EXPECT_GT(turn * c.side, 0) << turn;
+    }
 }
 
 TEST_F(StrikeTest, TheStrikeClearsWhatThePreviousShotLeft) {

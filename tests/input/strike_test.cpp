@@ -7,6 +7,8 @@
 #include "foundation/log.h"
 #include "input/strike.h"
 #include "input/update_cue.h"
+#include "input/cue_pose.h"
+#include "input/shot_record.h"
 #include "online/link/exit_program.h"
 #include "physics/ball_queries.h"
 #include "physics/ball_snapshots.h"
@@ -125,6 +127,83 @@ TEST_F(StrikeTest, SideSpinTurnsTheBallOffTheCushionTowardsTheSideStruck) {
         ASSERT_TRUE(bounced);
         EXPECT_GT(turn * c.side, 0) << turn;
     }
+}
+
+// Keeps the balls, the cue and the chalk spot as the strike saves them for
+// the replay.
+class KeepingRulesWindow : public RecordingRulesWindow {
+public:
+    void saveState(const QString& file) override {
+        RecordingRulesWindow::saveState(file);
+        balls = Table().Balls;
+        cue = Cue();
+        shot = Shot();
+    }
+    std::array<BallRecord, MaxBalls + 1> balls{};
+    CuePose cue;
+    ShotRecord shot;
+};
+
+TEST_F(StrikeTest, AStrikeReplayedFromWhatItSavedEndsWhereTheLiveOneDid) {
+    KeepingRulesWindow keeping;
+    InstallRulesWindow(&keeping);
+    const float R = ctx.physics.BallRadius;
+    const auto table = [&] {
+        QByteArray b;
+        for (int i = 1; i <= ctx.table.NumBalls; ++i) {
+            b.append(reinterpret_cast<const char*>(&Ball(i).Position), sizeof(Vec3));
+            b.append(reinterpret_cast<const char*>(&Ball(i).Velocity), sizeof(Vec3));
+        }
+        return b;
+    };
+    const auto runToRest = [&] {
+        for (int t = 0; t < 4000 && (BallsMoving() || !ctx.cuePose.CueStopped); ++t) cycle();
+        return !BallsMoving();
+    };
+    struct Case {
+        const char* name;
+        bool accurate;
+        float whiteY;  // near the bottom cushion a level cue is lifted over it
+        float buttUp;  // the rise of the cue's direction
+        bool lifted;
+    };
+    const Case cases[] = {
+        {"simple physics", false, -1.0f, 0.28f, false},
+        {"accurate physics", true, -1.0f, 0.28f, false},
+        {"simple physics, the cue over the cushion", false, -kHalfLength + R + 0.01f, 0, true},
+        {"accurate physics, the cue over the cushion", true, -kHalfLength + R + 0.01f, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ctx.physics.AccuratePhysics = c.accurate;
+        aim.replay = false;
+        Place(1, 0.1f, c.whiteY);
+        Place(2, 0.12f, 0.2f);
+        Place(3, -0.3f, 0.9f);
+        ctx.physics.SelectedCueBall = 1;
+        AimFrom(Vec3Normalize(Vec3{0, -1, c.buttUp}), 0.8f);
+        ctx.cuePose.Spin = {0.37f * R, -0.21f * R};
+        EXPECT_EQ(updatecue(true).z > 0, c.lifted);
+        ASSERT_TRUE(ctx.shotRecord.CueMeetsBall);
+        Shoot();
+        ASSERT_TRUE(runToRest());
+        EXPECT_GT(Vec3Dist(Ball(1).Position, keeping.balls[1].Position), 0.1f);
+        const QByteArray live = table();
+
+        // The replay as the game runs it: the saved state back, the guides
+        // made from the cue rebuilt by the aiming code, the cue as saved.
+        ctx.table.Balls = keeping.balls;
+        ctx.cuePose = keeping.cue;
+        ctx.shotRecord = keeping.shot;
+        updatecue(true);
+        SetSpinFromChalkSpot();
+        ctx.cuePose = keeping.cue;
+        aim.replay = true;
+        whack();
+        ASSERT_TRUE(runToRest());
+        EXPECT_EQ(table(), live);
+    }
+    InstallRulesWindow(&ui);
 }
 
 TEST_F(StrikeTest, TheStrikeClearsWhatThePreviousShotLeft) {

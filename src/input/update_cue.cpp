@@ -24,21 +24,6 @@ namespace {
 // The least time between two aim messages to the opponent, seconds.
 constexpr double kAimSendInterval = 0.1;
 
-// The axes across a cue pointing along the unit vector d: side =
-// unit(d x (0, 0, 1)), level with the bed, and low = unit(d x side), down the
-// face of the ball. A spin (x, y) moves the cue line x along side and y
-// along low: the simple physics turns a positive x off a cushion towards the
-// side, as the accurate physics turns a ball struck on that side.
-struct CueAxes {
-    Vec3 side;
-    Vec3 low;
-};
-
-CueAxes CueAxesAlong(const Vec3& d) {
-    const Vec3 side = Vec3Normalize(Vec3Cross(d, Vec3{0, 0, 1}));
-    return {side, Vec3Normalize(Vec3Cross(d, side))};
-}
-
 // Whether the segment crosses the table: the cast lowers EarliestFraction
 // from 1 to where it first crosses a face. No table loaded crosses nothing.
 bool CrossesTable(const Segment& seg) {
@@ -180,19 +165,23 @@ Vec3 updatecue(bool RefreshGuides) {
 }
 
 Segment OffsetCueBySpin(const Segment& segment, const Vec2& spin) {
-    const CueAxes axes = CueAxesAlong(Vec3Normalize(Vec3Sub(segment.end, segment.start)));
-    const Vec3 offset = Vec3Add(Vec3Scale(axes.side, spin.x), Vec3Scale(axes.low, spin.y));
+    const Vec3 d = Vec3Normalize(Vec3Sub(segment.end, segment.start));
+    const Vec3 side = Vec3Normalize(Vec3Cross(d, Vec3{0, 0, 1}));
+    const Vec3 up = Vec3Normalize(Vec3Cross(d, side));
+    const Vec3 offset = Vec3Add(Vec3Scale(side, spin.x), Vec3Scale(up, spin.y));
     return MakeSegment(Vec3Add(segment.start, offset), Vec3Add(segment.end, offset));
 }
 
 void SetSpinFromChalkSpot() {
     CuePose& cue = Cue();
     const Vec3 B = Table().Ball(Physics().SelectedCueBall).Position;
-    // The same axes updatecue offsets the cue line by, so that a spin turned
-    // into a chalk spot and back comes out as it went in.
-    const CueAxes axes = CueAxesAlong(Vec3Normalize(Vec3Sub(B, cue.RefPoint)));
-    const Vec3 v = Vec3Sub(Shot().ChalkSpot, B);
-    cue.Spin = MakeVec2(Vec3Dot(v, axes.side), Vec3Dot(v, axes.low));
+    // The chalk spot seen from the ball's centre towards the butt, upside
+    // down: that frame's x runs against OffsetCueBySpin's side axis, so it is
+    // turned round here; the two then agree on which side is struck.
+    Matrix look;
+    D3DXMatrixLookAtLH(look, B, cue.Butt, Vec3{0, 0, -1});
+    const Vec3 p = Vec3Transform(Shot().ChalkSpot, look);
+    cue.Spin = MakeVec2(-p.x, p.y);
 }
 
 void ClampChalkSpot() {

@@ -14,15 +14,19 @@
 // fault is reported (shown) and the pose keeps what was computed before it.
 Vec3 updatecue(bool RefreshGuides);
 
-// Both ends moved by side x spin.x + low x spin.y, where d = unit(end -
-// start), side = unit(d x (0, 0, 1)) and low = unit(d x side), which points
-// down the face of the ball: a positive y strikes below the centre.
+// Both ends moved by side x spin.x + up x spin.y, where d = unit(end -
+// start), side = unit(d x (0, 0, 1)), up = unit(d x side) (which points down
+// the face of the ball: a positive y strikes below the centre). The simple
+// physics turns a ball with a positive x off a cushion towards side, as the
+// accurate physics turns a ball struck on that side.
 Segment OffsetCueBySpin(const Segment& segment, const Vec2& spin);
-// Spin := the chalk spot's offset from the struck ball's centre along the
-// side and low axes of the cue line from RefPoint through the ball, the
-// axes OffsetCueBySpin uses: turning a spin into a chalk spot (updatecue)
-// and back gives the spin again, to the rounding of a float. The strike
-// reads the spin back after measuring where the cue really meets the ball.
+// Spin := the chalk spot's offset from the struck ball's centre in the
+// look-at frame from the ball towards Butt with up (0, 0, -1), its x turned
+// round so that it runs along OffsetCueBySpin's side axis: a spin turned into
+// a chalk spot (updatecue) and read back keeps its side. The frame leans
+// towards the butt, not along the cue, so the read-back differs from the
+// spin by up to about 2 % of it; it measures where the cue, lifted or not,
+// really meets the ball.
 void SetSpinFromChalkSpot();
 // Spin cut to 0.8 x BallRadius, its direction kept.
 void ClampChalkSpot();

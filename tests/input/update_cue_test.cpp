@@ -101,7 +101,7 @@ TEST_F(UpdateCueTest, TheCueMeetsTheBallOnlyWithinNineTenthsOfItsRadius) {
     EXPECT_FALSE(ctx.shotRecord.CueMeetsBall);
 }
 
-TEST_F(UpdateCueTest, SpinReadBackFromTheChalkSpotIsTheSpinThatPlacedIt) {
+TEST_F(UpdateCueTest, SpinReadBackFromTheChalkSpotKeepsItsSide) {
     // Cued along +y: the side axis, d x (0, 0, 1), is +x.
     Place(1, 0, 0);
     struct Case {

@@ -155,20 +155,10 @@ void whack() {
         referee.PottedBalls.assign(1, 0);
         ClearBallShotFlags();
 
-        line = 40;
-        {
-            // Measured, not moved: the chalk spot and the side check follow
-            // the pose as it stands.
-            const CuePose kept = Cue();
-            updatecue(false);
-            Cue() = kept;
-        }
-
-        line = 50;
-        SetSpinFromChalkSpot();
-        StopAllBalls();
-
         line = 60;
+        // The replay starts from this file and strikes through here again:
+        // saved before the measurement below, it measures the same pose and
+        // reads back the same spin, to the last bit.
         if (!window.ActionReplay()) {
             RulesUi().saveState(Shared().temppath + QStringLiteral("ar.dat"));
             if (!GameLink().Spectating()) {
@@ -181,6 +171,19 @@ void whack() {
                     Hive().SetValue(QStringLiteral("GameID"), QString::number(id));
             }
         }
+
+        line = 40;
+        {
+            // Measured, not moved: the chalk spot and the side check follow
+            // the pose as it stands.
+            const CuePose kept = Cue();
+            updatecue(false);
+            Cue() = kept;
+        }
+
+        line = 50;
+        SetSpinFromChalkSpot();
+        StopAllBalls();
 
         line = 70;
         if (referee.Breakshot) {

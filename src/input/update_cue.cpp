@@ -175,10 +175,13 @@ Segment OffsetCueBySpin(const Segment& segment, const Vec2& spin) {
 void SetSpinFromChalkSpot() {
     CuePose& cue = Cue();
     const Vec3 B = Table().Ball(Physics().SelectedCueBall).Position;
+    // The chalk spot seen from the ball's centre towards the butt, upside
+    // down: that frame's x runs against OffsetCueBySpin's side axis, so it is
+    // turned round here; the two then agree on which side is struck.
     Matrix look;
     D3DXMatrixLookAtLH(look, B, cue.Butt, Vec3{0, 0, -1});
     const Vec3 p = Vec3Transform(Shot().ChalkSpot, look);
-    cue.Spin = MakeVec2(p.x, p.y);
+    cue.Spin = MakeVec2(-p.x, p.y);
 }
 
 void ClampChalkSpot() {

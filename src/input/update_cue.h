@@ -15,12 +15,18 @@
 Vec3 updatecue(bool RefreshGuides);
 
 // Both ends moved by side x spin.x + up x spin.y, where d = unit(end -
-// start), side = unit(d x (0, 0, 1)), up = unit(d x side).
+// start), side = unit(d x (0, 0, 1)), up = unit(d x side) (which points down
+// the face of the ball: a positive y strikes below the centre). The simple
+// physics turns a ball with a positive x off a cushion towards side, as the
+// accurate physics turns a ball struck on that side.
 Segment OffsetCueBySpin(const Segment& segment, const Vec2& spin);
-// Spin := x and y of ChalkSpot in the look-at frame from the struck ball's
-// centre towards Butt with up (0, 0, -1), the frame the cameras use. Its x
-// comes out negated against what OffsetCueBySpin applies; the strike relies
-// on the two cancelling.
+// Spin := the chalk spot's offset from the struck ball's centre in the
+// look-at frame from the ball towards Butt with up (0, 0, -1), its x turned
+// round so that it runs along OffsetCueBySpin's side axis: a spin turned into
+// a chalk spot (updatecue) and read back keeps its side. The frame leans
+// towards the butt, not along the cue, so the read-back differs from the
+// spin by up to about 2 % of it; it measures where the cue, lifted or not,
+// really meets the ball.
 void SetSpinFromChalkSpot();
 // Spin cut to 0.8 x BallRadius, its direction kept.
 void ClampChalkSpot();

@@ -4,11 +4,14 @@
 // ball at rest on the bed or in a pocket, with either physics model.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/vector_math.h"
+#include "physics/ball_colours.h"
 #include "physics/table_load_fixture.h"
 #include "rules/referee_state.h"
+#include "scene/cls_scene.h"
 #include "support/start_table_shots.h"
 
 namespace {
@@ -94,6 +97,51 @@ TEST_F(StartTableTest, LoadsWithItsFramePocketsAndGuideLines) {
     EXPECT_EQ(middles, 2);
     // Both long cushions are split by the middle pockets: six cushions.
     EXPECT_EQ(Frame().GuideSegments.size(), 7u);
+}
+
+// Every colour keeps its own look under the table's lights: the top of a
+// ball, lit as the device lights it (its colour times the white ambient's
+// 0.3 plus each ball light's colour over 0.2 + distance / range, by the
+// cosine of its angle), is neither washed out nor black anywhere on the bed.
+// Too bright, the brown drew as yellow and the pink as white.
+TEST_F(StartTableTest, TheBallLightsKeepEveryColourItsOwn) {
+    ASSERT_TRUE(Load());
+    Rack(kFullSnooker);
+    ASSERT_NE(InPlay().Scene, nullptr);
+    const SceneRecord& scene = InPlay().Scene->Data();
+    const BallColourTable& colours = BallColours();
+    const auto channel = [](int32_t argb, int shift) { return static_cast<float>((argb >> shift) & 0xFF); };
+    struct Case {
+        const char* name;
+        int colour;
+        float greenToRed;  // the largest green over red its top may show
+    };
+    const Case cases[] = {{"yellow", 3, 1.01f}, {"brown", 5, 0.8f}, {"pink", 7, 0.6f}, {"red", 2, 0.2f}};
+    int lightsOnBalls = 0;
+    for (int16_t i = 1; i <= scene.LightCount; ++i) lightsOnBalls += scene.Lights[static_cast<size_t>(i)].AffectsBalls;
+    ASSERT_GT(lightsOnBalls, 0);
+    for (float x = -1.7f; x <= 1.71f; x += 0.425f) {
+        for (float y = -0.8f; y <= 0.81f; y += 0.4f) {
+            const Vec3 top{x, y, 2 * ctx.physics.BallRadius};
+            float light = 0.3f;
+            for (int16_t i = 1; i <= scene.LightCount; ++i) {
+                const SceneLight& l = scene.Lights[static_cast<size_t>(i)];
+                if (!l.AffectsBalls) continue;
+                const Vec3 to = Vec3Sub(l.Position, top);
+                const float d = Vec3Length(to);
+                const float cosine = std::max(0.0f, to.z / d);
+                light += l.r * cosine / (0.2f + (l.Range == 0 ? 100000 : d / l.Range));
+            }
+            for (const Case& c : cases) {
+                SCOPED_TRACE(testing::Message() << c.name << " at " << x << ", " << y);
+                const int32_t argb = colours.at(static_cast<size_t>(c.colour));
+                const float red = std::min(255.0f, channel(argb, 16) * light);
+                const float green = std::min(255.0f, channel(argb, 8) * light);
+                EXPECT_LT(green, c.greenToRed * red);
+                EXPECT_GT(red, 0.5f * channel(argb, 16));
+            }
+        }
+    }
 }
 
 struct BreakCase {

@@ -6,8 +6,13 @@
 #include "foundation/hive.h"
 #include "foundation/log.h"
 #include "input/strike.h"
+#include "input/update_cue.h"
+#include "input/cue_pose.h"
+#include "input/shot_record.h"
 #include "online/link/exit_program.h"
+#include "physics/ball_queries.h"
 #include "physics/ball_snapshots.h"
+#include "physics/simulation_tick.h"
 #include "aim_fixture.h"
 
 namespace {
@@ -65,6 +70,140 @@ TEST_F(StrikeTest, TheCueMovesAsFastAsItWasDrawnBack) {
     AimFrom(Vec3{0, -1, 0}, 0);
     whack();
     EXPECT_FLOAT_EQ(Vec3Length(ctx.cuePose.CueVelocity), 0);
+}
+
+TEST_F(StrikeTest, SideSpinTurnsTheBallOffTheCushionTowardsTheSideStruck) {
+    // Cued straight up the table at the top cushion, along +y: a positive
+    // side spin puts the chalk spot on +x. Both physics models turn the ball
+    // off the cushion towards the side it was struck on; the strike hands the
+    // ball the side the player set, not its mirror.
+    const float R = ctx.physics.BallRadius;
+    struct Case {
+        const char* name;
+        bool accurate;
+        float side;  // the sign of the spin's x
+    };
+    const Case cases[] = {
+        {"+x, simple physics", false, 1},
+        {"-x, simple physics", false, -1},
+        {"+x, accurate physics", true, 1},
+        {"-x, accurate physics", true, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ctx.physics.AccuratePhysics = c.accurate;
+        ctx.table.NumBalls = 1;
+        Place(1, 0, 0.8f);
+        AimFrom(Vec3{0, -1, 0}, 0.4f);
+        const Vec2 aimed{0.5f * R * c.side, 0};
+        ctx.cuePose.Spin = aimed;
+        updatecue(true);
+        ASSERT_TRUE(ctx.shotRecord.CueMeetsBall);
+        EXPECT_GT((ctx.shotRecord.ChalkSpot.x - Ball(1).Position.x) * c.side, 0.3f * R);
+
+        // On line, so that the spin the strike reads back is also sent.
+        OnLine();
+        link.sends.clear();
+        Shoot();
+        ctx.referee.CurrentGame.OpponentIndex = 0;
+        EXPECT_NEAR(ctx.cuePose.Spin.x, aimed.x, 2e-2f * R);
+        EXPECT_NEAR(ctx.cuePose.Spin.y, aimed.y, 2e-2f * R);
+        const QStringList shot = Queued().filter(QStringLiteral("SHOOT^"));
+        ASSERT_EQ(shot.size(), 1);
+        const Vec2 sent = Vec2FromText(shot[0].split(QLatin1Char('^'))[3]);
+        EXPECT_NEAR(sent.x, aimed.x, 2e-2f * R);
+        EXPECT_NEAR(sent.y, aimed.y, 2e-2f * R);
+        // The sideways speed the first bounce off the cushion adds.
+        float turn = 0;
+        bool bounced = false;
+        for (int t = 0; t < 4000 && !bounced && (BallsMoving() || !ctx.cuePose.CueStopped); ++t) {
+            const Vec3 before = Ball(1).Velocity;
+            cycle();
+            if (before.y > 0 && Ball(1).Velocity.y < 0) {
+                bounced = true;
+                turn = Ball(1).Velocity.x - before.x;
+            }
+        }
+        ASSERT_TRUE(bounced);
+        EXPECT_GT(turn * c.side, 0) << turn;
+    }
+}
+
+// Keeps the balls, the cue and the chalk spot as the strike saves them for
+// the replay.
+class KeepingRulesWindow : public RecordingRulesWindow {
+public:
+    void saveState(const QString& file) override {
+        RecordingRulesWindow::saveState(file);
+        balls = Table().Balls;
+        cue = Cue();
+        shot = Shot();
+    }
+    std::array<BallRecord, MaxBalls + 1> balls{};
+    CuePose cue;
+    ShotRecord shot;
+};
+
+TEST_F(StrikeTest, AStrikeReplayedFromWhatItSavedEndsWhereTheLiveOneDid) {
+    KeepingRulesWindow keeping;
+    InstallRulesWindow(&keeping);
+    const float R = ctx.physics.BallRadius;
+    const auto table = [&] {
+        QByteArray b;
+        for (int i = 1; i <= ctx.table.NumBalls; ++i) {
+            b.append(reinterpret_cast<const char*>(&Ball(i).Position), sizeof(Vec3));
+            b.append(reinterpret_cast<const char*>(&Ball(i).Velocity), sizeof(Vec3));
+        }
+        return b;
+    };
+    const auto runToRest = [&] {
+        for (int t = 0; t < 4000 && (BallsMoving() || !ctx.cuePose.CueStopped); ++t) cycle();
+        return !BallsMoving();
+    };
+    struct Case {
+        const char* name;
+        bool accurate;
+        float whiteY;  // near the bottom cushion a level cue is lifted over it
+        float buttUp;  // the rise of the cue's direction
+        bool lifted;
+    };
+    const Case cases[] = {
+        {"simple physics", false, -1.0f, 0.28f, false},
+        {"accurate physics", true, -1.0f, 0.28f, false},
+        {"simple physics, the cue over the cushion", false, -kHalfLength + R + 0.01f, 0, true},
+        {"accurate physics, the cue over the cushion", true, -kHalfLength + R + 0.01f, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ctx.physics.AccuratePhysics = c.accurate;
+        aim.replay = false;
+        Place(1, 0.1f, c.whiteY);
+        Place(2, 0.12f, 0.2f);
+        Place(3, -0.3f, 0.9f);
+        ctx.physics.SelectedCueBall = 1;
+        AimFrom(Vec3Normalize(Vec3{0, -1, c.buttUp}), 0.8f);
+        ctx.cuePose.Spin = {0.37f * R, -0.21f * R};
+        EXPECT_EQ(updatecue(true).z > 0, c.lifted);
+        ASSERT_TRUE(ctx.shotRecord.CueMeetsBall);
+        Shoot();
+        ASSERT_TRUE(runToRest());
+        EXPECT_GT(Vec3Dist(Ball(1).Position, keeping.balls[1].Position), 0.1f);
+        const QByteArray live = table();
+
+        // The replay as the game runs it: the saved state back, the guides
+        // made from the cue rebuilt by the aiming code, the cue as saved.
+        ctx.table.Balls = keeping.balls;
+        ctx.cuePose = keeping.cue;
+        ctx.shotRecord = keeping.shot;
+        updatecue(true);
+        SetSpinFromChalkSpot();
+        ctx.cuePose = keeping.cue;
+        aim.replay = true;
+        whack();
+        ASSERT_TRUE(runToRest());
+        EXPECT_EQ(table(), live);
+    }
+    InstallRulesWindow(&ui);
 }
 
 TEST_F(StrikeTest, TheStrikeClearsWhatThePreviousShotLeft) {

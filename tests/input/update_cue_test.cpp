@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "input/update_cue.h"
 #include "physics/guide_state.h"
 #include "aim_fixture.h"
@@ -99,16 +101,43 @@ TEST_F(UpdateCueTest, TheCueMeetsTheBallOnlyWithinNineTenthsOfItsRadius) {
     EXPECT_FALSE(ctx.shotRecord.CueMeetsBall);
 }
 
-TEST_F(UpdateCueTest, SpinReadBackFromTheChalkSpotHasItsSideNegated) {
+TEST_F(UpdateCueTest, SpinReadBackFromTheChalkSpotKeepsItsSide) {
+    // Cued along +y: the side axis, d x (0, 0, 1), is +x.
     Place(1, 0, 0);
-    for (const Vec2 spin : {Vec2{0.01f, 0}, Vec2{0, 0.008f}, Vec2{-0.006f, 0.004f}}) {
+    struct Case {
+        const char* name;
+        Vec2 spin;       // in radii: along the side axis, below the centre
+        float pitch;     // the butt raised
+        Vec3 spotSide;   // where the chalk spot lies from the centre, sideways and up
+    };
+    const Case cases[] = {
+        {"side", {0.5f, 0}, 0, {1, 0, 0}},
+        {"the other side", {-0.5f, 0}, 0, {-1, 0, 0}},
+        {"screw", {0, 0.4f}, 0, {0, 0, -1}},
+        {"top and the other side, butt raised", {-0.3f, -0.3f}, -0.5f, {-1, 0, 1}},
+        {"side and screw at the limit", {0.8f * 0.6f, 0.8f * 0.8f}, -0.2f, {1, 0, -1}},
+    };
+    for (const Case& c : cases) {
         AimFrom(Vec3{0, -1, 0}, 0.5f);
-        ctx.cuePose.Spin = spin;
+        CuePose& cue = ctx.cuePose;
+        if (c.pitch != 0) {
+            // The reference point lifted as the swing tilts it.
+            const Vec3 base{0, -std::cos(c.pitch), -std::sin(c.pitch)};
+            cue.RefPoint = Vec3Add(Ball(1).Position, Vec3Scale(base, 0.5f * sc.FullDraw + R()));
+        }
+        const Vec2 spin{c.spin.x * R(), c.spin.y * R()};
+        cue.Spin = spin;
         updatecue(true);
-        ASSERT_TRUE(ctx.shotRecord.CueMeetsBall);
+        ASSERT_TRUE(ctx.shotRecord.CueMeetsBall) << c.name;
+        const Vec3 off = Vec3Sub(ctx.shotRecord.ChalkSpot, Ball(1).Position);
+        if (c.spotSide.x != 0) EXPECT_GT(off.x * c.spotSide.x, 0.2f * R()) << c.name;
+        if (c.spotSide.z != 0) EXPECT_GT(off.z * c.spotSide.z, 0.1f * R()) << c.name;
         SetSpinFromChalkSpot();
-        EXPECT_NEAR(ctx.cuePose.Spin.x, -spin.x, 2e-4) << spin.x << " " << spin.y;
-        EXPECT_NEAR(ctx.cuePose.Spin.y, spin.y, 2e-4) << spin.x << " " << spin.y;
+        // Back to the spin with its side kept, within the lean of the frame
+        // towards the butt (2 % of the spin).
+        const float lean = 0.02f * Vec2Length(spin) + 1e-6f;
+        EXPECT_NEAR(cue.Spin.x, spin.x, lean) << c.name;
+        EXPECT_NEAR(cue.Spin.y, spin.y, lean) << c.name;
     }
 }
 

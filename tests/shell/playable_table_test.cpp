@@ -164,6 +164,7 @@ TEST_F(PlayableTableTest, AGuestFrameFromTheWelcomeToTheReferee) {
         ++frames;
     }
     ASSERT_FALSE(BallsMoving());
+    const QByteArray liveEnd = TableBytes();
     const int16_t firstHit = ref.FirstBallHit;
     const int16_t potted = ref.PottedCount;
     const bool fouled = ref.ShotFouled || firstHit == 0;
@@ -188,12 +189,19 @@ TEST_F(PlayableTableTest, AGuestFrameFromTheWelcomeToTheReferee) {
     EXPECT_FALSE(ErrorFormText().contains(QStringLiteral("ERROR"))) << ErrorFormText().toStdString();
 
     // The replay strikes the break again from the file kept before it: the
-    // same table and the same stroke, to the last bit. (Where it ends can
-    // differ: the strike turns the chalk spot into spin and back once more.)
+    // same table and the same stroke, to the last bit, and it ends where the
+    // live break ended.
     NextReplay(holder);
     ASSERT_EQ(Modes().mode, 22);
     EXPECT_EQ(TableBytes(), struckFrom);
     EXPECT_EQ(std::memcmp(&Cue().CueVelocity, &liveStroke, sizeof liveStroke), 0);
+    frames = 0;
+    while (frames < 2000 && (BallsMoving() || !Cue().CueStopped)) {
+        ASSERT_TRUE(MainPass(holder));
+        ++frames;
+    }
+    ASSERT_FALSE(BallsMoving());
+    EXPECT_EQ(TableBytes(), liveEnd);
 }
 
 // A first start racks the game the settings name (Short Snooker when there

@@ -219,7 +219,13 @@ void AddGuideLines(clsscene& scene, const TableLayout& t) {
     }
 }
 
+// Three shades over the table light the table; the balls have their own
+// three, dimmer: a ball's top faces all three shades at once and under them
+// would take three to four times its colour, so that a brown drew as yellow
+// and a pink as white. Under the ball lights the brightest top takes about
+// its own colour.
 void AddLights(clsscene& scene) {
+    constexpr float kBallLight = 0.2f;
     SceneRecord& s = scene.Data();
     s.LightCount = 0;
     s.Lights.resize(1);
@@ -228,6 +234,15 @@ void AddLights(clsscene& scene) {
         SceneLight& light = At(s.Lights, s.LightCount);
         light.name = QStringLiteral("Shade %1").arg(s.LightCount);
         light.Range = 4;
+        light.AffectsBalls = false;
+    }
+    for (float x : {-1.1f, 0.0f, 1.1f}) {
+        scene.Addlight({x, 0, 1.3f}, {0, 0, -1}, 1);
+        SceneLight& light = At(s.Lights, s.LightCount);
+        light.name = QStringLiteral("Ball light %1").arg(s.LightCount - 3);
+        light.Range = 4;
+        light.r = light.g = light.b = kBallLight;
+        light.AffectsObjects = false;
     }
 }
 

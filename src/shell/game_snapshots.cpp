@@ -24,6 +24,8 @@
 #include "physics/table_state.h"
 #include "platform/system/desktop.h"
 #include "platform/system/program_error.h"
+#include "rules/pack_development.h"
+#include "rules/players.h"
 #include "rules/game_menus.h"
 #include "rules/racks.h"
 #include "rules/referee_state.h"
@@ -188,6 +190,10 @@ bool Rebuild(SnapshotWindow& window, const GameSnapshot& s, bool SetCameras, con
     }
     if (spectating) Cue() = keptCue;
     CheckOverlap();
+    // The next shot's ball-ball reaction reads how far the reds have spread.
+    // The snapshot does not carry it: it is the table's own, as the verdict
+    // of the shot that left this table measured it.
+    if (IsSnookerGame(s.GameType) && ref.NumReds > 0) ref.packDevelopment = PackDeveloped();
     return true;
 }
 

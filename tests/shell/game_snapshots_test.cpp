@@ -8,6 +8,7 @@
 
 #include "foundation/log.h"
 #include "physics/guide_state.h"
+#include "rules/pack_development.h"
 #include "shell/game_snapshot_file.h"
 #include "shell/game_snapshots.h"
 #include "snapshot_fixture.h"
@@ -47,9 +48,12 @@ TEST_F(GameSnapshots, AGameSavedAndLoadedComesBackWholeAndAtRest) {
     ctx.referee.FreeBallFlag = false;
     ctx.referee.NominatedBall = 0;
     views.view(2).camera.fov = 1.4f;
+    ctx.referee.packDevelopment = -1;
 
     ASSERT_TRUE(LoadState(host, ar));
     EXPECT_EQ(Xyz(Ball(9).Position), Xyz(placed));
+    // The pack's development is the loaded table's, not the game's since.
+    EXPECT_EQ(ctx.referee.packDevelopment, PackDeveloped());
     EXPECT_FALSE(Ball(7).OnTable);
     for (int i = 1; i <= ctx.table.NumBalls; ++i) {
         EXPECT_TRUE(Ball(i).AtRest) << i;

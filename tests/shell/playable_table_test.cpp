@@ -195,6 +195,9 @@ TEST_F(PlayableTableTest, AGuestFrameFromTheWelcomeToTheReferee) {
     ASSERT_EQ(Modes().mode, 22);
     EXPECT_EQ(TableBytes(), struckFrom);
     EXPECT_EQ(std::memcmp(&Cue().CueVelocity, &liveStroke, sizeof liveStroke), 0);
+    // The replay waits paused; the player starts the playback with P.
+    EXPECT_TRUE(Loop().PausedGame);
+    Loop().PausedGame = false;
     frames = 0;
     while (frames < 2000 && (BallsMoving() || !Cue().CueStopped)) {
         ASSERT_TRUE(MainPass(holder));

@@ -66,20 +66,9 @@ public:
     SelfPlayFrame PlayFrame(const SelfPlaySetup& setup);
 
 private:
-    class ResultLink : public RulesLink {
+    class ResultLink : public QuietLink {
     public:
-        int32_t UserID() const override { return 0; }
-        int32_t MyIndex() const override { return 0; }
-        bool Spectating() const override { return false; }
-        bool ConnectedToRoom() const override { return false; }
-        void SendWinSocketData(const QString&) override {}
-        void SendGameServerData(const QString&) override {}
-        void SendUdpData(const QString&) override {}
-        void SendGameState(int32_t, const QString&) override {}
-        void QGameData(const QString&) override {}
-        void SetConnectedForGame(bool) override {}
         void reportwin(int16_t winner, bool) override { winners << winner; }
-        bool NoResponseWarned() const override { return false; }
         QList<int16_t> winners;
     };
     class ModeTicks : public TickWindow {

@@ -7,6 +7,7 @@
 #include <map>
 #include <gtest/gtest.h>
 
+#include "input/cue_pose.h"
 #include "input/aim_window.h"
 #include "input/shot_control_state.h"
 #include "physics/tick_fixture.h"
@@ -152,10 +153,7 @@ protected:
         InstallGameLink(&link);
         platform::SetClock(&clock);
         CuePose& cue = ctx.cuePose;
-        cue.TipRadius = 0.006f;
-        cue.ProfileRadii = {0.006f, 0.0062f, 0.017f};
-        cue.ButtRadius = 0.018f;
-        cue.CueLength = 1.6f;
+        SetCueDimensions(cue);
         cue.CueVisible = true;
         for (int i = 3; i <= 5; ++i) ctx.settings[static_cast<size_t>(i)].value = 50;
         ctx.referee.CurrentGame.GameType = 2;

@@ -4,6 +4,7 @@
 // seeded, and every trial of a search recorded.
 #include <vector>
 
+#include "input/cue_pose.h"
 #include "foundation/log.h"
 #include "foundation/random.h"
 #include "opponent/computer_state.h"
@@ -54,10 +55,7 @@ protected:
         Place(1, white_x, white_y);
         ctx.physics.SelectedCueBall = 1;
         // The cue the program makes at start-up.
-        ctx.cuePose.TipRadius = 0.006f;
-        ctx.cuePose.ProfileRadii = {0.006f, 0.0062f, 0.017f};
-        ctx.cuePose.ButtRadius = 0.018f;
-        ctx.cuePose.CueLength = 1.6f;
+        SetCueDimensions(ctx.cuePose);
         P(2).BallOn = ballOn;
         Level(level);
         Seed(7);

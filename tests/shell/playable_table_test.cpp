@@ -94,15 +94,8 @@ TEST_F(PlayableTableTest, AGuestFrameFromTheWelcomeToTheReferee) {
     RefereeState& ref = Referee();
     TableState& table = Table();
 
-    // The cue's model as the drawing resources make it (not made in this
-    // tree yet).
-    if (Cue().CueLength == 0) {
-        CuePose& cue = Cue();
-        cue.TipRadius = 0.006f;
-        cue.ProfileRadii = {0.006f, 0.0062f, 0.017f};
-        cue.ButtRadius = 0.018f;
-        cue.CueLength = 1.6f;
-    }
+    // The cue's model as the drawing resources make it.
+    if (Cue().CueLength == 0) SetCueDimensions(Cue());
 
     // With a guest on this computer: the box closes and the white is in hand.
     StackForm* welcome = OpenWelcomeBox();

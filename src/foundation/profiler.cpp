@@ -9,6 +9,7 @@ namespace {
 ProfileSection g_sections[kProfileSectionCount];
 QString g_names[kProfileSectionCount];
 int64_t g_frequency = 0;
+bool g_profiling = false;
 
 void CheckId(int16_t id) {
     if (id < 0 || id >= kProfileSectionCount) RaiseError(QStringLiteral("Subscript out of range"), 9);
@@ -80,10 +81,21 @@ void InitProfiler() {
     };
     static_assert(sizeof(names) / sizeof(names[0]) == ProfileId::CheckDropped);
     for (int i = 0; i < ProfileId::CheckDropped; ++i) g_names[i + 1] = QString::fromLatin1(names[i]);
+#ifdef FELTMARK_PROFILING
+    SetProfiling(true);
+#endif
+}
+
+bool Profiling() { return g_profiling; }
+
+void SetProfiling(bool on) {
+    g_profiling = on;
+    for (ProfileSection& s : g_sections) s.start = 0;
 }
 
 void ProfileStart(int16_t id) {
     CheckId(id);
+    if (!g_profiling) return;
     ProfileSection& s = g_sections[id];
     if (s.start != 0) {
         s.overlaps += 1;
@@ -93,10 +105,14 @@ void ProfileStart(int16_t id) {
 }
 
 void ProfileStop(int16_t id) {
-    // Read first, so that the work below is not counted.
-    const int64_t now = platform::TheClock().Counter();
     CheckId(id);
     ProfileSection& s = g_sections[id];
+    if (!g_profiling) {
+        s.calls += 1;
+        return;
+    }
+    // Read before the bookkeeping, so that it is not counted.
+    const int64_t now = platform::TheClock().Counter();
     if (s.start == 0) {
         ReportError(QStringLiteral("Profile not marked ") + QString::number(id), false);
         return;

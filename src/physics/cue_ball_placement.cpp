@@ -83,9 +83,10 @@ void PlaceCueBallInD(bool useLineTest) {
     if (!SearchTheD()) Table().Ball(1).Position = lastTried;
 }
 
-bool BallNearPocket(int16_t ball) {
-    TableState& table = Table();
-    const Vec3 p = table.Ball(ball).Position;
+bool BallNearPocket(int16_t ball) { return NearPocket(Table().Ball(ball).Position); }
+
+bool NearPocket(const Vec3& p) {
+    const TableState& table = Table();
     for (size_t k = 1; k < table.Pockets.size(); ++k) {
         const PocketRecord& pocket = table.Pockets[k];
         const float near = pocket.CaptureRadius * 1.1f;

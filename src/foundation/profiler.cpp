@@ -6,16 +6,22 @@
 
 namespace {
 
-ProfileSection g_sections[kProfileSectionCount];
 QString g_names[kProfileSectionCount];
 int64_t g_frequency = 0;
-bool g_profiling = false;
+ProfileSection* const g_sections = profiler_detail::sections;
 
 void CheckId(int16_t id) {
     if (id < 0 || id >= kProfileSectionCount) RaiseError(QStringLiteral("Subscript out of range"), 9);
 }
 
 }  // namespace
+
+namespace profiler_detail {
+bool timing = false;
+ProfileSection sections[kProfileSectionCount];
+}  // namespace profiler_detail
+
+void CountProfileCallChecked(int16_t id) { CheckId(id); }
 
 void InitProfiler() {
     g_frequency = platform::TheClock().CounterFrequency();
@@ -86,16 +92,14 @@ void InitProfiler() {
 #endif
 }
 
-bool Profiling() { return g_profiling; }
-
 void SetProfiling(bool on) {
-    g_profiling = on;
-    for (ProfileSection& s : g_sections) s.start = 0;
+    profiler_detail::timing = on;
+    for (int i = 0; i < kProfileSectionCount; ++i) g_sections[i].start = 0;
 }
 
 void ProfileStart(int16_t id) {
     CheckId(id);
-    if (!g_profiling) return;
+    if (!Profiling()) return;
     ProfileSection& s = g_sections[id];
     if (s.start != 0) {
         s.overlaps += 1;
@@ -107,7 +111,7 @@ void ProfileStart(int16_t id) {
 void ProfileStop(int16_t id) {
     CheckId(id);
     ProfileSection& s = g_sections[id];
-    if (!g_profiling) {
+    if (!Profiling()) {
         s.calls += 1;
         return;
     }
@@ -141,5 +145,5 @@ const QString& ProfileName(int16_t id) {
 int64_t ProfileFrequency() { return g_frequency; }
 
 void ResetProfilerForTests() {
-    for (ProfileSection& s : g_sections) s = ProfileSection{};
+    for (int i = 0; i < kProfileSectionCount; ++i) g_sections[i] = ProfileSection{};
 }

@@ -88,8 +88,20 @@ constexpr int16_t CheckDropped = 58;
 // on.
 void InitProfiler();
 
+namespace profiler_detail {
+extern bool timing;
+extern ProfileSection sections[kProfileSectionCount];
+}  // namespace profiler_detail
+
 // Whether sections are timed (off at start).
-bool Profiling();
+inline bool Profiling() { return profiler_detail::timing; }
+// Counts a completed run of section id without timing it (ids outside the
+// table raise "Subscript out of range").
+void CountProfileCallChecked(int16_t id);
+inline void CountProfileCall(int16_t id) {
+    if (id < 0 || id >= kProfileSectionCount) CountProfileCallChecked(id);
+    profiler_detail::sections[id].calls += 1;
+}
 // Switches timing on or off; sections left open are forgotten.
 void SetProfiling(bool on);
 
@@ -108,15 +120,26 @@ void ProfileReport();
 
 // Opens section id for the lifetime of the object and closes it however
 // the scope is left.
+// While timing is off it only counts the call, inline: the simulation opens
+// sections by the million.
 class ProfileScope {
 public:
-    explicit ProfileScope(int16_t id) : id_(id) { ProfileStart(id_); }
-    ~ProfileScope() { ProfileStop(id_); }
+    explicit ProfileScope(int16_t id) : id_(id), timed_(Profiling()) {
+        if (timed_) ProfileStart(id_);
+    }
+    ~ProfileScope() {
+        if (timed_) {
+            ProfileStop(id_);
+        } else {
+            CountProfileCall(id_);
+        }
+    }
     ProfileScope(const ProfileScope&) = delete;
     ProfileScope& operator=(const ProfileScope&) = delete;
 
 private:
     int16_t id_;
+    bool timed_;
 };
 
 // Section id's record and name (empty for unnamed ids); id 0 to 350.

@@ -373,7 +373,14 @@ void ClsZone::check(TableState& table, BallRecord& ball, const Vec3& finish, int
         }
         stage = 90;
         for (int c = 1; c <= ChildCount(); ++c) {
-            Child(c).check(table, ball, finish, static_cast<int16_t>(depth + 1), direction);
+            // A child the ball cannot reach would return at once: it is not
+            // entered.
+            const ClsZone& child = Child(c);
+            if (!child.extents.Contains(ball.Position, physics.Maxd + R) ||
+                apart(child.extents, reach + kQuadrantMargin)) {
+                continue;
+            }
+            child.check(table, ball, finish, static_cast<int16_t>(depth + 1), direction);
         }
     } catch (...) {
         const ProgramError e = AsProgramError(std::current_exception());

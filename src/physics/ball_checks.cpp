@@ -98,10 +98,10 @@ void CheckStopped(BallRecord& ball) {
             ball.AtRest = true;
         }
     } else if (std::fabs(ball.Velocity.z) < physics.gstep && !spinning && !ball.RestingInPocket &&
-               !NearPocket(ball.Position)) {
-        // Off the bed a ball comes to rest where it lies (on a rail), but
-        // not on a pocket's rim or fan: there it rolls on into the pocket
-        // or back onto the bed.
+               !NearPocket(ball.Position, 1)) {
+        // Off the bed a ball comes to rest where it lies (on a rail, a jaw),
+        // but not over a pocket's mouth: held there by the rim, it rolls on
+        // into the pocket.
         ball.AtRest = true;
     }
 }

@@ -49,12 +49,12 @@ TEST_F(StartTableSoakTest, NoBallLeaksSticksOrRestsOffTheBed) {
         Known known;
     };
     const Case cases[] = {
-        {kFullSnooker, "Full Snooker", false, {8, 10, 1, 0}},
-        {kFullSnooker, "Full Snooker", true, {56, 8, 9, 0}},
+        {kFullSnooker, "Full Snooker", false, {10, 8, 2, 0}},
+        {kFullSnooker, "Full Snooker", true, {43, 10, 7, 0}},
         {kPool, "Pool", false, {2, 3, 1, 0}},
-        {kPool, "Pool", true, {39, 15, 5, 0}},
-        {kNineBall, "9 Ball", false, {10, 8, 1, 0}},
-        {kNineBall, "9 Ball", true, {45, 6, 7, 0}},
+        {kPool, "Pool", true, {47, 9, 9, 0}},
+        {kNineBall, "9 Ball", false, {7, 6, 1, 0}},
+        {kNineBall, "9 Ball", true, {61, 4, 8, 0}},
     };
     uint64_t seed = 42;
     for (const Case& c : cases) {

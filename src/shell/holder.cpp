@@ -109,9 +109,10 @@ bool Holder::Form_Initialize(const QStringList& args, const QString& programDir)
     }
     // One running copy per data folder, before anything reads or writes it
     // (the settings, the log, the texture cache): a second copy says so and
-    // ends, having changed no file.
-    copyLock_ = LockDataFolder(s.temppath);
-    if (!copyLock_) {
+    // ends, having changed no file. A run that finishes an update only logs
+    // its steps while the copy that started it may still be ending.
+    if (!switches.Update) copyLock_ = LockDataFolder(s.temppath);
+    if (!switches.Update && !copyLock_) {
         Startup().ShowMessage(QStringLiteral("You may only run one copy of Feltmark at a time."),
                               QStringLiteral("Feltmark"));
         ended_ = true;

@@ -104,7 +104,8 @@ public:
 
     // The main window's load step (form_load.cpp).
     void Form_Load();
-    // A second copy on the same data folder was refused: nothing more runs.
+    // A second copy on the same data folder was refused by the construction:
+    // nothing more runs.
     bool Ended() const { return ended_; }
     // The values the load step sets (form_load.cpp and the files it calls).
     StartupState startup;

@@ -143,5 +143,5 @@ void Holder::Form_Load() {
     const QString webHost = WebServerHost();
     TestResultServer(link.Winsocket, NewsSocket, webHost);
     LoadStep(__LINE__, [this] { UDPKeepAlive->start(); });
-    LoadStep(__LINE__, [this] { OpenGameServerSocket(ArSocket); });
+    LoadStep(__LINE__, [] { OpenGameServerSocket(Link().ArSocket); });
 }

@@ -212,9 +212,9 @@ TEST_F(FormLoadTest, AFirstStartRunsItsStepsInOrderAndShowsTheWindow) {
     EXPECT_TRUE(holder->UDPKeepAlive->isActive());
     EXPECT_EQ(Link().Winsocket.RemoteHost(), QStringLiteral("localhost"));
     EXPECT_EQ(Link().Winsocket.State(), platform::sckOpen);
-    EXPECT_EQ(holder->ArSocket.State(), platform::sckOpen);
-    EXPECT_EQ(holder->ArSocket.RemoteHost(), QStringLiteral("127.0.0.1"));
-    EXPECT_EQ(holder->ArSocket.RemotePort(), game.Port());
+    EXPECT_EQ(Link().ArSocket.State(), platform::sckOpen);
+    EXPECT_EQ(Link().ArSocket.RemoteHost(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(Link().ArSocket.RemotePort(), game.Port());
     EXPECT_EQ(holder->NewsSocket.RemotePort(), news.Port());
     EXPECT_EQ(Sound().SoundCount(), 9);
     EXPECT_EQ(holder->windowTitle(),
@@ -380,7 +380,7 @@ TEST_F(FormLoadTest, AResultSocketThatCannotOpenTriesTheServersThenSaysNoConnect
     EXPECT_TRUE(box.options.Critical);
     // The start goes on.
     EXPECT_TRUE(holder->UDPKeepAlive->isActive());
-    EXPECT_EQ(holder->ArSocket.State(), platform::sckOpen);
+    EXPECT_EQ(Link().ArSocket.State(), platform::sckOpen);
 }
 
 TEST_F(FormLoadTest, TheIdentityWhenTheNewsServerAnswersLateOrNotAtAll) {

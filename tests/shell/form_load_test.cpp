@@ -211,7 +211,7 @@ TEST_F(FormLoadTest, AFirstStartRunsItsStepsInOrderAndShowsTheWindow) {
     EXPECT_EQ(holder->Game().referee.StartingPlayer, 1);
     EXPECT_EQ(holder->startup.SubsetUsed.size(), 5001u);
     EXPECT_EQ(holder->startup.ComposeText, QStringLiteral("#2000a0"));
-    EXPECT_EQ(holder->startup.BlankChatPage, web + QStringLiteral("blankchat.htm"));
+    EXPECT_EQ(holder->startup.BlankChatPage, QStringLiteral("http://localhost:1/blankchat.htm"));
     EXPECT_TRUE(holder->dx8 && holder->D3DX && holder->MasterD3D);
     EXPECT_TRUE(holder->UDPKeepAlive->isActive());
     EXPECT_EQ(Link().Winsocket.RemoteHost(), QStringLiteral("localhost"));

@@ -33,6 +33,16 @@ QString EscapeAttribute(const QString& value) {
     return out;
 }
 
+// Only names the reader reads as names are written (a script could set any).
+bool IsWritableName(const QString& name) {
+    if (name.isEmpty()) return false;
+    for (const QChar c : name)
+        if (!(c.unicode() < 128 && (c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_') ||
+                                    c == QLatin1Char(':') || c == QLatin1Char('.'))))
+            return false;
+    return true;
+}
+
 bool KeepsRawText(const HtmlNode& n) { return n.Is("SCRIPT") || n.Is("STYLE"); }
 
 void Write(const HtmlNode& node, QString& out);
@@ -59,7 +69,7 @@ void Write(const HtmlNode& node, QString& out) {
     }
     out += QLatin1Char('<') + node.tag();
     for (const auto& [name, value] : node.attributes())
-        out += QLatin1Char(' ') + name + QStringLiteral("=\"") + EscapeAttribute(value) + QLatin1Char('"');
+        if (IsWritableName(name)) out += QLatin1Char(' ') + name + QStringLiteral("=\"") + EscapeAttribute(value) + QLatin1Char('"');
     out += QLatin1Char('>');
     if (IsVoidTag(node.tag())) return;
     if (node.Is("P") && node.children().empty()) {

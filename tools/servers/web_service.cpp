@@ -157,9 +157,12 @@ private:
         if (parts.size() < 2) return {400, "text/html", "<html><body>400 Bad Request</body></html>"};
         WebRequest r;
         r.method = parts[0];
-        const QUrl url(QString::fromUtf8(parts[1]));
-        r.path = url.path(QUrl::FullyDecoded);
-        r.query = url.query(QUrl::FullyDecoded);
+        // The target is a path (never an authority: "//sub//x" is a path
+        // with empty segments), then an optional query.
+        const QByteArray target = parts[1];
+        const qsizetype q = target.indexOf('?');
+        r.path = QUrl::fromPercentEncoding(q < 0 ? target : target.left(q));
+        r.query = q < 0 ? QString() : QUrl::fromPercentEncoding(target.mid(q + 1));
         qsizetype headerEnd = request.indexOf("\r\n\r\n");
         r.body = headerEnd >= 0 ? request.mid(headerEnd + 4) : request.mid(request.indexOf("\n\n") + 2);
         r.dataFolder = Context().dataFolder;

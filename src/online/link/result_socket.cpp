@@ -29,7 +29,7 @@ int GameServerPortSetting() { return PortSetting(QStringLiteral("GamePort"), kGa
 
 QString WebServerAddress() {
     QString server = Hive().GetValue(QStringLiteral("WebServer"),
-                                     QStringLiteral("http://") + ServerIPSetting() + QStringLiteral("/"));
+                                     QStringLiteral("http://") + ServerIPSetting() + QStringLiteral(":8080/"));
     if (!server.endsWith(QLatin1Char('/'))) server += QLatin1Char('/');
     return server;
 }

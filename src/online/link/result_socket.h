@@ -21,7 +21,7 @@ int NewsServerPortSetting();
 // The game server's port: the setting "GamePort" (2065 when missing or not a port number).
 int GameServerPortSetting();
 // The web server's address, ending in "/": the setting "WebServer" (default
-// "http://" & the servers' address & "/").
+// "http://" & the servers' address & ":8080/": port 80 needs privileges here).
 QString WebServerAddress();
 // The host name of the web server's address.
 QString WebServerHost();

@@ -311,7 +311,10 @@ void WebBrowser::Show() {
         }
         QTextDocument* doc = QTextBrowser::document();
         doc->setDefaultStyleSheet(StyleSheet(*document_));
-        setHtml(QStringLiteral("<html>") + SerializeNode(*body) + QStringLiteral("</html>"));
+        // Qt's reader keeps a CR before a tag as a blank at the end of the line.
+        QString html = SerializeNode(*body);
+        html.replace(QStringLiteral("\r\n<"), QStringLiteral("\n<"));
+        setHtml(QStringLiteral("<html>") + html + QStringLiteral("</html>"));
     }
     verticalScrollBar()->setValue(stickToEnd_ ? verticalScrollBar()->maximum() : scroll);
     showing_ = false;

@@ -51,7 +51,7 @@ TEST_F(ResultSocketTest, ServerAddressAndPortAreSettings) {
     // The news and game servers' ports, and the web server after the servers' address.
     EXPECT_EQ(NewsServerPortSetting(), 2042);
     EXPECT_EQ(GameServerPortSetting(), 2065);
-    EXPECT_EQ(WebServerAddress(), QStringLiteral("http://10.1.2.3/"));
+    EXPECT_EQ(WebServerAddress(), QStringLiteral("http://10.1.2.3:8080/"));
     EXPECT_EQ(WebServerHost(), QStringLiteral("10.1.2.3"));
     Hive().SetValue(QStringLiteral("NewsPort"), QStringLiteral("3042"));
     Hive().SetValue(QStringLiteral("GamePort"), QStringLiteral("bad"));

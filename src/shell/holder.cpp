@@ -222,6 +222,9 @@ void Holder::BuildControls() {
         (*control)->setObjectName(QString::fromLatin1(name));
         (*control)->resize(20, 20);
     }
+    // The smiley picker shows only when its button asks.
+    chatPanel.SmileyBrowser->hide();
+    chatPanel.CloseSmileys->hide();
     // Pictures come from the web server too (the pages' own hosts always).
     for (QWidget* w : {chatPanel.chat, chatPanel.compose, chatPanel.SmileyBrowser, static_cast<QWidget*>(Wbhelp)})
         static_cast<platform::WebBrowser*>(w)->SetPictureHosts({WebServerHost()});

@@ -226,8 +226,12 @@ void Holder::BuildControls() {
     chatPanel.SmileyBrowser->hide();
     chatPanel.CloseSmileys->hide();
     // Pictures come from the web server too (the pages' own hosts always).
-    for (QWidget* w : {chatPanel.chat, chatPanel.compose, chatPanel.SmileyBrowser, static_cast<QWidget*>(Wbhelp)})
-        static_cast<platform::WebBrowser*>(w)->SetPictureHosts({WebServerHost()});
+    // Files shown are the program folder's.
+    for (QWidget* w : {chatPanel.chat, chatPanel.compose, chatPanel.SmileyBrowser, static_cast<QWidget*>(Wbhelp)}) {
+        auto* b = static_cast<platform::WebBrowser*>(w);
+        b->SetPictureHosts({WebServerHost()});
+        b->SetFileFolder(Shared().ProgramFolder);
+    }
 }
 
 void Holder::BuildTimers() {

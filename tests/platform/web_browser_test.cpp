@@ -323,3 +323,36 @@ TEST(WebBrowserTest, AboutBlankIsAnEmptyDocumentAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WebBrowserTest, LinksAndFormsNavigateThroughBeforeNavigate2) {
+    WebBrowser browser;
+    ShowTestPage(browser, QStringLiteral(
+        "<a href=\"x!smile.png!:)\">s</a><a href=\"a.htm^PN=Al^ID=4#GAMEID42\">g</a>"
+        "<form action=\"signin.aspx\" method=\"post\"><input type=\"checkbox\" name=\"c\">"
+        "<input type=\"hidden\" name=\"h\" value=\"1\"><input type=\"submit\" name=\"go\" value=\"Go\"></form>"));
+    const QString page = browser.LocationURL();
+    const QString folder = page.left(page.lastIndexOf(QLatin1Char('/')) + 1);
+    QStringList offered;
+    QByteArray post;
+    QObject::connect(&browser, &WebBrowser::BeforeNavigate2,
+                     [&](const QString& url, int, const QString&, const QByteArray& p, const QString&, bool& cancel) {
+                         offered << url;
+                         post = p;
+                         cancel = true;
+                     });
+    // The shown page names its links and controls by number, in order.
+    emit browser.anchorClicked(QUrl(QStringLiteral("link:0")));
+    emit browser.anchorClicked(QUrl(QStringLiteral("link:1")));
+    emit browser.anchorClicked(QUrl(QStringLiteral("form:0")));  // the check box ticks
+    emit browser.anchorClicked(QUrl(QStringLiteral("form:1")));  // submit
+    EXPECT_EQ(offered, (QStringList{folder + QStringLiteral("x!smile.png!:)"),
+                                    folder + QStringLiteral("a.htm^PN=Al^ID=4#GAMEID42"),
+                                    folder + QStringLiteral("signin.aspx")}));
+    EXPECT_EQ(post, QByteArray("c=on&h=1&go=Go"));
+    EXPECT_EQ(browser.LocationURL(), page);  // all cancelled: the page stays
+    EXPECT_TRUE(browser.toPlainText().contains(QStringLiteral("[x]")));
+}
+
+}  // namespace

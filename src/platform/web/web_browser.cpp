@@ -298,14 +298,20 @@ void WebBrowser::Show() {
                 for (const auto& [c, o] : shown) inside = inside || c == p;
             if (!inside) shown.emplace_back(n, originals[i]);
         }
-        for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+        // Numbered in document order, replaced from the last.
+        std::vector<int> numbers;
+        for (const auto& [c, o] : shown) {
+            numbers.push_back(IsFormControl(*o) ? static_cast<int>(controls_.size()) : -1);
+            if (IsFormControl(*o)) controls_.push_back(o);
+        }
+        for (size_t k = shown.size(); k-- > 0;) {
+            const auto* it = &shown[k];
             HtmlNode* parent = it->first->parent();
             const size_t at = it->first->IndexInParent();
             parent->Take(at);
-            if (!IsFormControl(*it->second)) continue;
-            controls_.push_back(it->second);
+            if (numbers[k] < 0) continue;
             auto a = HtmlNode::NewElement(QStringLiteral("A"));
-            a->setAttribute(QStringLiteral("href"), QStringLiteral("form:%1").arg(controls_.size() - 1));
+            a->setAttribute(QStringLiteral("href"), QStringLiteral("form:%1").arg(numbers[k]));
             a->Append(HtmlNode::NewText(FormControlFace(*it->second)));
             parent->Insert(at, std::move(a));
         }

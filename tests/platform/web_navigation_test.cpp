@@ -234,4 +234,15 @@ TEST_F(WebNavigationTest, FailuresHaveTheirOwnStatus) {
     }
 }
 
+TEST_F(WebNavigationTest, ANewNavigationEndsTheRunningOneSilently) {
+    browser.Navigate(base + QStringLiteral("quiet"));
+    const QString url = base + QStringLiteral("rooms/1/x.htm");
+    Go(url);
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(events, (QStringList{"before " + url, "complete " + url, "document " + url}));
+    EXPECT_EQ(browser.LocationURL(), url);
+}
+
 }  // namespace

@@ -29,7 +29,8 @@
 //
 // A body whose contentEditable is "true" (any case) is edited in place:
 // typing, deleting, Enter, pictures inserted at the caret; the document
-// reads it back (editable_body.h).
+// reads it back (editable_body.h), so each edit makes the body's elements
+// anew: look them up after an edit, do not keep them across one.
 //
 // Pictures are fetched only from the page's own host and the hosts the
 // program names (SetPictureHosts); others are not asked for.

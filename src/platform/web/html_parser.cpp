@@ -90,6 +90,8 @@ private:
             if (IsBlank(text)) return;
             EnterBody();
         }
+        // Blanks between the head and the body's first content belong to neither.
+        if (head_ && stack_.size() == 1 && body_->children().empty() && IsBlank(text)) return;
         HtmlNode* top = Top();
         if (!top->children().empty() && top->children().back()->IsText()) {
             HtmlNode* last = top->children().back().get();
@@ -358,7 +360,9 @@ void NormalizeChildren(HtmlNode& parent, bool deep) {
                 const bool blockBefore = i > 0 && kids[i - 1]->IsElement() && IsBlockTag(kids[i - 1]->tag());
                 const bool blockAfter =
                     i + 1 < kids.size() && kids[i + 1]->IsElement() && IsBlockTag(kids[i + 1]->tag());
-                drop = structure || blockBefore || blockAfter;
+                // A body's leading blanks too (the reader never puts them there).
+                const bool bodyStart = i == 0 && parent.Is("BODY");
+                drop = structure || blockBefore || blockAfter || bodyStart;
             }
         }
         if (drop) parent.Take(i);

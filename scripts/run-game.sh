@@ -15,6 +15,7 @@ stop_servers() {
     for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
 }
 trap stop_servers EXIT
+trap "exit 143" TERM INT
 
 # Starts a program in the background and waits (10 s at most) for its "ready" line.
 start_server() {

@@ -18,10 +18,11 @@
 #include "foundation/records.h"
 #include "foundation/vector_math.h"
 #include "foundation/vector_records.h"
-#include "input/cue_pose.h"
 #include "input/shot_control_state.h"
-#include "input/shot_record.h"
 #include "input/update_cue.h"
+#include "physics/cue_pose.h"
+#include "physics/cue_power.h"
+#include "physics/shot_record.h"
 #include "physics/ball_queries.h"
 #include "physics/load_design.h"
 #include "physics/physics_params.h"
@@ -123,8 +124,8 @@ inline void Strike(const Vec3& aim, float power, bool accurate, Vec2 spin = {}) 
     white.Contacts[1].CueContact = true;
     white.Supported = false;
     const Vec3 v = Vec3Sub(white.Position, cue.RefPoint);
-    const float draw = (Vec3Length(v) - R) / full;
-    cue.CueVelocity = Vec3Scale(Vec3Normalize(v), draw * physics.Maxd / 4.1f);
+    const float draw = DrawFraction(white.Position, cue.RefPoint, R, full);
+    cue.CueVelocity = CueVelocityOfDraw(v, draw, physics.Maxd);
     cue.CueStopped = false;
     cue.CueContact = false;
     cue.CueFade = 1;

@@ -7,7 +7,7 @@
 
 #include "foundation/random.h"
 #include "physics/cue_pose.h"
-#include "input/shot_end.h"
+#include "rules/shot_runner.h"
 #include "opponent/ai_opponent.h"
 #include "opponent/skill_levels.h"
 #include "physics/ball_queries.h"

@@ -49,7 +49,7 @@
 #include "shell/game_view_drawing.h"
 #include "shell/holder_cameras.h"
 #include "shell/main_loop.h"
-#include "shell/modes.h"
+#include "rules/modes.h"
 #include "shell/quitting.h"
 #include "shell/startup_state.h"
 #include "shell/window_layout.h"

@@ -41,7 +41,7 @@
 #include "engine/texture_pool.h"
 #include "render/light_models.h"
 #include "shell/message_boxes.h"
-#include "shell/modes.h"
+#include "rules/modes.h"
 
 namespace {
 

@@ -65,16 +65,6 @@ QString BallsDigest() {
     return QString::fromLatin1(hash.result().toHex().left(16));
 }
 
-// The shot runs until the balls and the cue stop; false when it never does.
-bool RunShotToRest() {
-    const int32_t cap = kShotTickSeconds * Physics().CyclesPerSecond;
-    for (int32_t tick = 0; tick < cap; ++tick) {
-        if (!BallsMoving() && Cue().CueStopped) return true;
-        cycle();
-    }
-    return false;
-}
-
 }  // namespace
 
 int32_t SelfPlay::ModeTicks::mode() const { return RulesUi().mode(); }
@@ -145,7 +135,7 @@ SelfPlayFrame SelfPlay::PlayFrame(const SelfPlaySetup& setup) {
 
         ++tally.strikes;
         const Vec3 from = Cue().RefPoint;
-        if (!RunShotToRest()) break;
+        if (!RunShotToRest(kShotTickSeconds * Physics().CyclesPerSecond)) break;
         EndOfShotFouls();
         if (ref.ShotFouled) ++tally.fouls;
         else tally.legalPots += ref.PottedCount;

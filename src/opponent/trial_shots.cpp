@@ -26,6 +26,7 @@
 #include "rules/players.h"
 #include "rules/referee_calls.h"
 #include "rules/respotting.h"
+#include "rules/shot_runner.h"
 
 namespace {
 
@@ -270,8 +271,8 @@ int32_t tryago(int16_t maxCueCushions, int16_t maxObjectCushions, int16_t maxCon
                 }
                 break;
             }
-            outcome = cycle();
-            if (!BallsMoving() && Cue().CueStopped) break;
+            outcome = StepShot();
+            if (ShotAtRest()) break;
             if (sim.ObjectCushionCount > maxObjectCushions) {
                 if (ref.Breakshot) continue;
                 outcome = 3;

@@ -9,9 +9,14 @@
 #include "physics/cue_power.h"
 #include "physics/physics_params.h"
 #include "physics/simulation_state.h"
+#include "physics/simulation_tick.h"
 #include "physics/table_state.h"
 #include "platform/system/program_error.h"
+#include "foundation/translation.h"
+#include "foundation/window_services.h"
 #include "rules/after_shot.h"
+#include "rules/cushion_rules.h"
+#include "rules/shot_frame_window.h"
 #include "rules/game_menus.h"
 #include "rules/referee_state.h"
 #include "rules/rules_link.h"
@@ -26,6 +31,8 @@ namespace {
 constexpr int32_t kShotClockSeconds = 90;
 // Ids from here on are not stored in the setting "GameID".
 constexpr int32_t kHighestStoredGameID = 2000000000;
+// The mode of a finished replay.
+constexpr int32_t kReplayComplete = 118;
 
 }  // namespace
 
@@ -141,4 +148,37 @@ void EndShotAtRest() {
     ShotControl().WhitePoseSaved = false;
     cue.Spin = Vec2{0, 0};
     AfterShot();
+}
+
+bool ShotAtRest() { return !BallsMoving() && Cue().CueStopped; }
+
+int32_t StepShot() { return cycle(); }
+
+bool RunShotToRest(int32_t maxTicks) {
+    for (int32_t tick = 0; tick < maxTicks; ++tick) {
+        if (ShotAtRest()) return true;
+        StepShot();
+    }
+    return false;
+}
+
+void EndOfShotFoulsAtRest() {
+    if (!ShotAtRest()) return;
+    EndOfShotFouls();
+}
+
+void RunningShotFrameStep(ShotFrameWindow& w, bool DontCycle) {
+    if (ShotAtRest()) {
+        EndShotAtRest();
+        if (w.ActionReplay() && !w.PausedGame()) {
+            w.SetPausedGame(true);
+            Window().MyMsgBox(xlate(QStringLiteral("Replay complete - Press 'Esc' to return to the game ")), 627,
+                              QString());
+            w.ChangeMode(kReplayComplete);
+        }
+    }
+    if (DontCycle || w.PausedGame())
+        w.DoEvents();
+    else
+        StepShot();
 }

@@ -244,6 +244,8 @@ public:
     bool PausedGame() const override { return loop_.PausedGame; }
     void SetPausedGame(bool v) override { loop_.PausedGame = v; }
     void ChangeMode(int32_t m) override;
+    void RunningShotFouls() override;
+    void RunningShotStep(bool DontCycle) override;
     void HidePanels() override;
     void MoveViewWindowsAway() override;
     ClsViewSet& MakeEngine() override;

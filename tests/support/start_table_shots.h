@@ -15,6 +15,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "physics/cue_power.h"
+#include "rules/shot_runner.h"
 #include "foundation/records.h"
 #include "foundation/vector_math.h"
 #include "foundation/vector_records.h"
@@ -98,7 +100,7 @@ inline void Strike(const Vec3& aim, float power, bool accurate) {
     const Vec3 white = Table().Ball(1).Position;
     cue.Tip = Vec3Sub(white, Vec3Scale(aim, R + 0.002f));
     cue.Butt = Vec3Add(Vec3Sub(white, Vec3Scale(aim, 1.4f)), Vec3{0, 0, 0.3f});
-    cue.CueVelocity = Vec3Scale(aim, power * physics.Maxd / 4.1f);
+    cue.CueVelocity = Vec3Scale(aim, power * physics.Maxd / kCueToBall);
     cue.CueFade = 1;
 }
 
@@ -115,7 +117,7 @@ inline void BreakOff(bool accurate) {
 // tickLimit ticks. ticks, when given, receives the number of ticks run.
 inline bool RunToRest(int tickLimit = 8000, int* ticks = nullptr) {
     for (int tick = 1; tick <= tickLimit; ++tick) {
-        cycle();
+        StepShot();
         if (!BallsMoving()) {
             if (ticks) *ticks = tick;
             return true;

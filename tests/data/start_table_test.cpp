@@ -10,7 +10,11 @@
 #include "foundation/vector_math.h"
 #include "physics/ball_colours.h"
 #include "physics/table_load_fixture.h"
+#include "engine/cls_d3d_engine.h"
+#include "physics/cue_power.h"
 #include "rules/referee_state.h"
+#include "rules/shot_control_state.h"
+#include "rules/shot_runner.h"
 #include "scene/cls_scene.h"
 #include "support/start_table_shots.h"
 
@@ -310,6 +314,50 @@ TEST_F(StartTableTest, FirmCornerPotsStayInThePocket) {
                       2 * pocket.CaptureRadius);
         }
     }
+}
+
+// The shot runner alone, with no graphics engine and no window: the strike
+// (whack) gives the cue a full-power speed from a full draw-back, the tick
+// runs the break until everything stops, and the end of the shot puts the
+// cue away.
+TEST_F(StartTableTest, AFullPowerBreakRunsToRestThroughTheShotRunnerWithoutAnEngine) {
+    ASSERT_TRUE(Load());
+    ASSERT_EQ(Engine, nullptr);
+    Rack(kFullSnooker);
+    BreakOff(false);
+    const float R = ctx.physics.BallRadius;
+    const Vec3 white = Ball(1).Position;
+    Vec3 aim = Vec3Sub(Ball(2).Position, white);
+    aim.z = 0;
+    aim = Vec3Normalize(aim);
+    ctx.cuePose.RefPoint = Vec3Sub(white, Vec3Scale(aim, R + ShotControl().FullDraw));
+    ctx.cuePose.CueStopped = true;
+    Vec3 racked[16];
+    for (int i = 2; i <= 16; ++i) racked[i - 1] = Ball(i).Position;
+
+    whack();
+    EXPECT_FALSE(ctx.cuePose.CueStopped);
+    EXPECT_NEAR(Vec3Length(ctx.cuePose.CueVelocity), ctx.physics.Maxd / kCueToBall, 1e-6f);
+    EXPECT_FALSE(ShotAtRest());
+
+    ASSERT_TRUE(RunShotToRest(60 * ctx.physics.CyclesPerSecond));
+    EXPECT_TRUE(ShotAtRest());
+    EXPECT_GT(Vec3Dist(white, Ball(1).Position), 0.1f);
+    int redsMoved = 0;
+    for (int i = 2; i <= 16; ++i) {
+        const BallRecord& b = Ball(i);
+        if (InAPocket(b)) {
+            ++redsMoved;
+            continue;
+        }
+        EXPECT_TRUE(b.AtRest) << i;
+        if (Vec3Dist(b.Position, racked[i - 1]) > R) ++redsMoved;
+    }
+    EXPECT_GE(redsMoved, 3);
+
+    EndShotAtRest();
+    EXPECT_FALSE(ctx.cuePose.CueVisible);
+    EXPECT_EQ(Engine, nullptr);
 }
 
 }  // namespace

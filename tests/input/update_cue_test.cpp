@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "input/update_cue.h"
+#include "input/place_chalk_spot.h"
+#include "rules/update_cue.h"
 #include "physics/guide_state.h"
 #include "aim_fixture.h"
 

@@ -15,6 +15,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "physics/cue_power.h"
+#include "rules/shot_runner.h"
 #include "foundation/records.h"
 #include "foundation/vector_math.h"
 #include "foundation/vector_records.h"
@@ -140,16 +142,11 @@ inline void BreakOff(bool accurate) {
     Strike(Vec3Normalize(aim), 1, accurate);
 }
 
-// Whether the shot is over as the game judges it: no ball moves and the cue
-// has come to a stop (it travels to the ball first, and fades after the
-// stroke).
-inline bool ShotAtRest() { return !BallsMoving() && Cue().CueStopped; }
-
 // Runs the tick until the shot is over; false when that takes more than
 // tickLimit ticks. ticks, when given, receives the number of ticks run.
 inline bool RunToRest(int tickLimit = 8000, int* ticks = nullptr) {
     for (int tick = 1; tick <= tickLimit; ++tick) {
-        cycle();
+        StepShot();
         if (ShotAtRest()) {
             if (ticks) *ticks = tick;
             return true;

@@ -1,11 +1,10 @@
-#include "input/update_cue.h"
+#include "rules/update_cue.h"
 
 #include <cmath>
 
 #include "foundation/log.h"
-#include "input/aim_window.h"
 #include "physics/cue_pose.h"
-#include "input/shot_control_state.h"
+#include "rules/shot_control_state.h"
 #include "physics/shot_record.h"
 #include "foundation/clock.h"
 #include "physics/cue_ball_placement.h"
@@ -245,37 +244,6 @@ void ClampChalkSpot() {
     CuePose& cue = Cue();
     const float limit = 0.8f * Physics().BallRadius;
     if (Vec2Length(cue.Spin) > limit) cue.Spin = Vec2Scale(Vec2Normalize(cue.Spin), limit);
-}
-
-int16_t PlaceChalkSpot(bool FaceCamera, bool SetSpot) {
-    AimWindow& window = AimHost();
-    if (!window.HasCurrentView()) return 0;
-    TableState& table = Table();
-    ShotRecord& shot = Shot();
-    const float R = Physics().BallRadius;
-    const Vec3 camera = window.CurrentCameraPosition();
-    const Segment& ray = ShotControl().Mouse.ray;
-    int16_t nearest = 0;
-    float best = 0;
-    for (int16_t i = 1; i <= table.NumBalls; ++i) {
-        const BallRecord& ball = table.Ball(i);
-        if (!ball.OnTable) continue;
-        Vec3 hit;
-        if (!SphereProbe(ball.Position, R, ray, hit)) continue;
-        const float dist = Vec3Dist(hit, camera);
-        if (nearest != 0 && !(dist < best)) continue;
-        nearest = i;
-        best = dist;
-        if (SetSpot) {
-            shot.ChalkSpot = FaceCamera ? Vec3Add(ball.Position,
-                                                  Vec3Scale(Vec3Normalize(Vec3Sub(camera, ball.Position)), R))
-                                        : hit;
-            shot.ChalkNormal =
-                Vec3Normalize(Vec3Sub(table.Ball(Physics().SelectedCueBall).Position, shot.ChalkSpot));
-            if (shot.ChalkNormal.z == 1) ReportError(QStringLiteral("chalkspot problem"));
-        }
-    }
-    return nearest;
 }
 
 Vec3 LiftCueClearOfBalls() {

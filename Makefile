@@ -14,8 +14,10 @@ build: deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The local servers and relay start too when no web server answers (see
+# scripts/run-game.sh); they stop with the game.
 run: build
-	cd $(BUILD) && ./feltmark
+	bash scripts/run-game.sh $(BUILD)
 
 test: build
 	cd $(BUILD) && ALSOFT_DRIVERS=null xvfb-run -a -s "-screen 0 1280x1024x24" \

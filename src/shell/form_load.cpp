@@ -61,10 +61,10 @@ void Holder::Form_Load() {
 
     // 4. The chat views' pages.
     const QString web = WebServerAddress();
-    LoadStep(__LINE__, [&] { calls.OpenPage(QStringLiteral("compose"), web + QStringLiteral("compose.htm")); });
+    LoadStep(__LINE__, [&] { OpenPane(chatPanel.compose, web + QStringLiteral("compose.htm"), __LINE__); });
     LoadStep(__LINE__, [&] { startup.BlankChatPage = web + QStringLiteral("blankchat.htm"); });
-    LoadStep(__LINE__, [&] { calls.OpenPage(QStringLiteral("chat"), startup.BlankChatPage); });
-    LoadStep(__LINE__, [&] { calls.OpenPage(QStringLiteral("SmileyBrowser"), web + QStringLiteral("smileys.htm")); });
+    LoadStep(__LINE__, [&] { OpenPane(chatPanel.chat, startup.BlankChatPage, __LINE__); });
+    LoadStep(__LINE__, [&] { OpenPane(chatPanel.SmileyBrowser, web + QStringLiteral("smileys.htm"), __LINE__); });
 
     // 5. Language and texts.
     LoadLanguage(this);
@@ -143,5 +143,5 @@ void Holder::Form_Load() {
     const QString webHost = WebServerHost();
     TestResultServer(link.Winsocket, NewsSocket, webHost);
     LoadStep(__LINE__, [this] { UDPKeepAlive->start(); });
-    LoadStep(__LINE__, [this] { OpenGameServerSocket(ArSocket); });
+    LoadStep(__LINE__, [] { OpenGameServerSocket(Link().ArSocket); });
 }

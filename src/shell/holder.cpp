@@ -216,6 +216,8 @@ void Holder::BuildControls() {
     helpframe->hide();
     Wbhelp = new platform::WebBrowser(helpframe);
     Wbhelp->setObjectName(QStringLiteral("Wbhelp"));
+    connect(Wbhelp, &platform::WebBrowser::DocumentComplete, this,
+            [this](const QString& URL) { Wbhelp_DocumentComplete(URL); });
 
     chatPanel.ChatFrame = new QWidget(area_);
     chatPanel.ChatFrame->setObjectName(QStringLiteral("ChatFrame"));
@@ -230,16 +232,22 @@ void Holder::BuildControls() {
         {&chatPanel.Smileybutton, "Smileybutton"},
         {&chatPanel.lblChars, "lblChars"}};
     for (const auto& [control, name] : chatControls) {
-        const bool browser = control == &chatPanel.chat || control == &chatPanel.compose;
+        const bool browser =
+            control == &chatPanel.chat || control == &chatPanel.compose || control == &chatPanel.SmileyBrowser;
         *control = browser ? new platform::WebBrowser(chatPanel.ChatFrame) : new QWidget(chatPanel.ChatFrame);
         (*control)->setObjectName(QString::fromLatin1(name));
         (*control)->resize(20, 20);
     }
-    // Both pages exist from the start; the compose box takes typing.
-    auto* compose = static_cast<platform::WebBrowser*>(chatPanel.compose);
-    compose->SetContentEditable(true);
-    compose->LoadPage(QString(), QString());
-    static_cast<platform::WebBrowser*>(chatPanel.chat)->LoadPage(QString(), QString());
+    // The smiley picker shows only when its button asks.
+    chatPanel.SmileyBrowser->hide();
+    chatPanel.CloseSmileys->hide();
+    // Pictures come from the web server too (the pages' own hosts always).
+    // Files shown are the program folder's.
+    for (QWidget* w : {chatPanel.chat, chatPanel.compose, chatPanel.SmileyBrowser, static_cast<QWidget*>(Wbhelp)}) {
+        auto* b = static_cast<platform::WebBrowser*>(w);
+        b->SetPictureHosts({WebServerHost()});
+        b->SetFileFolder(Shared().ProgramFolder);
+    }
 }
 
 void Holder::BuildTimers() {
@@ -271,8 +279,9 @@ void Holder::PlaceAndShow() {
     Form_Load();
     ShowAtStoredPlacement();
     shown_ = true;
-    // 20. The help page; its lines show even when the server cannot be reached.
-    Wbhelp->LoadPage(QString(), QString());
+    // 20. The help page; its lines show even when the server cannot be
+    // reached (in the browser's short error page).
+    Wbhelp->Navigate(WebServerAddress() + QStringLiteral("helppanel.htm"));
 }
 
 void Holder::ShowAtStoredPlacement() {

@@ -117,9 +117,12 @@ TEST_F(UnwritableDataTest, AReadOnlyFolderDrawsTheTableWithOneMessage) {
 }
 
 TEST_F(UnwritableDataTest, AFullFileSystemDrawsTheTableWithOneMessage) {
-    // A small file system holding the earlier run's files, then filled up.
+    // A small file system holding the earlier run's files, then filled up:
+    // from every processor in turn, since the file system counts its free
+    // blocks per processor and lets each one's last few go only to it.
     RunChild(QStringLiteral("mount -t tmpfs -o size=1m tmpfs \"$D\"; cp -a \"$S\". \"$D\"; "
-                            "dd if=/dev/zero of=\"$D\"filler bs=4096 2>/dev/null || true"),
+                            "for c in $(seq 0 $(($(nproc) - 1))); do "
+                            "taskset -c $c dd if=/dev/zero of=\"$D\"filler$c bs=4096 2>/dev/null || true; done"),
              QStringLiteral("No space left on device"), QStringLiteral("full_data.png"));
 }
 

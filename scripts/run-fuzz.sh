@@ -15,6 +15,9 @@ JOBS=${JOBS:-$(nproc)}
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 READERS=$(cd "$ROOT/fuzz" && ls *_fuzz.cpp | sed 's/_fuzz\.cpp$//')
 
+# One thread each: libsquish unpacks with OpenMP, whose spinning threads
+# crawl when the harnesses share the machine.
+export OMP_NUM_THREADS=1
 mkdir -p "$BUILD/logs" "$BUILD/findings"
 printf '%s\n' $READERS | xargs -P "$JOBS" -I{} sh -c '
     r={}

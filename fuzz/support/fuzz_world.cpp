@@ -32,6 +32,10 @@ FuzzWorld& World() {
     world.window.plainMessages.clear();
     world.window.helpLines.clear();
     world.window.clearedMessages.clear();
+    // What the last input posted runs now, as the game's loop runs it every
+    // frame (deferred deletions among it), so nothing piles up unrun.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return world;
 }
 

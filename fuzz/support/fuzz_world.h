@@ -18,7 +18,8 @@ struct FuzzWorld {
     RecordingWindow window;
 };
 
-// The world, made on the first call and kept for the whole run.
+// The world, made on the first call and kept for the whole run. Each call
+// starts an input: the window's records are emptied and posted events run.
 FuzzWorld& World();
 
 // The input as a file's bytes.

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "foundation/foundation_state.h"
+#include "foundation/log.h"
 #include "platform/system/file_paths.h"
 #include "platform/system/program_error.h"
 
@@ -30,8 +31,9 @@ bool ReadLayoutFile(int16_t n, QByteArray& bytes) {
 
 void WriteLayoutFile(int16_t n, const QByteArray& bytes) {
     // ReadWrite opens at the start and does not shorten the file.
+    // A data folder that cannot be written (read-only, full) costs the
+    // stored layout, not the views: said once a run.
     QFile f(platform::FindFile(Shared().temppath + LayoutFileName(n)));
-    if (!f.open(QIODevice::ReadWrite) || f.write(bytes) != bytes.size()) {
-        RaiseError(QStringLiteral("Path/File access error"), 75);
-    }
+    if (!f.open(QIODevice::ReadWrite) || f.write(bytes) != bytes.size() || !f.flush())
+        ReportWriteFailure(QStringLiteral("Saving the view layout"), f.fileName(), f.errorString());
 }

@@ -12,6 +12,6 @@ QString LayoutFileName(int16_t n);
 // False when neither exists.
 bool ReadLayoutFile(int16_t n, QByteArray& bytes);
 // Writes bytes over the start of the data folder's layout n. A longer file
-// keeps its length: the bytes past the new end are never read. A failure is
-// thrown.
+// keeps its length: the bytes past the new end are never read. A file that
+// cannot be written is reported through ReportWriteFailure.
 void WriteLayoutFile(int16_t n, const QByteArray& bytes);

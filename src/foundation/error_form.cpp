@@ -8,6 +8,8 @@ ErrorForm::ErrorForm(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("Errors/Warnings"));
     textbox = new QPlainTextEdit(this);
     textbox->setReadOnly(true);
+    // Appending is not an edit to undo: no history grows with the reports.
+    textbox->setUndoRedoEnabled(false);
     textbox->setLineWrapMode(QPlainTextEdit::NoWrap);
     // The text ends in CR LF, so one more block than lines: the empty last one.
     textbox->setMaximumBlockCount(kErrorFormLines + 1);

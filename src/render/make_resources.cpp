@@ -139,8 +139,11 @@ void StageTwo(DrawingResources& res, ResourceContext& ctx, clsscene& ball) {
     if (!res.TableMesh) {
         clsscene& scene = CurrentScene();
         scene.UpdateSkins(true);
+        // A table with no name (none loaded) keeps no mesh cache: its name
+        // would be the data folder itself.
+        const QString venue = InPlay().Venue.trimmed();
         res.TableMesh = ConvertToMesh3(scene, ctx.engine, kMeshVertexFvf, false, {}, 0, false, res.MaterialInUse,
-                                       false, Shared().temppath + InPlay().Venue, true);
+                                       false, venue.isEmpty() ? QString() : Shared().temppath + venue, true);
     }
     ProfileStop(ProfileId::MR2);
 }

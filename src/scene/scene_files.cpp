@@ -153,9 +153,10 @@ void clsscene::WriteMeshCache(const QString& filename, int32_t V, int32_t T, int
     }
     for (bool used : MaterialInUse) out.Boolean(used);
 
-    // Nothing reads the cache back: a data folder that cannot be written
-    // (read-only, full) costs the cache, never the mesh being built.
-    const QString path = platform::FindFile(filename);
-    if (const auto reason = platform::WriteWholeFile(path, out.Data()))
-        ReportWriteFailure(QStringLiteral("Saving the mesh cache"), path, *reason);
+    // Written over the old file from its start; nothing reads the cache back,
+    // so a data folder that cannot be written (read-only, full) costs the
+    // cache, never the mesh being built.
+    QFile file(platform::FindFile(filename));
+    if (!file.open(QIODevice::ReadWrite) || file.write(out.Data()) != out.Size() || !file.flush())
+        ReportWriteFailure(QStringLiteral("Saving the mesh cache"), file.fileName(), file.errorString());
 }

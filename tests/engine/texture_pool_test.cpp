@@ -175,11 +175,16 @@ TEST_F(TexturePoolGlTest, CacheThatCannotBeWrittenIsReportedAndTheTextureStillSe
     const int16_t i = pool->PoolTexture(QStringLiteral("pics\\plain.png"), 0, 0, 1);
     ASSERT_TRUE(pool->TexturePool[i].texture);
     EXPECT_EQ(Drawn(i, 8).pixel(1, 1), 0xFF00FFFFu);
-    EXPECT_TRUE(ErrorFormText().contains(QStringLiteral("Couldnt save ") + folders.dataFolder +
-                                         QStringLiteral("nowhere/pics%5Cplain.png@0x0.dds run 'as adminstrator' "
-                                                        "(at least once) to allow the program to generate "
-                                                        "chached graphics")))
-        << ErrorFormText().toStdString();
+    // Said once, naming the folder, the action and the file; the next picture
+    // that cannot be kept is not said again.
+    ASSERT_EQ(window.plainMessages.size(), 1);
+    EXPECT_TRUE(window.plainMessages[0].contains(QStringLiteral("cannot write in its data folder ") + folders.dataFolder +
+                                                 QStringLiteral("nowhere.\r\n\r\nSaving a prepared picture failed: ") +
+                                                 folders.dataFolder + QStringLiteral("nowhere/pics%5Cplain.png@0x0.dds")))
+        << window.plainMessages[0].toStdString();
+    folders.WriteProgramFile(QStringLiteral("pics/other.png"), Png(Plain(8, 0xFF0000FF)));
+    EXPECT_TRUE(pool->TexturePool[pool->PoolTexture(QStringLiteral("pics\\other.png"), 0, 0, 1)].texture);
+    EXPECT_EQ(window.plainMessages.size(), 1);
 }
 
 TEST_F(TexturePoolGlTest, RenderTargetsAreDrawnInto) {

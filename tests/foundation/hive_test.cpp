@@ -216,7 +216,7 @@ protected:
         window.plainMessages.clear();
     }
     void ExpectEverySetting(const ClsHive& h) {
-        EXPECT_EQ(h.count(), 11 + static_cast<int>(std::size(kPlayerSettings)));
+        EXPECT_EQ(h.count(), 13);  // the first run's 11 (Name and Guid among them), Language and Level
         for (const auto& [k, v] : kPlayerSettings) EXPECT_EQ(h.GetValue(k, "absent"), v) << k.toStdString();
     }
     // Opens the store afresh as a new start does.

@@ -452,6 +452,9 @@ TEST_F(FormLoadTest, ASecondCopyOnOneDataFolderEndsBeforeItsStartScreenChangingN
     ASSERT_FALSE(first->Ended());
 
     startup.calls.clear();
+    // The second copy starts as a process of its own does, with no log
+    // started yet (in this one process the first copy's would be shared).
+    ResetLogForTests();
     const QMap<QString, QByteArray> before = FolderContents(fm);
     ASSERT_TRUE(before.contains(fm + QStringLiteral("hive.dat")));
     auto second = std::make_unique<Holder>(QStringList{}, ProgramDir());

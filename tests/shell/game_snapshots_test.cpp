@@ -138,9 +138,12 @@ TEST_F(GameSnapshots, ATableThatCannotBeLoadedReleasesThePlayer) {
     saveState(host, ar);
     InPlay().Venue = QStringLiteral("Snooker7.scn");
     EXPECT_FALSE(LoadState(host, ar));
-    EXPECT_EQ(window.plainMessages,
-              QStringList{QStringLiteral(": Could not load the room/table abcdefghijklmnopq.sc\r\n"
-                                         "You will be released from the game")});
+    // The table's own box says which file is missing; then the player is released.
+    ASSERT_EQ(window.plainMessages.size(), 2);
+    EXPECT_TRUE(window.plainMessages[0].endsWith(QStringLiteral("abcdefghijklmnopq.sc is missing")))
+        << window.plainMessages[0].toStdString();
+    EXPECT_EQ(window.plainMessages[1], QStringLiteral(": Could not load the room/table abcdefghijklmnopq.sc\r\n"
+                                                      "You will be released from the game"));
 }
 
 TEST_F(GameSnapshots, ABlankVenueReleasesThePlayerWithNothingChanged) {

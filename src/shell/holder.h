@@ -34,6 +34,7 @@
 #include "render/frame_parts.h"
 #include "render/make_resources.h"
 #include "render/redraw.h"
+#include "render/scene_drawing.h"
 #include "render/score_panel.h"
 #include "render/table_drawing.h"
 #include "render/table_markings.h"
@@ -87,6 +88,7 @@ class Holder : public QMainWindow,
                public ModeWindow,
                public ReplayWindow,
                public DrawingWindow,
+               public SceneDrawingWindow,
                public ActionCalls {
     Q_OBJECT
 public:
@@ -271,6 +273,10 @@ public:
     bool SkinsShown() const override { return showskins; }
     bool HaloChecked() const override;
 
+    // ------------------------------------------------ SceneDrawingWindow
+    // The material dialog comes with the editor's dialogs: never shown yet.
+    bool StripFormVisible() const override { return false; }
+
     // ------------------------------------------------------ LayoutWindow
     int Width() const override { return width(); }
     int Height() const override { return height(); }
@@ -412,7 +418,7 @@ private:
     DrawingResources drawingResources_;
     TableMarks tableMarks_;
     RenderTableDrawing tableDrawing_{drawingResources_, tableMarks_};
-    GamePasses viewPasses_{drawingResources_, computerHost_.commentary};
+    GamePasses viewPasses_{drawingResources_, computerHost_.commentary, *this};
     ScorePanel scorePanel_{drawingResources_};
     HolderCameras cameras_{*this};
     SceneImposters sceneImposters_;

@@ -139,6 +139,9 @@ void SceneDrawing::DrawBuds(const SceneRecord& s) {
         if (bud.At > 0) DrawCollisionEdge(s, bud.Origin, bud.At, kBudDirectionColour);
         if (bud.Up > 0) DrawCollisionEdge(s, bud.Origin, bud.Up, kBudUpColour);
     }
+    // Plain white under the lines, so they show in their own colours rather
+    // than tinted by the texture the last skin or light marker left bound.
+    pool_.SetTexture(kBlank, false);
     engine_.SetFVF(kLineVertexFvf, false);
     engine_.Lighting(false, false);
     engine_.DrawBufferedLineList();

@@ -83,7 +83,7 @@ public:
     // identity.
     void DrawLights(const SceneRecord& s);
     // Each bud's line to its direction vertex (light green) and to its up
-    // vertex (light blue), unlit.
+    // vertex (light blue), unlit, over "pics\blank.png".
     void DrawBuds(const SceneRecord& s);
     // The triangle outlines: the highlighted triangle pale yellow, the rest of
     // the highlighted skin and every skin of its object dark yellow, other

@@ -326,6 +326,7 @@ TEST_F(SceneDrawingTest, BudLines) {
     }
     EXPECT_EQ(v[3].z, 1);
     EXPECT_TRUE(Log().calls.contains(QStringLiteral("SetRenderState 137 0")));
+    EXPECT_TRUE(events.contains(QStringLiteral("SetTexture pics\\blank.png 0")));
 }
 
 TEST_F(SceneDrawingTest, OutlinesOfHighlightedSelectedAndObjectSkins) {

@@ -9,6 +9,7 @@
 #include "editor/editor_cursor.h"
 #include "engine/engine_fixture.h"
 #include "engine/vertex_records.h"
+#include "platform/gfx/render_states.h"
 #include "input/shot_control_state.h"
 #include "scene/cls_scene.h"
 
@@ -110,6 +111,21 @@ TEST_F(EditorCursor, DropLineFromTheHighlightedVertex) {
     ExpectNear(lines[3].to, {0.4f, -0.1f, 0.2f});
     EXPECT_EQ(lines[3].fromColour, kCursorRed);
     EXPECT_EQ(lines[3].toColour, kCursorFadedRed);
+}
+
+TEST_F(EditorCursor, TheGridIsALineListInItsOwnFrame) {
+    // Raised 0.5 m: 404 line vertices, 202 lines of 16 bytes.
+    grid.Setup(1, 0.1f, {0, 0, 0.5f}, {0, 0, 1.5f}, {0, 1, 0});
+    Log().calls.clear();
+    Log().drawn.clear();
+    grid.DrawGrid(*engine);
+    EXPECT_TRUE(Log().calls.contains(QStringLiteral("DrawPrimitiveUP 2 202 16")));
+    ASSERT_EQ(Log().drawn.size(), 1u);
+    EXPECT_EQ(Log().drawn[0].size(), 404 * 16);
+    // The world transform is left at the grid's frame.
+    const Matrix& world = Log().transforms[D3DTS_WORLD];
+    EXPECT_EQ(world.m43, 0.5f);
+    EXPECT_EQ(world.m11, 1);
 }
 
 }  // namespace

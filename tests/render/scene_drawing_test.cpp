@@ -507,6 +507,23 @@ TEST_F(EditorLabels, WhatIsUnderConstructionByMode) {
     }
 }
 
+TEST_F(EditorLabels, AllVerticesAndABudsThree) {
+    S().Vertices[8].AimVertex = 2;
+    scene.AddBud(3);
+    scene.BudAt(4);
+    scene.AddBud(5);  // no direction or up vertex
+    engine->BufferedVertexCount = 0;
+    drawing.LabelAllVertices(S());
+    EXPECT_EQ(engine->BufferedVertexCount, 6 * 9);  // eight vertices and one pocket aim point
+    engine->BufferedVertexCount = 0;
+    drawing.LabelBud(S(), 1);
+    EXPECT_EQ(engine->BufferedVertexCount, 6 * 2);
+    engine->BufferedVertexCount = 0;
+    drawing.LabelBud(S(), 2);
+    EXPECT_EQ(engine->BufferedVertexCount, 6);
+    engine->BufferedVertexCount = 0;
+}
+
 TEST_F(EditorLabels, SizedByTheGridAndFacingTheCamera) {
     S().Vertices[1].Selected = true;
     for (float minor : {0.1f, 0.5f}) {

@@ -45,6 +45,7 @@
 #include "shell/action_replay.h"
 #include "shell/command_line.h"
 #include "shell/computer_host.h"
+#include "shell/editor_grid_host.h"
 #include "shell/game_context.h"
 #include "shell/game_passes.h"
 #include "shell/game_view_drawing.h"
@@ -436,6 +437,7 @@ private:
     // Held while this copy runs on its data folder.
     std::unique_ptr<QLockFile> copyLock_;
     bool editingTable_ = false;
+    EditorGridHost gridHost_{editingTable_};
     bool shown_ = false;
     // ShowNews has painted the news strip.
     bool newsShown_ = false;

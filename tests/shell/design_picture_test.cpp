@@ -7,7 +7,9 @@
 #include <QKeyEvent>
 #include <algorithm>
 
+#include "engine/camera_state.h"
 #include "engine/camera_type.h"
+#include "platform/gfx/d3dx_math.h"
 #include "input/aim_window.h"
 #include "input/shot_control_state.h"
 #include "physics/table_in_play.h"
@@ -137,6 +139,18 @@ TEST_F(DesignPictureTest, TheStartTableInDesignMode) {
     const QPoint area = holder.Area()->mapTo(&holder, QPoint(0, 0));
     const QRect cross(area + at - QPoint(6, 6), QSize(13, 13));
     EXPECT_GT(Count(picture, cross, [](int r, int g, int b) { return r > 230 && g > 230 && b > 230; }), 4);
+
+    // The wheel's depth lifts every camera along the grid's normal.
+    const Matrix level = cam.ViewMatrix(false);
+    Cameras().EditorGridDepth = 0.25f;
+    const Matrix lifted = cam.ViewMatrix(false);
+    Vec3 before, after;
+    D3DXVec3TransformCoord(before, {0, 0, 0}, level);
+    D3DXVec3TransformCoord(after, {0, 0, 0.25f}, lifted);
+    EXPECT_NEAR(after.x, before.x, 1e-5f);
+    EXPECT_NEAR(after.y, before.y, 1e-5f);
+    EXPECT_NEAR(after.z, before.z, 1e-5f);
+    Cameras().EditorGridDepth = 0;
 }
 
 }  // namespace

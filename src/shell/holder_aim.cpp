@@ -167,8 +167,12 @@ void HolderAim::FocusGame() {
     h_.textbox->setFocus();
 }
 void HolderAim::FocusCompose() { HolderKeys(h_).FocusCompose(); }
-// The scene's highlight comes with the editor.
-bool HolderAim::HighlitVertex(Vec3&) { return false; }
+bool HolderAim::HighlitVertex(Vec3& position) {
+    const clsscene* scene = InPlay().Scene.get();
+    if (!scene || scene->Data().Highlight.vertex == 0) return false;
+    position = scene->GetVertexPosition(scene->Data().Highlight.vertex);
+    return true;
+}
 Vec3 HolderAim::ProjectOntoGrid(const Vec3& p) { return Grid().ProjectOntoGrid(p); }
 bool HolderAim::RaiseYesNoBox() {
     bool raised = false;

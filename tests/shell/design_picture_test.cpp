@@ -12,6 +12,7 @@
 #include "platform/gfx/d3dx_math.h"
 #include "input/aim_window.h"
 #include "input/shot_control_state.h"
+#include "input/window_mouse.h"
 #include "physics/table_in_play.h"
 #include "scene/cls_scene.h"
 #include "window_picture_fixture.h"
@@ -117,6 +118,16 @@ TEST_F(DesignPictureTest, TheStartTableInDesignMode) {
     EXPECT_NEAR(ShotControl().MousePoint.y, 0.1f, 0.02f);
     EXPECT_NEAR(ShotControl().MousePoint.z, 0.3f, 1e-4f);
     EXPECT_NEAR(ShotControl().PickPointOnGrid.z, 0, 1e-4f);
+    // A press with the vertex highlighted takes the pointer to the vertex
+    // and its foot on the grid, until the next report.
+    const Vec2 pos = ShotControl().Mouse.pos;
+    Form_MouseDown(1, 0, pos.x, pos.y);
+    Form_MouseUp(1, 0, pos.x, pos.y);
+    EXPECT_NEAR(ShotControl().PickPointOnGrid.x, 0.3f, 1e-5f);
+    EXPECT_NEAR(ShotControl().PickPointOnGrid.z, 0, 1e-5f);
+    EXPECT_NEAR(ShotControl().PickPoint.z, 0.4f, 1e-5f);
+    AimHost().UpdatePointerRay();
+    EXPECT_NEAR(ShotControl().PickPointOnGrid.x, -0.9f, 0.02f);
     // The cue camera view looks down on the table from one side.
     const int16_t free = views.FindView(CameraTypeCue);
     ASSERT_GT(free, 0);

@@ -1,5 +1,6 @@
 #include "editor/light_models.h"
 
+#include "engine/engine_meshes.h"
 #include "engine/vertex_records.h"
 #include "foundation/foundation_state.h"
 #include "platform/gfx/d3dx_mesh.h"
@@ -23,4 +24,15 @@ void EditorLightModels::LoadLightModels() {
         model.mesh = ConvertToMesh3(scratch, engine_, kMeshVertexFvf, false, {}, 0, false, model.MaterialInUse,
                                     false, QString(), false);
     }
+}
+
+bool EditorLightModels::UsesMaterial(int16_t LightType, int16_t m) const {
+    if (LightType < 1 || static_cast<size_t>(LightType) >= LightModel.size()) return false;
+    const LightModelRecord& model = LightModel[static_cast<size_t>(LightType)];
+    return model.mesh && m >= 0 && static_cast<size_t>(m) < model.MaterialInUse.size() &&
+           model.MaterialInUse[static_cast<size_t>(m)];
+}
+
+void EditorLightModels::DrawSubset(int16_t LightType, int16_t m) {
+    if (UsesMaterial(LightType, m)) DrawMeshSubset(engine_, LightModel[static_cast<size_t>(LightType)].mesh, m);
 }

@@ -29,6 +29,9 @@ public:
     // file that cannot be read is reported by the scene, which keeps the
     // model before it: that model's mesh is made again (none for the first).
     void LoadLightModels() override;
+    // Type 1 to 3 with a mesh that holds material m; any other is no model.
+    bool UsesMaterial(int16_t LightType, int16_t m) const override;
+    void DrawSubset(int16_t LightType, int16_t m) override;
 
     std::array<LightModelRecord, 4> LightModel;  // 1 to 3
 

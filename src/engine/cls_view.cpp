@@ -63,11 +63,6 @@ void SetTop(QWidget* w, int top) {
 // The control's own visibility, whatever its window's.
 bool Shown(const QWidget* w) { return w && w->isVisibleTo(w->parentWidget()); }
 
-Matrix Identity() {
-    Matrix m;
-    return *D3DXMatrixIdentity(m);
-}
-
 }  // namespace
 
 void ClsView::SetViewRect(float left, float top, float right, float bottom) {
@@ -340,7 +335,7 @@ Segment ClsView::UnprojectMouse(const Vec2& p) {
     const Viewport viewport{pb_->x(), pb_->y(), pb_->width(), pb_->height(), 0, 1};
     const Matrix projection = camera.ProjectionMatrix(false);
     const Matrix view = camera.ViewMatrix(false);
-    const Matrix world = Identity();
+    const Matrix world = IdentityMatrix();
     Segment s;
     D3DXVec3Unproject(s.start, {p.x, p.y, 0}, viewport, projection, view, world);
     D3DXVec3Unproject(s.end, {p.x, p.y, 1}, viewport, projection, view, world);
@@ -366,7 +361,7 @@ Vec3 ClsView::Unproject(const Vec3& p) {
     const Viewport viewport{pb.x(), pb.y(), pb.width(), pb.height(), camera.near, camera.far};
     Vec3 out;
     D3DXVec3Unproject(out, p, viewport, camera.ProjectionMatrix(false), camera.ViewMatrix(false),
-                      Identity());
+                      IdentityMatrix());
     return out;
 }
 
@@ -386,7 +381,7 @@ Vec3 ClsView::Toscreen(const Vec3& p) {
         const QWidget& pb = Pb();
         const Viewport viewport{pb.x(), pb.y(), pb.width(), pb.height(), camera.near, camera.far};
         D3DXVec3Project(s, p, viewport, camera.ProjectionMatrix(false), camera.ViewMatrix(false),
-                        Identity());
+                        IdentityMatrix());
         s.x -= static_cast<float>(pb.x());
         s.y -= static_cast<float>(pb.y());
     } catch (...) {

@@ -26,12 +26,6 @@ constexpr Vec3 kWorldUp{0, 0, 1};
 constexpr QuadUVs kHaloUV{Vec2{13.0f / 255, 111.0f / 255}, Vec2{80.0f / 255, 111.0f / 255},
                           Vec2{13.0f / 255, 178.0f / 255}, Vec2{80.0f / 255, 178.0f / 255}};
 
-Matrix Identity() {
-    Matrix m;
-    D3DXMatrixIdentity(m);
-    return m;
-}
-
 Matrix InverseLookAt(bool rightHanded, const Vec3& eye, const Vec3& at, const Vec3& up) {
     Matrix look, inverse;
     if (rightHanded)
@@ -65,7 +59,7 @@ void DrawCue(FrameParts& parts) {
     }
     engine.SetWorld(0, InverseLookAt(false, cue.Tip, cue.Butt, kWorldUp));
     DrawMeshSubset(engine, parts.res.CueMesh, 1);
-    engine.SetWorld(0, Identity());
+    engine.SetWorld(0, IdentityMatrix());
     engine.SetAlphaArg(D3DTA_TEXTURE, false);
 }
 

@@ -40,12 +40,6 @@ constexpr float kGuideButtHeight = 0.4f;     // metres
 constexpr int kProbingZones = 18;
 const QString kNetTexture = QStringLiteral("pics\\net.png");
 
-Matrix Identity() {
-    Matrix m;
-    D3DXMatrixIdentity(m);
-    return m;
-}
-
 bool IsOverlayMode(int32_t mode) { return mode == 2 || mode == 33 || mode == 111; }
 
 }  // namespace
@@ -106,7 +100,7 @@ void TableRenderer::flip(const QString& /*name*/, int16_t viewindex, ClsView& v,
     else
         GameDrawing(viewindex, v, cam, ExcludeBall);
     ClsD3dEngine& engine = parts_.engine;
-    engine.SetWorld(0, Identity());
+    engine.SetWorld(0, IdentityMatrix());
     if (parts_.window.mode() == kProbingZones) {
         parts_.pool.SetTexture(QStringLiteral("pics\\blank.png"), true);
         DrawCollisionTriangles(engine, PickedDebugTriangles(Simulation(), Table()));
@@ -119,7 +113,7 @@ void TableRenderer::Guides(int16_t viewindex) {
     engine.zwrite(false);
     engine.Lighting(false);
     engine.AlphaBlend(true);
-    engine.SetWorld(0, Identity());
+    engine.SetWorld(0, IdentityMatrix());
     engine.SetFVF(kTexVertexFvf, false);
     engine.SetAlphaArg(D3DTA_TEXTURE, false);
     parts_.pool.SetTexture(QStringLiteral("pics\\tj.png"), true);
@@ -140,7 +134,7 @@ void TableRenderer::GameDrawing(int16_t viewindex, ClsView& v, ClsCamera& cam, i
     };
 
     engine.SetFVF(kMeshVertexFvf, false);
-    engine.SetWorld(0, Identity());
+    engine.SetWorld(0, IdentityMatrix());
     engine.AlphaBlend(true);
     for (int16_t m = 1; m <= library.count; ++m) {
         const Material& material = library.entries.at(static_cast<size_t>(m));
@@ -220,7 +214,7 @@ void TableRenderer::EditorDrawing(ClsCamera& cam) {
     ClsD3dEngine& engine = parts_.engine;
     ViewPasses& passes = parts_.passes;
     engine.Lighting(true);
-    engine.SetWorld(0, Identity());
+    engine.SetWorld(0, IdentityMatrix());
     if (parts_.window.SkinsShown())
         for (int16_t m = 1; m <= Materials().count; ++m) passes.DrawSkinsOfMaterial(m);
     passes.DrawLights();
@@ -253,7 +247,7 @@ void TableRenderer::EditorDrawing(ClsCamera& cam) {
     passes.DrawGrid();
     Shift(cam, -0.0001f);
 
-    engine.SetWorld(0, Identity());
+    engine.SetWorld(0, IdentityMatrix());
     engine.AlphaBlend(false);
     Shift(cam, 0.0002f);
     passes.DrawEditcursor();

@@ -25,12 +25,6 @@ Vec3 OffsetPoint(const Vec3& p, float a, float b, const Vec3& u, const Vec3& v, 
     return Vec3Add(Vec3Add(p, Vec3Scale(u, a * s)), Vec3Scale(v, b * s));
 }
 
-Matrix Identity() {
-    Matrix m;
-    D3DXMatrixIdentity(m);
-    return m;
-}
-
 // Mass and moment of inertia of a solid ball of the rack's mass.
 void GiveMass(BallRecord& b, float r) {
     b.Mass = kRackBallMass;
@@ -42,7 +36,7 @@ void SettleBall(BallRecord& b, float height) {
     b.Position.z = height;
     b.Spot = b.Position;
     b.OnTable = true;
-    b.Orientation = Identity();
+    b.Orientation = IdentityMatrix();
     b.EventCount = 0;
     b.AtRest = true;
     b.Supported = true;

@@ -34,6 +34,7 @@
 #include "render/frame_parts.h"
 #include "render/make_resources.h"
 #include "render/redraw.h"
+#include "render/scene_drawing.h"
 #include "render/score_panel.h"
 #include "render/table_drawing.h"
 #include "render/table_markings.h"
@@ -44,6 +45,7 @@
 #include "shell/action_replay.h"
 #include "shell/command_line.h"
 #include "shell/computer_host.h"
+#include "shell/editor_grid_host.h"
 #include "shell/game_context.h"
 #include "shell/game_passes.h"
 #include "shell/game_view_drawing.h"
@@ -89,6 +91,7 @@ class Holder : public QMainWindow,
                public ModeWindow,
                public ReplayWindow,
                public DrawingWindow,
+               public SceneDrawingWindow,
                public ActionCalls {
     Q_OBJECT
 public:
@@ -281,6 +284,10 @@ public:
     bool SkinsShown() const override { return showskins; }
     bool HaloChecked() const override;
 
+    // ------------------------------------------------ SceneDrawingWindow
+    // The material dialog comes with the editor's dialogs: never shown yet.
+    bool StripFormVisible() const override { return false; }
+
     // ------------------------------------------------------ LayoutWindow
     int Width() const override { return width(); }
     int Height() const override { return height(); }
@@ -427,7 +434,7 @@ private:
     DrawingResources drawingResources_;
     TableMarks tableMarks_;
     RenderTableDrawing tableDrawing_{drawingResources_, tableMarks_};
-    GamePasses viewPasses_{drawingResources_, computerHost_.commentary};
+    GamePasses viewPasses_{drawingResources_, computerHost_.commentary, *this};
     ScorePanel scorePanel_{drawingResources_};
     HolderCameras cameras_{*this};
     HolderLinkWindow linkWindow_;
@@ -446,6 +453,7 @@ private:
     // Held while this copy runs on its data folder.
     std::unique_ptr<QLockFile> copyLock_;
     bool editingTable_ = false;
+    EditorGridHost gridHost_{editingTable_};
     bool shown_ = false;
     // ShowNews has painted the news strip.
     bool newsShown_ = false;

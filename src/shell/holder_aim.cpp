@@ -16,6 +16,7 @@
 #include "rules/shot_control_state.h"
 #include "input/strike.h"
 #include "physics/table_in_play.h"
+#include "platform/gfx/d3dx_math.h"
 #include "platform/gfx/drawing_area.h"
 #include "platform/web/web_browser.h"
 #include "scene/cls_scene.h"
@@ -100,11 +101,9 @@ void HolderAim::UpdatePointerRay() {
     }
     ShotControlState& sc = ShotControl();
     v->MouseRay(sc.Mouse);
-    // The point under the pointer on the grid's plane: the bed while not
-    // editing.
-    const ClsGrid& grid = Grid();
-    const Vec3 n = Vec3Normalize(grid.Normal);
-    sc.MousePoint = SegmentPlaneIntersect(sc.Mouse.ray, Plane{n.x, n.y, n.z, -Vec3Dot(n, grid.Origin)});
+    // The point under the pointer on the grid raised by the wheel's height
+    // (the bed while not editing), and its foot on the grid.
+    Grid().MouseToGrid(*v, sc.Mouse.pos, sc.WheelOffset, sc.MousePoint, sc.PickPointOnGrid);
 }
 int32_t HolderAim::CurrentCameraType() const {
     const ClsView* v = CurrentView(h_);
@@ -141,15 +140,15 @@ void HolderAim::PickUnderMouse(const Segment&) {}
 Vec3 HolderAim::SnapToVertex(const Segment&) { return ShotControl().MousePoint; }
 void HolderAim::DragSelected(const Vec3&) {}
 Vec2 HolderAim::WorldToGrid(const Vec3& v) {
-    const ClsGrid& grid = Grid();
-    return {Vec3Dot(v, grid.XAxis), Vec3Dot(v, grid.YAxis)};
+    Vec3 g;
+    D3DXVec3TransformNormal(g, v, Grid().WorldToGrid());
+    return {g.x, g.y};
 }
 void HolderAim::MoveTexture(const Vec2&) {}
 void HolderAim::StretchTexture(const Vec2&) {}
 
 bool HolderAim::HasEngine() const { return static_cast<bool>(Engine); }
-// The material editor window comes with the editor.
-bool HolderAim::MaterialEditorVisible() const { return false; }
+bool HolderAim::MaterialEditorVisible() const { return h_.StripFormVisible(); }
 double HolderAim::ResizedAt() const { return h_.State().ResizedAt; }
 void HolderAim::SaveUndo() { ::SaveUndo(); }
 void HolderAim::RaiseWelcomeBoxes() {
@@ -169,8 +168,12 @@ void HolderAim::FocusGame() {
     h_.textbox->setFocus();
 }
 void HolderAim::FocusCompose() { HolderKeys(h_).FocusCompose(); }
-// The scene's highlight comes with the editor.
-bool HolderAim::HighlitVertex(Vec3&) { return false; }
+bool HolderAim::HighlitVertex(Vec3& position) {
+    const clsscene* scene = InPlay().Scene.get();
+    if (!scene || scene->Data().Highlight.vertex == 0) return false;
+    position = scene->GetVertexPosition(scene->Data().Highlight.vertex);
+    return true;
+}
 Vec3 HolderAim::ProjectOntoGrid(const Vec3& p) { return Grid().ProjectOntoGrid(p); }
 bool HolderAim::RaiseYesNoBox() {
     bool raised = false;

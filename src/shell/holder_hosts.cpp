@@ -216,6 +216,7 @@ ClsViewSet& Holder::MakeEngine() {
                                                            viewPasses_, sceneImposters_, WithReflections});
     viewDrawing_ = std::make_unique<GameViewDrawing>(*renderer_, scorePanel_);
     viewSet_ = std::make_unique<ClsViewSet>(*Engine, *this, *viewDrawing_);
+    viewSet_->SetGridHost(&gridHost_);
     resourceContext_ = std::make_unique<ResourceContext>(ResourceContext{*Engine, *pool_, *fonts_, *viewSet_});
     resourceContext_->WithReflections = WithReflections;
     resourceContext_->BallTextureSize = BallTextureSize;

@@ -151,6 +151,7 @@ void RecordingDevice::DrawPrimitiveUP(int32_t primitiveType, int32_t primitiveCo
     if (log_->failDraw) Fail(D3DERR_INVALIDCALL);
     const int64_t bytes = VertexCountOf(primitiveType, primitiveCount) * stride;
     log_->drawn.push_back(QByteArray(static_cast<const char*>(data), static_cast<qsizetype>(bytes)));
+    log_->drawnMaterials.push_back(log_->material);
 }
 
 void RecordingDevice::SetTexture(int32_t stage, const std::shared_ptr<platform::Texture>& texture) {

@@ -18,8 +18,9 @@ struct DeviceLog {
     std::map<int32_t, D3DLight> lights;
     std::map<int32_t, Matrix> transforms;
     D3DMaterial material;
-    // The vertex bytes of each draw.
+    // The vertex bytes of each draw, and the material in force at it.
     std::vector<QByteArray> drawn;
+    std::vector<D3DMaterial> drawnMaterials;
 
     int64_t textureMemory = 64LL * 1024 * 1024;
     int failMemoryQueries = 0;  // so many GetAvailableTextureMem calls fail

@@ -130,6 +130,11 @@ Vec3* D3DXVec3Unproject(Vec3& out, const Vec3& v, const Viewport& viewport,
 // ---------------------------------------------------------------- Matrix
 
 Matrix* D3DXMatrixIdentity(Matrix& out);
+// The identity matrix as a value.
+inline Matrix IdentityMatrix() {
+    Matrix m;
+    return *D3DXMatrixIdentity(m);
+}
 bool D3DXMatrixIsIdentity(const Matrix& m);
 // a * b: applies a first, then b.
 Matrix* D3DXMatrixMultiply(Matrix& out, const Matrix& a, const Matrix& b);

@@ -10,7 +10,7 @@
 #include "editor/editor_cursor.h"
 #include "engine/cls_d3d_engine.h"
 #include "engine/view_set.h"
-#include "input/shot_control_state.h"
+#include "rules/shot_control_state.h"
 #include "physics/table_in_play.h"
 #include "render/automatic_cameras.h"
 #include "render/guide_drawing.h"

@@ -10,7 +10,7 @@
 #include "engine/engine_fixture.h"
 #include "engine/vertex_records.h"
 #include "platform/gfx/render_states.h"
-#include "input/shot_control_state.h"
+#include "rules/shot_control_state.h"
 #include "scene/cls_scene.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "engine/camera_type.h"
 #include "platform/gfx/d3dx_math.h"
 #include "input/aim_window.h"
-#include "input/shot_control_state.h"
+#include "rules/shot_control_state.h"
 #include "input/window_mouse.h"
 #include "physics/table_in_play.h"
 #include "scene/cls_scene.h"

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "foundation/language_form.h"
+#include "foundation/program_version.h"
 #include "platform/net/url_probe.h"
 #include "platform/system/program_error.h"
 #include "shell/hints.h"
@@ -21,7 +22,7 @@ constexpr int kPageTimeoutMs = 2000;
 
 void StartupCalls::ShowLanguageForm(QWidget* parent) { ::ShowLanguageForm(parent); }
 
-void StartupCalls::ShowSplashScreen(QWidget* parent) { ShowStartScreen(parent, ProgramVersion()); }
+void StartupCalls::ShowSplashScreen(QWidget* parent) { ShowStartScreen(parent, MyVersion()); }
 
 void StartupCalls::LoadHints() { ::LoadHints(); }
 

@@ -17,6 +17,8 @@ struct LinkState {
     QString email;
     // The player's id at the servers; 0 while none is known.
     int32_t UserID = 0;
+    // The gallery entry the game server gave for the last shot; 0 none.
+    int32_t GalleryID = 0;
     // The result server's datagram socket.
     platform::DatagramSocket Winsocket;
 };

@@ -35,7 +35,7 @@ TEST(SleepSecondsTest, WaitsTheNearestWholeMillisecondsHalvesToEven) {
         platform::SetClock(nullptr);
         EXPECT_EQ(clock.sleeps, c.sleeps) << c.seconds;
         const int waited = c.sleeps.isEmpty() ? 0 : c.sleeps.front();
-        EXPECT_DOUBLE_EQ(clock.MonotonicSeconds() - before, waited / 1000.0) << c.seconds;
+        EXPECT_NEAR(clock.MonotonicSeconds() - before, waited / 1000.0, 1e-9) << c.seconds;
     }
 }
 

@@ -305,7 +305,7 @@ protected:
     }
 };
 
-TEST_F(ReplayWindowTest, F8ShowsItBelowTheCurrentViewsCorner) {
+TEST_F(ReplayWindowTest, F8ShowsItBelowTheCurrentViewsCornerAndF12RecordsNumberedFrames) {
     Holder holder({}, ProgramDir());
     StartOnCueCam(holder);
     HolderKeys keys(holder);
@@ -319,6 +319,30 @@ TEST_F(ReplayWindowTest, F8ShowsItBelowTheCurrentViewsCorner) {
     Save(form->grab().toImage(), "replay_window.png");
     keys.ShowReplayWindow();
     EXPECT_EQ(holder.replayForm(), form);  // made once, kept
+
+    // Reset makes the folder, F12 records each drawn frame until F12 again.
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QStringLiteral("/film");
+    ReplayForm& replay = *form;
+    replay.AskYesNo = [](const QString&) { return true; };
+    replay.TxtOutPath->setText(folder);
+    replay.Command1_Click();
+    ASSERT_TRUE(QDir(folder).exists());
+
+    keys.ToggleRecord();
+    for (int i = 0; i < 3; ++i) holder.redraw(true);
+    keys.ToggleRecord();
+    holder.redraw(true);
+
+    QStringList frames = QDir(folder).entryList(QDir::Files);
+    frames.sort();
+    EXPECT_EQ(frames, (QStringList{QStringLiteral("frame00000.bmp"), QStringLiteral("frame00001.bmp"),
+                                   QStringLiteral("frame00002.bmp")}));
+    EXPECT_EQ(replay.LblFrameCount->text(), QStringLiteral("00003"));
+    EXPECT_EQ(Hive().GetValue(QStringLiteral("Frameno"), QString()), QStringLiteral("3"));
+    const RECT view = holder.ViewSet()->Currentview()->FormRect();
+    const QImage frame(folder + QStringLiteral("/frame00002.bmp"));
+    EXPECT_EQ(frame.size(), QSize(view.Right - view.Left, view.Bottom - view.Top));
 }
 
 TEST_F(ReplayWindowTest, SetGivesTheCurrentViewEachSizeWithinTheLimits) {
@@ -356,34 +380,6 @@ TEST_F(ReplayWindowTest, SetGivesTheCurrentViewEachSizeWithinTheLimits) {
         EXPECT_EQ(Hive().GetValue(QStringLiteral("vw"), QString()), QString::number(c.w));
         EXPECT_EQ(Hive().GetValue(QStringLiteral("vh"), QString()), QString::number(c.h));
     }
-}
-
-TEST_F(ReplayWindowTest, ThreeFramesRecordedAsNumberedBitmaps) {
-    Holder holder({}, ProgramDir());
-    StartOnCueCam(holder);
-    QTemporaryDir dir;
-    const QString folder = dir.path() + QStringLiteral("/film");
-    ReplayForm& form = holder.LoadReplayForm();
-    form.AskYesNo = [](const QString&) { return true; };
-    form.TxtOutPath->setText(folder);
-    form.Command1_Click();
-    ASSERT_TRUE(QDir(folder).exists());
-
-    HolderKeys keys(holder);
-    keys.ToggleRecord();
-    for (int i = 0; i < 3; ++i) holder.redraw(true);
-    keys.ToggleRecord();
-    holder.redraw(true);
-
-    QStringList frames = QDir(folder).entryList(QDir::Files);
-    frames.sort();
-    EXPECT_EQ(frames, (QStringList{QStringLiteral("frame00000.bmp"), QStringLiteral("frame00001.bmp"),
-                                   QStringLiteral("frame00002.bmp")}));
-    EXPECT_EQ(form.LblFrameCount->text(), QStringLiteral("00003"));
-    EXPECT_EQ(Hive().GetValue(QStringLiteral("Frameno"), QString()), QStringLiteral("3"));
-    const RECT view = holder.ViewSet()->Currentview()->FormRect();
-    const QImage frame(folder + QStringLiteral("/frame00002.bmp"));
-    EXPECT_EQ(frame.size(), QSize(view.Right - view.Left, view.Bottom - view.Top));
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include "foundation/log.h"
 #include "foundation/profiler.h"
 #include "engine/device_switches.h"
-#include "input/cue_pose.h"
+#include "physics/cue_pose.h"
 #include "physics/physics_params.h"
 #include "physics/table_in_play.h"
 #include "physics/table_state.h"

@@ -11,9 +11,9 @@
 #include <QString>
 #include <vector>
 
-#include "engine/camera_record.h"
-#include "engine/mesh_vertex.h"
-#include "physics/collision/cls_extents.h"
+#include "scene/camera_record.h"
+#include "scene/mesh_vertex.h"
+#include "foundation/cls_extents.h"
 #include "scene/scene_mesh_arrays.h"
 #include "scene/scene_record.h"
 

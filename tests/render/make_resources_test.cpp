@@ -6,7 +6,7 @@
 #include <cstring>
 #include <set>
 
-#include "engine/mesh_vertex.h"
+#include "scene/mesh_vertex.h"
 #include "platform/gfx/d3dx_mesh.h"
 #include "platform/web/web_browser.h"
 #include "render/light_models.h"

@@ -20,7 +20,7 @@
 #include "foundation/hive.h"
 #include "foundation/log.h"
 #include "foundation/settings_table.h"
-#include "input/cue_pose.h"
+#include "physics/cue_pose.h"
 #include "physics/physics_params.h"
 #include "platform/gfx/device_records.h"
 #include "platform/gfx/gfx_device.h"

@@ -6,6 +6,7 @@
 // web site, the result server and the start screen.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 
@@ -302,6 +303,18 @@ TEST_F(GameItemsTest, EnableGamesLeavesMegaSnookerEnabled) {
             EXPECT_EQ(holder.Item(QString::fromLatin1(item))->isEnabled(), v) << item;
         EXPECT_TRUE(holder.Item(QStringLiteral("MnuMegaSnooker"))->isEnabled());
     }
+}
+
+TEST_F(GameItemsTest, AClickedAidTurnsOverOnceAndIsStored) {
+    Holder holder({}, ProgramDir());
+    QAction* trails = holder.Item(QStringLiteral("MnuTrails"));
+    trails->setChecked(false);
+    trails->trigger();  // Qt turns a checkable item over before the handler runs
+    EXPECT_TRUE(trails->isChecked());
+    EXPECT_EQ(Hive().GetValue(QStringLiteral("trails"), QString()), QStringLiteral("yes"));
+    trails->trigger();
+    EXPECT_FALSE(trails->isChecked());
+    EXPECT_EQ(Hive().GetValue(QStringLiteral("trails"), QString()), QStringLiteral("no"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QLabel>
 
 #include "input/strike.h"
+#include "online/link/link_state.h"
 #include "render/ball_trails.h"
 #include "shell/game_snapshots.h"
 #include "shell/holder.h"
@@ -37,7 +38,7 @@ ReplayForm& Holder::LoadReplayForm() {
 }
 
 GalleryForm& Holder::LoadGalleryForm() {
-    if (!galleryForm_) galleryForm_ = new GalleryForm(ArSocket, this);
+    if (!galleryForm_) galleryForm_ = new GalleryForm(Link().ArSocket, this);
     return *galleryForm_;
 }
 

@@ -21,6 +21,12 @@ struct SettingEntry {
 // Entries 1..12; entry 0 holds nothing.
 using SettingsTable = std::array<SettingEntry, 13>;
 
+// The entries the physics reads: the largest ball speed (m/s), the ball's
+// diameter (mm) and gravity (m/s²).
+constexpr size_t kMaxVSetting = 9;
+constexpr size_t kBallDiameterSetting = 10;
+constexpr size_t kGravitySetting = 11;
+
 // The table in use: the one installed, else the program's own.
 SettingsTable& Settings();
 // Installs a table (nullptr restores the program's own). The caller keeps ownership.

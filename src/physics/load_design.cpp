@@ -25,8 +25,6 @@
 
 namespace {
 
-// The tuning setting that holds the largest ball speed.
-constexpr size_t kMaxVSetting = 9;
 // The width of the printed table markings.
 constexpr float kMarkWidth = 0.005f;
 // The cue camera's camera type.

@@ -20,6 +20,13 @@ InstalledTuning g_tuning;
 
 }  // namespace
 
+void SetCyclesPerSecond(PhysicsParams& p, int16_t cycles, double gravity) {
+    p.CyclesPerSecond = cycles;
+    const double c = cycles;
+    p.gstep = static_cast<float>(gravity / (c * c) / 2);
+    p.Maxd = p.Maxv / p.CyclesPerSecond;
+}
+
 PhysicsParams& Physics() { return *g_params; }
 
 void InstallPhysics(PhysicsParams* params) {

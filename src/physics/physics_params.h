@@ -24,6 +24,10 @@ struct PhysicsParams {
     int16_t SelectedCueBall = 1;
 };
 
+// CyclesPerSecond := cycles, and the per-tick values that follow from it:
+// gstep = gravity / (2 x cycles²) with gravity in m/s², Maxd = Maxv / cycles.
+void SetCyclesPerSecond(PhysicsParams& p, int16_t cycles, double gravity);
+
 PhysicsParams& Physics();
 // Installs a set of parameters (nullptr restores the built-in one) and makes
 // them the ones the settings dialog writes. The caller keeps ownership.

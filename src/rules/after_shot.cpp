@@ -6,7 +6,7 @@
 #include "foundation/translation.h"
 #include "foundation/window_services.h"
 #include "physics/table_state.h"
-#include "platform/system/clock.h"
+#include "foundation/sleep_seconds.h"
 #include "platform/system/program_error.h"
 #include "rules/ball_in_hand.h"
 #include "rules/ball_on.h"
@@ -45,13 +45,11 @@ void SetTurnMode(int16_t stackPosition = 1) {
     RulesUi().Setmode(Local() ? 1 : 110, stackPosition, true);
 }
 
-void Pause(int ms) { platform::TheClock().SleepMs(ms); }
-
 void FoulSound() {
     RefereeState& ref = Referee();
     if (!ref.ShotFouled || ref.FoulSoundPlayed) return;
     PlayQueued(Shared().ProgramFolder + QStringLiteral("sounds\\ref\\foul.wav"));
-    Pause(1000);
+    SleepSeconds(1);
 }
 
 // The menus locked during a break open again.
@@ -215,7 +213,7 @@ void NineBallVerdict() {
 
     g_step = 304;
     if (ref.ShotFouled) {
-        Pause(1000);
+        SleepSeconds(1);
         PlayerRecord& player = OnTurn();
         player.FoulsInARow = static_cast<uint8_t>(player.FoulsInARow + 1);
         if (player.FoulsInARow == 2) {

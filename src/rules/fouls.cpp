@@ -13,7 +13,7 @@
 #include "physics/ball_snapshots.h"
 #include "physics/physics_params.h"
 #include "physics/table_state.h"
-#include "platform/system/clock.h"
+#include "foundation/sleep_seconds.h"
 #include "rules/ball_on.h"
 #include "rules/integer_math.h"
 #include "rules/next_player.h"
@@ -69,7 +69,7 @@ void AwardFoul(RefereeState& ref) {
     if (NeedSnookers(1, false) || NeedSnookers(2, false)) ref.MissFlag = false;
     if (!ref.FoulSoundPlayed) {
         PlayQueued(RefereeSound(QStringLiteral("foul.wav")));
-        platform::TheClock().SleepMs(1000);
+        SleepSeconds(1);
     }
     CallScore(ref.worstfoul);
     if (ref.MissFlag) PlayQueued(RefereeSound(QStringLiteral("miss.wav")));

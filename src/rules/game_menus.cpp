@@ -99,6 +99,13 @@ void ShortSnooker_Click() { ChooseGameType(kShortSnooker); }
 void FullSnooker_Click() { ChooseGameType(kFullSnooker); }
 void Pool_Click() { ChooseGameType(kPool); }
 void NineBall_Click() { ChooseGameType(kNineBall); }
+void MnuTestSnooker_Click() { ChooseGameType(kTestSnooker); }
+
+void MnuMegaSnooker_Click() {
+    SetMenusFromGameType(kMegaSnooker, 0);
+    RulesWindow& ui = RulesUi();
+    if (!ui.EditingTable()) ui.NewGame_Click();
+}
 
 void SetLegs(int16_t n) {
     Referee().Legs = n;

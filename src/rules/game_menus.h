@@ -20,6 +20,9 @@ void ShortSnooker_Click();
 void FullSnooker_Click();
 void Pool_Click();
 void NineBall_Click();
+void MnuTestSnooker_Click();
+// Mega Snooker: the same, but the message boxes stay open.
+void MnuMegaSnooker_Click();
 
 // Legs := n, stored in the setting "legs"; the legs item of n is ticked
 // (none when n is not 1, 3, 5, 7, 9 or 15).

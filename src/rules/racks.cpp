@@ -16,8 +16,6 @@
 
 namespace {
 
-// The tuning setting holding the ball diameter in millimetres.
-constexpr size_t kBallDiameterSetting = 10;
 constexpr float kRackBallMass = 0.25f;
 
 // p + u (a s) + v (b s): a place given in steps along two directions.

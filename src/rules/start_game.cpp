@@ -25,10 +25,6 @@
 
 namespace {
 
-// Tuning settings read at every start.
-constexpr size_t kMaxVSetting = 9;
-constexpr size_t kBallDiameterSetting = 10;
-constexpr size_t kGravitySetting = 11;
 // Width of the printed table markings, metres.
 constexpr float kMarkWidth = 0.005f;
 // The resize marker value that StartGame leaves alone.
@@ -56,9 +52,7 @@ void SetPhysicsConstants() {
     SettingsTable& settings = Settings();
     physics.BallRadius = settings[kBallDiameterSetting].value / 2000;
     physics.Maxv = settings[kMaxVSetting].value;
-    const double cycles = physics.CyclesPerSecond;
-    physics.gstep = static_cast<float>(settings[kGravitySetting].value / (cycles * cycles) / 2);
-    physics.Maxd = physics.Maxv / physics.CyclesPerSecond;
+    SetCyclesPerSecond(physics, physics.CyclesPerSecond, settings[kGravitySetting].value);
 }
 
 // The cue along the table axis, its tip on the baulk-line centre and its

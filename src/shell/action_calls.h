@@ -47,6 +47,8 @@ public:
     virtual void EnableStatusAndSend() {}
     // The waiting room's CanChallenge := True, and the room repainted.
     virtual void AllowChallenges() {}
+    // Offers the on-line opponent a new game; the pairing starts it.
+    virtual void IssueNewGameChallenge() {}
 
     // ------------------------------------------- score panel and replay
     virtual void showsnookerscoresandbreak() {}

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include "foundation/program_version.h"
 #include "foundation/hive.h"
 #include "foundation/log.h"
 #include "foundation/random.h"
@@ -81,7 +82,7 @@ void Holder::Form_Load() {
 
     // 10 to 12. Settings, the installation's identity, profile and options.
     ReadTuningSettings();
-    LoadStep(__LINE__, [&] { EnsureIdentity(NewsSocket, ProgramVersion()); });
+    LoadStep(__LINE__, [&] { EnsureIdentity(NewsSocket, MyVersion()); });
     ReadProfileSettings(startup);
 
     // 13. Font and captions.
@@ -118,7 +119,7 @@ void Holder::Form_Load() {
         calls.InitInput(*dx8, this);
     });
     LoadStep(__LINE__, [this] {
-        setWindowTitle(QStringLiteral("Feltmark ") + ProgramVersion() +
+        setWindowTitle(QStringLiteral("Feltmark ") + MyVersion() +
                        (Sound().SoundAvailable ? QStringLiteral("d") : QString()));
     });
     LoadStep(__LINE__, [] { loadmaterials(); });

@@ -35,7 +35,6 @@
 
 namespace {
 
-constexpr size_t kBallDiameterSetting = 10;
 constexpr float kMarkWidth = 0.005f;
 // The frame rebuilds the views with the new table's stored cameras.
 constexpr double kRebuildWithTableCameras = 0.15;

@@ -17,6 +17,7 @@
 
 #include "editor/cls_grid.h"
 #include "engine/cls_d3d_engine.h"
+#include "foundation/program_version.h"
 #include "foundation/clock.h"
 #include "foundation/error_trap.h"
 #include "foundation/hive.h"
@@ -43,8 +44,6 @@
 #include "shell/program_folders.h"
 #include "shell/single_copy.h"
 #include "shell/startup_calls.h"
-
-QString ProgramVersion() { return QStringLiteral("1.0.0"); }
 
 Holder::Holder(const QStringList& args, const QString& programDir) {
     SetWindowServices(this);
@@ -76,7 +75,7 @@ bool Holder::Form_Initialize(const QStringList& args, const QString& programDir)
     PhysicsParams& physics = game_.physics;
 
     // 1. Before any log exists these reach the error window only.
-    const QString version = QStringLiteral("Version:") + ProgramVersion();
+    const QString version = QStringLiteral("Version:") + MyVersion();
     ReportError(version, false);
     ReportError(QStringLiteral("Command:") + JoinedCommandLine(args), false);
     ReportError(QLocale::c().toString(platform::TheClock().Now(), QStringLiteral("dddd MMM dd hh:mm:ss")),

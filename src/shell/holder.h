@@ -54,6 +54,8 @@
 #include "shell/main_loop.h"
 #include "rules/modes.h"
 #include "shell/quitting.h"
+#include "shell/replay_window.h"
+#include "shell/gallery_form.h"
 #include "shell/startup_state.h"
 #include "shell/window_layout.h"
 
@@ -72,9 +74,6 @@ class DrawingArea;
 class WebBrowser;
 class WebDocument;
 }  // namespace platform
-
-// The program's version, major.minor.revision.
-QString ProgramVersion();
 
 class Holder : public QMainWindow,
                public WindowServices,
@@ -173,6 +172,13 @@ public:
     void ShowNonMessage(const QString& unil);
     // The score panel and its ball buttons.
     ScorePanel& Panel() { return scorePanel_; }
+
+    // The replay window "Camera/Record", made (loaded, not shown) on first
+    // use; it stays loaded for the run.
+    ReplayForm& LoadReplayForm();
+    ReplayForm* replayForm() const { return replayForm_; }
+    // The gallery form "Send to Gallery" on ArSocket, made on first use.
+    GalleryForm& LoadGalleryForm();
 
     // Menu items by control name (objectName) or caption.
     QAction* Item(const QString& nameOrCaption) const;
@@ -274,10 +280,10 @@ public:
     void RefreshObjectPictures(int16_t i) override;
     bool ShowAngleChecked() const override;
     void MakePercTex(const QString& t) override;
-    // No replay window records frames yet.
-    bool RecordingFrames() const override { return false; }
-    QString FrameOutPath() const override { return {}; }
-    void ShowFrameCount(const QString&) override {}
+    // The replay window's REC, folder and counter (holder_replay.cpp).
+    bool RecordingFrames() const override;
+    QString FrameOutPath() const override;
+    void ShowFrameCount(const QString& text) override;
     void ReProjectTexture() override { viewPasses_.ReProjectTexture(); }
 
     // ----------------------------------------------------- DrawingWindow
@@ -463,4 +469,7 @@ private:
     std::vector<QWidget*> surfs_;
     std::vector<QWidget*> borders_;
     QHash<QString, int> boxShown_;  // how often each box text was shown
+    std::unique_ptr<ReplayFormHost> replayHost_;
+    ReplayForm* replayForm_ = nullptr;  // a child of the window
+    GalleryForm* galleryForm_ = nullptr;  // a child of the window
 };

@@ -43,6 +43,7 @@
 #include "render/light_models.h"
 #include "shell/message_boxes.h"
 #include "rules/modes.h"
+#include "shell/option_menus.h"
 
 namespace {
 
@@ -380,8 +381,9 @@ void Holder::ReleasePointer() { unsetCursor(); }
 
 void Holder::Setmode(int32_t m, int16_t NewPointer, bool SaveUndo) { ::Setmode(m, NewPointer, SaveUndo); }
 
+// Mega Snooker stays enabled whatever the game does.
 void Holder::EnableGames(bool v) {
-    for (const char* name : {"MnuTestSnooker", "ShortSnooker", "FullSnooker", "MnuMegaSnooker", "Pool", "NineBall"})
+    for (const char* name : {"MnuTestSnooker", "ShortSnooker", "FullSnooker", "Pool", "NineBall"})
         if (QAction* a = Item(QString::fromLatin1(name))) a->setEnabled(v);
 }
 
@@ -398,7 +400,7 @@ bool Holder::MenuChecked(const QString& item) const {
     return a && a->isChecked();
 }
 
-void Holder::NewGame_Click() {}
+void Holder::NewGame_Click() { ::NewGame_Click(); }
 
 void Holder::FocusTextbox() { textbox->setFocus(); }
 

@@ -114,16 +114,25 @@ void HolderKeys::SendTestNotFound() {
 }
 void HolderKeys::Computergo() { h_.Computergo(); }
 void HolderKeys::SetQuitComputerGo() { h_.State().QuitComputerGo = true; }
-// The replay window comes with the replay window's issue.
-void HolderKeys::ShowReplayWindow() {}
+// Shown at the current view's top-left corner, 60 pixels (900 twips) lower.
+void HolderKeys::ShowReplayWindow() {
+    ReplayForm& form = h_.LoadReplayForm();
+    constexpr int kBelowViewTop = 60;
+    QPoint corner = h_.frameGeometry().topLeft();
+    if (ClsView* v = CurrentView(h_)) {
+        const RECT r = v->FormRect();
+        corner += QPoint(r.Left, r.Top);
+    }
+    form.move(corner + QPoint(0, kBelowViewTop));
+    form.show();
+}
 void HolderKeys::SetHeadOffset(float metres) {
     h_.startup.HeadOffset = metres;
     Hive().SetValue(QStringLiteral("HeadOffset"), QString::number(metres));
 }
 bool HolderKeys::NoJerk() const { return h_.NoJerk(); }
 void HolderKeys::SetNoJerk(bool v) { h_.Game().switches.NoJerk = v; }
-// Frame recording comes with the replay window.
-void HolderKeys::ToggleRecord() {}
+void HolderKeys::ToggleRecord() { h_.LoadReplayForm().ToggleRecord(); }
 void HolderKeys::cycle() { ::cycle(); }
 void HolderKeys::MnuHalo_Click() { ::MnuHalo_Click(); }
 void HolderKeys::MnuRetake_Click() { ::MnuRetake_Click(h_); }
@@ -142,10 +151,7 @@ void HolderKeys::ReacquireInput() {
     if (h_.dx8) h_.Input().init(*h_.dx8, &h_.InputArea());
     h_.setWindowTitle(caption);
 }
-void HolderKeys::SetCurrentLayout(int16_t layout) {
-    if (Engine) Engine->CurrentLayout = layout;
-    h_.State().ResizedAt = 1;
-}
+void HolderKeys::SetCurrentLayout(int16_t layout) { SelectLayout(layout); }
 void HolderKeys::ViewTo640x400() {
     ClsView* v = CurrentView(h_);
     if (!v) return;

@@ -12,6 +12,7 @@
 #include "opponent/skill_levels.h"
 #include "rules/game_menus.h"
 #include "shell/holder.h"
+#include "shell/option_menus.h"
 
 namespace {
 
@@ -142,6 +143,35 @@ void Holder::BuildMenus() {
     on("MnuPro", [] { MnuPro_Click(); });
     on("MnuMaster", [] { MnuMaster_Click(); });
     on("exit", [] { exit_Click(); });
+    on("NewGame", [] { ::NewGame_Click(); });
+    on("MnuLay1", [] { MnuLay1_Click(); });
+    on("MnuLay2", [] { MnuLay2_Click(); });
+    on("MnuLay3", [] { MnuLay3_Click(); });
+    on("MnuResetLay", [] { MnuResetLay_Click(); });
+    on("MnuTestSnooker", [] { MnuTestSnooker_Click(); });
+    on("MnuMegaSnooker", [] { MnuMegaSnooker_Click(); });
+    on("MnuRetake", [this] { ::MnuRetake_Click(*this); });
+    on("Website", [] { Website_Click(); });
+    on("OnLineHelp", [] { OnLineHelp_Click(); });
+    on("About", [this] { About_Click(this); });
+    on("MnuTestWR", [] { MnuTestWR_Click(); });
+    on("MnuRefresh", [] { MnuRefresh_Click(); });
+    // Qt has already turned the tick over when an aid is clicked; the
+    // handlers turn it themselves (the H key calls MnuHalo_Click too), so
+    // the click's own turn is taken back first.
+    auto aid = [this, &on](const char* name, void (*handler)()) {
+        QAction* a = Item(QString::fromLatin1(name));
+        on(name, [a, handler] {
+            a->setChecked(!a->isChecked());
+            handler();
+        });
+    };
+    aid("ColourBlind", ColourBlind_Click);
+    aid("MnuCueBallPath", MnuCueBallPath_Click);
+    aid("MnuObjectBallPath", MnuObjectBallPath_Click);
+    aid("MnuShowAngle", MnuShowAngle_Click);
+    aid("MnuTrails", MnuTrails_Click);
+    aid("MnuHalo", MnuHalo_Click);
 
     auto* profile = new QAction(this);
     profile->setShortcut(Qt::Key_F3);

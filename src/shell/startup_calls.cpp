@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "foundation/language_form.h"
+#include "foundation/program_version.h"
 #include "platform/system/program_error.h"
 #include "shell/hints.h"
 #include "shell/holder.h"
@@ -19,7 +20,7 @@ StartupCalls* g_calls = &g_builtIn;
 
 void StartupCalls::ShowLanguageForm(QWidget* parent) { ::ShowLanguageForm(parent); }
 
-void StartupCalls::ShowSplashScreen(QWidget* parent) { ShowStartScreen(parent, ProgramVersion()); }
+void StartupCalls::ShowSplashScreen(QWidget* parent) { ShowStartScreen(parent, MyVersion()); }
 
 void StartupCalls::LoadHints() { ::LoadHints(); }
 

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "foundation/program_version.h"
 #include "foundation/foundation_state.h"
 #include "foundation/hive.h"
 #include "foundation/log.h"
@@ -198,7 +199,7 @@ TEST_F(FormLoadTest, AFirstStartRunsItsStepsInOrderAndShowsTheWindow) {
     ASSERT_EQ(news.received.size(), 1);
     EXPECT_EQ(Utf16LeText(news.received[0]),
               QStringLiteral("SERIAL^") + GetMacAddress() + QLatin1Char('^') +
-                  QString::number(Shared().Volserial, 'f', 0) + QLatin1Char('^') + ProgramVersion() +
+                  QString::number(Shared().Volserial, 'f', 0) + QLatin1Char('^') + MyVersion() +
                   QLatin1Char(']'));
     EXPECT_EQ(Hive().GetValue(QStringLiteral("GUID"), QString()), QStringLiteral("4242"));
     EXPECT_EQ(Link().myGUID, QStringLiteral("4242"));
@@ -224,7 +225,7 @@ TEST_F(FormLoadTest, AFirstStartRunsItsStepsInOrderAndShowsTheWindow) {
     EXPECT_EQ(holder->NewsSocket.RemotePort(), news.Port());
     EXPECT_EQ(Sound().SoundCount(), 9);
     EXPECT_EQ(holder->windowTitle(),
-              QStringLiteral("Feltmark ") + ProgramVersion() + (Sound().SoundAvailable ? QStringLiteral("d") : QString()));
+              QStringLiteral("Feltmark ") + MyVersion() + (Sound().SoundAvailable ? QStringLiteral("d") : QString()));
 }
 
 TEST_F(FormLoadTest, WithoutSettingsTheDefaultsHold) {
@@ -366,7 +367,7 @@ TEST_F(FormLoadTest, WithoutASoundDeviceTheTitleHasNoD) {
     auto holder = MakeHolder({{QStringLiteral("lang"), QStringLiteral("none")}, {QStringLiteral("GUID"), QStringLiteral("7")}});
     Load(*holder);
     EXPECT_FALSE(Sound().SoundAvailable);
-    EXPECT_EQ(holder->windowTitle(), QStringLiteral("Feltmark ") + ProgramVersion());
+    EXPECT_EQ(holder->windowTitle(), QStringLiteral("Feltmark ") + MyVersion());
     EXPECT_TRUE(LogText().contains(QStringLiteral("Direct sound NOT available")));
     EXPECT_EQ(StepFailures(), 0);
     EXPECT_TRUE(holder->isVisible());

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "foundation/program_version.h"
 #include "editor/cls_grid.h"
 #include "engine/camera_type.h"
 #include "engine/cls_d3d_engine.h"
@@ -70,7 +71,7 @@ TEST_F(HolderTest, TheConstructionReportsThenLogsItsStepsInOrder) {
     EXPECT_EQ(holder.BallTextureSize, 512);
 
     const QString errors = ErrorFormText();
-    const QStringList reports = {QStringLiteral("Version:") + ProgramVersion(),
+    const QStringList reports = {QStringLiteral("Version:") + MyVersion(),
                                  QStringLiteral("Command:/lbt /WR"), QStringLiteral("Monday Dec 14 08:36:05"),
                                  QStringLiteral("Pogrammdata:") + fm, QStringLiteral("App Path:")};
     qsizetype at = -1;
@@ -84,7 +85,7 @@ TEST_F(HolderTest, TheConstructionReportsThenLogsItsStepsInOrder) {
     EXPECT_TRUE(log.startsWith("30965.00 Holder_Init\r\n")) << log.constData();
     EXPECT_FALSE(log.contains("Pogrammdata"));
     at = -1;
-    for (const QString& line : {QStringLiteral("Holder_Init"), QStringLiteral("Version:") + ProgramVersion(),
+    for (const QString& line : {QStringLiteral("Holder_Init"), QStringLiteral("Version:") + MyVersion(),
                                 QStringLiteral("gvi"), QStringLiteral("Programdata=") + fm, QStringLiteral("Dixuinit"),
                                 QStringLiteral("tablebackbuff"), QStringLiteral("setupplayers")}) {
         const qsizetype next = log.indexOf(line.toUtf8());

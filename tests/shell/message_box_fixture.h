@@ -43,6 +43,7 @@ public:
     void WithDrawChallenge() override { calls << QStringLiteral("WithDrawChallenge"); }
     void EnableStatusAndSend() override { calls << QStringLiteral("EnableStatusAndSend"); }
     void AllowChallenges() override { calls << QStringLiteral("AllowChallenges"); }
+    void IssueNewGameChallenge() override { calls << QStringLiteral("IssueNewGameChallenge"); }
     void showsnookerscoresandbreak() override { calls << QStringLiteral("showsnookerscoresandbreak"); }
     void EndActionReplay() override { calls << QStringLiteral("EndActionReplay"); }
     void OpenWebAddress(const QString& url) override { calls << QStringLiteral("open ") + url; }

@@ -19,6 +19,8 @@ struct LinkState {
     QString email;
     // The player's id at the servers; 0 while none is known.
     int32_t UserID = 0;
+    // The gallery entry the game server gave for the last shot; 0 none.
+    int32_t GalleryID = 0;
     // This program's index at the relay; 0 while not signed on.
     int16_t MyIndex = 0;
     // This program watches another game: it plays no shots and queues no

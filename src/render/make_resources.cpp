@@ -183,8 +183,8 @@ void MakeResources(DrawingResources& res, ResourceContext& ctx) {
         ctx.engine.SpecularEnable(false);
         LightModelSet().LoadLightModels();
         res.RefreshPanel = true;
-        if (ctx.compose && ctx.compose->Document())
-            ctx.compose->Document()->SetBodyBackgroundColor(kComposeBackground);
+        if (ctx.compose && ctx.compose->Document() && ctx.compose->Document()->Body())
+            ctx.compose->Document()->Body()->setStyle(QStringLiteral("backgroundColor"), kComposeBackground);
         WriteLog(QStringLiteral("Made Resources"));
         ProfileStop(ProfileId::MakeResources);
     } catch (...) {

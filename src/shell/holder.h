@@ -68,6 +68,7 @@ class HolderAim;
 namespace platform {
 class DrawingArea;
 class WebBrowser;
+class WebDocument;
 }  // namespace platform
 
 // The program's version, major.minor.revision.
@@ -105,7 +106,8 @@ public:
 
     // The main window's load step (form_load.cpp).
     void Form_Load();
-    // A second copy on the same data folder was refused: nothing more runs.
+    // A second copy on the same data folder was refused by the construction:
+    // nothing more runs.
     bool Ended() const { return ended_; }
     // The values the load step sets (form_load.cpp and the files it calls).
     StartupState startup;
@@ -191,6 +193,12 @@ public:
 
     // Event handlers of the layout.
     void PbClose_Click();
+    // The help page has loaded: ShowHelp writes into its document from now on.
+    void Wbhelp_DocumentComplete(const QString& URL);
+    // Load step 4: a chat view pane (a browser) opens its page; a failure to
+    // load it is reported once, shown, naming the page, the pane and the
+    // error, as the load step's statement at line.
+    void OpenPane(QWidget* pane, const QString& url, int line);
     void textbox_GotFocus();
 
     // ---------------------------------------------------- WindowServices
@@ -396,6 +404,8 @@ private:
     void RemoveHosts();
 
     GameContext game_;
+    // The help browser's document, kept when its page has loaded.
+    std::shared_ptr<platform::WebDocument> helpDocument_;
     std::unique_ptr<platform::InputWindow> inputWindow_;
     ::Dinput dinput_;
     std::unique_ptr<HolderAim> aim_;

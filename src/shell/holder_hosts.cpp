@@ -362,7 +362,7 @@ ViewControls Holder::Controls() {
     return c;
 }
 
-platform::WebDocument* Holder::HelpDocument() { return Wbhelp->Document(); }
+platform::WebDocument* Holder::HelpDocument() { return helpDocument_.get(); }
 
 void Holder::Setmode(int32_t m, int32_t NewPointer, bool SaveUndo) {
     ::Setmode(m, static_cast<int16_t>(NewPointer), SaveUndo);

@@ -92,7 +92,10 @@ TEST_F(ServersTest, ServesFilesUnderWebOnlyAndAnswers404Otherwise) {
         {Get("/%2e%2e/secret.txt"), "HTTP/1.1 404 Not Found", ""},
         {Get("/..%5csecret.txt"), "HTTP/1.1 404 Not Found", ""},
         {Get("/link.txt"), "HTTP/1.1 404 Not Found", ""},
-        {"POST /page.html HTTP/1.1\r\nContent-Length: 3\r\n\r\nabc", "HTTP/1.1 404 Not Found", ""},
+        {"POST /page.html HTTP/1.1\r\nContent-Length: 3\r\n\r\nabc", "HTTP/1.1 200 OK", "<html>a page</html>"},
+        {"PUT /page.html HTTP/1.1\r\nContent-Length: 3\r\n\r\nabc", "HTTP/1.1 404 Not Found", ""},
+        {Get("/PAGE.Html"), "HTTP/1.1 200 OK", "<html>a page</html>"},
+        {Get("//sub//index.html"), "HTTP/1.1 200 OK", "sub index"},
     };
     for (const Case& c : cases) {
         const Exchange e = Ask(port, c.request);

@@ -1,7 +1,11 @@
 #pragma once
-// The web service: HTTP on TCP. A GET is answered with the file under web/
-// of the data folder that its path names (the query is ignored; a folder's
-// path gives its index.html). Paths that would leave web/ (a ".." segment, a
+// The web service: HTTP on TCP. A GET or POST is answered with the file under
+// web/ of the data folder that its path names, in any letter case and with
+// empty segments skipped (the query and a POST's body are ignored; a folder's
+// path gives its index.html). The game's root pages (compose.htm,
+// blankchat.htm, noticeboard.htm, smileys.htm with the smiley pictures,
+// helppanel.htm, close.htm) are written into web/ at the first start when
+// missing. Paths that would leave web/ (a ".." segment, a
 // link pointing out), missing files and every other method get 404. Pages
 // that are computed rather than stored are registered by path, one file
 // each, with RegisterWebPage; a registered page answers before the files.

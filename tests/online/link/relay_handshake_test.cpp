@@ -162,6 +162,9 @@ TEST_F(RelayHandshakeTest, IndexZeroKeepsTheAttemptWaiting) {
 }
 
 TEST_F(RelayHandshakeTest, ASocketThatCannotBeHadEndsWithTheErrorBox) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers' own runtime needs descriptors while the limit holds none";
+#endif
     // No descriptor left for a new socket: binding fails.
     rlimit saved{};
     ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);

@@ -35,9 +35,10 @@ void TcpService::Accept() {
 }
 
 void TcpService::Read(QTcpSocket* connection) {
-    QByteArray& buffered = pending_[connection];
-    buffered += connection->readAll();
-    for (;;) {
+    pending_[connection] += connection->readAll();
+    // A request's answer may close the connection; what follows it is dropped.
+    while (pending_.contains(connection) && connection->state() == QAbstractSocket::ConnectedState) {
+        QByteArray& buffered = pending_[connection];
         const qsizetype n = RequestLength(buffered);
         if (n < 0 || (n == 0 && buffered.size() > kMaxPendingBytes)) {
             buffered.clear();
@@ -48,7 +49,6 @@ void TcpService::Read(QTcpSocket* connection) {
         const QByteArray request = buffered.left(n);
         buffered.remove(0, n);
         Dispatch(connection, request);
-        if (!pending_.contains(connection)) return;
     }
 }
 

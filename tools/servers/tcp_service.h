@@ -39,6 +39,8 @@ private:
     void Read(QTcpSocket* connection);
     void Dispatch(QTcpSocket* connection, const QByteArray& request);
 
-    QTcpServer server_;
+    // Before the server: its connections, destroyed with it, still find
+    // their entries to remove.
     QHash<QTcpSocket*, QByteArray> pending_;
+    QTcpServer server_;
 };

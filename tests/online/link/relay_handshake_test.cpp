@@ -2,6 +2,7 @@
 // against a scripted relay in the test and against the relay program; and
 // sending to the relay.
 #include <QCoreApplication>
+#include <QThread>
 #include <QNetworkDatagram>
 #include <QUdpSocket>
 #include <gtest/gtest.h>
@@ -161,6 +162,9 @@ TEST_F(RelayHandshakeTest, IndexZeroKeepsTheAttemptWaiting) {
 }
 
 TEST_F(RelayHandshakeTest, ASocketThatCannotBeHadEndsWithTheErrorBox) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers' own runtime needs descriptors while the limit holds none";
+#endif
     // No descriptor left for a new socket: binding fails.
     rlimit saved{};
     ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
@@ -259,6 +263,8 @@ TEST_F(RelayHandshakeTest, SignsOnAndPairsThroughTheRelayProgram) {
     const int bobIndex = bob.Expect(QStringLiteral("INDEX^")).mid(6).toInt();
     ASSERT_GT(bobIndex, 0);
 
+    // The relay is another process: each pass of the waits gives it real time.
+    window.script = [] { QThread::msleep(2); };
     udpconnect();
     ASSERT_GT(ctx.link.MyIndex, 0);
     EXPECT_TRUE(linkWindow.lobbyCaptions.last().startsWith(QStringLiteral("Connected to Vantor on socket %1 in ").arg(ctx.link.MyIndex)));

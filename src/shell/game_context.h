@@ -23,6 +23,7 @@
 #include "rules/load_referee.h"
 #include "opponent/computer_state.h"
 #include "online/link/link_state.h"
+#include "online/link/online_link.h"
 #include "engine/camera_state.h"
 #include "engine/device_switches.h"
 #include "render/ball_trails.h"
@@ -58,6 +59,7 @@ public:
     ComputerState computer;
     ComputerOpponent shotOpponent;
     LinkState link;
+    OnlineLink onlineLink;
     CameraState cameras;
     DeviceSwitches switches;
     ModeState modes;

@@ -42,6 +42,7 @@
 #include "shell/holder_aim.h"
 #include "shell/program_folders.h"
 #include "shell/single_copy.h"
+#include "shell/startup_calls.h"
 
 QString ProgramVersion() { return QStringLiteral("1.0.0"); }
 
@@ -50,7 +51,7 @@ Holder::Holder(const QStringList& args, const QString& programDir) {
     InstallLoop(&loop_);
     setWindowTitle(QStringLiteral("Feltmark"));
     if (!Form_Initialize(args, programDir)) {
-        updating_ = true;
+        updating_ = !ended_;
         return;
     }
     BuildControls();
@@ -94,7 +95,9 @@ bool Holder::Form_Initialize(const QStringList& args, const QString& programDir)
     s.ProgramFolder = ProgramFolderFor(switches, programDir);
     s.temppath = DataFolderPath();
     if (!CreateDataFolder(s.temppath)) {
-        // The construction goes on; the log and the settings then fail on their own.
+        // The construction goes on; the log and the settings then fail quietly,
+        // this box having said it.
+        ClaimWriteFailureBox();
         QString folder = s.temppath;
         folder.chop(1);
         QMessageBox::critical(
@@ -103,6 +106,19 @@ bool Holder::Form_Initialize(const QStringList& args, const QString& programDir)
                 QStringLiteral("\nYou may need to run the program 'as administrator' for the first time (to make "
                                "this folder).\n\nRight click the desktop icon and choose 'Run as Adimistrator\n\n"
                                "The error description was:Path/File access error"));
+    }
+    // One running copy per data folder, before anything reads or writes it
+    // (the settings, the log, the texture cache): a second copy says so and
+    // ends, having changed no file. A run that finishes an update only logs
+    // its steps while the copy that started it may still be ending.
+    if (!switches.Update) copyLock_ = LockDataFolder(s.temppath);
+    if (!switches.Update && !copyLock_) {
+        Startup().ShowMessage(QStringLiteral("You may only run one copy of Feltmark at a time."),
+                              QStringLiteral("Feltmark"));
+        ended_ = true;
+        loop_.ProgramEnding = true;
+        Startup().EndProcess();
+        return false;
     }
     ReportError(QStringLiteral("Pogrammdata:") + s.temppath, false);
     ReportError(QStringLiteral("App Path:") + s.ProgramFolder, false);
@@ -258,10 +274,9 @@ void Holder::BuildTimers() {
 }
 
 void Holder::PlaceAndShow() {
-    if (updating_) return;
+    if (updating_ || ended_) return;
     // 19. The load step runs at the first action on the window.
     Form_Load();
-    if (ended_) return;
     ShowAtStoredPlacement();
     shown_ = true;
     // 20. The help page; its lines show even when the server cannot be

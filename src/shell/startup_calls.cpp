@@ -1,5 +1,7 @@
 #include "shell/startup_calls.h"
 
+#include <QMessageBox>
+
 #include <cstdlib>
 
 #include "foundation/language_form.h"
@@ -23,6 +25,10 @@ void StartupCalls::LoadHints() { ::LoadHints(); }
 
 void StartupCalls::InitInput(platform::DirectX8& dx8, QWidget* window) {
     if (auto* holder = qobject_cast<Holder*>(window)) holder->InitInput(dx8);
+}
+
+void StartupCalls::ShowMessage(const QString& text, const QString& title) {
+    QMessageBox::information(nullptr, title, text);
 }
 
 void StartupCalls::EndProcess() { std::_Exit(0); }

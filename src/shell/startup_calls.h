@@ -24,6 +24,9 @@ public:
     virtual void SizeDatagramQueues(int /*last*/) {}
     // The input control opens its keyboard and mouse on the window.
     virtual void InitInput(platform::DirectX8& dx8, QWidget* window);
+    // A plain box of its own (OK only), for what must be said before the
+    // main window serves boxes.
+    virtual void ShowMessage(const QString& text, const QString& title);
     // Ends this process at once.
     virtual void EndProcess();
 };

@@ -3,6 +3,8 @@
 // for the result, news and game servers.
 #include <QAction>
 #include <QDir>
+#include <QDirIterator>
+#include <QMap>
 #include <QFile>
 #include <QLineEdit>
 #include <QNetworkDatagram>
@@ -216,9 +218,9 @@ TEST_F(FormLoadTest, AFirstStartRunsItsStepsInOrderAndShowsTheWindow) {
     EXPECT_TRUE(holder->UDPKeepAlive->isActive());
     EXPECT_EQ(Link().Winsocket.RemoteHost(), QStringLiteral("localhost"));
     EXPECT_EQ(Link().Winsocket.State(), platform::sckOpen);
-    EXPECT_EQ(holder->ArSocket.State(), platform::sckOpen);
-    EXPECT_EQ(holder->ArSocket.RemoteHost(), QStringLiteral("127.0.0.1"));
-    EXPECT_EQ(holder->ArSocket.RemotePort(), game.Port());
+    EXPECT_EQ(Link().ArSocket.State(), platform::sckOpen);
+    EXPECT_EQ(Link().ArSocket.RemoteHost(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(Link().ArSocket.RemotePort(), game.Port());
     EXPECT_EQ(holder->NewsSocket.RemotePort(), news.Port());
     EXPECT_EQ(Sound().SoundCount(), 9);
     EXPECT_EQ(holder->windowTitle(),
@@ -391,7 +393,7 @@ TEST_F(FormLoadTest, AResultSocketThatCannotOpenTriesTheServersThenSaysNoConnect
     EXPECT_TRUE(box.options.Critical);
     // The start goes on.
     EXPECT_TRUE(holder->UDPKeepAlive->isActive());
-    EXPECT_EQ(holder->ArSocket.State(), platform::sckOpen);
+    EXPECT_EQ(Link().ArSocket.State(), platform::sckOpen);
 }
 
 TEST_F(FormLoadTest, TheIdentityWhenTheNewsServerAnswersLateOrNotAtAll) {
@@ -431,7 +433,18 @@ TEST_F(FormLoadTest, TheIdentityWhenTheNewsServerAnswersLateOrNotAtAll) {
     }
 }
 
-TEST_F(FormLoadTest, ASecondCopyOnOneDataFolderEndsAfterItsStartScreen) {
+// Every file of the data folder with its bytes.
+QMap<QString, QByteArray> FolderContents(const QString& folder) {
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        files[f.fileName()] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("unreadable");
+    }
+    return files;
+}
+
+TEST_F(FormLoadTest, ASecondCopyOnOneDataFolderEndsBeforeItsStartScreenChangingNoFile) {
     const QList<std::pair<QString, QString>> settings = {{QStringLiteral("lang"), QStringLiteral("none")},
                                                          {QStringLiteral("GUID"), QStringLiteral("7")}};
     auto first = MakeHolder(settings);
@@ -439,17 +452,21 @@ TEST_F(FormLoadTest, ASecondCopyOnOneDataFolderEndsAfterItsStartScreen) {
     ASSERT_FALSE(first->Ended());
 
     startup.calls.clear();
-    auto second = MakeHolder(settings);
-    Load(*second);
+    const QMap<QString, QByteArray> before = FolderContents(fm);
+    ASSERT_TRUE(before.contains(fm + QStringLiteral("hive.dat")));
+    auto second = std::make_unique<Holder>(QStringList{}, ProgramDir());
     EXPECT_TRUE(second->Ended());
     EXPECT_TRUE(second->ProgramEnding());
+    EXPECT_EQ(startup.calls, (QStringList{QStringLiteral("message Feltmark: You may only run one copy of "
+                                                         "Feltmark at a time."),
+                                          QStringLiteral("end")}));
+    second->Form_Load();
+    second->Show();
     EXPECT_FALSE(second->isVisible());
-    EXPECT_EQ(startup.calls.mid(startup.calls.indexOf(QStringLiteral("splash"))),
-              (QStringList{QStringLiteral("splash"), QStringLiteral("end")}));
-    EXPECT_EQ(window->plainMessages,
-              QStringList{QStringLiteral("Feltmark: You may only run one copy of Feltmark at a time.")});
+    EXPECT_EQ(startup.calls.size(), 2);  // no start screen, no language chooser
     EXPECT_FALSE(second->dx8);
     second.reset();
+    EXPECT_EQ(FolderContents(fm), before);
     EXPECT_TRUE(first->isVisible());
 
     // On another data folder a copy runs.

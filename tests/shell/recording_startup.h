@@ -26,6 +26,9 @@ public:
         calls << QStringLiteral("input");
         StartupCalls::InitInput(dx8, window);
     }
+    void ShowMessage(const QString& text, const QString& title) override {
+        calls << QStringLiteral("message ") + title + QStringLiteral(": ") + text;
+    }
     void EndProcess() override { calls << QStringLiteral("end"); }
 
     QStringList calls;

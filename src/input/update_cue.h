@@ -8,7 +8,11 @@
 #include "foundation/vector_math.h"
 
 // Rebuilds Tip and Butt from RefPoint, Spin and the struck ball, lifts the
-// cue clear of the table and the other balls, sets the chalk spot and its
+// cue clear of the table and the other balls (lifted so far that it would
+// pass over the ball, it tilts about the chalk spot instead, its butt raised
+// until it clears them and RefPoint moved onto the tilted line, so that the
+// stroke still carries the tip to the ball), sets the
+// chalk spot and its
 // flags, refreshes the guides (restarting the simulated guides only with
 // RefreshGuides) and, on line, sends the aim. Returns the lift applied. A
 // fault is reported (shown) and the pose keeps what was computed before it.

@@ -171,7 +171,7 @@ TEST_F(StartTableTest, EverySnookerGameRacksAndBreaksToRest) {
             EXPECT_LT(std::fabs(Ball(i).Position.x), NoseX() - R) << i;
             EXPECT_LT(std::fabs(Ball(i).Position.y), NoseY() - R) << i;
         }
-        const Vec3 whiteStart = Ball(1).Position;
+        const auto racked = ctx.table.Balls;
 
         BreakOff(c.accurate);
         ASSERT_TRUE(RunToRest());
@@ -195,7 +195,48 @@ TEST_F(StartTableTest, EverySnookerGameRacksAndBreaksToRest) {
             }
         }
         EXPECT_GT(onBed, 0);
-        EXPECT_GT(Vec3Dist(whiteStart, Ball(1).Position), 0.1f);
+        // The break moved the rack.
+        float moved = 0;
+        for (int i = 2; i <= ctx.table.NumBalls; ++i)
+            moved = std::max(moved, Vec3Dist(racked[static_cast<size_t>(i)].Position, Ball(i).Position));
+        EXPECT_GT(moved, 0.1f);
+    }
+}
+
+// A full-power stroke in the accurate model sends the white off at the
+// greatest speed a ball may have: struck through its centre from mid-table,
+// exactly that; at the break-off, where the cue is lifted over the baulk
+// rail and meets the white above its centre, all but the share the higher
+// contact turns into top spin (cos of the contact angle, about 4 %). The
+// window is paused so that the tick stops at the strike.
+TEST_F(StartTableTest, AFullPowerAccurateStrokeSendsTheWhiteAtTheGreatestSpeed) {
+    ASSERT_TRUE(Load());
+    const float maxd = ctx.physics.Maxd;
+    struct Case {
+        const char* name;
+        bool breakOff;
+        float least;  // of the greatest speed
+    };
+    for (const Case& c : {Case{"mid-table", false, 0.999f}, Case{"break-off", true, 0.95f}}) {
+        SCOPED_TRACE(c.name);
+        if (c.breakOff) {
+            Rack(kFullSnooker);
+            BreakOff(true);
+        } else {
+            WhiteAlone(0, 0);
+            Strike(Vec3{1, 0, 0}, 1, true);
+        }
+        EXPECT_TRUE(ctx.shotRecord.Cueable);
+        tickWindow.paused = true;
+        int steps = 0;
+        while (Ball(1).AtRest && steps < 400) {
+            cycle();
+            ++steps;
+        }
+        tickWindow.paused = false;
+        const float speed = Vec3Length(Ball(1).Velocity);
+        EXPECT_GE(speed, c.least * maxd);
+        EXPECT_LE(speed, maxd * 1.0001f);
     }
 }
 

@@ -20,6 +20,7 @@
 #include "platform/web/html_cleaner.h"
 #include "platform/web/html_serializer.h"
 #include "platform/web/web_address.h"
+#include "platform/web/shown_page.h"
 #include "platform/web/web_form.h"
 
 namespace platform {
@@ -59,6 +60,15 @@ QString PageText(const QByteArray& bytes, const QByteArray& contentType) {
     return utf8.hasError() ? FromAnsi(bytes) : text;
 }
 
+// The file a file: address names when it lies inside folder ("" otherwise).
+QString FileInFolder(const QString& url, const QString& folder) {
+    const QString root = QFileInfo(folder).canonicalFilePath();
+    const QFileInfo info(QUrl(url).toLocalFile());
+    const QString file = info.canonicalFilePath();
+    if (root.isEmpty() || file.isEmpty() || !file.startsWith(root + QLatin1Char('/')) || !info.isFile()) return QString();
+    return file;
+}
+
 // The document of a page's HTML, cleaned.
 std::unique_ptr<HtmlNode> PageTree(const QString& html) { return ParseCleanDocument(html); }
 
@@ -69,12 +79,6 @@ QString StyleSheet(const WebDocument& d) {
         for (const auto& c : head->children())
             if (c->Is("STYLE")) css += c->innerHTML() + QLatin1Char('\n');
     return css;
-}
-
-// Qt's reader takes the direction as an attribute.
-void MarkDirection(HtmlNode& e) {
-    const QString d = e.style(QStringLiteral("direction")).toLower();
-    if (d == QLatin1String("rtl") || d == QLatin1String("ltr")) e.setAttribute(QStringLiteral("dir"), d);
 }
 
 }  // namespace
@@ -195,15 +199,12 @@ void WebBrowser::Answered(const QString& url, const QByteArray& postData, const 
 }
 
 void WebBrowser::LoadFile(const QString& url) {
-    const QString path = QUrl(url).toLocalFile();
-    const QString folder = QFileInfo(fileFolder_).canonicalFilePath();
-    const QFileInfo info(path);
-    const QString file = info.canonicalFilePath();
-    if (folder.isEmpty() || file.isEmpty() || !file.startsWith(folder + QLatin1Char('/')) || !info.isFile()) {
+    const QString file = FileInFolder(url, fileFolder_);
+    if (file.isEmpty()) {
         Fail(url, kNavigateScheme, QStringLiteral("Only the program's own files can be shown"));
         return;
     }
-    if (info.size() > kMaxPageBytes) {
+    if (QFileInfo(file).size() > kMaxPageBytes) {
         Fail(url, kNavigateTooLarge, QStringLiteral("The page is too large"));
         return;
     }
@@ -267,60 +268,12 @@ void WebBrowser::Show() {
         setTextCursor(c);
     } else {
         setPalette(QPalette());
-        std::unique_ptr<HtmlNode> body = document_->body().Clone();
-        // Links, pictures and form controls go by number.
-        std::vector<HtmlNode*> all{body.get()};
-        std::vector<HtmlNode*> originals{&document_->body()};
-        for (size_t i = 0; i < all.size(); ++i) {
-            HtmlNode* n = all[i];
-            HtmlNode* o = originals[i];
-            for (size_t k = 0; k < n->children().size(); ++k) {
-                all.push_back(n->children()[k].get());
-                originals.push_back(o->children()[k].get());
-            }
-            if (!n->IsElement()) continue;
-            MarkDirection(*n);
-            if (n->Is("A") && n->hasAttribute(QStringLiteral("href"))) {
-                links_ << n->getAttribute(QStringLiteral("href"));
-                n->setAttribute(QStringLiteral("href"), QStringLiteral("link:%1").arg(links_.size() - 1));
-            } else if (n->Is("IMG")) {
-                n->setAttribute(QStringLiteral("src"), ImageName(n->getAttribute(QStringLiteral("src"))));
-            }
-        }
-        // Form controls: shown as links that act on the control; hidden
-        // fields show nothing. Controls inside controls go with them.
-        std::vector<std::pair<HtmlNode*, HtmlNode*>> shown;
-        for (size_t i = 0; i < all.size(); ++i) {
-            HtmlNode* n = all[i];
-            if (!n->Is("INPUT") && !IsFormControl(*n)) continue;
-            bool inside = false;
-            for (HtmlNode* p = n->parent(); p && !inside; p = p->parent())
-                for (const auto& [c, o] : shown) inside = inside || c == p;
-            if (!inside) shown.emplace_back(n, originals[i]);
-        }
-        // Numbered in document order, replaced from the last.
-        std::vector<int> numbers;
-        for (const auto& [c, o] : shown) {
-            numbers.push_back(IsFormControl(*o) ? static_cast<int>(controls_.size()) : -1);
-            if (IsFormControl(*o)) controls_.push_back(o);
-        }
-        for (size_t k = shown.size(); k-- > 0;) {
-            const auto* it = &shown[k];
-            HtmlNode* parent = it->first->parent();
-            const size_t at = it->first->IndexInParent();
-            parent->Take(at);
-            if (numbers[k] < 0) continue;
-            auto a = HtmlNode::NewElement(QStringLiteral("A"));
-            a->setAttribute(QStringLiteral("href"), QStringLiteral("form:%1").arg(numbers[k]));
-            a->Append(HtmlNode::NewText(FormControlFace(*it->second)));
-            parent->Insert(at, std::move(a));
-        }
+        ShownPage shown = ShowPage(document_->body(), [this](const QString& src) { return ImageName(src); });
+        links_ = std::move(shown.links);
+        controls_ = std::move(shown.controls);
         QTextDocument* doc = QTextBrowser::document();
         doc->setDefaultStyleSheet(StyleSheet(*document_));
-        // Qt's reader keeps a CR before a tag as a blank at the end of the line.
-        QString html = SerializeNode(*body);
-        html.replace(QStringLiteral("\r\n<"), QStringLiteral("\n<"));
-        setHtml(QStringLiteral("<html>") + html + QStringLiteral("</html>"));
+        setHtml(shown.html);
     }
     verticalScrollBar()->setValue(stickToEnd_ ? verticalScrollBar()->maximum() : scroll);
     showing_ = false;
@@ -378,11 +331,8 @@ QVariant WebBrowser::loadResource(int type, const QUrl& name) {
     if (pictureAsked_.contains(address) || !PictureAllowed(address)) return QVariant();
     pictureAsked_.insert(address);
     if (AddressScheme(address) == QLatin1String("file")) {
-        const QFileInfo info(QUrl(address).toLocalFile());
-        const QString folder = QFileInfo(fileFolder_).canonicalFilePath();
-        const QString file = info.canonicalFilePath();
-        if (folder.isEmpty() || !file.startsWith(folder + QLatin1Char('/')) || info.size() > kMaxPictureBytes)
-            return QVariant();
+        const QString file = FileInFolder(address, fileFolder_);
+        if (file.isEmpty() || QFileInfo(file).size() > kMaxPictureBytes) return QVariant();
         QImage image(file);
         if (image.isNull()) return QVariant();
         pictureCache_.insert(address, image);

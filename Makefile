@@ -2,9 +2,10 @@
 # Both install what they need first.
 BUILD ?= build
 FUZZ_BUILD ?= build-fuzz
+SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build run test bench selfplay clean fuzz fuzz-build fuzz-corpus
+.PHONY: deps build run test sanitize bench selfplay clean fuzz fuzz-build fuzz-corpus
 
 deps:
 	sh scripts/install-deps.sh
@@ -13,13 +14,30 @@ build: deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The local servers and relay start too when no web server answers (see
+# scripts/run-game.sh); they stop with the game.
 run: build
-	cd $(BUILD) && ./feltmark
+	bash scripts/run-game.sh $(BUILD)
 
 test: build
 	cd $(BUILD) && ALSOFT_DRIVERS=null xvfb-run -a -s "-screen 0 1280x1024x24" \
 		ctest --output-on-failure -j $(JOBS)
 	$(MAKE) fuzz-corpus
+
+# The whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer,
+# in a build of its own (line tables only, no benchmarks). Any report fails
+# the test that made it; scripts/sanitize/ holds the suppressions, only for
+# reports inside system libraries, each with its reason.
+SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=0 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/sanitize/lsan.supp:print_suppressions=0 \
+	UBSAN_OPTIONS=suppressions=$(CURDIR)/scripts/sanitize/ubsan.supp:print_stacktrace=1:halt_on_error=1
+
+sanitize: deps
+	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFELTMARK_SANITIZE=ON \
+		-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
+	$(SANITIZE_ENV) cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) ALSOFT_DRIVERS=null xvfb-run -a -s "-screen 0 1280x1024x24" \
+		ctest --output-on-failure -j $(JOBS)
 
 # The file readers' fuzz harnesses, built with clang under the address and
 # undefined-behaviour sanitizers in a build of their own.
@@ -49,4 +67,4 @@ selfplay: build
 	cd $(BUILD) && ALSOFT_DRIVERS=null ./selfplay $(SELFPLAY_ARGS)
 
 clean:
-	rm -rf $(BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(FUZZ_BUILD) $(SANITIZE_BUILD)

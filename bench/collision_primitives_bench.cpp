@@ -8,7 +8,7 @@
 
 #include "physics/collision/cls_collision_plane.h"
 #include "physics/collision/cls_collision_triangle.h"
-#include "physics/collision/cls_extents.h"
+#include "foundation/cls_extents.h"
 #include "physics/table_state.h"
 
 namespace {
@@ -139,7 +139,7 @@ void BM_ExtentsTriangleInside(benchmark::State& state) {
     size_t i = 0;
     for (auto _ : state) {
         const int k = 1 + static_cast<int>(i++ & 511);
-        benchmark::DoNotOptimize(quadrant.TriangleInside(bed.table, bed.plane.triangle(k), 0.005f));
+        benchmark::DoNotOptimize(TriangleInside(quadrant, bed.table, bed.plane.triangle(k), 0.005f));
     }
 }
 BENCHMARK(BM_ExtentsTriangleInside);

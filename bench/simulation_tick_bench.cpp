@@ -15,7 +15,7 @@
 #include "physics/simulation_tick.h"
 #include "physics/table_in_play.h"
 #include "physics/table_state.h"
-#include "input/cue_pose.h"
+#include "physics/cue_pose.h"
 #include "scene/material_library.h"
 
 namespace {

@@ -29,12 +29,12 @@ QWidget* FuzzViewHolder::Border(int16_t i) {
     return i >= 1 && i <= SurfUBound() ? border_[i - 1] : nullptr;
 }
 
-FuzzViews::FuzzViews() {
+FuzzViews::FuzzViews(std::shared_ptr<engine_test::RecordingDirect3D> maker) : root(std::move(maker)) {
+    if (!root) root = std::make_shared<engine_test::RecordingDirect3D>();
     area = new platform::DrawingArea(&main);
     area->resize(640, 480);
     holder = std::make_unique<FuzzViewHolder>(area);
     InstallEngineHost(holder.get());
-    auto root = std::make_shared<engine_test::RecordingDirect3D>();
     engine = std::make_unique<ClsD3dEngine>(root);
     engine->InitialiseDevice(false, 640, 480, nullptr, root->mode);
     set = std::make_unique<ClsViewSet>(*engine, *holder, drawing);
@@ -52,7 +52,13 @@ FuzzViews::~FuzzViews() {
     InstallEngineHost(nullptr);
 }
 
+void FuzzViews::ForgetCalls() {
+    root->log->calls.clear();
+    root->log->drawn.clear();
+}
+
 void FuzzViews::Load() {
+    ForgetCalls();
     engine->ReleaseResources();
     set->LoadLayout({0.5f, -1.0f, 0.8f}, {0, 1, 0}, nullptr, true);
 }

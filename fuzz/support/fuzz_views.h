@@ -35,16 +35,25 @@ private:
     ViewControls controls_;
 };
 
+namespace engine_test {
+class RecordingDirect3D;
+}
+
 struct FuzzViews {
-    FuzzViews();
+    // root: the device maker (a recording one when none is given).
+    explicit FuzzViews(std::shared_ptr<engine_test::RecordingDirect3D> root = nullptr);
     ~FuzzViews();
     // Drops the views as a device reset does, then reads layout1.dat from the
     // data folder (or makes and saves the default views when there is none).
     void Load();
+    // Forgets the device calls written down so far (one input's worth is
+    // kept, so a long run does not grow).
+    void ForgetCalls();
 
     QMainWindow main;
     platform::DrawingArea* area = nullptr;
     std::unique_ptr<FuzzViewHolder> holder;
+    std::shared_ptr<engine_test::RecordingDirect3D> root;
     ViewDrawing drawing;
     std::unique_ptr<ClsD3dEngine> engine;
     std::unique_ptr<ClsViewSet> set;

@@ -17,6 +17,7 @@ int main(int argc, char* argv[]) {
 
     Holder holder(args, QCoreApplication::applicationDirPath());
     if (holder.Updating()) return 0;  // the new program file runs instead
+    if (holder.Ended()) return 0;     // another copy runs on this data folder
     // The program's own loop runs the events; the toolkit's never does.
     return Main(holder);
 }

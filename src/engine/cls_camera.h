@@ -10,7 +10,7 @@
 // SetFromCameraRecord fills it.
 #include <cstdint>
 
-#include "engine/camera_record.h"
+#include "scene/camera_record.h"
 #include "platform/gfx/d3dx_types.h"
 
 class RecordReader;

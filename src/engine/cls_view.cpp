@@ -15,7 +15,7 @@
 #include "foundation/records.h"
 #include "foundation/translation.h"
 #include "foundation/window_services.h"
-#include "physics/collision/cls_extents.h"
+#include "foundation/cls_extents.h"
 #include "platform/gfx/bmp_file.h"
 #include "platform/gfx/gfx_device.h"
 #include "platform/gfx/view_surface.h"

@@ -127,8 +127,9 @@ void ClsViewSet::ShowHelp(const QString& l, const QString& cssClass) {
         // The line may hold text from another player: it goes in as text.
         helpHtml_ += QStringLiteral("<div class=\"") + cssClass.toHtmlEscaped() +
                      QStringLiteral("\">") + l.toHtmlEscaped() + QStringLiteral("</div>");
-        document->SetBodyInnerHTML(helpHtml_);
-        document->SetBodyScrollTop(1000000);
+        platform::HtmlNode& body = document->body();
+        body.setInnerHTML(helpHtml_);
+        body.setScrollTop(1000000);
         Window().DoEvents();
     }
 }

@@ -142,12 +142,11 @@ std::shared_ptr<platform::Texture> PooledTextures::CreateTexture(const QString& 
     } catch (...) {
         return nullptr;
     }
-    if (!platform::SaveDdsFile(cacheOnDisk, packed)) {
-        ReportError(QStringLiteral("Couldnt save ") + cacheFile +
-                        QStringLiteral(" run 'as adminstrator' (at least once) to allow the program "
-                                       "to generate chached graphics"),
-                    false);
-    }
+    // The texture made in memory serves all the same; the player hears of
+    // an unwritable data folder once a run.
+    QString reason;
+    if (!platform::SaveDdsFile(cacheOnDisk, packed, &reason))
+        ReportWriteFailure(QStringLiteral("Saving a prepared picture"), cacheOnDisk, reason);
     return texture;
 }
 

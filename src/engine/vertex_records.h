@@ -5,7 +5,7 @@
 // pixel coordinates of the current render target and rhw 1.
 #include <cstdint>
 
-#include "engine/mesh_vertex.h"
+#include "scene/mesh_vertex.h"
 
 constexpr int32_t kLineVertexFvf = 66;     // position, diffuse
 constexpr int32_t kTLVertexFvf = 68;       // transformed position, diffuse

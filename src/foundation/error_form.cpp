@@ -9,6 +9,8 @@ ErrorForm::ErrorForm(QWidget* parent) : QWidget(parent) {
     textbox = new QPlainTextEdit(this);
     textbox->setReadOnly(true);
     textbox->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // The text ends in CR LF, so one more block than lines: the empty last one.
+    textbox->setMaximumBlockCount(kErrorFormLines + 1);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(textbox);

@@ -1,7 +1,6 @@
 #include "foundation/hive.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <cmath>
 
 #include "foundation/foundation_state.h"
@@ -68,14 +67,15 @@ void ClsHive::SetValue(const QString& key, const QString& Value) {
     save();
 }
 
-void ClsHive::Load() {
-    QFile file(HiveFileName());
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (!file.exists()) RaiseError(QStringLiteral("File not found"), 53);
-        RaiseError(QStringLiteral("Path/File access error"), 75);
-    }
-    RecordReader in(file.readAll());
-    file.close();
+namespace {
+
+// The previous good store, kept beside hive.dat by every save.
+QString PreviousFileName() { return HiveFileName() + QStringLiteral(".prev"); }
+
+}  // namespace
+
+std::vector<ClsHive::Entry> ClsHive::Parse(const QByteArray& bytes) {
+    RecordReader in(bytes);
     const int16_t n = in.Integer();
     if (n < 0) RaiseError(QStringLiteral("Subscript out of range"), 9);
     std::vector<Entry> read(static_cast<size_t>(n));
@@ -83,9 +83,21 @@ void ClsHive::Load() {
         e.key = in.String();
         e.value = in.String();
     }
-    entries_ = std::move(read);
-    count_ = n;
+    return read;
 }
+
+void ClsHive::LoadFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (!file.exists()) RaiseError(QStringLiteral("File not found"), 53);
+        RaiseError(QStringLiteral("Path/File access error"), 75);
+    }
+    std::vector<Entry> read = Parse(file.readAll());
+    count_ = static_cast<int16_t>(read.size());
+    entries_ = std::move(read);
+}
+
+void ClsHive::Load() { LoadFile(HiveFileName()); }
 
 void ClsHive::save() const {
     RecordWriter out;
@@ -94,9 +106,27 @@ void ClsHive::save() const {
         out.String(e.key);
         out.String(e.value);
     }
-    QSaveFile file(HiveFileName());
-    if (!file.open(QIODevice::WriteOnly) || file.write(out.Data()) != out.Size() || !file.commit())
-        RaiseError(QStringLiteral("Path/File access error"), 75);
+    const QString path = HiveFileName();
+    // The file about to be replaced becomes hive.dat.prev when it reads as a
+    // store (a damaged one never takes the place of the last good copy).
+    QFile current(path);
+    if (current.open(QIODevice::ReadOnly)) {
+        const QByteArray previous = current.readAll();
+        current.close();
+        bool good = true;
+        try {
+            Parse(previous);
+        } catch (const ProgramError&) {
+            good = false;
+        }
+        if (good) {
+            if (const auto reason = platform::WriteWholeFile(PreviousFileName(), previous))
+                ReportWriteFailure(QStringLiteral("Saving the settings"), PreviousFileName(), *reason);
+        }
+    }
+    // The table in memory stays as it is when the file cannot be written.
+    if (const auto reason = platform::WriteWholeFile(path, out.Data()))
+        ReportWriteFailure(QStringLiteral("Saving the settings"), path, *reason);
 }
 
 void ClsHive::Clear() {
@@ -108,23 +138,53 @@ void OpenHive() {
     ClsHive& hive = Hive();
     hive.Clear();
     const QString path = HiveFileName();
-    if (!QFile::exists(path)) InitialSettings();
+    const QString previous = PreviousFileName();
+    const bool present = QFile::exists(path);
+    if (!present && !QFile::exists(previous)) {
+        // The first run: the first-run values are the store.
+        InitialSettings();
+        return;
+    }
+    QString why = QStringLiteral("it is missing");
+    if (present) {
+        try {
+            hive.Load();
+            return;
+        } catch (const ProgramError& e) {
+            why = e.Description();
+        }
+    }
+    // A store that cannot be read must not cost the player the settings: a
+    // damaged hive.dat is kept for inspection, and the last good copy (kept
+    // by every save) takes its place.
+    const QString bad = path + QStringLiteral(".bad");
+    bool kept = false;
+    if (present) {
+        QFile::remove(bad);
+        kept = QFile::rename(path, bad);
+    }
+    const QString keptText = !present ? QString()
+                             : kept   ? QStringLiteral(" It was kept aside as ") + bad + QStringLiteral(".")
+                                      : QStringLiteral(" It could not be kept aside.");
+    hive.Clear();
     try {
-        hive.Load();
+        hive.LoadFile(previous);
+        const QString text = QStringLiteral("Your settings file ") + path + QStringLiteral(" could not be read (") +
+                             why + QStringLiteral("); your settings were restored from ") + previous +
+                             QStringLiteral(".") + keptText;
+        ReportError(text, false);
+        Window().PlainMessage(text, QStringLiteral("Feltmark"));
+        hive.save();
         return;
     } catch (const ProgramError& e) {
-        // A store that cannot be read must not stop the program: keep it for
-        // inspection and start again from the first-run values.
-        const QString bad = path + QStringLiteral(".bad");
-        QFile::remove(bad);
-        const bool kept = QFile::rename(path, bad);
-        ReportError(QStringLiteral("hive.dat could not be read (") + e.Description() +
-                    (kept ? QStringLiteral("); kept as hive.dat.bad, settings start afresh")
-                          : QStringLiteral("); it could not be kept aside, settings start afresh")));
+        const QString text = QStringLiteral("Your settings file ") + path + QStringLiteral(" could not be read (") +
+                             why + QStringLiteral("), nor its copy ") + previous + QStringLiteral(" (") +
+                             e.Description() + QStringLiteral("); the settings start afresh.") + keptText;
+        ReportError(text, false);
+        Window().PlainMessage(text, QStringLiteral("Feltmark"));
     }
     hive.Clear();
     InitialSettings();
-    hive.Load();
 }
 
 void InitialSettings() {

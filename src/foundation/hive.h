@@ -8,6 +8,7 @@
 // hive.dat, little-endian, no header:
 //   Integer count, then count entries, each: Integer length and that many
 //   ANSI bytes of the scrambled key, Integer length and the scrambled value.
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <vector>
@@ -20,10 +21,16 @@ public:
     // Stores Value under key (an existing key keeps its place) and rewrites hive.dat.
     void SetValue(const QString& key, const QString& Value);
     // Reads hive.dat into the table; bytes after the last entry are ignored.
-    // Throws ProgramError when the file cannot be opened or is short or corrupt.
+    // Throws ProgramError when the file cannot be opened or is short or corrupt
+    // (the table is then left as it was).
     void Load();
+    // The same from another file of the store's layout (hive.dat.prev).
+    void LoadFile(const QString& path);
     // Writes the table to hive.dat through a temporary file in the data folder
-    // that replaces it only when complete. Throws ProgramError on failure.
+    // that replaces it only when complete; the file it replaces is first kept
+    // the same way as hive.dat.prev when it reads as a store. A file that
+    // cannot be written (a read-only folder, a full disk) is reported through
+    // ReportWriteFailure and left as it was; the table keeps the values.
     void save() const;
     // The scramble of d; it is its own inverse.
     QString decode(const QString& d) const { return Scramble(d); }
@@ -39,6 +46,8 @@ private:
         QString value;  // scrambled
     };
     static QString Scramble(const QString& text);
+    // The entries of a store's bytes; throws ProgramError when short or corrupt.
+    static std::vector<Entry> Parse(const QByteArray& bytes);
     // Index 1..count of the entry whose stored key is exactly s, or 0.
     int FindKey(const QString& s) const;
 
@@ -55,9 +64,11 @@ void InstallHive(ClsHive* hive);
 QString HiveFileName();
 
 // Start-up, once the data folder and Volserial are known: InitialSettings when
-// hive.dat is missing, then Hive().Load(). A hive.dat that cannot be read is
-// kept aside as hive.dat.bad, reported, and the store starts again from the
-// first-run values. Failures writing the store reach the caller.
+// neither hive.dat nor hive.dat.prev is there, else Hive().Load(). A hive.dat
+// that is missing or cannot be read is kept aside as hive.dat.bad and the
+// store is read from hive.dat.prev (and saved again), with one message
+// saying so; only when that cannot be read either does the store start again
+// from the first-run values, the message naming the file kept aside.
 void OpenHive();
 
 // Writes the first-run values into Hive(), importing a few from the older

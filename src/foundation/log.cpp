@@ -25,6 +25,7 @@ QString g_logFileName;        // empty until the run's log was started
 QString g_lastText;           // the last reported text
 qint64 g_repeatCount = 0;     // how often in a row it came again
 QPointer<ErrorForm> g_errorForm;
+bool g_writeFailureShown = false;  // the run's one write-failure box was shown
 
 QString LogFolder() { return Shared().temppath + QStringLiteral("logs"); }
 
@@ -78,7 +79,8 @@ void WriteLog(const QString& text, bool startNewLog) {
         DeleteProgramFolderLogs();
         const QString folder = platform::FindFile(LogFolder());
         if (!QFileInfo::exists(folder) && !QDir().mkdir(folder)) {
-            ShowLogFailure();
+            // Once: a box about the data folder may have said it already.
+            if (ClaimWriteFailureBox()) ShowLogFailure();
             return;
         }
         const QDateTime now = platform::TheClock().Now();
@@ -95,12 +97,35 @@ void WriteLog(const QString& text, bool startNewLog) {
     bool ok = file.open(QIODevice::WriteOnly | QIODevice::Append);
     if (ok) ok = file.write(bytes) == bytes.size();
     if (ok) ok = file.flush();
+    const QString reason = file.errorString();
     file.close();
     if (!ok) {
-        // Shown once: later lines are dropped without a word.
-        ShowLogFailure();
+        // The folder is there, the file cannot be written (a read-only folder,
+        // a full disk): said once, and later lines are dropped without a word.
+        const QString failed = g_logFileName;
         g_logFileName.clear();
+        ReportWriteFailure(QStringLiteral("Writing the log"), failed, reason);
     }
+}
+
+void ReportWriteFailure(const QString& action, const QString& path, const QString& reason) {
+    WriteLog(QStringLiteral("ERROR/WARN:") + action + QStringLiteral(" failed: ") + path + QStringLiteral(": ") +
+             reason);
+    if (!ClaimWriteFailureBox()) return;
+    QString folder = Shared().temppath;
+    if (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))) folder.chop(1);
+    Window().PlainMessage(
+        QStringLiteral("Feltmark cannot write in its data folder ") + folder + QStringLiteral(".\r\n\r\n") + action +
+            QStringLiteral(" failed: ") + path + QStringLiteral("\r\n(") + reason + QStringLiteral(")\r\n\r\n") +
+            QStringLiteral("I'll carry on and the game plays as usual, but until the folder can be written again "
+                           "your settings, the log and the prepared pictures are not saved."),
+        QStringLiteral("Feltmark"));
+}
+
+bool ClaimWriteFailureBox() {
+    if (g_writeFailureShown) return false;
+    g_writeFailureShown = true;
+    return true;
 }
 
 void ReportError(const QString& text, bool show) {
@@ -158,5 +183,6 @@ void ResetLogForTests() {
     g_logFileName.clear();
     g_lastText.clear();
     g_repeatCount = 0;
+    g_writeFailureShown = false;
     delete g_errorForm.data();
 }

@@ -26,7 +26,18 @@ QWidget* ErrorFormWindow();
 // The text collected in the error window so far.
 QString ErrorFormText();
 
+// A write into the data folder failed (a folder that cannot be written, a
+// full disk). The game carries on with what it holds in memory; the player is
+// told once a run: the first failure of any kind shows one box naming the
+// data folder, the failing action and the file, and every failure goes to the
+// log with its reason. action says what was being written ("Saving the
+// settings"), path the file, reason the system's words. Never throws.
+void ReportWriteFailure(const QString& action, const QString& path, const QString& reason);
+// Claims the run's one write-failure box for a box of the caller's own
+// words: true the first time, false once a box was shown (stay quiet then).
+bool ClaimWriteFailureBox();
+
 // The current log file's path (empty until a new log was started).
 QString CurrentLogFileName();
-// Forgets the log file and the repeat record, for tests.
+// Forgets the log file, the repeat record and the write-failure box, for tests.
 void ResetLogForTests();

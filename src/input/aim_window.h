@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "foundation/vector_math.h"
-#include "input/cue_pose.h"
+#include "physics/cue_pose.h"
 #include "platform/gfx/device_records.h"
 
 class AimWindow {

@@ -8,9 +8,10 @@
 #include "foundation/random.h"
 #include "foundation/settings_table.h"
 #include "input/aim_window.h"
-#include "input/cue_pose.h"
+#include "physics/cue_pose.h"
+#include "physics/cue_power.h"
 #include "input/shot_control_state.h"
-#include "input/shot_record.h"
+#include "physics/shot_record.h"
 #include "input/update_cue.h"
 #include "physics/physics_params.h"
 #include "physics/table_state.h"
@@ -120,9 +121,7 @@ void SwingCue(const Vec3& delta, bool Force) {
         sc.WhiteSpin = cue.Spin;
     }
 
-    const float fraction = (Vec3Dist(cue.RefPoint, ball) - R) / sc.FullDraw;
-    const double percent = std::floor(fraction * 100.5);
-    Shot().PowerPercent = percent < 0 ? int16_t{0} : static_cast<int16_t>(percent);
+    Shot().PowerPercent = PowerPercentOfDraw(DrawFraction(ball, cue.RefPoint, R, sc.FullDraw));
 
     updatecue(true);
 }

@@ -8,7 +8,7 @@
 
 #include "engine/mouse_state.h"
 #include "foundation/vector_math.h"
-#include "input/cue_pose.h"
+#include "physics/cue_pose.h"
 
 struct ShotControlState {
     // The draw-back of full power, metres.

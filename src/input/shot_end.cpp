@@ -1,6 +1,6 @@
 #include "input/shot_end.h"
 
-#include "input/cue_pose.h"
+#include "physics/cue_pose.h"
 #include "input/shot_control_state.h"
 #include "physics/ball_queries.h"
 #include "rules/after_shot.h"

@@ -9,9 +9,10 @@
 #include "foundation/translation.h"
 #include "foundation/window_services.h"
 #include "input/aim_window.h"
-#include "input/cue_pose.h"
+#include "physics/cue_pose.h"
+#include "physics/cue_power.h"
 #include "input/shot_control_state.h"
-#include "input/shot_record.h"
+#include "physics/shot_record.h"
 #include "input/update_cue.h"
 #include "online/link/ball_positions.h"
 #include "online/link/exit_program.h"
@@ -38,7 +39,6 @@ constexpr int32_t kShotClockSeconds = 90;
 // Ids from here on are not stored in the setting "GameID".
 constexpr int32_t kHighestStoredGameID = 2000000000;
 // The physics hands the ball this many times the cue's speed.
-constexpr float kCueToBall = 4.1f;
 
 // "SHOOT^" with the whole cue set-up; the vectors are cut in place to what
 // the opponent receives.
@@ -205,8 +205,8 @@ void whack() {
         line = 100;
         CuePose& cue = Cue();
         const Vec3 v = Vec3Sub(ball.Position, cue.RefPoint);
-        const float f = (Vec3Length(v) - physics.BallRadius) / sc.FullDraw;
-        cue.CueVelocity = Vec3Scale(Vec3Normalize(v), f * physics.Maxd / kCueToBall);
+        const float f = DrawFraction(ball.Position, cue.RefPoint, physics.BallRadius, sc.FullDraw);
+        cue.CueVelocity = CueVelocityOfDraw(v, f, physics.Maxd);
         cue.CueStopped = false;
         cue.CueContact = false;
 

@@ -4,9 +4,9 @@
 
 #include "foundation/log.h"
 #include "input/aim_window.h"
-#include "input/cue_pose.h"
+#include "physics/cue_pose.h"
 #include "input/shot_control_state.h"
-#include "input/shot_record.h"
+#include "physics/shot_record.h"
 #include "foundation/clock.h"
 #include "physics/cue_ball_placement.h"
 #include "physics/guide_state.h"

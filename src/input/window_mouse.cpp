@@ -11,7 +11,7 @@
 #include "foundation/window_services.h"
 #include "input/aim_by_mouse.h"
 #include "input/aim_window.h"
-#include "input/cue_pose.h"
+#include "physics/cue_pose.h"
 #include "input/cue_swing.h"
 #include "input/nominate_by_mouse.h"
 #include "input/shot_control_state.h"

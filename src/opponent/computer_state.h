@@ -3,7 +3,7 @@
 // context owns one and installs it; code reaches it through Computer().
 #include <cstdint>
 
-#include "input/cue_pose.h"
+#include "physics/cue_pose.h"
 #include "physics/referee_link.h"
 #include "platform/gfx/d3dx_types.h"
 #include "rules/ball_in_hand.h"

@@ -9,7 +9,7 @@
 #include "foundation/vector_math.h"
 #include "foundation/window_services.h"
 #include "input/shot_control_state.h"
-#include "input/shot_record.h"
+#include "physics/shot_record.h"
 #include "input/strike.h"
 #include "input/update_cue.h"
 #include "opponent/computer_state.h"
@@ -17,6 +17,7 @@
 #include "opponent/cue_ball_in_hand.h"
 #include "physics/ball_queries.h"
 #include "physics/ball_snapshots.h"
+#include "physics/cue_power.h"
 #include "physics/guide_state.h"
 #include "physics/guides.h"
 #include "physics/physics_params.h"
@@ -45,9 +46,7 @@ Vec3 Lerp(const Vec3& a, const Vec3& b, float t) {
 int16_t PowerOf(const CuePose& cue) {
     const PhysicsParams& physics = Physics();
     const Vec3 ball = Table().Ball(physics.SelectedCueBall).Position;
-    const double p = (static_cast<double>(Vec3Length(Vec3Sub(ball, cue.RefPoint))) -
-                      physics.BallRadius) /
-                     ShotControl().FullDraw * 100;
+    const double p = DrawPercent(ball, cue.RefPoint, physics.BallRadius, ShotControl().FullDraw);
     return static_cast<int16_t>(std::nearbyint(p));
 }
 

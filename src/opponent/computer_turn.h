@@ -6,7 +6,7 @@
 // new game, a replay, a retake).
 #include <QString>
 
-#include "input/cue_pose.h"
+#include "physics/cue_pose.h"
 #include "rules/opponent_calls.h"
 
 void Computergo();

@@ -7,7 +7,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "input/cue_pose.h"
+#include "physics/cue_pose.h"
 
 class ComputerWindow {
 public:

@@ -4,6 +4,6 @@
 // table; the first accepted trial's pose, spoilt by the skill error, is the
 // strike. After the opponent's push-out, with neither a pot nor a perfect
 // snooker found, the table is handed back and the pose is empty.
-#include "input/cue_pose.h"
+#include "physics/cue_pose.h"
 
 CuePose ChooseNineBallShot();

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "foundation/random.h"
-#include "input/cue_pose.h"
+#include "physics/cue_pose.h"
 #include "input/shot_end.h"
 #include "opponent/ai_opponent.h"
 #include "opponent/skill_levels.h"

@@ -5,7 +5,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "input/cue_pose.h"
+#include "physics/cue_pose.h"
 #include "platform/gfx/d3dx_types.h"
 
 // cos 70 degrees: the thinnest cut a pot may need.

@@ -6,7 +6,7 @@
 #include "foundation/random.h"
 #include "foundation/vector_math.h"
 #include "foundation/window_services.h"
-#include "input/cue_pose.h"
+#include "physics/cue_pose.h"
 #include "opponent/computer_state.h"
 #include "opponent/computer_window.h"
 #include "opponent/skill_levels.h"

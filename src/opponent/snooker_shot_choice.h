@@ -4,6 +4,6 @@
 // escape, each judged by trial shots on the live table. Returns the cue pose the computer's
 // turn animates to and strikes, spoiled by the level's error (an empty pose: no strike), and
 // nominates a colour or the escape's ball when one is needed.
-#include "input/cue_pose.h"
+#include "physics/cue_pose.h"
 
 CuePose ChooseSnookerShot();

@@ -5,9 +5,10 @@
 #include "foundation/log.h"
 #include "foundation/vector_math.h"
 #include "foundation/window_services.h"
-#include "input/cue_pose.h"
+#include "physics/cue_pose.h"
+#include "physics/cue_power.h"
 #include "input/shot_control_state.h"
-#include "input/shot_record.h"
+#include "physics/shot_record.h"
 #include "input/update_cue.h"
 #include "opponent/computer_state.h"
 #include "opponent/computer_window.h"
@@ -158,7 +159,7 @@ int32_t tryshot(const Vec3& aim, float power, int16_t maxCueCushions, int16_t ma
 
         step = 7;
         const Vec3 d = Vec3Sub(table.Ball(1).Position, cue.RefPoint);
-        const float p = (Vec3Length(d) - R) / full;
+        const float p = DrawFraction(table.Ball(1).Position, cue.RefPoint, R, full);
 
         step = 8;
         cue.CueFading = false;
@@ -166,7 +167,7 @@ int32_t tryshot(const Vec3& aim, float power, int16_t maxCueCushions, int16_t ma
         cue.CueFade = 1;
         keptPose = cue;
         poseKept = true;
-        cue.CueVelocity = Vec3Scale(Vec3Normalize(d), p * physics.Maxd / 4.1f);
+        cue.CueVelocity = CueVelocityOfDraw(d, p, physics.Maxd);
         cue.CueStopped = false;
         SimulationState& sim = Simulation();
         sim.EarliestFraction = 2;

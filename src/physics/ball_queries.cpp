@@ -1,7 +1,7 @@
 #include "physics/ball_queries.h"
 
 #include "foundation/vector_math.h"
-#include "input/cue_pose.h"
+#include "physics/cue_pose.h"
 #include "physics/physics_params.h"
 #include "physics/table_state.h"
 

@@ -14,8 +14,9 @@
 #include "foundation/translation.h"
 #include "foundation/vector_math.h"
 #include "foundation/window_services.h"
-#include "input/cue_pose.h"
-#include "input/shot_record.h"
+#include "physics/cue_pose.h"
+#include "physics/cue_power.h"
+#include "physics/shot_record.h"
 #include "physics/ball_checks.h"
 #include "physics/cue_ball_placement.h"
 #include "physics/friction.h"
@@ -82,7 +83,7 @@ int32_t Strike(BallRecord& ball) {
         sim.CueHasStruck = true;
     } else {
         if (physics.AccuratePhysics) {
-            ball.Velocity = Vec3Sub(Vec3Scale(cue.CueVelocity, 4.1f),
+            ball.Velocity = Vec3Sub(Vec3Scale(cue.CueVelocity, kCueToBall),
                                     Vec3Scale(Vec3Sub(cue.Tip, ball.Position), 0.1f));
             const float speed = Vec3Length(ball.Velocity);
             if (speed > physics.Maxd) ball.Velocity = Vec3Scale(ball.Velocity, physics.Maxd / speed);
@@ -90,7 +91,7 @@ int32_t Strike(BallRecord& ball) {
             cue.CueVelocity = Vec3Scale(cue.CueVelocity, -0.7f);
             cue.CueVelocity.z = 0.02f;
         } else {
-            ball.Velocity = Vec3Scale(cue.CueVelocity, 4.1f);
+            ball.Velocity = Vec3Scale(cue.CueVelocity, kCueToBall);
         }
         ball.AtRest = false;
         ball.SpinOffset = cue.Spin;

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "foundation/vector_math.h"
-#include "input/cue_pose.h"
-#include "input/shot_record.h"
+#include "physics/cue_pose.h"
+#include "physics/shot_record.h"
 #include "physics/physics_params.h"
 #include "physics/referee_link.h"
 #include "physics/table_in_play.h"

@@ -8,7 +8,7 @@
 #include "foundation/log.h"
 #include "foundation/profiler.h"
 #include "foundation/vector_math.h"
-#include "input/cue_pose.h"
+#include "physics/cue_pose.h"
 #include "physics/contact_slots.h"
 #include "physics/physics_params.h"
 #include "physics/simulation_state.h"

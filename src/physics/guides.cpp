@@ -7,10 +7,11 @@
 #include "foundation/error_trap.h"
 #include "foundation/profiler.h"
 #include "foundation/sound_engine.h"
-#include "input/shot_record.h"
+#include "physics/shot_record.h"
 #include "physics/ball_colours.h"
 #include "physics/ball_queries.h"
 #include "physics/ball_snapshots.h"
+#include "physics/cue_power.h"
 #include "physics/event_search.h"
 #include "physics/guide_state.h"
 #include "physics/physics_params.h"
@@ -105,7 +106,7 @@ void StartTrueGuides(const CuePose& cue) {
     const KeptCue kept;
     PutBalls(1);
     live = cue;
-    live.CueVelocity = Vec3Scale(Vec3Normalize(aim), cue.Draw * physics.Maxd / 4.1f);
+    live.CueVelocity = CueVelocityOfDraw(aim, cue.Draw, physics.Maxd);
     live.CueStopped = false;
     live.CueFading = false;
     live.CueFade = 1;

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "foundation/vector_math.h"
-#include "input/cue_pose.h"
+#include "physics/cue_pose.h"
 
 // What the guides read of the main window and shot control. The window
 // installs its own; until it does, a stand-in reports the "Object Ball Path"

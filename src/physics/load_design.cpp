@@ -160,11 +160,18 @@ bool LoadDesign(const QString& path, const QString& filename, bool SetGameType) 
     QString fn = filename;
     int step = 0;
     bool loaded = false;
+    QString failure;
     TrapErrors([&] { loaded = LoadDesignSteps(path, fn, SetGameType, step); },
                [&](const ProgramError& e) {
+                   failure = e.Description();
                    return e.Description() + QStringLiteral(" at ") + QString::number(step) +
                           QStringLiteral(" in Loaddesign ") + path + fn;
                });
+    // The player hears of a table that cannot be loaded (a program-folder
+    // file missing or unreadable) as of a missing one: one standard box, OK only.
+    if (!failure.isEmpty())
+        Window().PlainMessage(platform::ToSlashes(path) + fn + xlate(QStringLiteral(" could not be loaded: ")) + failure,
+                              QStringLiteral("Feltmark"));
     return loaded;
 }
 

@@ -18,8 +18,9 @@ class clsscene;
 // the balls and derives the table frame. "snooker.scn" (any case) loads
 // "snooker7.scn". filename must be a bare file name inside path; when it is
 // not, or names no scene file, the result is false and nothing has changed.
-// True when every step ran; any other failure is reported (not shown) and
-// leaves what was done so far in place.
+// True when every step ran; any other failure is reported, told to the
+// player in one OK box naming the table and the fault (as a missing table
+// is), and leaves what was done so far in place.
 bool LoadDesign(const QString& path, const QString& filename, bool SetGameType = false);
 
 // Derives the table frame, the baulk point and the pockets from the current

@@ -4,7 +4,7 @@
 // array whose element 0 is unused.
 #include <vector>
 
-#include "physics/collision/cls_extents.h"
+#include "foundation/cls_extents.h"
 #include "physics/collision_strip.h"
 #include "physics/table_frame.h"
 #include "physics/table_state.h"

@@ -7,7 +7,7 @@
 #include "foundation/error_trap.h"
 #include "foundation/profiler.h"
 #include "foundation/vector_math.h"
-#include "input/cue_pose.h"
+#include "physics/cue_pose.h"
 #include "physics/ball_checks.h"
 #include "physics/ball_queries.h"
 #include "physics/contact_reaction.h"

@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "foundation/vector_math.h"
-#include "input/cue_pose.h"
+#include "physics/cue_pose.h"
 
 class ClsCamera;
 class ClsView;

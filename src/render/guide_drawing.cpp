@@ -6,7 +6,7 @@
 #include "engine/cls_d3d_engine.h"
 #include "engine/vertex_arrays.h"
 #include "foundation/vector_math.h"
-#include "input/cue_pose.h"
+#include "physics/cue_pose.h"
 #include "physics/ball_colours.h"
 #include "physics/guide_state.h"
 #include "physics/physics_params.h"

@@ -14,7 +14,7 @@
 #include "foundation/log.h"
 #include "foundation/profiler.h"
 #include "engine/device_switches.h"
-#include "input/cue_pose.h"
+#include "physics/cue_pose.h"
 #include "physics/physics_params.h"
 #include "physics/table_in_play.h"
 #include "physics/table_state.h"
@@ -183,8 +183,8 @@ void MakeResources(DrawingResources& res, ResourceContext& ctx) {
         ctx.engine.SpecularEnable(false);
         LightModelSet().LoadLightModels();
         res.RefreshPanel = true;
-        if (ctx.compose && ctx.compose->Document())
-            ctx.compose->Document()->SetBodyBackgroundColor(kComposeBackground);
+        if (ctx.compose && ctx.compose->Document() && ctx.compose->Document()->Body())
+            ctx.compose->Document()->Body()->setStyle(QStringLiteral("backgroundColor"), kComposeBackground);
         WriteLog(QStringLiteral("Made Resources"));
         ProfileStop(ProfileId::MakeResources);
     } catch (...) {

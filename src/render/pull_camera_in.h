@@ -2,7 +2,7 @@
 // The eye point behind the cue ball, just outside the table: where the cue
 // camera returns when an aim is abandoned or a shot has run.
 #include "foundation/vector_math.h"
-#include "input/cue_pose.h"
+#include "physics/cue_pose.h"
 
 class EngineViews;
 

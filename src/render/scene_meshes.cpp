@@ -4,7 +4,7 @@
 
 #include "engine/cls_d3d_engine.h"
 #include "engine/engine_meshes.h"
-#include "engine/mesh_vertex.h"
+#include "scene/mesh_vertex.h"
 #include "foundation/log.h"
 #include "foundation/profiler.h"
 #include "foundation/vector_math.h"

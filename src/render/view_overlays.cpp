@@ -12,7 +12,7 @@
 #include "engine/texture_pool.h"
 #include "engine/vertex_records.h"
 #include "foundation/vector_math.h"
-#include "input/cue_pose.h"
+#include "physics/cue_pose.h"
 #include "physics/guide_state.h"
 #include "physics/physics_params.h"
 #include "physics/table_state.h"

@@ -10,3 +10,5 @@ RulesLink* g_link = &g_standIn;
 RulesLink& GameLink() { return *g_link; }
 
 void InstallGameLink(RulesLink* link) { g_link = link ? link : &g_standIn; }
+
+bool GameLinkInstalled() { return g_link != &g_standIn; }

@@ -59,3 +59,5 @@ public:
 RulesLink& GameLink();
 // nullptr restores the stand-in. The caller keeps ownership.
 void InstallGameLink(RulesLink* link);
+// A link other than the stand-in is installed.
+bool GameLinkInstalled();

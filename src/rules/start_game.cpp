@@ -7,7 +7,7 @@
 #include "foundation/settings_table.h"
 #include "foundation/vector_math.h"
 #include "foundation/window_services.h"
-#include "input/cue_pose.h"
+#include "physics/cue_pose.h"
 #include "physics/load_design.h"
 #include "physics/physics_params.h"
 #include "physics/simulation_state.h"

@@ -11,9 +11,9 @@
 #include <QString>
 #include <vector>
 
-#include "engine/camera_record.h"
-#include "engine/mesh_vertex.h"
-#include "physics/collision/cls_extents.h"
+#include "scene/camera_record.h"
+#include "scene/mesh_vertex.h"
+#include "foundation/cls_extents.h"
 #include "scene/scene_mesh_arrays.h"
 #include "scene/scene_record.h"
 
@@ -136,7 +136,9 @@ public:
     void WriteSetFile(const QString& filename);
     // Writes the mesh builder's arrays to the mesh cache file. The attribute,
     // index and vertex arrays are first resized to (0 to T), (0 to 3T) and
-    // (0 to V); every element of MaterialInUse is written.
+    // (0 to V); every element of MaterialInUse is written. The file is
+    // replaced whole; one that cannot be written is reported through
+    // ReportWriteFailure and the build goes on.
     void WriteMeshCache(const QString& filename, int32_t V, int32_t T, int32_t counted,
                         std::vector<int32_t>& attributes, std::vector<int16_t>& indices,
                         std::vector<MeshVertex>& vertices, const std::vector<bool>& MaterialInUse);

@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "foundation/log.h"
 #include "foundation/records.h"
 #include "foundation/translation.h"
 #include "foundation/window_services.h"
@@ -17,7 +18,9 @@ namespace {
 // A scene file shorter than this cannot hold a scene: it is a broken copy.
 constexpr qint64 kSmallestSceneFile = 100;
 
-void OkBox(const QString& prompt) { Window().MyMsgBox(prompt, 0, QString()); }
+// A standard box (OK only): it is seen also while the program starts, before
+// the game's own boxes can be drawn.
+void OkBox(const QString& prompt) { Window().PlainMessage(prompt, QStringLiteral("Feltmark")); }
 
 // Keeps a broken file aside as name.bad (replacing an older one) so that the
 // next run can fetch a new copy. True when it was moved.
@@ -150,8 +153,9 @@ void clsscene::WriteMeshCache(const QString& filename, int32_t V, int32_t T, int
     }
     for (bool used : MaterialInUse) out.Boolean(used);
 
-    // Written over the old file from its start; nothing reads the cache back.
-    QFile file(platform::FindFile(filename));
-    if (!file.open(QIODevice::ReadWrite) || file.write(out.Data()) != out.Size())
-        RaiseError(QStringLiteral("Path/File access error"), 75);
+    // Nothing reads the cache back: a data folder that cannot be written
+    // (read-only, full) costs the cache, never the mesh being built.
+    const QString path = platform::FindFile(filename);
+    if (const auto reason = platform::WriteWholeFile(path, out.Data()))
+        ReportWriteFailure(QStringLiteral("Saving the mesh cache"), path, *reason);
 }

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/mesh_vertex.h"
+#include "scene/mesh_vertex.h"
 
 struct SceneMeshArrays {
     std::vector<MeshVertex> MeshVerts;     // 0 to 30000 once built

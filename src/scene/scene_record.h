@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/camera_record.h"
+#include "scene/camera_record.h"
 #include "foundation/settings_table.h"
 #include "platform/gfx/d3dx_types.h"
 #include "scene/material.h"

@@ -1,20 +1,27 @@
 #include "scene/whole_file.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include "platform/system/file_paths.h"
 #include "platform/system/program_error.h"
 
 QByteArray ReadWholeFile(const QString& path) {
-    QFile file(platform::FindFile(path));
-    if (!file.exists()) RaiseError(QStringLiteral("File not found"), 53);
-    if (!file.open(QIODevice::ReadOnly)) RaiseError(QStringLiteral("Path/File access error"), 75);
-    return file.readAll();
+    const QString found = platform::FindFile(path);
+    QFile file(found);
+    if (!file.exists()) RaiseError(QStringLiteral("File not found: ") + found, 53);
+    if (!file.open(QIODevice::ReadOnly))
+        RaiseError(QStringLiteral("Path/File access error: ") + found + QStringLiteral(" (") + file.errorString() +
+                       QStringLiteral(")"),
+                   75);
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        RaiseError(QStringLiteral("Path/File access error: ") + found + QStringLiteral(" (") + file.errorString() +
+                       QStringLiteral(")"),
+                   75);
+    return bytes;
 }
 
 void ReplaceWholeFile(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(platform::FindFile(path));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (platform::WriteWholeFile(platform::FindFile(path), bytes))
         RaiseError(QStringLiteral("Path/File access error"), 75);
 }

@@ -4,7 +4,8 @@
 #include <QString>
 
 // The whole content of the file at path (found as every program path is);
-// throws ProgramError 53 when it does not exist and 75 when it cannot be read.
+// throws ProgramError 53 when it does not exist and 75 when it cannot be
+// read, the description naming the file (and the system's reason).
 QByteArray ReadWholeFile(const QString& path);
 
 // Writes bytes as the whole content of the file at path, through a temporary

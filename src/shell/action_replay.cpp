@@ -1,9 +1,9 @@
 #include "shell/action_replay.h"
 
 #include "foundation/foundation_state.h"
-#include "input/cue_pose.h"
+#include "physics/cue_pose.h"
 #include "opponent/computer_state.h"
-#include "input/shot_record.h"
+#include "physics/shot_record.h"
 #include "input/update_cue.h"
 #include "physics/guide_state.h"
 #include "physics/guides.h"

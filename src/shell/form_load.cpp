@@ -21,7 +21,6 @@
 #include "rules/referee_state.h"
 #include "scene/material_library.h"
 #include "shell/holder.h"
-#include "shell/single_copy.h"
 #include "shell/startup_calls.h"
 #include "shell/startup_settings.h"
 #include "shell/startup_texts.h"
@@ -44,6 +43,7 @@ constexpr int kLastSubset = 5000;
 }  // namespace
 
 void Holder::Form_Load() {
+    if (ended_) return;  // a refused second copy
     StartupCalls& calls = Startup();
     LinkState& link = Link();
 
@@ -61,10 +61,10 @@ void Holder::Form_Load() {
 
     // 4. The chat views' pages.
     const QString web = WebServerAddress();
-    LoadStep(__LINE__, [&] { calls.OpenPage(QStringLiteral("compose"), web + QStringLiteral("compose.htm")); });
+    LoadStep(__LINE__, [&] { OpenPane(chatPanel.compose, web + QStringLiteral("compose.htm"), __LINE__); });
     LoadStep(__LINE__, [&] { startup.BlankChatPage = web + QStringLiteral("blankchat.htm"); });
-    LoadStep(__LINE__, [&] { calls.OpenPage(QStringLiteral("chat"), startup.BlankChatPage); });
-    LoadStep(__LINE__, [&] { calls.OpenPage(QStringLiteral("SmileyBrowser"), web + QStringLiteral("smileys.htm")); });
+    LoadStep(__LINE__, [&] { OpenPane(chatPanel.chat, startup.BlankChatPage, __LINE__); });
+    LoadStep(__LINE__, [&] { OpenPane(chatPanel.SmileyBrowser, web + QStringLiteral("smileys.htm"), __LINE__); });
 
     // 5. Language and texts.
     LoadLanguage(this);
@@ -97,16 +97,8 @@ void Holder::Form_Load() {
     LoadStep(__LINE__, [this] { game_.inPlay.Venue.clear(); });
     LoadStep(__LINE__, [] { WriteLog(QStringLiteral("splash closed")); });
 
-    // 19. One running copy per data folder.
-    LoadStep(__LINE__, [&] {
-        copyLock_ = LockDataFolder(game_.foundation.temppath);
-        if (copyLock_) return;
-        Window().PlainMessage(QStringLiteral("You may only run one copy of Feltmark at a time."), QStringLiteral("Feltmark"));
-        ended_ = true;
-        loop_.ProgramEnding = true;
-        calls.EndProcess();
-    });
-    if (ended_) return;
+    // 19. One running copy per data folder: taken by the construction,
+    // before anything read or wrote the data folder.
 
     // 20. DirectX, sound and input; the title; materials and table sounds.
     LoadStep(__LINE__, [] { WriteLog(QStringLiteral("Initialise dx8")); });
@@ -151,5 +143,5 @@ void Holder::Form_Load() {
     const QString webHost = WebServerHost();
     TestResultServer(link.Winsocket, NewsSocket, webHost);
     LoadStep(__LINE__, [this] { UDPKeepAlive->start(); });
-    LoadStep(__LINE__, [this] { OpenGameServerSocket(ArSocket); });
+    LoadStep(__LINE__, [] { OpenGameServerSocket(Link().ArSocket); });
 }

@@ -22,6 +22,8 @@ GameContext::GameContext() {
     InstallComputer(&computer);
     InstallShotOpponent(&shotOpponent);
     InstallLink(&link);
+    // A link installed before the context (a test's recorder) stays in place.
+    if (!GameLinkInstalled()) InstallGameLink(&onlineLink);
     InstallCameras(&cameras);
     InstallDeviceSwitches(&switches);
     InstallModes(&modes);
@@ -52,6 +54,7 @@ GameContext::~GameContext() {
     if (&Computer() == &computer) InstallComputer(nullptr);
     if (&ShotOpponent() == &shotOpponent) InstallShotOpponent(nullptr);
     if (&Link() == &link) InstallLink(nullptr);
+    if (&GameLink() == &onlineLink) InstallGameLink(nullptr);
     if (&Cameras() == &cameras) InstallCameras(nullptr);
     if (&Switches() == &switches) InstallDeviceSwitches(nullptr);
     if (&Modes() == &modes) InstallModes(nullptr);

@@ -16,13 +16,14 @@
 #include "physics/guide_state.h"
 #include "physics/glass_smash.h"
 #include "physics/ball_colours.h"
-#include "input/cue_pose.h"
-#include "input/shot_record.h"
+#include "physics/cue_pose.h"
+#include "physics/shot_record.h"
 #include "rules/referee_state.h"
 #include "rules/referee_calls.h"
 #include "rules/load_referee.h"
 #include "opponent/computer_state.h"
 #include "online/link/link_state.h"
+#include "online/link/online_link.h"
 #include "engine/camera_state.h"
 #include "engine/device_switches.h"
 #include "render/ball_trails.h"
@@ -58,6 +59,7 @@ public:
     ComputerState computer;
     ComputerOpponent shotOpponent;
     LinkState link;
+    OnlineLink onlineLink;
     CameraState cameras;
     DeviceSwitches switches;
     ModeState modes;

@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/camera_record.h"
-#include "input/cue_pose.h"
-#include "input/shot_record.h"
+#include "scene/camera_record.h"
+#include "physics/cue_pose.h"
+#include "physics/shot_record.h"
 #include "platform/gfx/d3dx_types.h"
 #include "rules/players.h"
 

@@ -1,7 +1,6 @@
 #include "shell/game_snapshots.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QWidget>
 #include <cmath>
 
@@ -11,8 +10,8 @@
 #include "foundation/log.h"
 #include "foundation/settings_table.h"
 #include "foundation/window_services.h"
-#include "input/cue_pose.h"
-#include "input/shot_record.h"
+#include "physics/cue_pose.h"
+#include "physics/shot_record.h"
 #include "opponent/ai_opponent.h"
 #include "physics/ball_checks.h"
 #include "physics/ball_queries.h"
@@ -23,6 +22,7 @@
 #include "physics/table_load_links.h"
 #include "physics/table_state.h"
 #include "platform/system/desktop.h"
+#include "platform/system/file_paths.h"
 #include "platform/system/program_error.h"
 #include "rules/pack_development.h"
 #include "rules/players.h"
@@ -86,15 +86,12 @@ GameSnapshot GameAsItStands(SnapshotWindow& window) {
     return s;
 }
 
+// A data folder that cannot be written (read-only, full) loses the saved
+// state, not the game: said once a run, the old file gone either way.
 void WriteWhole(const QString& filename, const QByteArray& bytes) {
     QFile::remove(filename);
-    QSaveFile file(filename);
-    if (!file.open(QIODevice::WriteOnly)) RaiseError(QStringLiteral("Path/File access error"), 75);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        RaiseError(QStringLiteral("Path/File access error"), 75);
-    }
-    if (!file.commit()) RaiseError(QStringLiteral("Path/File access error"), 75);
+    if (const auto reason = platform::WriteWholeFile(filename, bytes))
+        ReportWriteFailure(QStringLiteral("Saving the game state"), filename, *reason);
 }
 
 // View i exists and its camera is of type; only then does entry i of a

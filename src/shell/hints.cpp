@@ -7,6 +7,7 @@
 #include "foundation/hive.h"
 #include "foundation/leading_number.h"
 #include "platform/system/file_paths.h"
+#include "platform/system/program_error.h"
 
 namespace {
 
@@ -48,6 +49,9 @@ void LoadHints() {
         // Blanks only: line breaks made from "]" at either end stay.
         while (line.startsWith(QLatin1Char(' '))) line.remove(0, 1);
         while (line.endsWith(QLatin1Char(' '))) line.chop(1);
+        // The count is an Integer: a file of more lines overflows it, keeping
+        // the hints read so far.
+        if (h.HintCount == INT16_MAX) RaiseError(QStringLiteral("Overflow"), 6);
         ++h.HintCount;
         if (static_cast<size_t>(h.HintCount) >= h.Hints.size()) h.Hints.resize(h.Hints.size() + 10);
         h.Hints[static_cast<size_t>(h.HintCount)] = line;

@@ -19,7 +19,8 @@ void InstallHints(HintState* hints);
 
 // Reads hints.txt of the program folder: each line one hint, every "]" a
 // line break, blanks trimmed at both ends; an empty line is an empty hint.
-// Without the file there are no hints.
+// Without the file there are no hints. A file of more than 32767 lines
+// keeps the first 32767 and raises "Overflow".
 void LoadHints();
 // The hint after the one stored in "hint" (after the last: the first), which
 // is stored in its place. A stored number outside 1..HintCount gives the

@@ -42,6 +42,7 @@
 #include "shell/holder_aim.h"
 #include "shell/program_folders.h"
 #include "shell/single_copy.h"
+#include "shell/startup_calls.h"
 
 QString ProgramVersion() { return QStringLiteral("1.0.0"); }
 
@@ -50,7 +51,7 @@ Holder::Holder(const QStringList& args, const QString& programDir) {
     InstallLoop(&loop_);
     setWindowTitle(QStringLiteral("Feltmark"));
     if (!Form_Initialize(args, programDir)) {
-        updating_ = true;
+        updating_ = !ended_;
         return;
     }
     BuildControls();
@@ -94,7 +95,9 @@ bool Holder::Form_Initialize(const QStringList& args, const QString& programDir)
     s.ProgramFolder = ProgramFolderFor(switches, programDir);
     s.temppath = DataFolderPath();
     if (!CreateDataFolder(s.temppath)) {
-        // The construction goes on; the log and the settings then fail on their own.
+        // The construction goes on; the log and the settings then fail quietly,
+        // this box having said it.
+        ClaimWriteFailureBox();
         QString folder = s.temppath;
         folder.chop(1);
         QMessageBox::critical(
@@ -103,6 +106,19 @@ bool Holder::Form_Initialize(const QStringList& args, const QString& programDir)
                 QStringLiteral("\nYou may need to run the program 'as administrator' for the first time (to make "
                                "this folder).\n\nRight click the desktop icon and choose 'Run as Adimistrator\n\n"
                                "The error description was:Path/File access error"));
+    }
+    // One running copy per data folder, before anything reads or writes it
+    // (the settings, the log, the texture cache): a second copy says so and
+    // ends, having changed no file. A run that finishes an update only logs
+    // its steps while the copy that started it may still be ending.
+    if (!switches.Update) copyLock_ = LockDataFolder(s.temppath);
+    if (!switches.Update && !copyLock_) {
+        Startup().ShowMessage(QStringLiteral("You may only run one copy of Feltmark at a time."),
+                              QStringLiteral("Feltmark"));
+        ended_ = true;
+        loop_.ProgramEnding = true;
+        Startup().EndProcess();
+        return false;
     }
     ReportError(QStringLiteral("Pogrammdata:") + s.temppath, false);
     ReportError(QStringLiteral("App Path:") + s.ProgramFolder, false);
@@ -200,6 +216,8 @@ void Holder::BuildControls() {
     helpframe->hide();
     Wbhelp = new platform::WebBrowser(helpframe);
     Wbhelp->setObjectName(QStringLiteral("Wbhelp"));
+    connect(Wbhelp, &platform::WebBrowser::DocumentComplete, this,
+            [this](const QString& URL) { Wbhelp_DocumentComplete(URL); });
 
     chatPanel.ChatFrame = new QWidget(area_);
     chatPanel.ChatFrame->setObjectName(QStringLiteral("ChatFrame"));
@@ -214,16 +232,22 @@ void Holder::BuildControls() {
         {&chatPanel.Smileybutton, "Smileybutton"},
         {&chatPanel.lblChars, "lblChars"}};
     for (const auto& [control, name] : chatControls) {
-        const bool browser = control == &chatPanel.chat || control == &chatPanel.compose;
+        const bool browser =
+            control == &chatPanel.chat || control == &chatPanel.compose || control == &chatPanel.SmileyBrowser;
         *control = browser ? new platform::WebBrowser(chatPanel.ChatFrame) : new QWidget(chatPanel.ChatFrame);
         (*control)->setObjectName(QString::fromLatin1(name));
         (*control)->resize(20, 20);
     }
-    // Both pages exist from the start; the compose box takes typing.
-    auto* compose = static_cast<platform::WebBrowser*>(chatPanel.compose);
-    compose->SetContentEditable(true);
-    compose->LoadPage(QString(), QString());
-    static_cast<platform::WebBrowser*>(chatPanel.chat)->LoadPage(QString(), QString());
+    // The smiley picker shows only when its button asks.
+    chatPanel.SmileyBrowser->hide();
+    chatPanel.CloseSmileys->hide();
+    // Pictures come from the web server too (the pages' own hosts always).
+    // Files shown are the program folder's.
+    for (QWidget* w : {chatPanel.chat, chatPanel.compose, chatPanel.SmileyBrowser, static_cast<QWidget*>(Wbhelp)}) {
+        auto* b = static_cast<platform::WebBrowser*>(w);
+        b->SetPictureHosts({WebServerHost()});
+        b->SetFileFolder(Shared().ProgramFolder);
+    }
 }
 
 void Holder::BuildTimers() {
@@ -250,14 +274,14 @@ void Holder::BuildTimers() {
 }
 
 void Holder::PlaceAndShow() {
-    if (updating_) return;
+    if (updating_ || ended_) return;
     // 19. The load step runs at the first action on the window.
     Form_Load();
-    if (ended_) return;
     ShowAtStoredPlacement();
     shown_ = true;
-    // 20. The help page; its lines show even when the server cannot be reached.
-    Wbhelp->LoadPage(QString(), QString());
+    // 20. The help page; its lines show even when the server cannot be
+    // reached (in the browser's short error page).
+    Wbhelp->Navigate(WebServerAddress() + QStringLiteral("helppanel.htm"));
 }
 
 void Holder::ShowAtStoredPlacement() {

@@ -48,6 +48,7 @@
 #include "shell/game_passes.h"
 #include "shell/game_view_drawing.h"
 #include "shell/holder_cameras.h"
+#include "shell/holder_link.h"
 #include "shell/main_loop.h"
 #include "shell/modes.h"
 #include "shell/quitting.h"
@@ -67,6 +68,7 @@ class HolderAim;
 namespace platform {
 class DrawingArea;
 class WebBrowser;
+class WebDocument;
 }  // namespace platform
 
 // The program's version, major.minor.revision.
@@ -104,7 +106,8 @@ public:
 
     // The main window's load step (form_load.cpp).
     void Form_Load();
-    // A second copy on the same data folder was refused: nothing more runs.
+    // A second copy on the same data folder was refused by the construction:
+    // nothing more runs.
     bool Ended() const { return ended_; }
     // The values the load step sets (form_load.cpp and the files it calls).
     StartupState startup;
@@ -155,10 +158,9 @@ public:
     // moving, then the current view's camera slews (holder_cameras.cpp).
     void Slewtimer_Timer();
 
-    // The result server's socket is the link's Winsocket.
+    // The result server's, the game server's and the relay's sockets are
+    // the link's (Link().Winsocket, ArSocket, UDPsocket).
     platform::DatagramSocket NewsSocket;
-    platform::DatagramSocket ArSocket;
-    platform::DatagramSocket UDPsocket;
     // Each datagram from the news server (holder_news.cpp).
     void NewsSocket_DataArrival(int bytesTotal);
     // The news server's last text, drawn along the bottom edge by ShowNews.
@@ -191,6 +193,12 @@ public:
 
     // Event handlers of the layout.
     void PbClose_Click();
+    // The help page has loaded: ShowHelp writes into its document from now on.
+    void Wbhelp_DocumentComplete(const QString& URL);
+    // Load step 4: a chat view pane (a browser) opens its page; a failure to
+    // load it is reported once, shown, naming the page, the pane and the
+    // error, as the load step's statement at line.
+    void OpenPane(QWidget* pane, const QString& url, int line);
     void textbox_GotFocus();
 
     // ---------------------------------------------------- WindowServices
@@ -370,6 +378,9 @@ public:
     void EnableSendData() override;
     void showsnookerscoresandbreak() override;
     void EndActionReplay() override;
+    // The link's buffer and spectating flag (holder_link.cpp).
+    bool GameDataBufferEmpty() const override;
+    void StopSpectating() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -393,6 +404,8 @@ private:
     void RemoveHosts();
 
     GameContext game_;
+    // The help browser's document, kept when its page has loaded.
+    std::shared_ptr<platform::WebDocument> helpDocument_;
     std::unique_ptr<platform::InputWindow> inputWindow_;
     ::Dinput dinput_;
     std::unique_ptr<HolderAim> aim_;
@@ -415,6 +428,7 @@ private:
     GamePasses viewPasses_{drawingResources_, computerHost_.commentary};
     ScorePanel scorePanel_{drawingResources_};
     HolderCameras cameras_{*this};
+    HolderLinkWindow linkWindow_;
     SceneImposters sceneImposters_;
     FrameState frame_;
     std::unique_ptr<PooledTextures> pool_;

@@ -164,7 +164,8 @@ void HolderAim::RaiseWelcomeBoxes() {
 void HolderAim::EnableHelpFrame() { h_.helpframe->setEnabled(true); }
 void HolderAim::FocusGame() {
     auto* compose = qobject_cast<platform::WebBrowser*>(h_.chatPanel.compose);
-    if (compose && compose->Document()) compose->Document()->SetBodyBackgroundColor(QStringLiteral("#a0a0a0"));
+    if (compose && compose->Document() && compose->Document()->Body())
+        compose->Document()->Body()->setStyle(QStringLiteral("backgroundColor"), QStringLiteral("#a0a0a0"));
     h_.textbox->setFocus();
 }
 void HolderAim::FocusCompose() { HolderKeys(h_).FocusCompose(); }

@@ -68,6 +68,7 @@ void Holder::InstallHosts() {
     InstallActionCalls(this);
     InstallOpponentCalls(&computerHost_.calls);
     InstallLoadDrawing(&tableDrawing_);
+    InstallLinkWindow(&linkWindow_);
     Boxes().owner = this;
     viewPasses_.cameras = &cameras_.cameras;
 }
@@ -84,6 +85,7 @@ void Holder::RemoveHosts() {
     if (&Actions() == this) InstallActionCalls(nullptr);
     if (&Opponent() == &computerHost_.calls) InstallOpponentCalls(nullptr);
     if (&LoadDrawing() == &tableDrawing_) InstallLoadDrawing(nullptr);
+    if (&LinkWin() == &linkWindow_) InstallLinkWindow(nullptr);
     if (lightModels_ && &LightModelSet() == lightModels_.get()) InstallLightModels(nullptr);
 }
 
@@ -174,8 +176,8 @@ void Holder::ReleaseDx8() {
 void Holder::StopTimersAndSockets() {
     for (QWidget* window : QApplication::topLevelWidgets())
         for (QTimer* t : window->findChildren<QTimer*>()) Guarded([t] { t->stop(); });
-    for (platform::DatagramSocket* s : {&Link().Winsocket, &NewsSocket, &ArSocket, &UDPsocket})
-        Guarded([s] { s->Close(); });
+    for (platform::DatagramSocket* s : {&Link().Winsocket, &NewsSocket, &Link().ArSocket, Link().UDPsocket.get()})
+        if (s) Guarded([s] { s->Close(); });
 }
 
 void Holder::UnloadWindows() {
@@ -360,7 +362,7 @@ ViewControls Holder::Controls() {
     return c;
 }
 
-platform::WebDocument* Holder::HelpDocument() { return Wbhelp->Document(); }
+platform::WebDocument* Holder::HelpDocument() { return helpDocument_.get(); }
 
 void Holder::Setmode(int32_t m, int32_t NewPointer, bool SaveUndo) {
     ::Setmode(m, static_cast<int16_t>(NewPointer), SaveUndo);

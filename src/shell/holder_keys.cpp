@@ -77,8 +77,8 @@ void HolderKeys::MouseChange() { Dinput_MouseChange(h_.Input()); }
 
 bool HolderKeys::ComposeBody(QString& html) {
     platform::WebBrowser* compose = Browser(h_.chatPanel.compose);
-    if (!compose || !compose->Document()) return false;
-    html = compose->Document()->BodyInnerHTML();
+    if (!compose || !compose->Document() || !compose->Document()->Body()) return false;
+    html = compose->Document()->Body()->innerHTML();
     return true;
 }
 void HolderKeys::ClearCompose() { ::ClearCompose(Browser(h_.chatPanel.compose)); }
@@ -87,15 +87,20 @@ void HolderKeys::FocusCompose() {
     platform::WebBrowser* compose = Browser(h_.chatPanel.compose);
     if (!compose) return;
     compose->setFocus();
-    if (compose->Document()) compose->Document()->SetBodyBackgroundColor(kComposeActive);
+    if (compose->Document() && compose->Document()->Body()) {
+        platform::HtmlNode& body = *compose->Document()->Body();
+        // The focused compose box is edited in place.
+        body.setContentEditable(QStringLiteral("True"));
+        body.setStyle(QStringLiteral("backgroundColor"), kComposeActive);
+    }
     ::ClearCompose(compose);
 }
 void HolderKeys::AppendChat(const QString& html) {
     platform::WebBrowser* chat = Browser(h_.chatPanel.chat);
-    if (!chat || !chat->Document()) return;
-    platform::WebDocument* doc = chat->Document();
-    doc->SetBodyInnerHTML(doc->BodyInnerHTML() + html);
-    doc->SetBodyScrollTop(1000000);
+    if (!chat || !chat->Document() || !chat->Document()->Body()) return;
+    platform::HtmlNode& body = *chat->Document()->Body();
+    body.setInnerHTML(body.innerHTML() + html);
+    body.setScrollTop(1000000);
 }
 bool HolderKeys::HideChatTicked() const { return h_.MenuChecked(QStringLiteral("mnuHideChat")); }
 QString HolderKeys::Iam() const { return h_.Iam(); }

@@ -4,8 +4,8 @@
 
 #include "foundation/clock.h"
 #include "foundation/translation.h"
-#include "input/cue_pose.h"
-#include "input/shot_record.h"
+#include "physics/cue_pose.h"
+#include "physics/shot_record.h"
 #include "physics/ball_queries.h"
 #include "physics/guide_state.h"
 #include "physics/physics_params.h"

@@ -1,9 +1,10 @@
 #include "shell/startup_calls.h"
 
+#include <QMessageBox>
+
 #include <cstdlib>
 
 #include "foundation/language_form.h"
-#include "platform/net/url_probe.h"
 #include "platform/system/program_error.h"
 #include "shell/hints.h"
 #include "shell/holder.h"
@@ -14,9 +15,6 @@ namespace {
 StartupCalls g_builtIn;
 StartupCalls* g_calls = &g_builtIn;
 
-// How long a page may take to answer at start-up.
-constexpr int kPageTimeoutMs = 2000;
-
 }  // namespace
 
 void StartupCalls::ShowLanguageForm(QWidget* parent) { ::ShowLanguageForm(parent); }
@@ -25,13 +23,12 @@ void StartupCalls::ShowSplashScreen(QWidget* parent) { ShowStartScreen(parent, P
 
 void StartupCalls::LoadHints() { ::LoadHints(); }
 
-void StartupCalls::OpenPage(const QString& control, const QString& url) {
-    if (!platform::UrlAnswers(url, kPageTimeoutMs))
-        RaiseError(QStringLiteral("The page ") + url + QStringLiteral(" could not be loaded into ") + control);
-}
-
 void StartupCalls::InitInput(platform::DirectX8& dx8, QWidget* window) {
     if (auto* holder = qobject_cast<Holder*>(window)) holder->InitInput(dx8);
+}
+
+void StartupCalls::ShowMessage(const QString& text, const QString& title) {
+    QMessageBox::information(nullptr, title, text);
 }
 
 void StartupCalls::EndProcess() { std::_Exit(0); }

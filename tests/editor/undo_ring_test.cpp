@@ -76,8 +76,8 @@ TEST_F(UndoRingTest, AMissingSlotIsReportedAndTheModeStillComesBack) {
     UndoStep(-1);
     EXPECT_EQ(Undo().UndoPointer, 4);
     EXPECT_EQ(Scene().verts(), 2);
-    ASSERT_EQ(window.boxes.size(), 1u);
-    EXPECT_TRUE(window.boxes[0].prompt.endsWith(QStringLiteral("undo4 is missing")));
+    ASSERT_EQ(window.plainMessages.size(), 1);
+    EXPECT_TRUE(window.plainMessages[0].endsWith(QStringLiteral("undo4 is missing")));
     EXPECT_EQ(Modes().mode, 9);
     EXPECT_EQ(Modes().ModeStackPointer, 1);
 }

@@ -8,7 +8,7 @@
 
 #include "engine/view_fixture.h"
 #include "foundation/records.h"
-#include "physics/collision/cls_extents.h"
+#include "foundation/cls_extents.h"
 #include "platform/gfx/render_states.h"
 #include "platform/system/program_error.h"
 

@@ -27,6 +27,7 @@
 #include "platform/gfx/gfx_device.h"
 #include "platform/gfx/view_surface.h"
 #include "platform/web/web_browser.h"
+#include "support/test_pages.h"
 #include "scene/cls_scene.h"
 #include "support/test_folders.h"
 
@@ -79,7 +80,7 @@ public:
     QWidget* Border(int16_t i) override { return i >= 1 && i <= SurfUBound() ? border[i - 1] : nullptr; }
     ViewControls Controls() override { return controls; }
     ChatPanel ChatControls() override { return chat; }
-    platform::WebDocument* HelpDocument() override { return help->Document(); }
+    platform::WebDocument* HelpDocument() override { return help->Document().get(); }
     bool RefreshPanel() const override { return refreshPanel; }
     void SetRedrawPaused(bool v) override { redrawPaused = v; }
     int32_t mode() const override { return currentMode; }
@@ -342,14 +343,14 @@ TEST_F(ViewSetTest, AFrameOfTheDefaultLayoutOnTheScreen) {
     LoadDefault();
     set->CurrentViewIndex = 5;
     holder->refreshPanel = true;
-    holder->help->LoadPage(QStringLiteral("<style>.warning { color: #c00000; }</style>"), QString());
+    ShowTestPage(*holder->help, QStringLiteral("<html><head><style>.warning { color: #c00000; }</style></head></html>"));
     set->ShowHelp(QStringLiteral("Aim with the mouse <b>not</b> bold"), QStringLiteral("nonCritical"));
     set->ShowHelp(QStringLiteral("Aim with the mouse <b>not</b> bold"), QStringLiteral("nonCritical"));
     set->ShowHelp(QString(), QStringLiteral("warning"));
     set->ShowHelp(QStringLiteral("Second line"), QStringLiteral("warning"));
-    EXPECT_EQ(holder->help->Document()->BodyInnerHTML(),
-              QStringLiteral("<div class=\"nonCritical\">Aim with the mouse &lt;b&gt;not&lt;/b&gt; bold</div>"
-                             "<div class=\"warning\">Second line</div>"));
+    EXPECT_EQ(holder->help->Document()->Body()->innerHTML(),
+              QStringLiteral("<DIV class=\"nonCritical\">Aim with the mouse &lt;b&gt;not&lt;/b&gt; bold</DIV>\r\n"
+                             "<DIV class=\"warning\">Second line</DIV>"));
     EXPECT_TRUE(holder->help->toPlainText().contains(QStringLiteral("<b>not</b>")));
 
     Engine->BeginScene();

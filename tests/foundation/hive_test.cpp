@@ -3,6 +3,10 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSettings>
+#include <random>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "foundation/hive.h"
 #include "foundation/log.h"
@@ -135,10 +139,17 @@ TEST_F(HiveTest, ShorterContentLeavesNoTailAndATailIsIgnored) {
     EXPECT_EQ(again.GetValue("comments", ""), "short");
 }
 
-TEST_F(HiveTest, FailuresReachTheCaller) {
+TEST_F(HiveTest, AnUnwritableFolderKeepsTheValuesAndSaysSoOnce) {
     EXPECT_THROW(hive.Load(), ProgramError);  // no hive.dat yet
     folders.state.temppath = folders.dataFolder + "missing/";
-    EXPECT_THROW(hive.SetValue("Level", "3"), ProgramError);
+    hive.SetValue("Level", "3");
+    hive.SetValue("Name", "Ann");
+    EXPECT_EQ(hive.GetValue("Level", ""), "3");
+    EXPECT_EQ(hive.GetValue("Name", ""), "Ann");
+    ASSERT_EQ(window.plainMessages.size(), 1);
+    EXPECT_TRUE(window.plainMessages[0].contains("cannot write in its data folder " + folders.dataFolder + "missing."))
+        << window.plainMessages[0].toStdString();
+    EXPECT_TRUE(window.plainMessages[0].contains("Saving the settings failed: "));
 }
 
 TEST_F(HiveTest, FirstRunValuesInTheirOrder) {
@@ -194,26 +205,129 @@ TEST_F(HiveTest, UnscrambleSettingChecksItsValue) {
     EXPECT_EQ(UnscrambleSetting("", "MyTown"), "Corrupt");
 }
 
-TEST_F(HiveTest, UnreadableStoreIsKeptAsideAndStartsAfresh) {
+// A store of the player's with the settings the damage must not cost.
+class DamagedHiveTest : public HiveTest {
+protected:
+    void SetUp() override {
+        HiveTest::SetUp();
+        OpenHive();  // first run
+        for (const auto& [k, v] : kPlayerSettings) hive.SetValue(k, v);
+        good = ReadFile(HiveFile());
+        window.plainMessages.clear();
+    }
+    void ExpectEverySetting(const ClsHive& h) {
+        EXPECT_EQ(h.count(), 11 + static_cast<int>(std::size(kPlayerSettings)));
+        for (const auto& [k, v] : kPlayerSettings) EXPECT_EQ(h.GetValue(k, "absent"), v) << k.toStdString();
+    }
+    // Opens the store afresh as a new start does.
+    void Restart() {
+        InstallHive(&next);
+        OpenHive();
+    }
+
+    const std::pair<QString, QString> kPlayerSettings[4] = {
+        {"Name", "Yolanda"}, {"Language", "Deutsch"}, {"Level", "4"}, {"Guid", "8a41-77"}};
+    QByteArray good;
+    ClsHive next;
+};
+
+TEST_F(DamagedHiveTest, AHalfRandomOrEmptyStoreIsRestoredFromThePreviousCopy) {
+    QByteArray random(good.size(), '\0');
+    std::mt19937 gen(44);
+    for (char& c : random) c = static_cast<char>(gen());
+    random[0] = '\x7f';  // a count the bytes cannot hold
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {{"half", good.left(good.size() / 2)}, {"random", random}, {"empty", QByteArray()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The last save kept the store before it as hive.dat.prev; that one
+        // misses only the last change.
+        hive.SetValue("Guid", "8a41-77");
+        ASSERT_TRUE(QFile::exists(HiveFile() + ".prev"));
+        WriteFile(HiveFile(), c.bytes);
+        window.plainMessages.clear();
+        next.Clear();
+        Restart();
+        ExpectEverySetting(next);
+        ASSERT_EQ(window.plainMessages.size(), 1);
+        EXPECT_TRUE(window.plainMessages[0].contains("restored from " + HiveFile() + ".prev"))
+            << window.plainMessages[0].toStdString();
+        EXPECT_EQ(ReadFile(HiveFile() + ".bad"), c.bytes);
+        // hive.dat is whole again, and the damaged file never became the copy.
+        ClsHive again;
+        again.Load();
+        ExpectEverySetting(again);
+        ClsHive copy;
+        copy.LoadFile(HiveFile() + ".prev");
+        ExpectEverySetting(copy);
+        InstallHive(&hive);
+    }
+}
+
+TEST_F(DamagedHiveTest, AMissingStoreIsRestoredFromThePreviousCopy) {
+    hive.SetValue("Guid", "8a41-77");
+    QFile::remove(HiveFile());
+    Restart();
+    ExpectEverySetting(next);
+    ASSERT_EQ(window.plainMessages.size(), 1);
+    EXPECT_TRUE(window.plainMessages[0].contains("restored from")) << window.plainMessages[0].toStdString();
+}
+
+TEST_F(DamagedHiveTest, BothUnreadableStartAfreshNamingTheFileKeptAside) {
     const QByteArray cases[] = {
-        QByteArray::fromHex("0500" "0300"),        // five entries promised, one short key
-        QByteArray::fromHex("ffff"),                // negative count
-        QByteArray::fromHex("0100" "feff"),         // negative length
-        QByteArray::fromHex("01"),                  // not even a count
+        QByteArray::fromHex("0500" "0300"),  // five entries promised, one short key
+        QByteArray::fromHex("ffff"),          // negative count
+        QByteArray::fromHex("0100" "feff"),   // negative length
+        QByteArray::fromHex("01"),            // not even a count
     };
     for (const QByteArray& bytes : cases) {
         SCOPED_TRACE(bytes.toHex().toStdString());
-        QFile::remove(HiveFile() + ".bad");
         WriteFile(HiveFile(), bytes);
-        ResetLogForTests();
-        OpenHive();
+        WriteFile(HiveFile() + ".prev", bytes.left(1));
+        window.plainMessages.clear();
+        next.Clear();
+        Restart();
         EXPECT_EQ(ReadFile(HiveFile() + ".bad"), bytes);
-        EXPECT_TRUE(ErrorFormText().contains("hive.dat could not be read")) << ErrorFormText().toStdString();
-        EXPECT_EQ(hive.count(), 11);
-        EXPECT_EQ(hive.GetValue("GameType", ""), "1");
+        ASSERT_EQ(window.plainMessages.size(), 1);
+        EXPECT_TRUE(window.plainMessages[0].contains("the settings start afresh. It was kept aside as " +
+                                                     HiveFile() + ".bad"))
+            << window.plainMessages[0].toStdString();
+        EXPECT_EQ(next.count(), 11);
+        EXPECT_EQ(next.GetValue("GameType", ""), "1");
+        EXPECT_EQ(next.GetValue("Language", "absent"), "absent");
         ClsHive again;
         again.Load();
         EXPECT_EQ(again.count(), 11);
+        InstallHive(&hive);
+    }
+}
+
+TEST_F(DamagedHiveTest, AWriteKilledAtAnyMomentLeavesAReadableStore) {
+    // A process that saves the store over and over is killed at moments
+    // spread over its writes: hive.dat always reads whole, either before or
+    // after one change.
+    hive.SetValue("Counter", "x");
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = 0;; ++i) hive.SetValue("Counter", QString::number(i) + QString(200 + i % 50, 'x'));
+        }
+        usleep(static_cast<useconds_t>(2000 + round * 1500));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        next.Clear();
+        next.Load();  // throws when damaged
+        for (const auto& [k, v] : kPlayerSettings) EXPECT_EQ(next.GetValue(k, "absent"), v);
+        EXPECT_TRUE(next.GetValue("Counter", "").endsWith('x'));
+        window.plainMessages.clear();
+        Restart();
+        EXPECT_TRUE(window.plainMessages.isEmpty());
+        InstallHive(&hive);
     }
 }
 

@@ -144,29 +144,49 @@ TEST_F(LogTest, TheErrorWindowIsCreatedHiddenAndShownOnlyWhenAsked) {
 }
 
 TEST_F(LogTest, AFailingLogShowsOneBoxAndThenDropsLinesQuietly) {
-    struct Case {
-        const char* name;
-        QString temppath;
-        bool makeFileUnwritable;
-    } cases[] = {
-        // The data folder's parent is missing, so "logs" cannot be made.
-        {"folder", folders.dataFolder + QStringLiteral("missing/"), false},
-        // The folder is there but the log's name is taken by a folder.
-        {"file", folders.dataFolder, true},
-    };
-    for (const Case& c : cases) {
-        ResetLogForTests();
-        window.plainMessages.clear();
-        folders.state.temppath = c.temppath;
-        if (c.makeFileUnwritable) QDir().mkpath(c.temppath + QStringLiteral("logs/log-Sun 14-05.txt"));
+    // The data folder's parent is missing, so "logs" cannot be made: the
+    // log's own box.
+    folders.state.temppath = folders.dataFolder + QStringLiteral("missing/");
+    WriteLog(QStringLiteral("Holder_Init"), true);
+    WriteLog(QStringLiteral("next"));
+    ReportError(QStringLiteral("a fault"));
+    EXPECT_EQ(window.plainMessages, QStringList{kFailureBox.arg(folders.state.temppath)});
+    EXPECT_TRUE(CurrentLogFileName().isEmpty());
+    EXPECT_EQ(ErrorFormText(), QStringLiteral("a fault\r\n"));
 
-        WriteLog(QStringLiteral("Holder_Init"), true);
-        WriteLog(QStringLiteral("next"));
-        ReportError(QStringLiteral("a fault"));
-        EXPECT_EQ(window.plainMessages, QStringList{kFailureBox.arg(c.temppath)}) << c.name;
-        EXPECT_TRUE(CurrentLogFileName().isEmpty()) << c.name;
-        EXPECT_EQ(ErrorFormText(), QStringLiteral("a fault\r\n")) << c.name;
-    }
+    // The folder is there but the log file cannot be written (its name is
+    // taken by a folder): the box names the folder, the action and the file.
+    ResetLogForTests();
+    window.plainMessages.clear();
+    folders.state.temppath = folders.dataFolder;
+    const QString logFile = folders.dataFolder + QStringLiteral("logs/log-Sun 14-05.txt");
+    QDir().mkpath(logFile);
+    WriteLog(QStringLiteral("Holder_Init"), true);
+    WriteLog(QStringLiteral("next"));
+    ReportError(QStringLiteral("a fault"));
+    ASSERT_EQ(window.plainMessages.size(), 1);
+    const QString box = window.plainMessages[0];
+    QString folder = folders.dataFolder;
+    folder.chop(1);
+    EXPECT_TRUE(box.startsWith(QStringLiteral("Feltmark: Feltmark cannot write in its data folder ") + folder +
+                               QStringLiteral(".\r\n\r\nWriting the log failed: ") + logFile))
+        << box.toStdString();
+    EXPECT_TRUE(CurrentLogFileName().isEmpty());
+    EXPECT_EQ(ErrorFormText(), QStringLiteral("a fault\r\n"));
+
+    // Any later failure of a write into the data folder stays quiet.
+    ReportWriteFailure(QStringLiteral("Saving the settings"), folders.dataFolder + QStringLiteral("hive.dat"),
+                       QStringLiteral("No space left on device"));
+    EXPECT_EQ(window.plainMessages.size(), 1);
+}
+
+TEST_F(LogTest, TheErrorWindowKeepsTheNewestThousandLines) {
+    for (int i = 1; i <= 1500; ++i) ReportError(QStringLiteral("report %1").arg(i));
+    const QStringList lines = ErrorFormText().split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 1001);  // the text ends in CR LF
+    EXPECT_EQ(lines.first(), QStringLiteral("report 501"));
+    EXPECT_EQ(lines[999], QStringLiteral("report 1500"));
+    EXPECT_TRUE(lines.last().isEmpty());
 }
 
 class HousekeepTest : public LogTest {

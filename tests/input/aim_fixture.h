@@ -7,7 +7,7 @@
 #include <map>
 #include <gtest/gtest.h>
 
-#include "input/cue_pose.h"
+#include "physics/cue_pose.h"
 #include "input/aim_window.h"
 #include "input/shot_control_state.h"
 #include "physics/tick_fixture.h"

@@ -4,7 +4,7 @@
 // seeded, and every trial of a search recorded.
 #include <vector>
 
-#include "input/cue_pose.h"
+#include "physics/cue_pose.h"
 #include "foundation/log.h"
 #include "foundation/random.h"
 #include "opponent/computer_state.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "input/shot_record.h"
+#include "physics/shot_record.h"
 #include "physics/cue_ball_placement.h"
 #include "physics/referee_link.h"
 #include "tick_fixture.h"

@@ -8,6 +8,7 @@
 #include "foundation/settings_table.h"
 #include "physics/collision/zone_fixture.h"
 #include "physics/load_design.h"
+#include "platform/system/file_paths.h"
 #include "physics/scene_for_play.h"
 #include "scene/scene_overrides.h"
 #include "table_load_fixture.h"
@@ -139,8 +140,8 @@ TEST_F(LoadDesignTest, AMissingSceneFileChangesNothingAndWritesNothing) {
     EXPECT_TRUE(calls.isEmpty());
     EXPECT_TRUE(ZoneFiles().isEmpty());
     // The player is told, as when a scene file cannot be found.
-    ASSERT_EQ(window.boxes.size(), 1u);
-    EXPECT_TRUE(window.boxes[0].prompt.endsWith(QStringLiteral("elsewhere.scn is missing")));
+    ASSERT_EQ(window.plainMessages.size(), 1);
+    EXPECT_TRUE(window.plainMessages[0].endsWith(QStringLiteral("elsewhere.scn is missing")));
 }
 
 TEST_F(LoadDesignTest, ABrokenSceneFileLeavesNoZoneFileBehind) {
@@ -206,8 +207,14 @@ TEST_F(LoadDesignTest, AFailingStepIsReportedAndLeftAsFarAsItGot) {
     QFile::remove(folders.programFolder + QStringLiteral("materials.dat"));
     Settings()[7].value = 99;
     EXPECT_FALSE(LoadDesign(TablesPath(), QStringLiteral("snooker7.scn")));
-    EXPECT_TRUE(ErrorFormText().contains(QStringLiteral("File not found at 5 in Loaddesign ") +
-                                         TablesPath() + QStringLiteral("snooker7.scn")));
+    const QString materials = folders.programFolder + QStringLiteral("materials.dat");
+    EXPECT_TRUE(ErrorFormText().contains(QStringLiteral("File not found: ") + materials +
+                                         QStringLiteral(" at 5 in Loaddesign ") + TablesPath() +
+                                         QStringLiteral("snooker7.scn")))
+        << ErrorFormText().toStdString();
+    EXPECT_EQ(window.plainMessages,
+              QStringList{QStringLiteral("Feltmark: ") + platform::ToSlashes(TablesPath()) +
+                          QStringLiteral("snooker7.scn could not be loaded: File not found: ") + materials});
     EXPECT_EQ(Settings()[7].value, 30);
     EXPECT_EQ(Table().Pockets.size(), 1u);
     EXPECT_EQ(InPlay().Scene, nullptr);

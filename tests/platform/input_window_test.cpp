@@ -163,4 +163,25 @@ TEST(DirectInputTest, DevicesFailAsTheirCallsDo) {
     EXPECT_EQ(window.ListenerCount(), 0);
 }
 
+TEST(DirectInputTest, ADeviceMayOutliveItsWindow) {
+    DirectX8 dx8;
+    auto di = dx8.DirectInputCreate();
+    auto keyboard = di->CreateDevice(QStringLiteral("GUID_SysKeyboard"));
+    keyboard->SetCommonDataFormat(kFormatKeyboard);
+    {
+        InputWindow window;
+        keyboard->SetCooperativeLevel(&window, kNonExclusive | kBackground);
+        keyboard->Acquire();
+        window.SetKey(30, true);
+    }
+    // The window is gone: no key is down, and letting go calls nothing of it.
+    std::array<uint8_t, 256> keys{};
+    keys.fill(1);
+    keyboard->GetDeviceStateKeyboard(keys);
+    EXPECT_EQ(keys[30], 0);
+    keyboard->Unacquire();
+    EXPECT_THROW(keyboard->Acquire(), ProgramError);
+    keyboard.reset();
+}
+
 }  // namespace

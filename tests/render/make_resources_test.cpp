@@ -6,9 +6,10 @@
 #include <cstring>
 #include <set>
 
-#include "engine/mesh_vertex.h"
+#include "scene/mesh_vertex.h"
 #include "platform/gfx/d3dx_mesh.h"
 #include "platform/web/web_browser.h"
+#include "support/test_pages.h"
 #include "render/light_models.h"
 #include "render/resources_fixture.h"
 #include "render/table_drawing.h"
@@ -160,9 +161,9 @@ TEST_F(ResourcesTest, ComposePageGetsItsBackground) {
     compose = &browser;
     Make();
     EXPECT_TRUE(ReportedErrors().isEmpty());
-    browser.LoadPage(QString(), QStringLiteral("hello"));
+    ShowTestPage(browser, QStringLiteral("hello"));
     Make();
-    EXPECT_EQ(browser.Document()->BodyBackgroundColor(), QStringLiteral("#a0a0a0"));
+    EXPECT_EQ(browser.Document()->Body()->style(QStringLiteral("backgroundColor")), QStringLiteral("#a0a0a0"));
 }
 
 TEST_F(ResourcesTest, AFaultKeepsWhatWasBuilt) {

@@ -7,7 +7,7 @@
 
 #include "engine/pooled_gl_fixture.h"
 #include "engine/view_set.h"
-#include "input/cue_pose.h"
+#include "physics/cue_pose.h"
 #include "physics/table_in_play.h"
 #include "physics/table_state.h"
 #include "render/make_resources.h"

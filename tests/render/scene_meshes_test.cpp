@@ -8,7 +8,7 @@
 #include <map>
 #include <set>
 
-#include "engine/mesh_vertex.h"
+#include "scene/mesh_vertex.h"
 #include "engine/vertex_records.h"
 #include "platform/gfx/d3dx_mesh.h"
 #include "platform/system/desktop.h"

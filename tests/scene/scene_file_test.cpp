@@ -36,6 +36,7 @@ TEST_F(SceneFileTest, FullSceneSurvivesSaveLoadSaveByteForByte) {
     clsscene loaded;
     loaded.Load(first);
     EXPECT_TRUE(window.boxes.empty());
+    EXPECT_TRUE(window.plainMessages.isEmpty());
 
     std::vector<CameraRecord> cameras;
     for (int32_t i = 1; i <= loaded.ViewCount(); ++i) cameras.push_back(loaded.GetView(i));
@@ -149,14 +150,14 @@ TEST_F(SceneFileTest, BrokenFileLeavesTheSceneAsItWas) {
         scene.addvert(MakeVec3(5, 5, 5));
         scene.Data().Highlight.vertex = 1;
         const QByteArray before = RecordBytes(scene);
-        window.boxes.clear();
+        window.plainMessages.clear();
 
         scene.Load(path);
         EXPECT_EQ(RecordBytes(scene), before);
-        ASSERT_EQ(window.boxes.size(), 1u);
-        EXPECT_TRUE(window.boxes[0].prompt.endsWith(QStringLiteral(" at 0 of scene.load ") + path))
-            << window.boxes[0].prompt.toStdString();
-        EXPECT_EQ(window.boxes[0].buttons, 0);
+        ASSERT_EQ(window.plainMessages.size(), 1);
+        EXPECT_TRUE(window.plainMessages[0].startsWith(QStringLiteral("Feltmark: ")));
+        EXPECT_TRUE(window.plainMessages[0].endsWith(QStringLiteral(" at 0 of scene.load ") + path))
+            << window.plainMessages[0].toStdString();
     }
 }
 
@@ -168,8 +169,7 @@ TEST_F(SceneFileTest, MissingFileIsReportedAndTheLastStepStillRuns) {
     const QString path = DataPath(QStringLiteral("nothere.scn"));
 
     scene.Load(path);
-    ASSERT_EQ(window.boxes.size(), 1u);
-    EXPECT_EQ(window.boxes[0].prompt, path + QStringLiteral(" is missing"));
+    EXPECT_EQ(window.plainMessages, QStringList{QStringLiteral("Feltmark: ") + path + QStringLiteral(" is missing")});
     const SceneRecord after = scene.GetSceneData();
     EXPECT_EQ(after.Lights.size(), 2u);
     EXPECT_EQ(after.LightCount, 1);
@@ -190,18 +190,18 @@ TEST_F(SceneFileTest, FileUnderOneHundredBytesIsMovedAside) {
     EXPECT_EQ(RecordBytes(scene), before);  // not even the last step runs
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_EQ(ReadBytes(path + QStringLiteral(".bad")).size(), 99);
-    ASSERT_EQ(window.boxes.size(), 1u);
-    EXPECT_TRUE(window.boxes[0].prompt.startsWith(QStringLiteral("Your ") + path +
-                                                  QStringLiteral(" is too small")));
-    EXPECT_TRUE(window.boxes[0].prompt.contains(QStringLiteral("moved aside")));
+    ASSERT_EQ(window.plainMessages.size(), 1);
+    EXPECT_TRUE(window.plainMessages[0].startsWith(QStringLiteral("Feltmark: Your ") + path +
+                                                   QStringLiteral(" is too small")));
+    EXPECT_TRUE(window.plainMessages[0].contains(QStringLiteral("moved aside")));
 
     // A file of 100 bytes is read (and here found broken).
-    window.boxes.clear();
+    window.plainMessages.clear();
     WriteBytes(path, QByteArray(100, '\0'));
     scene.Load(path);
     EXPECT_TRUE(QFile::exists(path));
-    ASSERT_EQ(window.boxes.size(), 1u);
-    EXPECT_TRUE(window.boxes[0].prompt.contains(QStringLiteral("of scene.load")));
+    ASSERT_EQ(window.plainMessages.size(), 1);
+    EXPECT_TRUE(window.plainMessages[0].contains(QStringLiteral("of scene.load")));
 }
 
 TEST_F(SceneFileTest, SetFileRoundTripAndLayout) {

@@ -5,7 +5,7 @@
 #include <QString>
 #include <vector>
 
-#include "engine/camera_record.h"
+#include "scene/camera_record.h"
 #include "foundation/records.h"
 #include "scene/cls_scene.h"
 #include "scene/scene_record_io.h"

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "foundation/records.h"
-#include "input/cue_pose.h"
+#include "physics/cue_pose.h"
 #include "shell/action_replay.h"
 #include "shell/main_loop.h"
 #include "snapshot_fixture.h"

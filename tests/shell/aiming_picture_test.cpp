@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/camera_type.h"
-#include "input/cue_pose.h"
+#include "physics/cue_pose.h"
 #include "input/strike.h"
 #include "input/update_cue.h"
 #include "physics/guide_state.h"

@@ -3,6 +3,8 @@
 // for the result, news and game servers.
 #include <QAction>
 #include <QDir>
+#include <QDirIterator>
+#include <QMap>
 #include <QFile>
 #include <QLineEdit>
 #include <QNetworkDatagram>
@@ -33,6 +35,16 @@
 #include "support/test_waves.h"
 
 namespace {
+
+// The load step's own failures, not counting the pages that no web server
+// answered (no test here runs one).
+int StepFailures() {
+    int n = 0;
+    for (const QString& line : ErrorFormText().split(QLatin1Char('\n')))
+        if (line.contains(QStringLiteral(" in form_load")) && !line.contains(QStringLiteral(" could not be loaded into ")))
+            ++n;
+    return n;
+}
 
 // A datagram server on a free port of 127.0.0.1 that keeps what it gets and
 // may answer each datagram.
@@ -149,12 +161,8 @@ TEST_F(FormLoadTest, AFirstStartRunsItsStepsInOrderAndShowsTheWindow) {
     const double start = clock.MonotonicSeconds();
     Load(*holder);
 
-    const QString web = QStringLiteral("http://localhost:1/");
     EXPECT_EQ(startup.calls,
-              (QStringList{QStringLiteral("page compose ") + web + QStringLiteral("compose.htm"),
-                           QStringLiteral("page chat ") + web + QStringLiteral("blankchat.htm"),
-                           QStringLiteral("page SmileyBrowser ") + web + QStringLiteral("smileys.htm"),
-                           QStringLiteral("language"), QStringLiteral("queues 600"), QStringLiteral("hints"),
+              (QStringList{QStringLiteral("language"), QStringLiteral("queues 600"), QStringLiteral("hints"),
                            QStringLiteral("splash"), QStringLiteral("input")}));
     EXPECT_FALSE(shownDuringSplash);
     EXPECT_FALSE(commandsDuringSplash);
@@ -173,7 +181,7 @@ TEST_F(FormLoadTest, AFirstStartRunsItsStepsInOrderAndShowsTheWindow) {
         EXPECT_GT(next, at) << line;
         at = next;
     }
-    EXPECT_FALSE(ErrorFormText().contains(QStringLiteral("form_load"))) << ErrorFormText().toStdString();
+    EXPECT_EQ(StepFailures(), 0) << ErrorFormText().toStdString();
     EXPECT_TRUE(window->boxes.empty());
 
     // "lang" of "none": nothing translated, the language file's defaults.
@@ -205,14 +213,14 @@ TEST_F(FormLoadTest, AFirstStartRunsItsStepsInOrderAndShowsTheWindow) {
     EXPECT_EQ(holder->Game().referee.StartingPlayer, 1);
     EXPECT_EQ(holder->startup.SubsetUsed.size(), 5001u);
     EXPECT_EQ(holder->startup.ComposeText, QStringLiteral("#2000a0"));
-    EXPECT_EQ(holder->startup.BlankChatPage, web + QStringLiteral("blankchat.htm"));
+    EXPECT_EQ(holder->startup.BlankChatPage, QStringLiteral("http://localhost:1/blankchat.htm"));
     EXPECT_TRUE(holder->dx8 && holder->D3DX && holder->MasterD3D);
     EXPECT_TRUE(holder->UDPKeepAlive->isActive());
     EXPECT_EQ(Link().Winsocket.RemoteHost(), QStringLiteral("localhost"));
     EXPECT_EQ(Link().Winsocket.State(), platform::sckOpen);
-    EXPECT_EQ(holder->ArSocket.State(), platform::sckOpen);
-    EXPECT_EQ(holder->ArSocket.RemoteHost(), QStringLiteral("127.0.0.1"));
-    EXPECT_EQ(holder->ArSocket.RemotePort(), game.Port());
+    EXPECT_EQ(Link().ArSocket.State(), platform::sckOpen);
+    EXPECT_EQ(Link().ArSocket.RemoteHost(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(Link().ArSocket.RemotePort(), game.Port());
     EXPECT_EQ(holder->NewsSocket.RemotePort(), news.Port());
     EXPECT_EQ(Sound().SoundCount(), 9);
     EXPECT_EQ(holder->windowTitle(),
@@ -303,19 +311,26 @@ TEST_F(FormLoadTest, StoredSettingsAndTheOnesThatDoNotConvert) {
         const std::string what = (c.settings.front().first + QLatin1Char('=') + c.settings.front().second).toStdString();
         SCOPED_TRACE(what);
         c.check(*holder);
-        EXPECT_EQ(ErrorFormText().count(QStringLiteral(" in form_load")), c.failures) << ErrorFormText().toStdString();
+        EXPECT_EQ(StepFailures(), c.failures) << ErrorFormText().toStdString();
         if (c.failures) EXPECT_TRUE(ErrorFormText().contains(QStringLiteral("Type mismatch at ")));
         EXPECT_TRUE(holder->isVisible());
     }
 }
 
-TEST_F(FormLoadTest, AFailingPageIsReportedOnceAndTheStartGoesOn) {
-    startup.failingPages = {QStringLiteral("chat")};
+TEST_F(FormLoadTest, WithoutTheWebServerEachPageIsReportedOnceAndTheStartGoesOn) {
     auto holder = MakeHolder({{QStringLiteral("lang"), QStringLiteral("none")}, {QStringLiteral("GUID"), QStringLiteral("7")}});
     Load(*holder);
-    EXPECT_EQ(ErrorFormText().count(QStringLiteral("Page not found at ")), 1);
-    EXPECT_EQ(LogText().count(QStringLiteral("Page not found at ")), 1);
-    EXPECT_TRUE(startup.calls.contains(QStringLiteral("page SmileyBrowser http://localhost:1/smileys.htm")));
+    for (int i = 0; i < 200 && ErrorFormText().count(QStringLiteral(" in form_load")) < 3; ++i) holder->DoEvents();
+    const QString web = QStringLiteral("http://localhost:1/");
+    for (const auto& [page, pane] : {std::pair{"compose.htm", "compose"}, {"blankchat.htm", "chat"},
+                                     {"smileys.htm", "SmileyBrowser"}}) {
+        const QString report = QStringLiteral("The page ") + web + QLatin1String(page) +
+                               QStringLiteral(" could not be loaded into ") + QLatin1String(pane) +
+                               QStringLiteral(": the server refused the connection at ");
+        EXPECT_EQ(ErrorFormText().count(report), 1) << ErrorFormText().toStdString();
+        EXPECT_EQ(LogText().count(report), 1);
+    }
+    EXPECT_EQ(ErrorFormText().count(QStringLiteral(" in form_load")), 3);
     EXPECT_TRUE(startup.calls.contains(QStringLiteral("splash")));
     EXPECT_TRUE(holder->isVisible());
     EXPECT_TRUE(holder->UDPKeepAlive->isActive());
@@ -342,7 +357,7 @@ TEST_F(FormLoadTest, AMissingTableSoundKeepsItsPlaceSilent) {
     if (s.SoundAvailable) EXPECT_FALSE(s.sounds[6].samples.empty());
     EXPECT_TRUE(ErrorFormText().contains(QStringLiteral("Missing sound file ")));
     // This program folder has no material library either: that one step fails alone.
-    EXPECT_EQ(ErrorFormText().count(QStringLiteral(" in form_load")), 1) << ErrorFormText().toStdString();
+    EXPECT_EQ(StepFailures(), 1) << ErrorFormText().toStdString();
     EXPECT_TRUE(holder->isVisible());
 }
 
@@ -353,7 +368,7 @@ TEST_F(FormLoadTest, WithoutASoundDeviceTheTitleHasNoD) {
     EXPECT_FALSE(Sound().SoundAvailable);
     EXPECT_EQ(holder->windowTitle(), QStringLiteral("Feltmark ") + ProgramVersion());
     EXPECT_TRUE(LogText().contains(QStringLiteral("Direct sound NOT available")));
-    EXPECT_FALSE(ErrorFormText().contains(QStringLiteral(" in form_load")));
+    EXPECT_EQ(StepFailures(), 0);
     EXPECT_TRUE(holder->isVisible());
 }
 
@@ -378,7 +393,7 @@ TEST_F(FormLoadTest, AResultSocketThatCannotOpenTriesTheServersThenSaysNoConnect
     EXPECT_TRUE(box.options.Critical);
     // The start goes on.
     EXPECT_TRUE(holder->UDPKeepAlive->isActive());
-    EXPECT_EQ(holder->ArSocket.State(), platform::sckOpen);
+    EXPECT_EQ(Link().ArSocket.State(), platform::sckOpen);
 }
 
 TEST_F(FormLoadTest, TheIdentityWhenTheNewsServerAnswersLateOrNotAtAll) {
@@ -418,7 +433,18 @@ TEST_F(FormLoadTest, TheIdentityWhenTheNewsServerAnswersLateOrNotAtAll) {
     }
 }
 
-TEST_F(FormLoadTest, ASecondCopyOnOneDataFolderEndsAfterItsStartScreen) {
+// Every file of the data folder with its bytes.
+QMap<QString, QByteArray> FolderContents(const QString& folder) {
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        files[f.fileName()] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("unreadable");
+    }
+    return files;
+}
+
+TEST_F(FormLoadTest, ASecondCopyOnOneDataFolderEndsBeforeItsStartScreenChangingNoFile) {
     const QList<std::pair<QString, QString>> settings = {{QStringLiteral("lang"), QStringLiteral("none")},
                                                          {QStringLiteral("GUID"), QStringLiteral("7")}};
     auto first = MakeHolder(settings);
@@ -426,17 +452,21 @@ TEST_F(FormLoadTest, ASecondCopyOnOneDataFolderEndsAfterItsStartScreen) {
     ASSERT_FALSE(first->Ended());
 
     startup.calls.clear();
-    auto second = MakeHolder(settings);
-    Load(*second);
+    const QMap<QString, QByteArray> before = FolderContents(fm);
+    ASSERT_TRUE(before.contains(fm + QStringLiteral("hive.dat")));
+    auto second = std::make_unique<Holder>(QStringList{}, ProgramDir());
     EXPECT_TRUE(second->Ended());
     EXPECT_TRUE(second->ProgramEnding());
+    EXPECT_EQ(startup.calls, (QStringList{QStringLiteral("message Feltmark: You may only run one copy of "
+                                                         "Feltmark at a time."),
+                                          QStringLiteral("end")}));
+    second->Form_Load();
+    second->Show();
     EXPECT_FALSE(second->isVisible());
-    EXPECT_EQ(startup.calls.mid(startup.calls.indexOf(QStringLiteral("splash"))),
-              (QStringList{QStringLiteral("splash"), QStringLiteral("end")}));
-    EXPECT_EQ(window->plainMessages,
-              QStringList{QStringLiteral("Feltmark: You may only run one copy of Feltmark at a time.")});
+    EXPECT_EQ(startup.calls.size(), 2);  // no start screen, no language chooser
     EXPECT_FALSE(second->dx8);
     second.reset();
+    EXPECT_EQ(FolderContents(fm), before);
     EXPECT_TRUE(first->isVisible());
 
     // On another data folder a copy runs.

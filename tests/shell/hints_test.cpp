@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/hive.h"
+#include "platform/system/program_error.h"
 #include "shell/game_context.h"
 #include "shell/hints.h"
 #include "support/test_folders.h"
@@ -45,6 +46,12 @@ TEST_F(HintsTest, ManyLinesGrowTheTable) {
     WriteHints(25);
     ASSERT_EQ(hints.HintCount, 25);
     EXPECT_EQ(hints.Hints[25], QStringLiteral("hint 25"));
+}
+
+TEST_F(HintsTest, MoreLinesThanTheCountHoldsOverflowKeepingThoseRead) {
+    EXPECT_THROW(WriteHints(32768), ProgramError);
+    EXPECT_EQ(hints.HintCount, 32767);
+    EXPECT_EQ(hints.Hints[32767], QStringLiteral("hint 32767"));
 }
 
 TEST_F(HintsTest, WithoutTheFileThereAreNoHints) {

@@ -35,6 +35,9 @@ TEST_F(HolderTest, KeysReachTheCommandsThenTheirControl) {
     auto* compose = qobject_cast<platform::WebBrowser*>(holder.chatPanel.compose);
     auto* chat = qobject_cast<platform::WebBrowser*>(holder.chatPanel.chat);
     ASSERT_TRUE(compose && chat);
+    // No web server answers: both panes hold the short error page.
+    for (int i = 0; i < 200 && !(compose->Document() && chat->Document()); ++i) holder.DoEvents();
+    ASSERT_TRUE(compose->Document() && chat->Document());
 
     // A held W: the repeats' releases do not clear its bit.
     holder.textbox->setFocus();
@@ -49,18 +52,18 @@ TEST_F(HolderTest, KeysReachTheCommandsThenTheirControl) {
     Key(holder.textbox, QEvent::KeyPress, Qt::Key_Space, kSpace, QStringLiteral(" "));
     EXPECT_TRUE(ShotControl().ComposeHasFocus);
     EXPECT_EQ(holder.focusWidget(), compose);
-    EXPECT_EQ(compose->Document()->BodyBackgroundColor(), QStringLiteral("#FFFFFF"));
+    EXPECT_EQ(compose->Document()->Body()->style(QStringLiteral("backgroundColor")), QStringLiteral("#FFFFFF"));
     Key(compose, QEvent::KeyPress, Qt::Key_A, kKeyA, QStringLiteral("a"));
     Key(compose, QEvent::KeyPress, Qt::Key_B, kKeyB, QStringLiteral("b"));
     EXPECT_TRUE(ShotControl().ComposeEdited);
-    EXPECT_EQ(compose->Document()->BodyInnerHTML(), QStringLiteral("<p>ab</p>"));
+    EXPECT_EQ(compose->Document()->Body()->innerHTML(), QStringLiteral("<P>ab</P>"));
 
     // Enter says the line; its release empties the box.
     Key(compose, QEvent::KeyPress, Qt::Key_Return, kEnter, QStringLiteral("\r"));
-    EXPECT_TRUE(chat->Document()->BodyInnerHTML().endsWith(
-        QStringLiteral("<span class='headerBar'>You</span><br><p>ab</p>")));
+    EXPECT_TRUE(chat->Document()->Body()->innerHTML().endsWith(
+        QStringLiteral("<SPAN class=\"headerBar\">You</SPAN><BR><P>ab</P>")));
     Key(compose, QEvent::KeyRelease, Qt::Key_Return, kEnter, QStringLiteral("\r"));
-    EXPECT_EQ(compose->Document()->BodyInnerHTML(), QString());
+    EXPECT_EQ(compose->Document()->Body()->innerHTML(), QString());
 
     Exitprogram();
     MainShutdown(holder);

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "foundation/translation.h"
-#include "input/cue_pose.h"
-#include "input/shot_record.h"
+#include "physics/cue_pose.h"
+#include "physics/shot_record.h"
 #include "physics/guide_state.h"
 #include "physics/physics_params.h"
 #include "physics/table_state.h"

@@ -1,8 +1,7 @@
 #pragma once
 // The load step's outside calls, recorded: the chooser stores a chosen
 // language, the start screen returns at once (after an optional look at the
-// window), pages named in failingPages fail, and the end of the process is
-// only noted.
+// window), and the end of the process is only noted.
 #include <QStringList>
 #include <functional>
 
@@ -20,10 +19,6 @@ public:
         calls << QStringLiteral("splash");
         if (onSplash) onSplash();
     }
-    void OpenPage(const QString& control, const QString& url) override {
-        calls << QStringLiteral("page ") + control + QLatin1Char(' ') + url;
-        if (failingPages.contains(control)) RaiseError(QStringLiteral("Page not found"), 404);
-    }
     void LoadHints() override { calls << QStringLiteral("hints"); }
     void SizeDatagramQueues(int last) override { calls << QStringLiteral("queues %1").arg(last); }
     // Records, and opens the input control as the program does.
@@ -31,11 +26,13 @@ public:
         calls << QStringLiteral("input");
         StartupCalls::InitInput(dx8, window);
     }
+    void ShowMessage(const QString& text, const QString& title) override {
+        calls << QStringLiteral("message ") + title + QStringLiteral(": ") + text;
+    }
     void EndProcess() override { calls << QStringLiteral("end"); }
 
     QStringList calls;
     QString chosenLanguage = QStringLiteral("none");
-    QStringList failingPages;
     std::function<void()> onSplash;
 };
 

@@ -18,7 +18,7 @@
 #include "foundation/records.h"
 #include "foundation/vector_math.h"
 #include "foundation/vector_records.h"
-#include "input/cue_pose.h"
+#include "physics/cue_pose.h"
 #include "physics/ball_queries.h"
 #include "physics/load_design.h"
 #include "physics/physics_params.h"

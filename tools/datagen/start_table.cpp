@@ -17,7 +17,7 @@
 #include <exception>
 #include <vector>
 
-#include "engine/camera_record.h"
+#include "scene/camera_record.h"
 #include "foundation/foundation_state.h"
 #include "foundation/vector_math.h"
 #include "platform/gfx/d3dx_math.h"

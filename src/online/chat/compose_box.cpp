@@ -6,6 +6,6 @@
 
 void ClearCompose(platform::WebBrowser* browser) {
     if (!browser) return;
-    if (platform::WebDocument* doc = browser->Document()) doc->SetBodyInnerHTML(QStringLiteral("<p>"));
+    if (auto doc = browser->Document(); doc && doc->Body()) doc->Body()->setInnerHTML(QStringLiteral("<p>"));
     browser->moveCursor(QTextCursor::Start);
 }

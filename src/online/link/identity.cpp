@@ -9,7 +9,6 @@
 #include "foundation/foundation_state.h"
 #include "foundation/hive.h"
 #include "foundation/leading_number.h"
-#include "foundation/random.h"
 #include "foundation/window_services.h"
 #include "online/link/link_state.h"
 #include "online/link/load_step.h"
@@ -61,14 +60,21 @@ QString GetMacAddress() {
         mac = FormatMac(bytes);
     }
     if (mac.isEmpty() || mac == kNoMac) {
-        if (Hive().GetValue(kAmac, QString()).isEmpty()) {
-            QByteArray bytes(8, Qt::Uninitialized);
-            for (char& b : bytes) b = static_cast<char>(static_cast<int>(std::nearbyint(Rnd() * 255.0f)));
-            Hive().SetValue(kAmac, FormatMac(bytes));
-        }
+        if (Hive().GetValue(kAmac, QString()).isEmpty()) Hive().SetValue(kAmac, RandomMac());
         mac = Hive().GetValue(kAmac, QString());
     }
     return mac;
+}
+
+QString RandomMac() {
+    // Eight bytes, each the nearest whole number to a value from 0 to 255,
+    // from the system's random source: machines started in the same second
+    // must not share an identity, as they would with a clock-seeded generator.
+    QByteArray bytes(8, Qt::Uninitialized);
+    for (char& b : bytes) {
+        b = static_cast<char>(static_cast<int>(std::nearbyint(QRandomGenerator::system()->generateDouble() * 255.0)));
+    }
+    return FormatMac(bytes);
 }
 
 QString IdentityRequest(const QString& mac, double volserial, const QString& version) {

@@ -23,6 +23,10 @@ QString ReadAdapterMac(bool anyType);
 // empty or all zeros is replaced by random bytes kept in "amac".
 QString GetMacAddress();
 
+// A made-up machine identity: eight random bytes from the system's random
+// source, formatted by FormatMac (so the first six count).
+QString RandomMac();
+
 // The request for an installation identity: "SERIAL^" & machine identity &
 // "^" & Volserial as a whole number & "^" & version & "]".
 QString IdentityRequest(const QString& mac, double volserial, const QString& version);

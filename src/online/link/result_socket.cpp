@@ -27,9 +27,12 @@ int NewsServerPortSetting() { return PortSetting(QStringLiteral("NewsPort"), kNe
 
 int GameServerPortSetting() { return PortSetting(QStringLiteral("GamePort"), kGameServerPort); }
 
+int RelayPortSetting() { return PortSetting(QStringLiteral("RelayPort"), kRelayPort); }
+
 QString WebServerAddress() {
     QString server = Hive().GetValue(QStringLiteral("WebServer"),
-                                     QStringLiteral("http://") + ServerIPSetting() + QStringLiteral("/"));
+                                     QStringLiteral("http://") + ServerIPSetting() + QLatin1Char(':') +
+                                         QString::number(kWebServerPort) + QLatin1Char('/'));
     if (!server.endsWith(QLatin1Char('/'))) server += QLatin1Char('/');
     return server;
 }

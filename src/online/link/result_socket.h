@@ -5,11 +5,14 @@
 #include <QString>
 
 // The built-in server address and the servers' ports, kept as the settings
-// "ServerIP", "ResultPort", "NewsPort" and "GamePort".
+// "ServerIP", "ResultPort", "NewsPort", "GamePort" and "RelayPort".
 inline const QString kDefaultServerIP = QStringLiteral("127.0.0.1");
 constexpr int kResultServerPort = 2040;
 constexpr int kNewsServerPort = 2042;
 constexpr int kGameServerPort = 2065;
+constexpr int kRelayPort = 3028;
+// The web server's port in its built-in address (80 would need privileges).
+constexpr int kWebServerPort = 8080;
 
 // The servers' address: the setting "ServerIP".
 QString ServerIPSetting();
@@ -20,8 +23,10 @@ int ResultServerPortSetting();
 int NewsServerPortSetting();
 // The game server's port: the setting "GamePort" (2065 when missing or not a port number).
 int GameServerPortSetting();
+// The relay's port: the setting "RelayPort" (3028 when missing or not a port number).
+int RelayPortSetting();
 // The web server's address, ending in "/": the setting "WebServer" (default
-// "http://" & the servers' address & "/").
+// "http://" & the servers' address & ":8080/").
 QString WebServerAddress();
 // The host name of the web server's address.
 QString WebServerHost();

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "physics/collision/cls_collision_triangle.h"
-#include "physics/collision/cls_extents.h"
+#include "foundation/cls_extents.h"
 
 class ClsCollisionPlane {
 public:

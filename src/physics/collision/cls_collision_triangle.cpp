@@ -94,3 +94,11 @@ bool ClsCollisionTriangle::ContainsPoint(const ClsCollisionPlane& plane, const T
     if (s3 == 0) return true;
     return s3 == s2;
 }
+
+bool TriangleInside(const ClsExtents& box, const TableState& table, const ClsCollisionTriangle& tri,
+                    float margin) {
+    for (int corner = 1; corner <= 3; ++corner) {
+        if (!box.Contains(tri.CornerPosition(table, corner), margin)) return false;
+    }
+    return true;
+}

@@ -5,7 +5,7 @@
 // the ball sweep runs for every candidate triangle costs no square roots.
 #include <cstdint>
 
-#include "physics/collision/cls_extents.h"
+#include "foundation/cls_extents.h"
 #include "physics/table_state.h"
 #include "platform/system/program_error.h"
 
@@ -79,3 +79,8 @@ private:
     Vec3 Normal_;
     Vec3 Centroid_;
 };
+
+// Whether box.Contains holds for each corner of tri grown by margin, corner 1
+// first; stops at the first corner outside.
+bool TriangleInside(const ClsExtents& box, const TableState& table, const ClsCollisionTriangle& tri,
+                    float margin);

@@ -223,7 +223,7 @@ void ClsZone::Subdivide(const TableState& table) {
             bool moved = false;
             for (int c = 1; c <= ChildCount() && !moved; ++c) {
                 ClsZone& child = Child(c);
-                if (!child.extents.TriangleInside(table, plane.triangle(i), kQuadrantMargin))
+                if (!TriangleInside(child.extents, table, plane.triangle(i), kQuadrantMargin))
                     continue;
                 child.AddTriangle(table, plane.TriangleRef(i), plane.plane());
                 // The last triangle fills the slot, which is examined again.

@@ -19,7 +19,7 @@
 
 #include "foundation/vector_math.h"
 #include "physics/collision/cls_collision_plane.h"
-#include "physics/collision/cls_extents.h"
+#include "foundation/cls_extents.h"
 #include "physics/table_state.h"
 
 class RecordReader;

@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include "foundation/foundation_state.h"
 #include "foundation/log.h"
@@ -36,10 +35,7 @@ void RemoveCopies(const QString& base) {
 
 // Writes bytes as the whole file under a temporary name that replaces the
 // file only once complete; false when that could not be done.
-bool WriteWhole(const QString& file, const QByteArray& bytes) {
-    QSaveFile out(file);
-    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
-}
+bool WriteWhole(const QString& file, const QByteArray& bytes) { return !platform::WriteWholeFile(file, bytes); }
 
 }  // namespace
 

@@ -2,12 +2,12 @@
 
 #include <QDataStream>
 #include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 #include <squish.h>
 
 #include "platform/gfx/gfx_device.h"
 #include "platform/gfx/render_states.h"
+#include "platform/system/file_paths.h"
 #include "platform/system/program_error.h"
 
 namespace platform {
@@ -159,15 +159,10 @@ Dxt3Texture ReadDds(const QByteArray& bytes) {
     return texture;
 }
 
-bool SaveDdsFile(const QString& path, const Dxt3Texture& texture) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    const QByteArray bytes = WriteDds(texture);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+bool SaveDdsFile(const QString& path, const Dxt3Texture& texture, QString* reason) {
+    const std::optional<QString> failure = WriteWholeFile(path, WriteDds(texture));
+    if (failure && reason) *reason = *failure;
+    return !failure;
 }
 
 Dxt3Texture LoadDdsFile(const QString& path) {

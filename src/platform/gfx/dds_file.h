@@ -45,8 +45,9 @@ QByteArray WriteDds(const Dxt3Texture& texture);
 Dxt3Texture ReadDds(const QByteArray& bytes);
 
 // Writes the file whole or not at all: a failed write leaves no partial
-// file behind. False when it could not be written.
-bool SaveDdsFile(const QString& path, const Dxt3Texture& texture);
+// file behind. False when it could not be written, with the system's reason
+// in *reason when given.
+bool SaveDdsFile(const QString& path, const Dxt3Texture& texture, QString* reason = nullptr);
 // Reads a DDS file (path on disk). Throws ProgramError when it cannot be
 // read or is not a whole DXT3 texture.
 Dxt3Texture LoadDdsFile(const QString& path);

@@ -16,7 +16,12 @@ namespace {
 DirectInputDevice8::DirectInputDevice8(DirectX8& root, Kind kind) : root_(root), kind_(kind) {}
 
 DirectInputDevice8::~DirectInputDevice8() {
-    if (window_) window_->Detach(this);
+    if (InputWindow* w = Window()) w->Detach(this);
+}
+
+InputWindow* DirectInputDevice8::Window() const {
+    const std::shared_ptr<InputWindow*> w = window_.lock();
+    return w ? *w : nullptr;
 }
 
 void DirectInputDevice8::SetCommonDataFormat(int32_t format) {
@@ -27,8 +32,8 @@ void DirectInputDevice8::SetCommonDataFormat(int32_t format) {
 
 void DirectInputDevice8::SetCooperativeLevel(InputWindow* hWnd, int32_t flags) {
     if (!hWnd || flags == 0) InvalidCall();
-    if (window_ && window_ != hWnd) window_->Detach(this);
-    window_ = hWnd;
+    if (InputWindow* w = Window(); w && w != hWnd) w->Detach(this);
+    window_ = hWnd->Handle();
 }
 
 void DirectInputDevice8::SetEventNotification(int32_t EventHandle) {
@@ -37,14 +42,15 @@ void DirectInputDevice8::SetEventNotification(int32_t EventHandle) {
 }
 
 void DirectInputDevice8::Acquire() {
-    if (!window_ || format_ == 0) InvalidCall();
+    InputWindow* w = Window();
+    if (!w || format_ == 0) InvalidCall();
     acquired_ = true;
-    window_->Attach(this);
+    w->Attach(this);
 }
 
 void DirectInputDevice8::Unacquire() {
     acquired_ = false;
-    if (window_) window_->Detach(this);
+    if (InputWindow* w = Window()) w->Detach(this);
 }
 
 void DirectInputDevice8::SetProperty(const QString& name, int32_t value) {
@@ -58,7 +64,12 @@ void DirectInputDevice8::RequireReady(Kind kind) const {
 
 void DirectInputDevice8::GetDeviceStateKeyboard(std::array<uint8_t, 256>& state) {
     RequireReady(Kind::Keyboard);
-    state = window_->KeyBytes();
+    // A window that is gone holds no key down.
+    if (InputWindow* w = Window()) {
+        state = w->KeyBytes();
+    } else {
+        state.fill(0);
+    }
 }
 
 DIMouseState DirectInputDevice8::GetDeviceStateMouse() {

@@ -74,11 +74,15 @@ public:
 private:
     void RequireReady(Kind kind) const;
     void Signal();
+    // The window set by SetCooperativeLevel while it lives, else nullptr.
+    InputWindow* Window() const;
 
     DirectX8& root_;
     Kind kind_;
     int32_t format_ = 0;
-    InputWindow* window_ = nullptr;
+    // Held weakly: a device may outlive its window (the window detaches
+    // nothing then, and reads find no window).
+    std::weak_ptr<InputWindow*> window_;
     int32_t event_ = 0;
     bool acquired_ = false;
     int32_t bufferSize_ = 0;

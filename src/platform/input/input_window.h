@@ -19,6 +19,7 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class QKeyEvent;
@@ -83,6 +84,10 @@ public:
     // One byte per key code, high bit set while the key is down.
     const std::array<uint8_t, 256>& KeyBytes() const { return keys_; }
 
+    // A handle that lives as long as this window: devices hold it weakly,
+    // so one that outlives the window never calls into it.
+    std::weak_ptr<InputWindow*> Handle() const { return self_; }
+
     void Attach(InputListener* listener);
     void Detach(InputListener* listener);
     int ListenerCount() const { return static_cast<int>(listeners_.size()); }
@@ -91,6 +96,7 @@ private:
     void Report(const MouseReport& report);
     static std::array<uint8_t, 4> ButtonBytes(Qt::MouseButtons buttons);
 
+    std::shared_ptr<InputWindow*> self_ = std::make_shared<InputWindow*>(this);
     QPointer<QWidget> widget_;
     std::vector<InputListener*> listeners_;
     std::array<uint8_t, 256> keys_{};

@@ -2,7 +2,9 @@
 // Every file access of the program goes through here. The program's texts
 // write paths with "\" and in any letter case ("pics\baize.jpg"); on this
 // system the separator is "/" and names are case-sensitive.
+#include <QByteArray>
 #include <QString>
+#include <optional>
 
 namespace platform {
 
@@ -22,6 +24,12 @@ bool PathExists(const QString& path);
 // bare file name: not empty, no "/" or "\", no drive colon, not "." or "..",
 // no NUL or other control character.
 bool IsBareName(const QString& name);
+
+// Writes bytes as the whole file at path (on disk) through a temporary file
+// in the same folder that replaces it only once complete, so a failure (a
+// full disk, a read-only folder) leaves the old file as it was and no part
+// of a new one. The system's reason when it failed, else nothing.
+std::optional<QString> WriteWholeFile(const QString& path, const QByteArray& bytes);
 
 // The path of a bare name inside a folder, found case-insensitively;
 // throws ProgramError when the name is not bare.

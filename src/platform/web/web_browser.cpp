@@ -1,71 +1,465 @@
 #include "platform/web/web_browser.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QTextDocumentFragment>
+#include <QNetworkAccessManager>
+#include <QPointer>
 #include <QScrollBar>
-#include <QTextBlock>
+#include <QStringDecoder>
+#include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
-#include <algorithm>
+#include <QUrl>
+
+#include "platform/net/http_request.h"
+#include "platform/system/ansi.h"
+#include "platform/web/html_cleaner.h"
+#include "platform/web/html_serializer.h"
+#include "platform/web/web_address.h"
+#include "platform/web/web_form.h"
 
 namespace platform {
 
-void WebDocument::SetBodyInnerHTML(const QString& html) {
-    body_ = html;
-    browser_.Show(body_);
+namespace {
+
+const QString kBlank = QStringLiteral("about:blank");
+const QString kErrorPage = QStringLiteral("about:neterror");
+
+bool IsRedirect(int status) { return status == 301 || status == 302 || status == 303 || status == 307 || status == 308; }
+
+int StatusOf(HttpFailure f) {
+    switch (f) {
+    case HttpFailure::Refused: return kNavigateRefused;
+    case HttpFailure::UnknownHost: return kNavigateUnknownHost;
+    case HttpFailure::TimedOut: return kNavigateTimedOut;
+    case HttpFailure::TooLarge: return kNavigateTooLarge;
+    case HttpFailure::Scheme: return kNavigateScheme;
+    default: return kNavigateFailed;
+    }
 }
 
-void WebDocument::SetBodyScrollTop(int value) {
-    QScrollBar* bar = browser_.verticalScrollBar();
-    bar->setValue(std::clamp(value, bar->minimum(), bar->maximum()));
+// A page's bytes as text: the charset the server names, else UTF-8 when the
+// bytes are UTF-8, else Windows-1252.
+QString PageText(const QByteArray& bytes, const QByteArray& contentType) {
+    const qsizetype at = contentType.toLower().indexOf("charset=");
+    if (at >= 0) {
+        QByteArray name = contentType.mid(at + 8).trimmed();
+        if (const qsizetype semi = name.indexOf(';'); semi >= 0) name = name.left(semi);
+        name = name.trimmed().replace('"', "");
+        const QString n = QString::fromLatin1(name).toLower();
+        if (n == QLatin1String("windows-1252") || n == QLatin1String("iso-8859-1") || n == QLatin1String("us-ascii"))
+            return FromAnsi(bytes);
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(bytes);
+    return utf8.hasError() ? FromAnsi(bytes) : text;
 }
 
-void WebDocument::SetBodyBackgroundColor(const QString& colour) {
-    background_ = colour;
-    browser_.Show(body_);
+// The document of a page's HTML, cleaned.
+std::unique_ptr<HtmlNode> PageTree(const QString& html) { return ParseCleanDocument(html); }
+
+// The text of a page's own styles.
+QString StyleSheet(const WebDocument& d) {
+    QString css;
+    if (const HtmlNode* head = d.Head())
+        for (const auto& c : head->children())
+            if (c->Is("STYLE")) css += c->innerHTML() + QLatin1Char('\n');
+    return css;
 }
 
-int WebDocument::BodyScrollTop() const { return browser_.verticalScrollBar()->value(); }
+// Qt's reader takes the direction as an attribute.
+void MarkDirection(HtmlNode& e) {
+    const QString d = e.style(QStringLiteral("direction")).toLower();
+    if (d == QLatin1String("rtl") || d == QLatin1String("ltr")) e.setAttribute(QStringLiteral("dir"), d);
+}
+
+}  // namespace
 
 WebBrowser::WebBrowser(QWidget* parent) : QTextBrowser(parent) {
     setOpenLinks(false);
+    setOpenExternalLinks(false);
     setReadOnly(true);
-    connect(this, &QTextEdit::textChanged, this, [this] { TakeTypedText(); });
+    fileFolder_ = QCoreApplication::applicationDirPath();
+    connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) { Clicked(link); });
+    connect(QTextBrowser::document(), &QTextDocument::contentsChanged, this, [this] { ReadTyping(); });
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int max) {
+        if (stickToEnd_) verticalScrollBar()->setValue(max);
+    });
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this](int) { stickToEnd_ = false; });
 }
 
-void WebBrowser::SetContentEditable(bool editable) {
-    editable_ = editable;
+WebBrowser::~WebBrowser() {
+    Stop();
+    if (document_) document_->Detach();
+}
+
+QNetworkAccessManager& WebBrowser::Network() {
+    if (!network_) network_ = new QNetworkAccessManager(this);
+    return *network_;
+}
+
+bool WebBrowser::Busy() const { return running_ != nullptr; }
+
+void WebBrowser::Stop() {
+    ++serial_;
+    if (running_) {
+        HttpFetch* r = running_;
+        running_ = nullptr;
+        r->Abort();
+        r->deleteLater();
+    }
+}
+
+void WebBrowser::SetPictureHosts(const QStringList& hosts) {
+    pictureHosts_.clear();
+    for (const QString& h : hosts)
+        if (!h.isEmpty()) pictureHosts_ << h.toLower();
+}
+
+void WebBrowser::Navigate(const QString& url, const QByteArray& postData, const QString& headers) {
+    Stop();
+    if (!Ask(url, postData, headers)) return;
+    Load(url, postData, headers, 0);
+}
+
+void WebBrowser::FollowLink(const QString& href) {
+    const QString base = document_ ? document_->url() : QString();
+    Navigate(ResolveAddress(base, href));
+}
+
+bool WebBrowser::Ask(const QString& url, const QByteArray& postData, const QString& headers) {
+    const quint64 mine = ++serial_;
+    bool cancel = false;
+    emit BeforeNavigate2(url, 0, QString(), postData, headers, cancel);
+    return !cancel && mine == serial_;
+}
+
+void WebBrowser::Load(const QString& url, const QByteArray& postData, const QString& headers, int hops) {
+    const QString scheme = AddressScheme(url);
+    if (url == kBlank) {
+        Complete(url, QString());
+        return;
+    }
+    if (scheme == QLatin1String("file")) {
+        LoadFile(url);
+        return;
+    }
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
+        Fail(url, kNavigateScheme, QStringLiteral("This address cannot be shown here"));
+        return;
+    }
+    HttpRequest request;
+    request.url = url;
+    request.postData = postData;
+    request.headers = headers;
+    request.maxBytes = kMaxPageBytes;
+    request.timeoutMs = timeoutMs_;
+    const quint64 mine = serial_;
+    running_ = new HttpFetch(Network(), request, [this, url, postData, headers, hops, mine](const HttpAnswer& a) {
+        if (mine != serial_) return;
+        if (running_) running_->deleteLater();
+        running_ = nullptr;
+        Answered(url, postData, headers, hops, a);
+    });
+}
+
+void WebBrowser::Answered(const QString& url, const QByteArray& postData, const QString& headers, int hops,
+                          const HttpAnswer& a) {
+    if (a.failure != HttpFailure::None) {
+        Fail(url, StatusOf(a.failure), a.errorText);
+        return;
+    }
+    if (IsRedirect(a.status) && !a.location.isEmpty()) {
+        if (hops >= kMaxRedirects) {
+            Fail(url, kNavigateRedirects, QStringLiteral("Too many redirections"));
+            return;
+        }
+        const QString next = ResolveAddress(url, QString::fromUtf8(a.location));
+        // 307 and 308 repeat the request; the others fetch with GET.
+        const bool repeat = a.status == 307 || a.status == 308;
+        const QByteArray body = repeat ? postData : QByteArray();
+        const QString lines = repeat ? headers : QString();
+        if (!Ask(next, body, lines)) return;
+        Load(next, body, lines, hops + 1);
+        return;
+    }
+    if (a.status >= 400) {
+        Fail(url, a.status, QStringLiteral("The server answered %1").arg(a.status));
+        return;
+    }
+    Complete(url, PageText(a.body, a.contentType));
+}
+
+void WebBrowser::LoadFile(const QString& url) {
+    const QString path = QUrl(url).toLocalFile();
+    const QString folder = QFileInfo(fileFolder_).canonicalFilePath();
+    const QFileInfo info(path);
+    const QString file = info.canonicalFilePath();
+    if (folder.isEmpty() || file.isEmpty() || !file.startsWith(folder + QLatin1Char('/')) || !info.isFile()) {
+        Fail(url, kNavigateScheme, QStringLiteral("Only the program's own files can be shown"));
+        return;
+    }
+    if (info.size() > kMaxPageBytes) {
+        Fail(url, kNavigateTooLarge, QStringLiteral("The page is too large"));
+        return;
+    }
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) {
+        Fail(url, kNavigateFailed, f.errorString());
+        return;
+    }
+    Complete(url, PageText(f.readAll(), QByteArray()));
+}
+
+void WebBrowser::Fail(const QString& url, int status, const QString& description) {
+    const quint64 mine = serial_;
+    bool cancel = false;
+    emit NavigateError(url, QString(), status, cancel);
+    if (cancel || mine != serial_) return;
+    Complete(kErrorPage, QStringLiteral("<html><body><h3>This page could not be shown</h3><p>") +
+                             url.toHtmlEscaped() + QStringLiteral("</p><p>") + description.toHtmlEscaped() +
+                             QStringLiteral("</p></body></html>"));
+}
+
+void WebBrowser::Complete(const QString& url, const QString& html) {
+    const quint64 mine = serial_;
+    if (document_) document_->Detach();
+    document_ = std::make_shared<WebDocument>(url, PageTree(html), static_cast<WebView*>(this));
+    stickToEnd_ = false;
+    Show();
+    verticalScrollBar()->setValue(0);
+    emit NavigateComplete2(url);
+    if (mine != serial_) return;
+    emit DocumentComplete(url);
+}
+
+void WebBrowser::DocumentChanged() {
+    if (!showing_) Show();
+}
+
+void WebBrowser::Show() {
+    showing_ = true;
+    const int caret = textCursor().position();
+    const int scroll = verticalScrollBar()->value();
+    links_.clear();
+    pictures_.clear();
+    controls_.clear();
+    const bool editable = document_ && document_->Editable();
     setReadOnly(!editable);
     setTextInteractionFlags(editable ? Qt::TextEditorInteraction : Qt::TextBrowserInteraction);
-}
-
-void WebBrowser::TakeTypedText() {
-    if (!editable_ || showing_ || !document_) return;
-    QString body;
-    const QTextDocument* doc = document();
-    const bool empty = doc->blockCount() == 1 && doc->firstBlock().text().isEmpty();
-    if (!empty)
-        for (QTextBlock b = doc->firstBlock(); b.isValid(); b = b.next())
-            body += QStringLiteral("<p>") + b.text().toHtmlEscaped() + QStringLiteral("</p>");
-    document_->body_ = body;
-}
-
-WebBrowser::~WebBrowser() = default;
-
-void WebBrowser::LoadPage(const QString& head, const QString& body) {
-    head_ = head;
-    if (!document_) document_ = std::make_unique<WebDocument>(*this);
-    document_->SetBodyInnerHTML(body);
-}
-
-void WebBrowser::Show(const QString& body) {
-    const QString style = document_ && !document_->background_.isEmpty()
-                              ? QStringLiteral(" style=\"background-color:") + document_->background_ +
-                                    QStringLiteral("\"")
-                              : QString();
-    showing_ = true;
-    setHtml(QStringLiteral("<html><head>") + head_ + QStringLiteral("</head><body") + style +
-            QStringLiteral(">") + body + QStringLiteral("</body></html>"));
+    if (!document_) {
+        clear();
+    } else if (editable) {
+        QTextDocument* doc = QTextBrowser::document();
+        doc->setDefaultStyleSheet(StyleSheet(*document_));
+        const HtmlNode& body = document_->body();
+        QPalette p = palette();
+        const QString back = body.style(QStringLiteral("backgroundColor"));
+        p.setColor(QPalette::Base, QColor(back).isValid() ? QColor(back) : QColor(Qt::white));
+        setPalette(p);
+        editable_.Show(body, *doc, [this](const QString& src) { return ImageName(src); });
+        QTextCursor c(doc);
+        c.setPosition(std::clamp(caret, 0, doc->characterCount() - 1));
+        setTextCursor(c);
+    } else {
+        setPalette(QPalette());
+        std::unique_ptr<HtmlNode> body = document_->body().Clone();
+        // Links, pictures and form controls go by number.
+        std::vector<HtmlNode*> all{body.get()};
+        std::vector<HtmlNode*> originals{&document_->body()};
+        for (size_t i = 0; i < all.size(); ++i) {
+            HtmlNode* n = all[i];
+            HtmlNode* o = originals[i];
+            for (size_t k = 0; k < n->children().size(); ++k) {
+                all.push_back(n->children()[k].get());
+                originals.push_back(o->children()[k].get());
+            }
+            if (!n->IsElement()) continue;
+            MarkDirection(*n);
+            if (n->Is("A") && n->hasAttribute(QStringLiteral("href"))) {
+                links_ << n->getAttribute(QStringLiteral("href"));
+                n->setAttribute(QStringLiteral("href"), QStringLiteral("link:%1").arg(links_.size() - 1));
+            } else if (n->Is("IMG")) {
+                n->setAttribute(QStringLiteral("src"), ImageName(n->getAttribute(QStringLiteral("src"))));
+            }
+        }
+        // Form controls: shown as links that act on the control; hidden
+        // fields show nothing. Controls inside controls go with them.
+        std::vector<std::pair<HtmlNode*, HtmlNode*>> shown;
+        for (size_t i = 0; i < all.size(); ++i) {
+            HtmlNode* n = all[i];
+            if (!n->Is("INPUT") && !IsFormControl(*n)) continue;
+            bool inside = false;
+            for (HtmlNode* p = n->parent(); p && !inside; p = p->parent())
+                for (const auto& [c, o] : shown) inside = inside || c == p;
+            if (!inside) shown.emplace_back(n, originals[i]);
+        }
+        // Numbered in document order, replaced from the last.
+        std::vector<int> numbers;
+        for (const auto& [c, o] : shown) {
+            numbers.push_back(IsFormControl(*o) ? static_cast<int>(controls_.size()) : -1);
+            if (IsFormControl(*o)) controls_.push_back(o);
+        }
+        for (size_t k = shown.size(); k-- > 0;) {
+            const auto* it = &shown[k];
+            HtmlNode* parent = it->first->parent();
+            const size_t at = it->first->IndexInParent();
+            parent->Take(at);
+            if (numbers[k] < 0) continue;
+            auto a = HtmlNode::NewElement(QStringLiteral("A"));
+            a->setAttribute(QStringLiteral("href"), QStringLiteral("form:%1").arg(numbers[k]));
+            a->Append(HtmlNode::NewText(FormControlFace(*it->second)));
+            parent->Insert(at, std::move(a));
+        }
+        QTextDocument* doc = QTextBrowser::document();
+        doc->setDefaultStyleSheet(StyleSheet(*document_));
+        // Qt's reader keeps a CR before a tag as a blank at the end of the line.
+        QString html = SerializeNode(*body);
+        html.replace(QStringLiteral("\r\n<"), QStringLiteral("\n<"));
+        setHtml(QStringLiteral("<html>") + html + QStringLiteral("</html>"));
+    }
+    verticalScrollBar()->setValue(stickToEnd_ ? verticalScrollBar()->maximum() : scroll);
     showing_ = false;
-    // An editable body is always what its page holds.
-    TakeTypedText();
+}
+
+void WebBrowser::ReadTyping() {
+    if (showing_ || !document_ || !document_->Editable()) return;
+    WebDocument::QuietChanges quiet(*document_);
+    editable_.ReadBack(*QTextBrowser::document(), document_->body());
+}
+
+int WebBrowser::ScrollTop() const { return verticalScrollBar()->value(); }
+
+void WebBrowser::SetScrollTop(int value) {
+    // The page is laid out first, so "the end" is the end of all of it.
+    QTextBrowser::document()->documentLayout()->documentSize();
+    QScrollBar* bar = verticalScrollBar();
+    stickToEnd_ = value >= bar->maximum();
+    bar->setValue(std::clamp(value, bar->minimum(), bar->maximum()));
+}
+
+void WebBrowser::InsertImageAtCaret(const QString& src) {
+    QTextCursor c = textCursor();
+    c.insertImage(editable_.NewImage(src, ImageName(src)));
+    setTextCursor(c);
+}
+
+QString WebBrowser::ImageName(const QString& src) {
+    const QString address = ResolveAddress(document_ ? document_->url() : QString(), src);
+    qsizetype i = pictures_.indexOf(address);
+    if (i < 0) {
+        pictures_ << address;
+        i = pictures_.size() - 1;
+    }
+    return QStringLiteral("img:%1").arg(i);
+}
+
+bool WebBrowser::PictureAllowed(const QString& address) const {
+    const QString scheme = AddressScheme(address);
+    if (scheme == QLatin1String("file")) return true;  // LoadFile's folder rule applies below
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) return false;
+    const QString host = AddressHost(address);
+    if (host.isEmpty()) return false;
+    if (document_ && AddressHost(document_->url()) == host) return true;
+    return pictureHosts_.contains(host);
+}
+
+QVariant WebBrowser::loadResource(int type, const QUrl& name) {
+    if (type != QTextDocument::ImageResource || name.scheme() != QLatin1String("img")) return QVariant();
+    bool ok = false;
+    const int index = name.path().toInt(&ok);
+    if (!ok || index < 0 || index >= pictures_.size()) return QVariant();
+    const QString address = pictures_[index];
+    if (auto it = pictureCache_.find(address); it != pictureCache_.end()) return *it;
+    if (pictureAsked_.contains(address) || !PictureAllowed(address)) return QVariant();
+    pictureAsked_.insert(address);
+    if (AddressScheme(address) == QLatin1String("file")) {
+        const QFileInfo info(QUrl(address).toLocalFile());
+        const QString folder = QFileInfo(fileFolder_).canonicalFilePath();
+        const QString file = info.canonicalFilePath();
+        if (folder.isEmpty() || !file.startsWith(folder + QLatin1Char('/')) || info.size() > kMaxPictureBytes)
+            return QVariant();
+        QImage image(file);
+        if (image.isNull()) return QVariant();
+        pictureCache_.insert(address, image);
+        return image;
+    }
+    HttpRequest request;
+    request.url = address;
+    request.maxBytes = kMaxPictureBytes;
+    request.timeoutMs = timeoutMs_;
+    QPointer<WebBrowser> self(this);
+    auto fetch = std::make_unique<HttpFetch>(Network(), request, [self, address](const HttpAnswer& a) {
+        if (!self || a.failure != HttpFailure::None || a.status != 200) return;
+        const QImage image = QImage::fromData(a.body);
+        if (image.isNull()) return;
+        self->pictureCache_.insert(address, image);
+        // Shown again once the current events are done.
+        QMetaObject::invokeMethod(self, [self] {
+            if (self && self->document_) self->Show();
+        }, Qt::QueuedConnection);
+    });
+    pictureFetches_.push_back(std::move(fetch));
+    return QVariant();
+}
+
+void WebBrowser::Clicked(const QUrl& link) {
+    const QString s = link.toString();
+    if (s.startsWith(QLatin1String("link:"))) {
+        bool ok = false;
+        const int i = s.mid(5).toInt(&ok);
+        if (ok && i >= 0 && i < links_.size()) FollowLink(links_[i]);
+    } else if (s.startsWith(QLatin1String("form:"))) {
+        bool ok = false;
+        const int i = s.mid(5).toInt(&ok);
+        if (ok && i >= 0 && i < static_cast<int>(controls_.size())) FormControl(i);
+    }
+}
+
+void WebBrowser::FormControl(int index) {
+    HtmlNode& c = *controls_[static_cast<size_t>(index)];
+    const QString type = c.getAttribute(QStringLiteral("type")).toLower();
+    if (c.Is("SELECT")) {
+        QStringList texts;
+        std::vector<HtmlNode*> options;
+        for (HtmlNode* o : document_->getElementsByTagName(QStringLiteral("OPTION"))) {
+            for (const HtmlNode* p = o->parent(); p; p = p->parent())
+                if (p == &c) {
+                    options.push_back(o);
+                    texts << QTextDocumentFragment::fromHtml(o->innerHTML()).toPlainText().trimmed();
+                    break;
+                }
+        }
+        bool ok = false;
+        const QString chosen = QInputDialog::getItem(this, windowTitle(), QString(), texts, 0, false, &ok);
+        if (!ok) return;
+        const qsizetype at = texts.indexOf(chosen);
+        for (size_t i = 0; i < options.size(); ++i) {
+            if (static_cast<qsizetype>(i) == at) options[i]->setAttribute(QStringLiteral("selected"), QString());
+            else options[i]->removeAttribute(QStringLiteral("selected"));
+        }
+    } else if (type == QLatin1String("checkbox") || type == QLatin1String("radio")) {
+        if (c.hasAttribute(QStringLiteral("checked"))) c.removeAttribute(QStringLiteral("checked"));
+        else c.setAttribute(QStringLiteral("checked"), QString());
+    } else if (c.Is("BUTTON") || type == QLatin1String("submit")) {
+        const FormNavigation nav = SubmitForm(c, document_->url());
+        Navigate(nav.url, nav.postData, nav.headers);
+    } else {
+        bool ok = false;
+        const bool textarea = c.Is("TEXTAREA");
+        const QString old = textarea ? QTextDocumentFragment::fromHtml(c.innerHTML()).toPlainText()
+                                     : c.getAttribute(QStringLiteral("value"));
+        const QString v = QInputDialog::getText(
+            this, windowTitle(), QString(),
+            type == QLatin1String("password") ? QLineEdit::Password : QLineEdit::Normal, old, &ok);
+        if (!ok) return;
+        if (textarea) c.setInnerHTML(v.toHtmlEscaped());
+        else c.setAttribute(QStringLiteral("value"), v);
+    }
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/hive.h"
+#include "foundation/random.h"
 #include "online/link/identity.h"
 #include "online/link/link_state.h"
 #include "online/link/news_socket.h"
@@ -59,6 +60,21 @@ TEST_F(IdentityTest, TheRequestAndTheMadeUpIdentity) {
     }
     EXPECT_EQ(IdentityValue(QStringLiteral("abc")), 0);
     EXPECT_EQ(IdentityValue(QStringLiteral("0")), 0);
+}
+
+TEST_F(IdentityTest, AMadeUpMachineIdentityComesFromTheSystemsRandomSource) {
+    // The program's generator seeded alike before each draw: a made-up
+    // identity taken from it would repeat (machines started in one second
+    // would share one); the system's source does not.
+    QSet<QString> made;
+    for (int i = 0; i < 8; ++i) {
+        Rng().Seed(1234);
+        const QString mac = RandomMac();
+        EXPECT_EQ(mac.size(), 17);
+        EXPECT_EQ(FormatMac(QByteArray::fromHex(mac.toLatin1().replace('-', ""))), mac);
+        made.insert(mac);
+    }
+    EXPECT_EQ(made.size(), 8);
 }
 
 TEST_F(IdentityTest, OnlyTheSnReplySetsTheIdentity) {

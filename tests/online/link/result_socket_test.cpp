@@ -48,16 +48,20 @@ TEST_F(ResultSocketTest, ServerAddressAndPortAreSettings) {
         EXPECT_EQ(ResultServerPortSetting(), 2040) << bad;
     }
 
-    // The news and game servers' ports, and the web server after the servers' address.
+    // The news and game servers' and the relay's ports, and the web server
+    // after the servers' address on port 8080.
     EXPECT_EQ(NewsServerPortSetting(), 2042);
     EXPECT_EQ(GameServerPortSetting(), 2065);
-    EXPECT_EQ(WebServerAddress(), QStringLiteral("http://10.1.2.3/"));
+    EXPECT_EQ(RelayPortSetting(), 3028);
+    EXPECT_EQ(WebServerAddress(), QStringLiteral("http://10.1.2.3:8080/"));
     EXPECT_EQ(WebServerHost(), QStringLiteral("10.1.2.3"));
     Hive().SetValue(QStringLiteral("NewsPort"), QStringLiteral("3042"));
     Hive().SetValue(QStringLiteral("GamePort"), QStringLiteral("bad"));
+    Hive().SetValue(QStringLiteral("RelayPort"), QStringLiteral(" 4028 "));
     Hive().SetValue(QStringLiteral("WebServer"), QStringLiteral("https://www.example.org:8443/fm"));
     EXPECT_EQ(NewsServerPortSetting(), 3042);
     EXPECT_EQ(GameServerPortSetting(), 2065);
+    EXPECT_EQ(RelayPortSetting(), 4028);
     EXPECT_EQ(WebServerAddress(), QStringLiteral("https://www.example.org:8443/fm/"));
     EXPECT_EQ(WebServerHost(), QStringLiteral("www.example.org"));
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "collision_fixture.h"
+#include "foundation/cls_extents.h"
 #include "physics/collision/cls_collision_plane.h"
 #include "physics/collision/cls_collision_triangle.h"
 #include "platform/system/program_error.h"
@@ -176,4 +177,39 @@ TEST(ClsCollisionTriangleTest, LoadRestoresTheRecordAndRecomputesDirections) {
     other.Load(again, moved);
     EXPECT_TRUE(Vec3Equal(other.EdgeDirection(1), {0, 1, 0}));
     EXPECT_TRUE(Vec3Equal(other.extents.MaxCorner(), {3, 4, 0}));  // the box is as stored
+}
+
+namespace {
+
+ClsExtents Box(Vec3 low, Vec3 high) {
+    ClsExtents box;
+    box.Update(low);
+    box.Update(high);
+    return box;
+}
+
+}  // namespace
+
+TEST(ClsCollisionTriangleTest, TriangleInsideNeedsEveryCorner) {
+    const TableState table = TableWithVertices(
+        {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1.5f, 0, 0}, {0, 0, 50}, {0.5f, 0.5f, 0}});
+    const ClsExtents box = Box({0, 0, -1}, {1, 1, 1});
+    EXPECT_TRUE(TriangleInside(box, table, *MakeTriangle(table, 1, 2, 3), 0));
+    EXPECT_FALSE(TriangleInside(box, table, *MakeTriangle(table, 1, 4, 3), 0));
+    EXPECT_TRUE(TriangleInside(box, table, *MakeTriangle(table, 1, 4, 3), 0.5f));
+    EXPECT_FALSE(TriangleInside(box, table, *MakeTriangle(table, 1, 2, 5), 0.5f));
+
+    // Corner 1 first, stopping at the first corner outside: in a table that
+    // has lost vertex 6, a triangle starting outside the box never looks it up.
+    const auto startsOutside = MakeTriangle(table, 5, 2, 6);
+    const auto endsMissing = MakeTriangle(table, 1, 2, 6);
+    TableState shrunk = table;
+    shrunk.CollisionVertices.resize(6);
+    EXPECT_FALSE(TriangleInside(box, shrunk, *startsOutside, 0));
+    try {
+        TriangleInside(box, shrunk, *endsMissing, 0);
+        FAIL() << "a corner outside CollisionVertices must raise";
+    } catch (const ProgramError& e) {
+        EXPECT_EQ(e.Number(), 9);
+    }
 }

@@ -1,4 +1,4 @@
-#include "input/cue_pose.h"
+#include "physics/cue_pose.h"
 
 #include "foundation/vector_records.h"
 

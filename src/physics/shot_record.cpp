@@ -1,4 +1,4 @@
-#include "input/shot_record.h"
+#include "physics/shot_record.h"
 
 #include "foundation/vector_records.h"
 

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "collision_fixture.h"
-#include "physics/collision/cls_extents.h"
+#include "foundation/cls_extents.h"
+#include "foundation/records.h"
 #include "platform/system/program_error.h"
 
 namespace {
+
+float SingleAt(const QByteArray& bytes, int offset) {
+    RecordReader r(bytes.mid(offset, 4));
+    return r.Single();
+}
 
 ClsExtents Box(Vec3 low, Vec3 high) {
     ClsExtents box;
@@ -130,26 +135,3 @@ TEST(ClsExtentsTest, RecordKeepsFileOrderNotMemberOrder) {
     }
 }
 
-TEST(ClsExtentsTest, TriangleInsideNeedsEveryCorner) {
-    const TableState table = TableWithVertices(
-        {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1.5f, 0, 0}, {0, 0, 50}, {0.5f, 0.5f, 0}});
-    const ClsExtents box = Box({0, 0, -1}, {1, 1, 1});
-    EXPECT_TRUE(box.TriangleInside(table, *MakeTriangle(table, 1, 2, 3), 0));
-    EXPECT_FALSE(box.TriangleInside(table, *MakeTriangle(table, 1, 4, 3), 0));
-    EXPECT_TRUE(box.TriangleInside(table, *MakeTriangle(table, 1, 4, 3), 0.5f));
-    EXPECT_FALSE(box.TriangleInside(table, *MakeTriangle(table, 1, 2, 5), 0.5f));
-
-    // Corner 1 first, stopping at the first corner outside: in a table that
-    // has lost vertex 6, a triangle starting outside the box never looks it up.
-    const auto startsOutside = MakeTriangle(table, 5, 2, 6);
-    const auto endsMissing = MakeTriangle(table, 1, 2, 6);
-    TableState shrunk = table;
-    shrunk.CollisionVertices.resize(6);
-    EXPECT_FALSE(box.TriangleInside(shrunk, *startsOutside, 0));
-    try {
-        box.TriangleInside(shrunk, *endsMissing, 0);
-        FAIL() << "a corner outside CollisionVertices must raise";
-    } catch (const ProgramError& e) {
-        EXPECT_EQ(e.Number(), 9);
-    }
-}

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "foundation/records.h"
-#include "input/cue_pose.h"
-#include "input/shot_record.h"
+#include "physics/cue_pose.h"
+#include "physics/shot_record.h"
 #include "platform/system/program_error.h"
 
 namespace {

@@ -5,8 +5,6 @@
 
 class RecordReader;
 class RecordWriter;
-class ClsCollisionTriangle;
-struct TableState;
 
 class ClsExtents {
 public:
@@ -55,9 +53,4 @@ public:
 
     Vec3 MinCorner() const { return {XMin, YMin, ZMin}; }
     Vec3 MaxCorner() const { return {XMax, YMax, ZMax}; }
-
-    // Whether Contains holds for each corner of tri, corner 1 first; stops at
-    // the first corner outside.
-    bool TriangleInside(const TableState& table, const ClsCollisionTriangle& tri,
-                        float margin) const;
 };

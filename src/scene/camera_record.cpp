@@ -1,4 +1,4 @@
-#include "engine/camera_record.h"
+#include "scene/camera_record.h"
 
 #include "foundation/records.h"
 #include "foundation/vector_records.h"

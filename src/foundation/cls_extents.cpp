@@ -1,7 +1,6 @@
-#include "physics/collision/cls_extents.h"
+#include "foundation/cls_extents.h"
 
 #include "foundation/records.h"
-#include "physics/collision/cls_collision_triangle.h"
 
 void ClsExtents::Load(RecordReader& ff) {
     XMin = ff.Single();
@@ -25,12 +24,4 @@ bool ClsExtents::SegmentTouches(const Segment& seg, float margin) const {
     const Vec3 low{XMin - margin, YMin - margin, ZMin - margin};
     const Vec3 high{XMax + margin, YMax + margin, ZMax + margin};
     return D3DXBoxBoundProbe(low, high, seg.start, Vec3Sub(seg.end, seg.start));
-}
-
-bool ClsExtents::TriangleInside(const TableState& table, const ClsCollisionTriangle& tri,
-                                float margin) const {
-    for (int corner = 1; corner <= 3; ++corner) {
-        if (!Contains(tri.CornerPosition(table, corner), margin)) return false;
-    }
-    return true;
 }

@@ -3,7 +3,7 @@
 #include <QtEndian>
 #include <cstring>
 
-#include "engine/camera_record.h"
+#include "scene/camera_record.h"
 #include "foundation/records.h"
 #include "platform/system/program_error.h"
 

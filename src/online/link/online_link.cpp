@@ -1,0 +1,20 @@
+#include "online/link/online_link.h"
+
+#include "online/link/link_state.h"
+#include "online/link/relay_socket.h"
+#include "online/link/result_socket.h"
+#include "rules/referee_state.h"
+
+int32_t OnlineLink::UserID() const { return Link().UserID; }
+
+int32_t OnlineLink::MyIndex() const { return Link().MyIndex; }
+
+bool OnlineLink::Spectating() const { return Link().Spectating; }
+
+void OnlineLink::SendWinSocketData(const QString& l) { ::SendWinSocketData(l); }
+
+void OnlineLink::SendUdpData(const QString& l) { ::SendUdpData(l); }
+
+void OnlineLink::QGameData(const QString& l) {
+    if (Referee().CurrentGame.OpponentIndex != 0 && !Link().Spectating) Link().GameDataBuffer += l;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The on-line link as the referee and the shell reach it (RulesLink): who
+// this program is at the servers and the relay, and what it sends. The game
+// context installs one; its state is the LinkState (Link()).
+#include "rules/rules_link.h"
+
+class OnlineLink : public RulesLink {
+public:
+    int32_t UserID() const override;
+    int32_t MyIndex() const override;
+    bool Spectating() const override;
+    // The room connection is built with the waiting room: until then, never up.
+    bool ConnectedToRoom() const override { return false; }
+
+    void SendWinSocketData(const QString& l) override;
+    void SendUdpData(const QString& l) override;
+    // Appends l (whole messages, each closed by its "]") to GameDataBuffer
+    // while an opponent is connected and this program is not spectating;
+    // otherwise drops it without notice. Nothing is checked or added.
+    void QGameData(const QString& l) override;
+
+    // The game server's requests, the connected-for-game marking, the result
+    // reports and the no-response warning come with their own parts of the
+    // link; until then they send nothing and warn of nothing.
+    void SendGameServerData(const QString&) override {}
+    void SendGameState(int32_t, const QString&) override {}
+    void SetConnectedForGame(bool) override {}
+    void reportwin(int16_t, bool) override {}
+    bool NoResponseWarned() const override { return false; }
+};

@@ -1,0 +1,134 @@
+#include "online/link/relay_handshake.h"
+
+#include <cmath>
+
+#include "foundation/clock.h"
+#include "foundation/error_trap.h"
+#include "foundation/leading_number.h"
+#include "foundation/log.h"
+#include "foundation/translation.h"
+#include "foundation/window_services.h"
+#include "online/link/link_state.h"
+#include "online/link/link_window.h"
+#include "online/link/news_socket.h"
+#include "online/link/relay_socket.h"
+#include "online/link/result_socket.h"
+#include "platform/system/clock.h"
+#include "rules/referee_state.h"
+#include "rules/rules_window.h"
+
+namespace {
+
+constexpr int kAttempts = 5;
+constexpr double kOpenWait = 2.0;
+constexpr double kFirstWait = 2.0;
+
+// Lets the program's clock move on, then lets events run once (so an
+// answer is timed when it is taken).
+void Pump() {
+    platform::TheClock().SleepMs(10);
+    Window().DoEvents();
+}
+
+// A whole number read from the start of text; a fault (6, overflow) when it
+// does not fit between lo and hi.
+int32_t WholeNumber(const QString& text, double lo, double hi) {
+    const double v = std::round(LeadingNumber(text));
+    if (!(v >= lo && v <= hi)) RaiseError(QStringLiteral("Overflow"), 6);
+    return static_cast<int32_t>(v);
+}
+
+// The link's queues begin again for a new opponent: nothing queued for the
+// old one is sent to the new one.
+void NewLinkQueues() { Link().GameDataBuffer.clear(); }
+
+}  // namespace
+
+void udpconnect() {
+    LinkState& link = Link();
+    try {
+        link.MyIndex = 0;
+        double wait = kFirstWait;
+        for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+            if (link.UDPsocket) link.UDPsocket->Close();
+            link.UDPsocket = std::make_unique<platform::DatagramSocket>();
+            platform::DatagramSocket& socket = *link.UDPsocket;
+            socket.DataArrival = [](int bytesTotal) { UDPsocket_DataArrival(bytesTotal); };
+            socket.SetRemotePort(RelayPortSetting());
+            socket.SetRemoteHost(link.ServerIP);
+            socket.SetLocalPort(0);
+            socket.Bind();
+
+            const double opening = HighResClock();
+            while (socket.State() != platform::sckOpen && HighResClock() - opening < kOpenWait) Pump();
+            if (socket.State() != platform::sckOpen) {
+                WriteLog(QStringLiteral("UDP sock not open"));
+                Window().MyMsgBox(xlate(QStringLiteral("Failure Type C ")), 0, xlate(QStringLiteral("Connection failed")));
+            } else {
+                SendUdpData(QStringLiteral("ID^") + QString::number(link.UserID) + QLatin1Char('^') + RulesUi().Iam() +
+                            QLatin1Char('^') + QString::number(attempt));
+            }
+
+            link.MyIndex = 0;
+            LinkWin().SetLobbyCaption(QStringLiteral("Vantor - Connection Attempt ") + QString::number(attempt));
+            // The program's clock: a wait across midnight lasts as long as any other.
+            const double started = HighResClock();
+            while (link.MyIndex == 0 && HighResClock() - started < wait) Pump();
+            if (link.MyIndex != 0) {
+                LinkWin().SetLobbyCaption(QStringLiteral("Connected to Vantor on socket ") + QString::number(link.MyIndex) +
+                                          QStringLiteral(" in ") + QString::number(HighResClock() - started, 'f', 2) +
+                                          QStringLiteral(" seconds and ") + QString::number(attempt) +
+                                          QStringLiteral(" attempt(s)... Loading Players . . ."));
+                return;
+            }
+            wait *= 1.5;
+        }
+        MsgBoxOptions options;
+        options.yesop = 3;  // the one button only closes the box
+        options.Critical = true;
+        Window().MyMsgBox(QStringLiteral("Failure type G]]Please close the waiting room window and try again]]"
+                                         "You may not have 'allowed' Feltmark in your software firewall."),
+                          0, QStringLiteral("Can't connect"), options);
+    } catch (...) {
+        const ProgramError e = AsProgramError(std::current_exception());
+        Window().MyMsgBox(QStringLiteral("Error ") + QString::number(e.Number()) + QStringLiteral(" (") + e.Description() +
+                              QStringLiteral(")\r\nPlease close the waiting room window, check your internet "
+                                             "connection  and try again."),
+                          0, QStringLiteral("Connection error"));
+    }
+}
+
+bool TakeIndexReply(const QString& d) {
+    if (Link().Spectating || !d.startsWith(QLatin1String("INDEX^"))) return false;
+    Link().MyIndex = static_cast<int16_t>(WholeNumber(d.mid(6), -32768, 32767));
+    return true;
+}
+
+bool TakeOppoReply(const QString& d) {
+    if (Link().Spectating || !d.startsWith(QLatin1String("OPPO^"))) return false;
+    ChallengeInfo& game = Referee().CurrentGame;
+    if (game.OpponentIndex != 0) {
+        ReportError(QStringLiteral("received ") + d + QStringLiteral(" when oppo was already ") +
+                        QString::number(game.OpponentIndex) + QStringLiteral(" (ignored)"),
+                    false);
+        return true;
+    }
+    game.OpponentIndex = WholeNumber(d.mid(5), -2147483648.0, 2147483647.0);
+    game.OpponentConceded = 0;
+    ReportError(QStringLiteral("Received index of ") + game.OpponentName + QStringLiteral(" as ") +
+                    QString::number(game.OpponentIndex),
+                false);
+    NewLinkQueues();
+    return true;
+}
+
+void UDPsocket_DataArrival(int bytesTotal) {
+    if (bytesTotal == 0) return;
+    TrapErrors(
+        [] {
+            const QString d = Utf16LeText(Link().UDPsocket->GetData());
+            if (TakeOppoReply(d)) return;
+            TakeIndexReply(d);
+        },
+        [](const ProgramError& e) { return e.Description() + QStringLiteral(" in udpsocket_dataarrival"); }, false);
+}

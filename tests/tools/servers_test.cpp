@@ -1,0 +1,183 @@
+// The servers program run as a process on 127.0.0.1: the web service's
+// files, its refusals, the request log and the test rules.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "support/server_process.h"
+
+namespace {
+
+void WriteFile(const QString& path, const QByteArray& content) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(content);
+}
+
+struct Exchange {
+    bool connected = false;
+    bool closed = false;  // the server closed the connection
+    QByteArray reply;
+};
+
+// Sends request and reads until the server closes or waitMs pass.
+Exchange Ask(int port, const QByteArray& request, int waitMs = 3000) {
+    Exchange e;
+    QTcpSocket s;
+    s.connectToHost(QStringLiteral("127.0.0.1"), static_cast<quint16>(port));
+    e.connected = s.waitForConnected(3000);
+    if (!e.connected) return e;
+    s.write(request);
+    s.waitForBytesWritten(1000);
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < waitMs && s.state() == QAbstractSocket::ConnectedState) {
+        s.waitForReadyRead(static_cast<int>(std::max<qint64>(1, waitMs - t.elapsed())));
+        e.reply += s.readAll();
+    }
+    e.reply += s.readAll();
+    e.closed = s.state() != QAbstractSocket::ConnectedState;
+    return e;
+}
+
+QByteArray Get(const QByteArray& target) { return "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"; }
+
+QByteArray Body(const QByteArray& reply) { return reply.mid(reply.indexOf("\r\n\r\n") + 4); }
+
+class ServersTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        data = dir.path() + "/data";
+        WriteFile(data + "/web/page.html", "<html>a page</html>");
+        WriteFile(data + "/web/sub/index.html", "sub index");
+        WriteFile(data + "/secret.txt", "outside web");
+        QFile::link(data + "/secret.txt", data + "/web/link.txt");
+        rules = dir.path() + "/rules.txt";
+        WriteFile(rules,
+                  "# test rules\n"
+                  "web\tGET /slow\tdelay\t600\n"
+                  "web\tGET /quiet\tsilence\n"
+                  "web\tGET /gone\tdrop\n"
+                  "*\tGET /canned\treply\tHTTP/1.0 200 OK\\r\\n\\r\\ncanned\n");
+        log = dir.path() + "/requests.log";
+        ASSERT_TRUE(server.Start(FELTMARK_SERVERS_PROGRAM,
+                                 {"--web", "--web-port", "0", "--data", data, "--log", log, "--rules", rules}))
+            << server.Output().toStdString();
+        port = server.Port("web");
+        ASSERT_GT(port, 0);
+    }
+
+    QTemporaryDir dir;
+    QString data, rules, log;
+    ServerProcess server;
+    int port = 0;
+};
+
+TEST_F(ServersTest, ServesFilesUnderWebOnlyAndAnswers404Otherwise) {
+    struct Case {
+        QByteArray request;
+        QByteArray status;
+        QByteArray body;
+    } cases[] = {
+        {Get("/page.html"), "HTTP/1.1 200 OK", "<html>a page</html>"},
+        {Get("/page.html?user=1&x=../../secret.txt"), "HTTP/1.1 200 OK", "<html>a page</html>"},
+        {Get("/sub/"), "HTTP/1.1 200 OK", "sub index"},
+        {Get("/missing.html"), "HTTP/1.1 404 Not Found", ""},
+        {Get("/../secret.txt"), "HTTP/1.1 404 Not Found", ""},
+        {Get("/sub/../../secret.txt"), "HTTP/1.1 404 Not Found", ""},
+        {Get("/%2e%2e/secret.txt"), "HTTP/1.1 404 Not Found", ""},
+        {Get("/..%5csecret.txt"), "HTTP/1.1 404 Not Found", ""},
+        {Get("/link.txt"), "HTTP/1.1 404 Not Found", ""},
+        {"POST /page.html HTTP/1.1\r\nContent-Length: 3\r\n\r\nabc", "HTTP/1.1 200 OK", "<html>a page</html>"},
+        {"PUT /page.html HTTP/1.1\r\nContent-Length: 3\r\n\r\nabc", "HTTP/1.1 404 Not Found", ""},
+        {Get("/PAGE.Html"), "HTTP/1.1 200 OK", "<html>a page</html>"},
+        {Get("//sub//index.html"), "HTTP/1.1 200 OK", "sub index"},
+    };
+    for (const Case& c : cases) {
+        const Exchange e = Ask(port, c.request);
+        SCOPED_TRACE(c.request.toStdString());
+        ASSERT_TRUE(e.connected);
+        EXPECT_TRUE(e.closed);
+        EXPECT_TRUE(e.reply.startsWith(c.status + "\r\n")) << e.reply.toStdString();
+        if (!c.body.isEmpty()) {
+            EXPECT_EQ(Body(e.reply), c.body);
+        }
+        EXPECT_FALSE(e.reply.contains("outside web"));
+    }
+}
+
+TEST_F(ServersTest, RequestsArriveWholeWhenSentInPieces) {
+    QTcpSocket s;
+    s.connectToHost(QStringLiteral("127.0.0.1"), static_cast<quint16>(port));
+    ASSERT_TRUE(s.waitForConnected(3000));
+    s.write("GET /page.ht");
+    s.waitForBytesWritten(1000);
+    EXPECT_FALSE(s.waitForReadyRead(200));
+    s.write("ml HTTP/1.1\r\n\r\n");
+    QByteArray reply;
+    while (s.waitForReadyRead(3000)) reply += s.readAll();
+    EXPECT_EQ(Body(reply), "<html>a page</html>");
+}
+
+TEST_F(ServersTest, LogsEveryRequestWithBytesTextAndSource) {
+    Ask(port, Get("/page.html"));
+    Ask(port, Get("/missing.html"));
+    QFile f(log);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    ASSERT_GE(lines.size(), 3);
+    const QList<QByteArray> fields = lines[0].split('\t');
+    ASSERT_EQ(fields.size(), 6);
+    EXPECT_EQ(fields[1], "web");
+    EXPECT_TRUE(fields[2].startsWith("127.0.0.1:"));
+    EXPECT_EQ(fields[3].toInt(), Get("/page.html").size());
+    EXPECT_EQ(QByteArray::fromHex(fields[4]), Get("/page.html"));
+    EXPECT_EQ(fields[5], "GET /page.html HTTP/1.1\\r\\nHost: 127.0.0.1\\r\\n\\r\\n");
+    EXPECT_TRUE(lines[1].contains("GET /missing.html"));
+}
+
+TEST_F(ServersTest, RulesReplyDropDelayAndSilence) {
+    const Exchange canned = Ask(port, Get("/canned"));
+    EXPECT_EQ(canned.reply, "HTTP/1.0 200 OK\r\n\r\ncanned");
+
+    const Exchange gone = Ask(port, Get("/gone"));
+    EXPECT_TRUE(gone.closed);
+    EXPECT_TRUE(gone.reply.isEmpty());
+
+    // Delayed: nothing at first, then the usual answer (a 404 for this path).
+    const Exchange early = Ask(port, Get("/slow"), 300);
+    EXPECT_TRUE(early.reply.isEmpty());
+    EXPECT_FALSE(early.closed);
+    const Exchange late = Ask(port, Get("/slow"), 5000);
+    EXPECT_TRUE(late.reply.startsWith("HTTP/1.1 404 Not Found"));
+
+    // Silence: the connection stays open and nothing comes.
+    const Exchange quiet = Ask(port, Get("/quiet"), 1200);
+    EXPECT_TRUE(quiet.reply.isEmpty());
+    EXPECT_FALSE(quiet.closed);
+
+    // The rules file is read again when it changes.
+    WriteFile(rules, "web\tGET /page\treply\tchanged\n");
+    EXPECT_EQ(Ask(port, Get("/page.html")).reply, "changed");
+}
+
+TEST(ServersProgram, RefusesABrokenRulesFileAndATakenPort) {
+    QTemporaryDir dir;
+    WriteFile(dir.path() + "/rules.txt", "web\tGET /\tbounce\n");
+    ServerProcess broken;
+    EXPECT_FALSE(broken.Start(FELTMARK_SERVERS_PROGRAM,
+                              {"--web", "--web-port", "0", "--data", dir.path(), "--rules", dir.path() + "/rules.txt"}));
+    EXPECT_TRUE(broken.Output().contains("rules line 1: unknown action \"bounce\"")) << broken.Output().toStdString();
+
+    ServerProcess first, second;
+    ASSERT_TRUE(first.Start(FELTMARK_SERVERS_PROGRAM, {"--web", "--web-port", "0", "--data", dir.path()}));
+    const QString taken = QString::number(first.Port("web"));
+    EXPECT_FALSE(second.Start(FELTMARK_SERVERS_PROGRAM, {"--web", "--web-port", taken, "--data", dir.path()}));
+    EXPECT_TRUE(second.Output().contains("web cannot listen on 127.0.0.1:" + taken)) << second.Output().toStdString();
+}
+
+}  // namespace

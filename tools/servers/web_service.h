@@ -1,0 +1,43 @@
+#pragma once
+// The web service: HTTP on TCP. A GET or POST is answered with the file under
+// web/ of the data folder that its path names, in any letter case and with
+// empty segments skipped (the query and a POST's body are ignored; a folder's
+// path gives its index.html). The game's root pages (compose.htm,
+// blankchat.htm, noticeboard.htm, smileys.htm with the smiley pictures,
+// helppanel.htm, close.htm) are written into web/ at the first start when
+// missing. Paths that would leave web/ (a ".." segment, a
+// link pointing out), missing files and every other method get 404. Pages
+// that are computed rather than stored are registered by path, one file
+// each, with RegisterWebPage; a registered page answers before the files.
+#include <QByteArray>
+#include <QHostAddress>
+#include <QString>
+#include <functional>
+
+struct WebRequest {
+    QByteArray method;  // "GET", "POST", ...
+    QString path;       // decoded, without the query
+    QString query;      // decoded, without the "?"
+    QByteArray body;
+    QString dataFolder;  // the servers' data folder, ends in "/"
+};
+
+struct WebReply {
+    int status = 200;
+    QByteArray contentType = "text/html";
+    QByteArray body;
+};
+
+using WebPage = std::function<WebReply(const WebRequest&)>;
+
+// Serves page at path (e.g. "/login.asp") for every method.
+struct WebPageRegistration {
+    WebPageRegistration(const QString& path, WebPage page);
+};
+
+// The length of the first whole HTTP request in buffered (headers, then
+// Content-Length bytes of body); 0 while incomplete, -1 when malformed.
+qsizetype HttpRequestLength(const QByteArray& buffered);
+
+// The bytes of a whole HTTP/1.1 response that closes the connection.
+QByteArray HttpResponse(const WebReply& reply);

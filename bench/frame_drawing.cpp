@@ -28,7 +28,7 @@
 #include "foundation/hive.h"
 #include "foundation/log.h"
 #include "foundation/vector_math.h"
-#include "input/cue_pose.h"
+#include "physics/cue_pose.h"
 #include "input/shot_control_state.h"
 #include "input/strike.h"
 #include "input/update_cue.h"

@@ -9,7 +9,7 @@
 #include "physics/table_load_links.h"
 #include "physics/table_state.h"
 #include "scene/cls_scene.h"
-#include "shell/modes.h"
+#include "rules/modes.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "foundation/foundation_state.h"
 #include "physics/table_in_play.h"
 #include "scene/cls_scene.h"
-#include "shell/modes.h"
+#include "rules/modes.h"
 
 namespace {
 

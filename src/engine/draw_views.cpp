@@ -4,7 +4,7 @@
 
 #include "engine/camera_type.h"
 #include "engine/cls_d3d_engine.h"
-#include "engine/mouse_state.h"
+#include "foundation/mouse_state.h"
 #include "engine/view_set.h"
 #include "foundation/log.h"
 #include "foundation/profiler.h"

@@ -5,7 +5,7 @@
 #include "engine/camera_type.h"
 #include "engine/cls_d3d_engine.h"
 #include "engine/layout_file.h"
-#include "engine/mouse_state.h"
+#include "foundation/mouse_state.h"
 #include "foundation/log.h"
 #include "foundation/profiler.h"
 #include "foundation/records.h"

@@ -6,15 +6,22 @@
 
 namespace {
 
-ProfileSection g_sections[kProfileSectionCount];
 QString g_names[kProfileSectionCount];
 int64_t g_frequency = 0;
+ProfileSection* const g_sections = profiler_detail::sections;
 
 void CheckId(int16_t id) {
     if (id < 0 || id >= kProfileSectionCount) RaiseError(QStringLiteral("Subscript out of range"), 9);
 }
 
 }  // namespace
+
+namespace profiler_detail {
+bool timing = false;
+ProfileSection sections[kProfileSectionCount];
+}  // namespace profiler_detail
+
+void CountProfileCallChecked(int16_t id) { CheckId(id); }
 
 void InitProfiler() {
     g_frequency = platform::TheClock().CounterFrequency();
@@ -80,10 +87,19 @@ void InitProfiler() {
     };
     static_assert(sizeof(names) / sizeof(names[0]) == ProfileId::CheckDropped);
     for (int i = 0; i < ProfileId::CheckDropped; ++i) g_names[i + 1] = QString::fromLatin1(names[i]);
+#ifdef FELTMARK_PROFILING
+    SetProfiling(true);
+#endif
+}
+
+void SetProfiling(bool on) {
+    profiler_detail::timing = on;
+    for (int i = 0; i < kProfileSectionCount; ++i) g_sections[i].start = 0;
 }
 
 void ProfileStart(int16_t id) {
     CheckId(id);
+    if (!Profiling()) return;
     ProfileSection& s = g_sections[id];
     if (s.start != 0) {
         s.overlaps += 1;
@@ -93,10 +109,14 @@ void ProfileStart(int16_t id) {
 }
 
 void ProfileStop(int16_t id) {
-    // Read first, so that the work below is not counted.
-    const int64_t now = platform::TheClock().Counter();
     CheckId(id);
     ProfileSection& s = g_sections[id];
+    if (!Profiling()) {
+        s.calls += 1;
+        return;
+    }
+    // Read before the bookkeeping, so that it is not counted.
+    const int64_t now = platform::TheClock().Counter();
     if (s.start == 0) {
         ReportError(QStringLiteral("Profile not marked ") + QString::number(id), false);
         return;
@@ -125,5 +145,5 @@ const QString& ProfileName(int16_t id) {
 int64_t ProfileFrequency() { return g_frequency; }
 
 void ResetProfilerForTests() {
-    for (ProfileSection& s : g_sections) s = ProfileSection{};
+    for (int i = 0; i < kProfileSectionCount; ++i) g_sections[i] = ProfileSection{};
 }

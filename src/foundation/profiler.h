@@ -2,6 +2,9 @@
 // The built-in profiler: for each of 351 numbered sections, how often and for
 // how many counter ticks the code between ProfileStart(id) and the matching
 // ProfileStop(id) ran. The numbers stay in memory; nothing shows them.
+// Timing is off unless switched on (SetProfiling, or a build configured with
+// -DFELTMARK_PROFILING=ON, which switches it on in InitProfiler): while it is
+// off a section only counts its calls and the clock is never read.
 #include <QString>
 #include <cstdint>
 
@@ -80,16 +83,36 @@ constexpr int16_t Gravity = 57;
 constexpr int16_t CheckDropped = 58;
 }  // namespace ProfileId
 
-// Once, from the main window's construction: reads the counter frequency and
-// names the sections.
+// Once, from the main window's construction: reads the counter frequency,
+// names the sections and, in a build with FELTMARK_PROFILING, switches timing
+// on.
 void InitProfiler();
 
+namespace profiler_detail {
+extern bool timing;
+extern ProfileSection sections[kProfileSectionCount];
+}  // namespace profiler_detail
+
+// Whether sections are timed (off at start).
+inline bool Profiling() { return profiler_detail::timing; }
+// Counts a completed run of section id without timing it (ids outside the
+// table raise "Subscript out of range").
+void CountProfileCallChecked(int16_t id);
+inline void CountProfileCall(int16_t id) {
+    if (id < 0 || id >= kProfileSectionCount) CountProfileCallChecked(id);
+    profiler_detail::sections[id].calls += 1;
+}
+// Switches timing on or off; sections left open are forgotten.
+void SetProfiling(bool on);
+
 // Opens section id (0 to 350; any other id throws "Subscript out of range").
-// A section that is still running is completed first and counted as an overlap.
+// A section that is still running is completed first and counted as an
+// overlap. Nothing while timing is off.
 void ProfileStart(int16_t id);
 
 // Closes section id and adds the run to its record. A section that is not
-// running is reported ("Profile not marked " & id) and left unchanged.
+// running is reported ("Profile not marked " & id) and left unchanged. While
+// timing is off only the calls are counted.
 void ProfileStop(int16_t id);
 
 // The report command (key F3): collects nothing and shows nothing.
@@ -97,15 +120,26 @@ void ProfileReport();
 
 // Opens section id for the lifetime of the object and closes it however
 // the scope is left.
+// While timing is off it only counts the call, inline: the simulation opens
+// sections by the million.
 class ProfileScope {
 public:
-    explicit ProfileScope(int16_t id) : id_(id) { ProfileStart(id_); }
-    ~ProfileScope() { ProfileStop(id_); }
+    explicit ProfileScope(int16_t id) : id_(id), timed_(Profiling()) {
+        if (timed_) ProfileStart(id_);
+    }
+    ~ProfileScope() {
+        if (timed_) {
+            ProfileStop(id_);
+        } else {
+            CountProfileCall(id_);
+        }
+    }
     ProfileScope(const ProfileScope&) = delete;
     ProfileScope& operator=(const ProfileScope&) = delete;
 
 private:
     int16_t id_;
+    bool timed_;
 };
 
 // Section id's record and name (empty for unnamed ids); id 0 to 350.

@@ -82,4 +82,7 @@ AimWindow* g_window = &g_none;
 
 AimWindow& AimHost() { return *g_window; }
 
-void InstallAimWindow(AimWindow* window) { g_window = window ? window : &g_none; }
+void InstallAimWindow(AimWindow* window) {
+    g_window = window ? window : &g_none;
+    InstallStrikeWindow(window);
+}

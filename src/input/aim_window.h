@@ -10,9 +10,10 @@
 
 #include "foundation/vector_math.h"
 #include "physics/cue_pose.h"
+#include "rules/strike_window.h"
 #include "platform/gfx/device_records.h"
 
-class AimWindow {
+class AimWindow : public StrikeWindow {
 public:
     virtual ~AimWindow() = default;
 
@@ -23,7 +24,6 @@ public:
     virtual void PopMode(int32_t fallback) = 0;
     virtual bool EditingTable() const = 0;
     virtual bool PausedGame() const = 0;
-    virtual bool ActionReplay() const = 0;
     // Any mouse activity wakes the drawing (EnergySave := False).
     virtual void ClearEnergySave() = 0;
 
@@ -142,9 +142,6 @@ public:
     virtual void SetMousePointer(int16_t shape) = 0;
     virtual void SendNewsSocketData(const QString& data) = 0;
     virtual void CQTimer_Timer() = 0;
-    virtual void StartShotClock() = 0;
-    virtual void ResetCounters() = 0;
-    virtual void ResetTrails() = 0;
     // The automatic camera's eye behind the cue ball, and where the camera
     // glides to.
     virtual Vec3 PullCameraIn(const CuePose& cue, float back, float height) = 0;

@@ -6,7 +6,7 @@
 #include "foundation/protocol_text.h"
 #include "foundation/translation.h"
 #include "input/dinput.h"
-#include "input/shot_control_state.h"
+#include "rules/shot_control_state.h"
 #include "opponent/computer_state.h"
 #include "rules/players.h"
 #include "rules/referee_calls.h"

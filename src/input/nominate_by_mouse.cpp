@@ -4,7 +4,7 @@
 #include "foundation/log.h"
 #include "foundation/vector_math.h"
 #include "input/aim_window.h"
-#include "input/shot_control_state.h"
+#include "rules/shot_control_state.h"
 #include "physics/physics_params.h"
 #include "physics/table_state.h"
 #include "platform/system/program_error.h"

@@ -7,7 +7,7 @@
 
 #include "foundation/random.h"
 #include "physics/cue_pose.h"
-#include "input/shot_end.h"
+#include "rules/shot_runner.h"
 #include "opponent/ai_opponent.h"
 #include "opponent/skill_levels.h"
 #include "physics/ball_queries.h"
@@ -63,16 +63,6 @@ QString BallsDigest() {
         hash.addData(QByteArrayView(&on, 1));
     }
     return QString::fromLatin1(hash.result().toHex().left(16));
-}
-
-// The shot runs until the balls and the cue stop; false when it never does.
-bool RunShotToRest() {
-    const int32_t cap = kShotTickSeconds * Physics().CyclesPerSecond;
-    for (int32_t tick = 0; tick < cap; ++tick) {
-        if (!BallsMoving() && Cue().CueStopped) return true;
-        cycle();
-    }
-    return false;
 }
 
 }  // namespace
@@ -145,7 +135,7 @@ SelfPlayFrame SelfPlay::PlayFrame(const SelfPlaySetup& setup) {
 
         ++tally.strikes;
         const Vec3 from = Cue().RefPoint;
-        if (!RunShotToRest()) break;
+        if (!RunShotToRest(kShotTickSeconds * Physics().CyclesPerSecond)) break;
         EndOfShotFouls();
         if (ref.ShotFouled) ++tally.fouls;
         else tally.legalPots += ref.PottedCount;

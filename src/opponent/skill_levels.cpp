@@ -10,7 +10,7 @@
 #include "foundation/random.h"
 #include "foundation/window_services.h"
 #include "physics/cue_pose.h"
-#include "input/shot_control_state.h"
+#include "rules/shot_control_state.h"
 #include "physics/shot_record.h"
 #include "opponent/ai_opponent.h"
 #include "opponent/computer_state.h"

@@ -7,9 +7,9 @@
 #include "foundation/window_services.h"
 #include "physics/cue_pose.h"
 #include "physics/cue_power.h"
-#include "input/shot_control_state.h"
+#include "rules/shot_control_state.h"
 #include "physics/shot_record.h"
-#include "input/update_cue.h"
+#include "rules/update_cue.h"
 #include "opponent/computer_state.h"
 #include "opponent/computer_window.h"
 #include "physics/ball_queries.h"
@@ -26,6 +26,7 @@
 #include "rules/players.h"
 #include "rules/referee_calls.h"
 #include "rules/respotting.h"
+#include "rules/shot_runner.h"
 
 namespace {
 
@@ -270,8 +271,8 @@ int32_t tryago(int16_t maxCueCushions, int16_t maxObjectCushions, int16_t maxCon
                 }
                 break;
             }
-            outcome = cycle();
-            if (!BallsMoving() && Cue().CueStopped) break;
+            outcome = StepShot();
+            if (ShotAtRest()) break;
             if (sim.ObjectCushionCount > maxObjectCushions) {
                 if (ref.Breakshot) continue;
                 outcome = 3;

@@ -5,6 +5,7 @@
 
 #include "foundation/profiler.h"
 #include "foundation/vector_math.h"
+#include "physics/cue_ball_placement.h"
 #include "physics/physics_params.h"
 #include "physics/referee_link.h"
 #include "physics/table_load_links.h"
@@ -96,7 +97,11 @@ void CheckStopped(BallRecord& ball) {
             ball.Spin = Vec3{};
             ball.AtRest = true;
         }
-    } else if (std::fabs(ball.Velocity.z) < physics.gstep && !spinning && !ball.RestingInPocket) {
+    } else if (std::fabs(ball.Velocity.z) < physics.gstep && !spinning && !ball.RestingInPocket &&
+               !NearPocket(ball.Position, 1)) {
+        // Off the bed a ball comes to rest where it lies (on a rail, a jaw),
+        // but not over a pocket's mouth: held there by the rim, it rolls on
+        // into the pocket.
         ball.AtRest = true;
     }
 }

@@ -13,5 +13,8 @@ void CheckOverlap();
 int32_t CheckPockets(int16_t ball);
 // A ball that has fallen far below the table leaves it: a foul.
 void CheckDropped(int16_t ball);
-// Stops a ball that has become slow enough.
+// Stops a ball that has become slow enough: on the bed when it no longer
+// moves across it (and, in the accurate model, no longer spins); off the bed
+// when it hardly rises or falls, unless it lies in a pocket or over a
+// pocket's mouth (within its capture radius).
 void CheckStopped(BallRecord& ball);

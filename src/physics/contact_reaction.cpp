@@ -251,7 +251,15 @@ void SurfaceContact(int16_t i) {
     }
     const Vec3 before = B.Velocity;
     if (p > -0.0001f) p = -0.0001f;
-    if (physics.AccuratePhysics) Friction(i, n, contact.MaterialIndex);
+    if (physics.AccuratePhysics) {
+        // Off a cushion or a jaw the ball keeps the vertical speed it came
+        // with and rises only by the bounce below: the friction turns its
+        // spin and slows it along the face, but a ball rolling into a face
+        // would otherwise climb it and leave the table.
+        const float vz = B.Velocity.z;
+        Friction(i, n, contact.MaterialIndex);
+        if (n.z < 0.9f) B.Velocity.z = vz;
+    }
     // Reflection with restitution e.
     B.Velocity = Vec3Add(B.Velocity, Vec3Scale(n, (-e - 1) * p));
     if (std::fabs(n.z) < 0.9f && !physics.AccuratePhysics) ApplySpinOffset(B, before, 1);

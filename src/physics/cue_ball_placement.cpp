@@ -83,12 +83,13 @@ void PlaceCueBallInD(bool useLineTest) {
     if (!SearchTheD()) Table().Ball(1).Position = lastTried;
 }
 
-bool BallNearPocket(int16_t ball) {
-    TableState& table = Table();
-    const Vec3 p = table.Ball(ball).Position;
+bool BallNearPocket(int16_t ball) { return NearPocket(Table().Ball(ball).Position, 1.1f); }
+
+bool NearPocket(const Vec3& p, float reach) {
+    const TableState& table = Table();
     for (size_t k = 1; k < table.Pockets.size(); ++k) {
         const PocketRecord& pocket = table.Pockets[k];
-        const float near = pocket.CaptureRadius * 1.1f;
+        const float near = pocket.CaptureRadius * reach;
         const float dx = p.x - pocket.Centre.x;
         const float dy = p.y - pocket.Centre.y;
         if (std::fabs(dx) <= near && std::fabs(dy) <= near && std::sqrt(dx * dx + dy * dy) <= near)

@@ -22,6 +22,8 @@ void PlaceCueBallInD(bool useLineTest);
 // The ball's centre lies within 1.1 capture radii of a pocket's centre (on
 // the table's plane).
 bool BallNearPocket(int16_t ball);
+// Whether p lies within reach x CaptureRadius of a pocket's centre (x and y).
+bool NearPocket(const Vec3& p, float reach);
 // The cue points at the struck ball: unit(CueTip - CueButt) . AimDirection
 // >= 0.75.
 bool cueable();

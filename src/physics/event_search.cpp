@@ -57,7 +57,23 @@ void CheckCue(float AmountLeft) {
             const Vec3 d1 = Vec3Scale(cue.CueVelocity, AmountLeft);
             const Vec3 d2 = Vec3Scale(ball.Velocity, AmountLeft);
             float t = 0;
-            const bool found = FindMeeting3d(cue.Tip, ball.Position, d1, d2, t, true);
+            bool found = FindMeeting3d(cue.Tip, ball.Position, d1, d2, t, true);
+            if (!found && !cue.CueFading) {
+                const float R = Physics().BallRadius;
+                const Vec3 gap = Vec3Sub(cue.Tip, ball.Position);
+                if (Vec3LengthSq(gap) < R * R) {
+                    // The tip already in the ball (lifted onto it at a short
+                    // draw) meets it at once.
+                    found = true;
+                    t = 0;
+                } else if (Vec3Dot(gap, Vec3Sub(d1, d2)) > 0) {
+                    // The tip has gone past the ball without touching it:
+                    // the stroke missed, and the cue stops.
+                    cue.CueVelocity = Vec3{};
+                    cue.CueStopped = true;
+                    return;
+                }
+            }
             if (found && t <= sim.EarliestFraction) {
                 if (t < sim.EarliestFraction) ball.EventCount = 0;
                 const int16_t slot = NextContactSlot(ball);

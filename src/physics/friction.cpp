@@ -82,6 +82,10 @@ void Friction(int16_t ball, const Vec3& normal, int32_t material) {
     float mu = surface.friction;
     if (b.AtRest) mu = mu * 2;
     float F = mu * r * (40 / C) * (1 - s / (20 / C));
+    // Friction wanes as the slip grows and is gone at 20 m/s of it; it never
+    // turns round and drives the slip (a hard screw shot would otherwise
+    // spin up and fly off the table).
+    if (F < 0) F = 0;
     if (F > s) {
         // All the sliding goes in this call.
         F = s;

@@ -5,7 +5,7 @@
 #include "engine/cls_view.h"
 #include "engine/view_set.h"
 #include "foundation/clock.h"
-#include "input/shot_control_state.h"
+#include "rules/shot_control_state.h"
 #include "physics/ball_queries.h"
 #include "physics/physics_params.h"
 #include "physics/table_in_play.h"

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "engine/ball_atlas.h"
+#include "render/ball_atlas.h"
 #include "engine/camera_type.h"
 #include "engine/cls_camera.h"
 #include "engine/cls_d3d_engine.h"

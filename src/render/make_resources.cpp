@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/ball_atlas.h"
+#include "render/ball_atlas.h"
 #include "engine/cls_d3d_engine.h"
 #include "engine/dx_colours.h"
 #include "engine/texture_pool.h"

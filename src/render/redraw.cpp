@@ -11,17 +11,9 @@
 #include "foundation/hive.h"
 #include "foundation/log.h"
 #include "foundation/profiler.h"
-#include "foundation/translation.h"
-#include "foundation/window_services.h"
 #include "physics/cue_pose.h"
-#include "input/shot_control_state.h"
-#include "input/shot_end.h"
 #include "physics/shot_record.h"
-#include "physics/ball_queries.h"
-#include "physics/simulation_tick.h"
 #include "platform/system/program_error.h"
-#include "rules/after_shot.h"
-#include "rules/cushion_rules.h"
 #include "rules/players.h"
 #include "rules/referee_state.h"
 
@@ -103,12 +95,6 @@ void PercentagePicture(RedrawWindow& w) {
     f.LastShownAngle = f.CueAngle;
 }
 
-// The end-of-shot fouls, once the balls and the cue have stopped.
-void EndOfShotFoulsAtRest() {
-    if (BallsMoving() || !Cue().CueStopped) return;
-    EndOfShotFouls();
-}
-
 void CaptureFrame(RedrawWindow& w) {
     if (w.PausedGame() || !w.RecordingFrames()) return;
     FrameState& f = w.Frame();
@@ -116,25 +102,6 @@ void CaptureFrame(RedrawWindow& w) {
     if (!w.SaveCurrentView(w.FrameOutPath() + QStringLiteral("\\frame") + number + QStringLiteral(".bmp"))) return;
     ++f.FrameNo;
     w.ShowFrameCount(QStringLiteral("%1").arg(f.FrameNo, 5, 10, QLatin1Char('0')));
-}
-
-void EndOfShotAndTick(RedrawWindow& w, bool DontCycle, Line& line) {
-    line.at = 190;
-    if (!BallsMoving() && Cue().CueStopped) {
-        line.at = 200;
-        EndShotAtRest();
-        if (w.ActionReplay() && !w.PausedGame()) {
-            w.SetPausedGame(true);
-            Window().MyMsgBox(xlate(QStringLiteral("Replay complete - Press 'Esc' to return to the game ")), 627,
-                              QString());
-            w.ChangeMode(118);
-        }
-    }
-    line.at = 220;
-    if (DontCycle || w.PausedGame())
-        w.DoEvents();
-    else
-        cycle();
 }
 
 }  // namespace
@@ -177,7 +144,7 @@ void redraw(RedrawWindow& w, bool DontCycle) {
             line.at = 160;
             if (drawing && (w.mode() == 2 || w.mode() == 33)) PercentagePicture(w);
             line.at = 170;
-            if (w.mode() == kRunningShot) EndOfShotFoulsAtRest();
+            if (w.mode() == kRunningShot) w.RunningShotFouls();
             if (drawing && !w.Minimised()) w.DrawViews();
             line.at = 180;
             if (drawing) {
@@ -185,7 +152,10 @@ void redraw(RedrawWindow& w, bool DontCycle) {
                 CaptureFrame(w);
                 Engine->Present();
             }
-            if (w.mode() == kRunningShot) EndOfShotAndTick(w, DontCycle, line);
+            if (w.mode() == kRunningShot) {
+                line.at = 190;
+                w.RunningShotStep(DontCycle);
+            }
             line.at = 230;
             if (w.mode() == 92 || w.mode() == 94) w.ReProjectTexture();
         }

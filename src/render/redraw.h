@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "platform/gfx/d3dx_types.h"
+#include "rules/shot_frame_window.h"
 
 class ClsViewSet;
 
@@ -26,9 +27,8 @@ struct FrameState {
     int32_t FrameNo = 0;
 };
 
-class RedrawWindow {
+class RedrawWindow : public ShotFrameWindow {
 public:
-    virtual ~RedrawWindow() = default;
     // The rebuild request (HighResClock seconds, 1, 0.15 or 0).
     virtual double ResizedAt() const = 0;
     virtual void SetResizedAt(double v) = 0;
@@ -36,12 +36,16 @@ public:
     virtual bool RedrawPaused() const = 0;
     virtual bool Minimised() const = 0;
     virtual int32_t mode() const = 0;
-    virtual bool PausedGame() const = 0;
-    virtual void SetPausedGame(bool v) = 0;
-    virtual bool ActionReplay() const = 0;
-    // Enters mode m at the bottom of the mode stack, remembered for undo.
-    virtual void ChangeMode(int32_t m) = 0;
-    virtual void DoEvents() = 0;
+    // Enters mode m at the bottom of the mode stack, remembered for undo
+    // (ChangeMode, with PausedGame, ActionReplay and DoEvents, comes from
+    // ShotFrameWindow).
+
+    // A running shot's steps around the frame (the shot runner's; the
+    // drawing never ticks): the end-of-shot fouls before the views are
+    // drawn, and after the frame the end of the shot at rest and the next
+    // tick (RunningShotFrameStep).
+    virtual void RunningShotFouls() = 0;
+    virtual void RunningShotStep(bool DontCycle) = 0;
 
     // Hides helpframe, ChatFrame, chat and compose.
     virtual void HidePanels() = 0;
@@ -101,7 +105,7 @@ QString PercentageText(int16_t PowerPercent, int16_t CueAngle, bool snooker, boo
 // A rebuild is due: a marker (1 or 0.15), or more than 0.3 s since the resize.
 bool RebuildDue(double ResizedAt, double now);
 
-// One frame. DontCycle: draw only, never tick. Every fault is reported
+// One frame. DontCycle: the running shot gets no tick. Every fault is reported
 // (shown) as " in Redraw at " and its line, and ends the frame. While a
 // shot runs (mode 22, not paused) with drawing paused after a failure, the
 // frame draws nothing but still ends the shot and ticks, so that the shot

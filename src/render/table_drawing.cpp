@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "engine/ball_atlas.h"
+#include "render/ball_atlas.h"
 #include "engine/vertex_records.h"
 #include "engine/view_set.h"
 #include "physics/physics_params.h"

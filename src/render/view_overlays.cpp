@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <cmath>
 
-#include "engine/ball_atlas.h"
+#include "render/ball_atlas.h"
 #include "engine/camera_type.h"
 #include "engine/cls_d3d_engine.h"
 #include "engine/cls_view.h"

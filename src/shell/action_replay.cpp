@@ -4,7 +4,7 @@
 #include "physics/cue_pose.h"
 #include "opponent/computer_state.h"
 #include "physics/shot_record.h"
-#include "input/update_cue.h"
+#include "rules/update_cue.h"
 #include "physics/guide_state.h"
 #include "physics/guides.h"
 #include "physics/physics_params.h"

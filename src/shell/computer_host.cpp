@@ -5,7 +5,7 @@
 #include "opponent/computer_state.h"
 #include "rules/rules_window.h"
 #include "shell/message_boxes.h"
-#include "shell/modes.h"
+#include "rules/modes.h"
 
 void ComputerHost::PopMode(int16_t n) { ::PopMode(n); }
 

@@ -11,7 +11,7 @@
 #include "foundation/sound_engine.h"
 #include "foundation/translation.h"
 #include "foundation/window_services.h"
-#include "input/shot_control_state.h"
+#include "rules/shot_control_state.h"
 #include "online/link/identity.h"
 #include "online/link/link_state.h"
 #include "online/link/load_step.h"

@@ -29,7 +29,7 @@
 #include "render/ball_trails.h"
 #include "shell/action_replay.h"
 #include "shell/message_boxes.h"
-#include "shell/modes.h"
+#include "rules/modes.h"
 
 class GameContext {
 public:

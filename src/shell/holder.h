@@ -50,7 +50,7 @@
 #include "shell/holder_cameras.h"
 #include "shell/holder_link.h"
 #include "shell/main_loop.h"
-#include "shell/modes.h"
+#include "rules/modes.h"
 #include "shell/quitting.h"
 #include "shell/startup_state.h"
 #include "shell/window_layout.h"
@@ -252,6 +252,8 @@ public:
     bool PausedGame() const override { return loop_.PausedGame; }
     void SetPausedGame(bool v) override { loop_.PausedGame = v; }
     void ChangeMode(int32_t m) override;
+    void RunningShotFouls() override;
+    void RunningShotStep(bool DontCycle) override;
     void HidePanels() override;
     void MoveViewWindowsAway() override;
     ClsViewSet& MakeEngine() override;

@@ -11,9 +11,9 @@
 #include "engine/camera_type.h"
 #include "engine/cls_d3d_engine.h"
 #include "engine/cls_view.h"
-#include "engine/mouse_state.h"
+#include "foundation/mouse_state.h"
 #include "engine/view_set.h"
-#include "input/shot_control_state.h"
+#include "rules/shot_control_state.h"
 #include "input/strike.h"
 #include "physics/table_in_play.h"
 #include "platform/gfx/drawing_area.h"
@@ -25,7 +25,7 @@
 #include "shell/holder.h"
 #include "shell/holder_keys.h"
 #include "shell/message_boxes.h"
-#include "shell/modes.h"
+#include "rules/modes.h"
 #include "shell/stack_form.h"
 
 namespace {

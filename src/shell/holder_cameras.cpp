@@ -1,7 +1,7 @@
 #include "shell/holder_cameras.h"
 
 #include "engine/cls_camera.h"
-#include "input/shot_control_state.h"
+#include "rules/shot_control_state.h"
 #include "render/pull_camera_in.h"
 #include "shell/holder.h"
 

@@ -10,6 +10,7 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include "rules/shot_runner.h"
 #include "engine/camera_host.h"
 #include "engine/camera_type.h"
 #include "engine/cls_d3d_engine.h"
@@ -41,7 +42,7 @@
 #include "engine/texture_pool.h"
 #include "render/light_models.h"
 #include "shell/message_boxes.h"
-#include "shell/modes.h"
+#include "rules/modes.h"
 
 namespace {
 
@@ -130,6 +131,10 @@ bool Holder::NoSave() const { return game_.switches.NoSave; }
 bool Holder::Spectating() const { return GameLink().Spectating(); }
 
 bool Holder::GrowingGuide() const { return game_.guides.GrowingGuide; }
+
+void Holder::RunningShotFouls() { EndOfShotFoulsAtRest(); }
+
+void Holder::RunningShotStep(bool DontCycle) { RunningShotFrameStep(*this, DontCycle); }
 
 void Holder::redraw(bool DontCycle) {
     ::redraw(*this, DontCycle);

@@ -6,7 +6,7 @@
 #include <QWheelEvent>
 
 #include "input/aim_by_mouse.h"
-#include "input/shot_control_state.h"
+#include "rules/shot_control_state.h"
 #include "input/window_mouse.h"
 #include "platform/gfx/drawing_area.h"
 #include "platform/input/key_codes.h"

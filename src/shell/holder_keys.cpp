@@ -18,7 +18,7 @@
 #include "foundation/hive.h"
 #include "foundation/translation.h"
 #include "input/aim_by_mouse.h"
-#include "input/shot_control_state.h"
+#include "rules/shot_control_state.h"
 #include "online/chat/compose_box.h"
 #include "online/link/link_state.h"
 #include "physics/ball_checks.h"

@@ -3,6 +3,7 @@
 #include <QLabel>
 
 #include "input/strike.h"
+#include "rules/shot_runner.h"
 #include "render/ball_trails.h"
 #include "shell/game_snapshots.h"
 #include "shell/holder.h"

@@ -9,7 +9,7 @@
 #include "foundation/leading_number.h"
 #include "foundation/translation.h"
 #include "rules/rules_link.h"
-#include "shell/modes.h"
+#include "rules/modes.h"
 #include "shell/stack_form.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "shell/game_snapshots.h"
 #include "shell/main_loop.h"
 #include "shell/message_boxes.h"
-#include "shell/modes.h"
+#include "rules/modes.h"
 
 void MnuHalo_Click() {
     RulesWindow& window = RulesUi();

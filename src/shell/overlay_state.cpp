@@ -1,6 +1,6 @@
 #include "shell/overlay_state.h"
 
-#include "input/shot_control_state.h"
+#include "rules/shot_control_state.h"
 #include "opponent/computer_state.h"
 #include "rules/rules_window.h"
 #include "shell/commentary.h"

@@ -23,7 +23,7 @@
 #include "shell/action_calls.h"
 #include "shell/main_loop.h"
 #include "shell/message_boxes.h"
-#include "shell/modes.h"
+#include "rules/modes.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "platform/system/desktop.h"
 #include "rules/referee_state.h"
 #include "shell/action_calls.h"
-#include "shell/modes.h"
+#include "rules/modes.h"
 #include "shell/stack_button.h"
 
 namespace {

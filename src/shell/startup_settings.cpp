@@ -7,7 +7,7 @@
 #include "foundation/hive.h"
 #include "foundation/leading_number.h"
 #include "foundation/settings_table.h"
-#include "input/shot_control_state.h"
+#include "rules/shot_control_state.h"
 #include "online/link/link_state.h"
 #include "online/link/load_step.h"
 #include "platform/system/program_error.h"

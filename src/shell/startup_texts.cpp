@@ -8,7 +8,7 @@
 #include "foundation/settings_table.h"
 #include "foundation/translation.h"
 #include "online/link/load_step.h"
-#include "shell/modes.h"
+#include "rules/modes.h"
 #include "shell/startup_calls.h"
 #include "shell/startup_state.h"
 

@@ -10,7 +10,11 @@
 #include "foundation/vector_math.h"
 #include "physics/ball_colours.h"
 #include "physics/table_load_fixture.h"
+#include "engine/cls_d3d_engine.h"
+#include "physics/cue_power.h"
 #include "rules/referee_state.h"
+#include "rules/shot_control_state.h"
+#include "rules/shot_runner.h"
 #include "scene/cls_scene.h"
 #include "support/start_table_shots.h"
 
@@ -171,7 +175,7 @@ TEST_F(StartTableTest, EverySnookerGameRacksAndBreaksToRest) {
             EXPECT_LT(std::fabs(Ball(i).Position.x), NoseX() - R) << i;
             EXPECT_LT(std::fabs(Ball(i).Position.y), NoseY() - R) << i;
         }
-        const Vec3 whiteStart = Ball(1).Position;
+        const auto racked = ctx.table.Balls;
 
         BreakOff(c.accurate);
         ASSERT_TRUE(RunToRest());
@@ -195,7 +199,48 @@ TEST_F(StartTableTest, EverySnookerGameRacksAndBreaksToRest) {
             }
         }
         EXPECT_GT(onBed, 0);
-        EXPECT_GT(Vec3Dist(whiteStart, Ball(1).Position), 0.1f);
+        // The break moved the rack.
+        float moved = 0;
+        for (int i = 2; i <= ctx.table.NumBalls; ++i)
+            moved = std::max(moved, Vec3Dist(racked[static_cast<size_t>(i)].Position, Ball(i).Position));
+        EXPECT_GT(moved, 0.1f);
+    }
+}
+
+// A full-power stroke in the accurate model sends the white off at the
+// greatest speed a ball may have: struck through its centre from mid-table,
+// exactly that; at the break-off, where the cue is lifted over the baulk
+// rail and meets the white above its centre, all but the share the higher
+// contact turns into top spin (cos of the contact angle, about 4 %). The
+// window is paused so that the tick stops at the strike.
+TEST_F(StartTableTest, AFullPowerAccurateStrokeSendsTheWhiteAtTheGreatestSpeed) {
+    ASSERT_TRUE(Load());
+    const float maxd = ctx.physics.Maxd;
+    struct Case {
+        const char* name;
+        bool breakOff;
+        float least;  // of the greatest speed
+    };
+    for (const Case& c : {Case{"mid-table", false, 0.999f}, Case{"break-off", true, 0.95f}}) {
+        SCOPED_TRACE(c.name);
+        if (c.breakOff) {
+            Rack(kFullSnooker);
+            BreakOff(true);
+        } else {
+            WhiteAlone(0, 0);
+            Strike(Vec3{1, 0, 0}, 1, true);
+        }
+        EXPECT_TRUE(ctx.shotRecord.Cueable);
+        tickWindow.paused = true;
+        int steps = 0;
+        while (Ball(1).AtRest && steps < 400) {
+            cycle();
+            ++steps;
+        }
+        tickWindow.paused = false;
+        const float speed = Vec3Length(Ball(1).Velocity);
+        EXPECT_GE(speed, c.least * maxd);
+        EXPECT_LE(speed, maxd * 1.0001f);
     }
 }
 
@@ -269,6 +314,50 @@ TEST_F(StartTableTest, FirmCornerPotsStayInThePocket) {
                       2 * pocket.CaptureRadius);
         }
     }
+}
+
+// The shot runner alone, with no graphics engine and no window: the strike
+// (whack) gives the cue a full-power speed from a full draw-back, the tick
+// runs the break until everything stops, and the end of the shot puts the
+// cue away.
+TEST_F(StartTableTest, AFullPowerBreakRunsToRestThroughTheShotRunnerWithoutAnEngine) {
+    ASSERT_TRUE(Load());
+    ASSERT_EQ(Engine, nullptr);
+    Rack(kFullSnooker);
+    BreakOff(false);
+    const float R = ctx.physics.BallRadius;
+    const Vec3 white = Ball(1).Position;
+    Vec3 aim = Vec3Sub(Ball(2).Position, white);
+    aim.z = 0;
+    aim = Vec3Normalize(aim);
+    ctx.cuePose.RefPoint = Vec3Sub(white, Vec3Scale(aim, R + ShotControl().FullDraw));
+    ctx.cuePose.CueStopped = true;
+    Vec3 racked[16];
+    for (int i = 2; i <= 16; ++i) racked[i - 1] = Ball(i).Position;
+
+    whack();
+    EXPECT_FALSE(ctx.cuePose.CueStopped);
+    EXPECT_NEAR(Vec3Length(ctx.cuePose.CueVelocity), ctx.physics.Maxd / kCueToBall, 1e-6f);
+    EXPECT_FALSE(ShotAtRest());
+
+    ASSERT_TRUE(RunShotToRest(60 * ctx.physics.CyclesPerSecond));
+    EXPECT_TRUE(ShotAtRest());
+    EXPECT_GT(Vec3Dist(white, Ball(1).Position), 0.1f);
+    int redsMoved = 0;
+    for (int i = 2; i <= 16; ++i) {
+        const BallRecord& b = Ball(i);
+        if (InAPocket(b)) {
+            ++redsMoved;
+            continue;
+        }
+        EXPECT_TRUE(b.AtRest) << i;
+        if (Vec3Dist(b.Position, racked[i - 1]) > R) ++redsMoved;
+    }
+    EXPECT_GE(redsMoved, 3);
+
+    EndShotAtRest();
+    EXPECT_FALSE(ctx.cuePose.CueVisible);
+    EXPECT_EQ(Engine, nullptr);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "physics/collision/cls_zone.h"
 #include "physics/table_load_fixture.h"
 #include "physics/tick_window.h"
-#include "shell/modes.h"
+#include "rules/modes.h"
 #include "support/start_table_shots.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "editor/undo_ring.h"
 #include "physics/table_load_fixture.h"
-#include "shell/modes.h"
+#include "rules/modes.h"
 
 namespace {
 

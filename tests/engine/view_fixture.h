@@ -10,7 +10,7 @@
 #include "engine/camera_type.h"
 #include "engine/cls_view.h"
 #include "engine/engine_host.h"
-#include "engine/mouse_state.h"
+#include "foundation/mouse_state.h"
 #include "engine/view_host.h"
 #include "foundation/log.h"
 #include "foundation/window_services.h"

@@ -18,7 +18,7 @@
 #include "engine/drawing_window.h"
 #include "engine/engine_host.h"
 #include "engine/layout_file.h"
-#include "engine/mouse_state.h"
+#include "foundation/mouse_state.h"
 #include "engine/view_set.h"
 #include "foundation/log.h"
 #include "foundation/records.h"

@@ -23,8 +23,10 @@ protected:
         ResetLogForTests();
         ResetProfilerForTests();
         InitProfiler();
+        SetProfiling(true);
     }
     void TearDown() override {
+        SetProfiling(false);
         ResetProfilerForTests();
         ResetLogForTests();
         SetWindowServices(nullptr);
@@ -162,6 +164,46 @@ TEST_F(ProfilerTest, ReportDoesNothing) {
     EXPECT_EQ(ProfileRecord(4).calls, before4.calls);
     EXPECT_EQ(ErrorFormText(), QString());
     EXPECT_TRUE(window.boxes.empty());
+}
+
+// A clock that counts its counter readings.
+class CountingClock : public platform::FixedClock {
+public:
+    int64_t Counter() override {
+        ++reads;
+        return FixedClock::Counter();
+    }
+    int reads = 0;
+};
+
+// Timing off (as the program starts unless built to profile): sections count
+// their calls, read no clock and keep no time; switched on, they time again.
+TEST_F(ProfilerTest, WithTimingOffSectionsOnlyCountTheirCalls) {
+    SetProfiling(false);
+    EXPECT_FALSE(Profiling());
+    CountingClock counting;
+    platform::SetClock(&counting);
+    for (int k = 0; k < 3; ++k) {
+        ProfileStart(ProfileId::Cycle);
+        counting.Advance(0.5);
+        ProfileStop(ProfileId::Cycle);
+    }
+    ProfileStop(ProfileId::Gravity);  // not reported while off
+    EXPECT_EQ(counting.reads, 0);
+    const ProfileSection& s = ProfileRecord(ProfileId::Cycle);
+    EXPECT_EQ(s.calls, 3);
+    EXPECT_EQ(s.total, 0);
+    EXPECT_EQ(s.start, 0);
+    EXPECT_EQ(ErrorFormText(), QString());
+
+    SetProfiling(true);
+    ProfileStart(ProfileId::Cycle);
+    counting.Advance(0.25);
+    ProfileStop(ProfileId::Cycle);
+    EXPECT_EQ(counting.reads, 2);
+    EXPECT_EQ(s.calls, 4);
+    EXPECT_EQ(s.total, static_cast<int64_t>(0.25 * kTicksPerSecond));
+    platform::SetClock(&clock);
 }
 
 TEST_F(ProfilerTest, HighResClockGivesSecondsOfTheCounter) {

@@ -223,6 +223,8 @@ TEST_F(VectorMathTest, SphereProbeFindsWhereTheLineEntersTheSphere) {
 }
 
 TEST_F(VectorMathTest, SphereProbeReportsDegenerateRays) {
+    // The profiler times its sections, so that an open one shows.
+    SetProfiling(true);
     Vec3 hit{9, 9, 9};
     // A ray starting at the centre: reported quietly.
     EXPECT_FALSE(SphereProbe({1, 1, 1}, 2, MakeSegment({1, 1, 1}, {2, 1, 1}), hit));
@@ -242,6 +244,7 @@ TEST_F(VectorMathTest, SphereProbeReportsDegenerateRays) {
     EXPECT_TRUE(ErrorFormText().endsWith(
         QStringLiteral("Sphere probe error - view may have degenerated - try 'layout','reset'\r\n")));
     ExpectVecNear(hit, {9, 9, 9}, 0);
+    SetProfiling(false);
 }
 
 }  // namespace

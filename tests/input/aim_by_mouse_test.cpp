@@ -4,7 +4,7 @@
 #include "foundation/random.h"
 #include "input/aim_by_mouse.h"
 #include "input/dinput.h"
-#include "input/update_cue.h"
+#include "rules/update_cue.h"
 #include "aim_fixture.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "physics/cue_pose.h"
 #include "input/aim_window.h"
-#include "input/shot_control_state.h"
+#include "rules/shot_control_state.h"
 #include "physics/tick_fixture.h"
 #include "platform/system/clock.h"
 #include "rules/rules_link.h"

@@ -7,7 +7,7 @@
 #include "editor/cls_grid.h"
 #include "input/dinput.h"
 #include "input/keyboard_commands.h"
-#include "input/shot_control_state.h"
+#include "rules/shot_control_state.h"
 #include "physics/physics_fixture.h"
 #include "platform/system/program_error.h"
 #include "rules/rules_recorders.h"

@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "input/update_cue.h"
+#include "input/place_chalk_spot.h"
+#include "rules/update_cue.h"
 #include "physics/guide_state.h"
 #include "aim_fixture.h"
 
@@ -62,7 +63,8 @@ TEST_F(UpdateCueTest, TheCueRisesInMillimetresOverTheCushionBehindTheChalkSpot) 
 
 TEST_F(UpdateCueTest, ABallUnderTheCueLiftsItIn1Point1MillimetreSteps) {
     Place(1, 0, 0);
-    Place(2, 0.01f, -0.6f);
+    // Beside the line, so that only the cue's edge rests on it.
+    Place(2, 0.035f, -0.6f);
     AimFrom(Vec3{0, -1, 0}, 0.5f);
     const Vec3 lift = updatecue(true);
     const CuePose& cue = ctx.cuePose;
@@ -75,6 +77,36 @@ TEST_F(UpdateCueTest, ABallUnderTheCueLiftsItIn1Point1MillimetreSteps) {
     // The struck ball itself never lifts the cue, nor a ball beside the line.
     Place(2, 0.2f, -0.6f);
     EXPECT_EQ(updatecue(true).z, 0);
+}
+
+// Where lifting the cue over an obstacle would take its tip over the ball (a
+// level cue over a ball right under it, near the tip or near the butt), the
+// cue tilts about the chalk spot instead: no lift, the tip below the top of
+// the ball, the obstacle cleared, and RefPoint moved onto the tilted line so
+// that the stroke (from RefPoint to the ball) carries the tip into the ball.
+TEST_F(UpdateCueTest, AnObstacleTooHighTiltsTheCueSoThatItStillMeetsTheBall) {
+    for (float behind : {0.3f, 0.9f}) {
+        SCOPED_TRACE(behind);
+        Place(1, 0, 0);
+        Place(2, 0, -behind);
+        AimFrom(Vec3{0, -1, 0}, 0.5f);
+        const Vec3 lift = updatecue(true);
+        const CuePose& cue = ctx.cuePose;
+        const Vec3 B = Ball(1).Position;
+        EXPECT_EQ(lift.z, 0);
+        EXPECT_TRUE(ctx.shotRecord.CueMeetsBall);
+        EXPECT_LT(cue.Tip.z, B.z + R());
+        EXPECT_GT(cue.Butt.z, cue.Tip.z + 0.01f);
+        EXPECT_LE(Overlap(2, cue.Tip, cue.Butt), 0);
+        // The stroke's line and the cue's own agree, and the tip travelling
+        // that way meets the ball.
+        const Vec3 stroke = Vec3Normalize(Vec3Sub(B, cue.RefPoint));
+        const Vec3 axis = Vec3Normalize(Vec3Sub(cue.Tip, cue.Butt));
+        EXPECT_GT(Vec3Dot(stroke, axis), 0.9999f);
+        Vec3 hit;
+        EXPECT_TRUE(SphereProbe(B, R(), MakeSegment(cue.Tip, Vec3Add(cue.Tip, stroke)), hit));
+        EXPECT_LT(Vec3Dist(hit, ctx.shotRecord.ChalkSpot), 0.002f);
+    }
 }
 
 TEST_F(UpdateCueTest, TheCueMeetsTheBallOnlyWithinNineTenthsOfItsRadius) {

@@ -7,7 +7,7 @@
 
 #include "foundation/hive.h"
 #include "foundation/random.h"
-#include "input/shot_control_state.h"
+#include "rules/shot_control_state.h"
 #include "opponent/skill_levels.h"
 #include "rules/rules_recorders.h"
 

@@ -203,7 +203,7 @@ TEST_F(StartTableChoiceTest, TheBreakIsTriedUntilATrialComesBackClean) {
     std::vector<TrialRecord> trials;
     WatchTrials([&](const TrialRecord& t) { trials.push_back(t); });
     // A seed whose first offsets break without a clean result.
-    Rng().Seed(12);
+    Rng().Seed(2);
 
     const CuePose pose = ChooseNineBallShot();
     WatchTrials(nullptr);

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "input/update_cue.h"
+#include "rules/update_cue.h"
 #include "opponent/trial_shots.h"
 #include "physics/ball_snapshots.h"
 #include "physics/simulation_tick.h"

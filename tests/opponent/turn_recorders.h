@@ -5,7 +5,7 @@
 #include <QFile>
 #include <functional>
 
-#include "input/shot_control_state.h"
+#include "rules/shot_control_state.h"
 #include "opponent/computer_turn.h"
 #include "opponent/computer_window.h"
 #include "rules/shot_driver.h"

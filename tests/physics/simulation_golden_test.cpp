@@ -1,6 +1,9 @@
 // Fixed runs of the simulation whose ball records are compared byte for
 // byte with files kept in the source tree (tests/physics/golden/): a few
-// balls over six ticks, and a break of a rack run until everything stops. The
+// balls over six ticks, a break of a rack run until everything stops, and
+// strokes struck as the game strikes them on the shipped start table in both
+// physics models (breaks of three games, then seeded strokes of every power,
+// direction and spin from where the balls came to rest). The
 // simulation must give the same bits on every machine and with every build
 // of the same source; a change of compiler, flags, processor or library that
 // moves a single bit of a ball shows here.
@@ -23,6 +26,7 @@
 #include "foundation/settings_table.h"
 #include "physics/ball_queries.h"
 #include "physics/simulation_tick.h"
+#include "support/soak_strokes.h"
 #include "tick_fixture.h"
 
 namespace {
@@ -216,6 +220,72 @@ TEST_F(RackBreakTest, TheBreakComesToRestOnTheBedApartAndInsideTheCushions) {
     EXPECT_GT(moved, 2);
     EXPECT_GT(ticks, 40);
     CompareWithGolden("/tests/physics/golden/rack_break_run.bin", run);
+}
+
+// Strokes on the start table: for each model, a full-power break of Full
+// Snooker, Pool and 9 Ball, then 40 seeded strokes with spin from where the
+// 9 Ball break and each stroke after it left the balls; after each, the tick
+// count and every ball.
+class StartTableGoldenTest : public ::testing::Test, protected TableLoadFixture {
+protected:
+    StartTableGoldenTest() {
+        InstallTickWindow(&tickWindow);
+        EXPECT_TRUE(start_table::CopyBuiltTable(QStringLiteral(FELTMARK_BUILT_DATA_DIR "/"),
+                                                folders.programFolder));
+    }
+    ~StartTableGoldenTest() { InstallTickWindow(nullptr); }
+
+    void PutShot(RecordWriter& w, int ticks) {
+        w.Long(ticks);
+        for (int i = 1; i <= ctx.table.NumBalls; ++i) PutBall(w, ctx.table.Ball(i));
+    }
+
+    QByteArray Run() {
+        RecordWriter w;
+        for (bool accurate : {false, true}) {
+            for (int32_t game : {kFullSnooker, kPool, kNineBall}) {
+                ctx.referee.CurrentGame.GameType = game;
+                RandomSource rack(1);
+                SetRandomSource(&rack);
+                start_table::Rack(game);
+                SetRandomSource(nullptr);
+                start_table::BreakOff(accurate);
+                int ticks = 0;
+                EXPECT_TRUE(start_table::RunToRest(8000, &ticks));
+                PutShot(w, ticks);
+            }
+            RandomSource rng(accurate ? 2 : 1);
+            for (int stroke = 1; stroke <= 40; ++stroke) {
+                BallRecord& white = ctx.table.Ball(1);
+                if (!white.OnTable || !soak::OnTheBed(white)) {
+                    white.OnTable = true;
+                    white.Position = soak::FreePlace(rng);
+                }
+                for (int i = 1; i <= ctx.table.NumBalls; ++i) {
+                    BallRecord& b = ctx.table.Ball(i);
+                    if (b.OnTable && b.Position.z < 0) b.OnTable = false;
+                    b.AtRest = true;
+                    b.Velocity = b.Spin = Vec3{};
+                }
+                const Vec3 aim = soak::DrawAim(rng);
+                const float power = 0.02f + 0.98f * rng.Rnd();
+                const float R = ctx.physics.BallRadius;
+                const Vec2 spin{(2 * rng.Rnd() - 1) * 0.5f * R, (2 * rng.Rnd() - 1) * 0.5f * R};
+                start_table::Strike(aim, power, accurate, spin);
+                int ticks = 0;
+                EXPECT_TRUE(start_table::RunToRest(8000, &ticks));
+                PutShot(w, ticks);
+            }
+        }
+        return w.Data();
+    }
+
+    start_table::StillTickWindow tickWindow;
+};
+
+TEST_F(StartTableGoldenTest, TrueStrokesGiveTheCommittedBallRecords) {
+    ASSERT_TRUE(start_table::Load(folders.programFolder));
+    CompareWithGolden("/tests/physics/golden/start_table_strokes.bin", Run());
 }
 
 }  // namespace

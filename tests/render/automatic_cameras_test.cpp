@@ -8,7 +8,7 @@
 #include "engine/cls_view.h"
 #include "engine/view_set.h"
 #include "foundation/clock.h"
-#include "input/shot_control_state.h"
+#include "rules/shot_control_state.h"
 #include "physics/physics_fixture.h"
 #include "platform/system/clock.h"
 #include "render/automatic_cameras.h"

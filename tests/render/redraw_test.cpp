@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "rules/shot_runner.h"
 #include "engine/cls_d3d_engine.h"
 #include "engine/engine_fixture.h"
 #include "foundation/clock.h"
@@ -41,6 +42,8 @@ public:
     bool ActionReplay() const override { return replay; }
     void ChangeMode(int32_t m) override { ui_.Setmode(m, 0, true); }
     void DoEvents() override { events_ << QStringLiteral("DoEvents"); }
+    void RunningShotFouls() override { EndOfShotFoulsAtRest(); }
+    void RunningShotStep(bool DontCycle) override { RunningShotFrameStep(*this, DontCycle); }
     void HidePanels() override { events_ << QStringLiteral("HidePanels"); }
     void MoveViewWindowsAway() override { events_ << QStringLiteral("MoveViewWindowsAway"); }
     ClsViewSet& MakeEngine() override { throw ProgramError(QStringLiteral("Automation error"), 440); }

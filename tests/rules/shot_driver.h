@@ -17,6 +17,7 @@
 #include <functional>
 #include <initializer_list>
 
+#include "rules/shot_runner.h"
 #include "foundation/foundation_state.h"
 #include "foundation/log.h"
 #include "foundation/records.h"
@@ -203,8 +204,8 @@ protected:
         const float perTick = 1.0f / ctx.physics.CyclesPerSecond;
         white.Velocity = {velocity.x * perTick, velocity.y * perTick, 0};
         white.AtRest = false;
-        for (int t = 0; t < maxTicks && BallsMoving(); ++t) cycle();
-        if (BallsMoving()) return false;
+        // The cue has stopped: the shot is at rest when no ball moves.
+        if (!RunShotToRest(maxTicks)) return false;
         EndShot();
         return true;
     }

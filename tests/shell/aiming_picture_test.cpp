@@ -13,11 +13,12 @@
 #include "engine/camera_type.h"
 #include "physics/cue_pose.h"
 #include "input/strike.h"
-#include "input/update_cue.h"
+#include "rules/shot_runner.h"
+#include "rules/update_cue.h"
 #include "physics/guide_state.h"
 #include "physics/guides.h"
 #include "render/ball_trails.h"
-#include "shell/modes.h"
+#include "rules/modes.h"
 #include "window_picture_fixture.h"
 
 namespace {

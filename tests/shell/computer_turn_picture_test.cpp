@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "holder_fixture.h"
-#include "input/shot_control_state.h"
-#include "input/update_cue.h"
+#include "rules/shot_control_state.h"
+#include "rules/update_cue.h"
 #include "opponent/computer_window.h"
 #include "physics/table_state.h"
 #include "engine/view_set.h"

@@ -19,7 +19,7 @@
 #include "foundation/log.h"
 #include "foundation/settings_table.h"
 #include "foundation/sound_engine.h"
-#include "input/shot_control_state.h"
+#include "rules/shot_control_state.h"
 #include "online/link/identity.h"
 #include "online/link/link_state.h"
 #include "online/link/news_socket.h"

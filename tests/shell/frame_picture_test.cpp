@@ -3,8 +3,8 @@
 // views. With FELTMARK_SHOTS set to a folder the window's picture is saved
 // there as frame_start_table.png, for a person to look at.
 #include "engine/camera_type.h"
-#include "input/update_cue.h"
-#include "shell/modes.h"
+#include "rules/update_cue.h"
+#include "rules/modes.h"
 #include "window_picture_fixture.h"
 
 namespace {

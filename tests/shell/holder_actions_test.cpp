@@ -19,7 +19,7 @@
 #include "shell/holder.h"
 #include "shell/main_loop.h"
 #include "shell/message_boxes.h"
-#include "shell/modes.h"
+#include "rules/modes.h"
 #include "shell/stack_button.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "rules/referee_state.h"
 #include "shell/holder.h"
 #include "shell/main_loop.h"
-#include "shell/modes.h"
+#include "rules/modes.h"
 #include "holder_fixture.h"
 
 namespace {

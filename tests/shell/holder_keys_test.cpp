@@ -9,7 +9,7 @@
 
 #include "engine/cls_d3d_engine.h"
 #include "foundation/hive.h"
-#include "input/shot_control_state.h"
+#include "rules/shot_control_state.h"
 #include "platform/gfx/drawing_area.h"
 #include "platform/web/web_browser.h"
 #include "shell/holder.h"

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "shell/game_context.h"
-#include "shell/modes.h"
+#include "rules/modes.h"
 #include "support/test_folders.h"
 
 class RecordingModeWindow : public ModeWindow {

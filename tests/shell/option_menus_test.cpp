@@ -6,7 +6,7 @@
 #include "foundation/hive.h"
 #include "rules/rules_recorders.h"
 #include "shell/main_loop.h"
-#include "shell/modes.h"
+#include "rules/modes.h"
 #include "shell/option_menus.h"
 #include "snapshot_fixture.h"
 

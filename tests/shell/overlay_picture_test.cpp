@@ -15,14 +15,14 @@
 #include "engine/view_set.h"
 #include "foundation/hive.h"
 #include "foundation/log.h"
-#include "input/update_cue.h"
+#include "rules/update_cue.h"
 #include "platform/gfx/drawing_area.h"
 #include "platform/system/clock.h"
 #include "window_picture_fixture.h"
 #include "shell/holder.h"
 #include "shell/main_loop.h"
 #include "render/view_overlays.h"
-#include "shell/modes.h"
+#include "rules/modes.h"
 
 namespace {
 

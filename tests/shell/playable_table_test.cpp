@@ -26,7 +26,7 @@
 #include "shell/action_replay.h"
 #include "shell/holder.h"
 #include "shell/main_loop.h"
-#include "shell/modes.h"
+#include "rules/modes.h"
 #include "shell/message_boxes.h"
 #include "shell/stack_button.h"
 #include "shell/stack_form.h"

@@ -15,10 +15,16 @@
 #include <cmath>
 #include <cstdint>
 
+#include "physics/cue_power.h"
+#include "rules/shot_runner.h"
 #include "foundation/records.h"
 #include "foundation/vector_math.h"
 #include "foundation/vector_records.h"
+#include "input/shot_control_state.h"
+#include "input/update_cue.h"
 #include "physics/cue_pose.h"
+#include "physics/cue_power.h"
+#include "physics/shot_record.h"
 #include "physics/ball_queries.h"
 #include "physics/load_design.h"
 #include "physics/physics_params.h"
@@ -33,16 +39,18 @@ namespace start_table {
 
 constexpr const char* kSceneFile = "snooker7.scn";
 
-// A window with no pause and no trails, in the mode the tests set (33 while
+// A window with no trails and no pause unless asked for one, in the mode the tests set (33 while
 // the computer thinks).
 class StillTickWindow : public TickWindow {
 public:
     int32_t mode() const override { return modeValue; }
-    bool PausedGame() const override { return false; }
+    bool PausedGame() const override { return paused; }
     bool BallTrailsChecked() const override { return false; }
     void ExtendTrails() override {}
 
     int32_t modeValue = 0;
+    // Paused, a tick runs one sub-step.
+    bool paused = false;
 };
 
 // Copies the built material library and start table from builtData into
@@ -83,22 +91,45 @@ inline void Rack(int32_t gameType) {
     Setupballs(gameType);
 }
 
-// The cue set against the white, moving along aim (a unit vector on the bed)
-// at power 0..1 with the chosen model, 40 ticks a second; the tick strikes.
-inline void Strike(const Vec3& aim, float power, bool accurate) {
+// The white struck as the game strikes it: the cue drawn back along aim (a
+// unit vector on the bed) by power 0..1 of the full draw, its butt raised as
+// the computer raises it, the chalk spot offset by spin (metres across the
+// cue's face, x to the side, y down the ball), posed by updatecue (the lift
+// over the table and the other balls, the chalk spot and its normal), the
+// spin read back from the chalk spot and the cue sent off at the speed the
+// draw gives it, 40 ticks a second with the chosen model; the tick strikes.
+inline void Strike(const Vec3& aim, float power, bool accurate, Vec2 spin = {}) {
     PhysicsParams& physics = Physics();
     physics.CyclesPerSecond = 40;
     physics.gstep = 9.81f / (2.0f * 40 * 40);
     physics.AccuratePhysics = accurate;
     physics.SelectedCueBall = 1;
     Simulation() = SimulationState{};
+    Shot() = ShotRecord{};
+    Shot().PowerPercent = static_cast<int16_t>(power * 100);
     CuePose& cue = Cue();
     cue = CuePose{};
+    SetCueDimensions(cue);
+    cue.Spin = spin;
     const float R = physics.BallRadius;
-    const Vec3 white = Table().Ball(1).Position;
-    cue.Tip = Vec3Sub(white, Vec3Scale(aim, R + 0.002f));
-    cue.Butt = Vec3Add(Vec3Sub(white, Vec3Scale(aim, 1.4f)), Vec3{0, 0, 0.3f});
-    cue.CueVelocity = Vec3Scale(aim, power * physics.Maxd / 4.1f);
+    const float full = ShotControl().FullDraw;
+    BallRecord& white = Table().Ball(1);
+    cue.RefPoint = Vec3Sub(white.Position, Vec3Scale(aim, power * full + R));
+    cue.RefPoint.z = R + 0.02f * full * power;
+    updatecue(false);
+    SetSpinFromChalkSpot();
+    StopAllBalls();
+
+    SimulationState& sim = Simulation();
+    sim.EarliestFraction = 2;
+    sim.RemainingFraction = 1;
+    white.Contacts[1].CueContact = true;
+    white.Supported = false;
+    const Vec3 v = Vec3Sub(white.Position, cue.RefPoint);
+    const float draw = DrawFraction(white.Position, cue.RefPoint, R, full);
+    cue.CueVelocity = CueVelocityOfDraw(v, draw, physics.Maxd);
+    cue.CueStopped = false;
+    cue.CueContact = false;
     cue.CueFade = 1;
 }
 
@@ -111,12 +142,12 @@ inline void BreakOff(bool accurate) {
     Strike(Vec3Normalize(aim), 1, accurate);
 }
 
-// Runs the tick until nothing moves; false when that takes more than
+// Runs the tick until the shot is over; false when that takes more than
 // tickLimit ticks. ticks, when given, receives the number of ticks run.
 inline bool RunToRest(int tickLimit = 8000, int* ticks = nullptr) {
     for (int tick = 1; tick <= tickLimit; ++tick) {
-        cycle();
-        if (!BallsMoving()) {
+        StepShot();
+        if (ShotAtRest()) {
             if (ticks) *ticks = tick;
             return true;
         }

@@ -1,5 +1,6 @@
 #include "physics/collision/cls_zone.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <utility>
@@ -15,6 +16,9 @@
 #include "platform/system/program_error.h"
 
 namespace {
+
+// The rounding allowance of the ball sweep's box tests, metres.
+constexpr float kSweepSlack = 0.001f;
 
 [[noreturn]] void OutOfRange() { RaiseError(QStringLiteral("Subscript out of range"), 9); }
 
@@ -313,9 +317,27 @@ void ClsZone::check(TableState& table, BallRecord& ball, const Vec3& finish, int
         const float R = physics.BallRadius;
         // A ball cannot leave this margin within one tick.
         if (!extents.Contains(ball.Position, physics.Maxd + R)) return;
+        // Everything a face or an edge test can find lies within R of the
+        // centre's path: the touching point of a face, a touched edge point,
+        // a touched corner. A box farther than that from the path's box
+        // (with a millimetre to spare for rounding) holds nothing to find,
+        // and its tests would find nothing: they are skipped. The triangles
+        // of this zone and its children lie within its box grown by the
+        // quadrant margin, those of a plane within the plane's box.
+        const Vec3 low{std::min(ball.Position.x, finish.x), std::min(ball.Position.y, finish.y),
+                       std::min(ball.Position.z, finish.z)};
+        const Vec3 high{std::max(ball.Position.x, finish.x), std::max(ball.Position.y, finish.y),
+                        std::max(ball.Position.z, finish.z)};
+        const float reach = R + kSweepSlack;
+        const auto apart = [&](const ClsExtents& box, float grow) {
+            return box.XMax + grow < low.x || box.XMin - grow > high.x || box.YMax + grow < low.y ||
+                   box.YMin - grow > high.y || box.ZMax + grow < low.z || box.ZMin - grow > high.z;
+        };
+        if (apart(extents, reach + kQuadrantMargin)) return;
         for (int i = 1; i <= PlaneCount(); ++i) {
             stage = 10;
             const ClsCollisionPlane& plane = CollisionPlane(i);
+            if (plane.triangles > 0 && apart(plane.extents, reach)) continue;
             bool hit = false;
             stage = 20;
             const float d1 = D3DXPlaneDotCoord(plane.plane(), finish);
@@ -351,7 +373,14 @@ void ClsZone::check(TableState& table, BallRecord& ball, const Vec3& finish, int
         }
         stage = 90;
         for (int c = 1; c <= ChildCount(); ++c) {
-            Child(c).check(table, ball, finish, static_cast<int16_t>(depth + 1), direction);
+            // A child the ball cannot reach would return at once: it is not
+            // entered.
+            const ClsZone& child = Child(c);
+            if (!child.extents.Contains(ball.Position, physics.Maxd + R) ||
+                apart(child.extents, reach + kQuadrantMargin)) {
+                continue;
+            }
+            child.check(table, ball, finish, static_cast<int16_t>(depth + 1), direction);
         }
     } catch (...) {
         const ProgramError e = AsProgramError(std::current_exception());

@@ -1,4 +1,4 @@
-#include "input/shot_control_state.h"
+#include "rules/shot_control_state.h"
 
 namespace {
 

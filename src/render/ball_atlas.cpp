@@ -1,4 +1,4 @@
-#include "engine/ball_atlas.h"
+#include "render/ball_atlas.h"
 
 #include <QWidget>
 #include <algorithm>

@@ -8,7 +8,11 @@
 #include "foundation/vector_math.h"
 
 // Rebuilds Tip and Butt from RefPoint, Spin and the struck ball, lifts the
-// cue clear of the table and the other balls, sets the chalk spot and its
+// cue clear of the table and the other balls (lifted so far that it would
+// pass over the ball, it tilts about the chalk spot instead, its butt raised
+// until it clears them and RefPoint moved onto the tilted line, so that the
+// stroke still carries the tip to the ball), sets the
+// chalk spot and its
 // flags, refreshes the guides (restarting the simulated guides only with
 // RefreshGuides) and, on line, sends the aim. Returns the lift applied. A
 // fault is reported (shown) and the pose keeps what was computed before it.
@@ -30,12 +34,6 @@ Segment OffsetCueBySpin(const Segment& segment, const Vec2& spin);
 void SetSpinFromChalkSpot();
 // Spin cut to 0.8 x BallRadius, its direction kept.
 void ClampChalkSpot();
-// The nearest ball on the table under the pointer's pick ray (nearest hit
-// to the current camera; ties keep the earlier ball); 0 when none or
-// without a current view. With SetSpot each new nearest ball gets the chalk
-// spot: the hit, or with FaceCamera the point of its surface facing the
-// camera; ChalkNormal then points to SelectedCueBall.
-int16_t PlaceChalkSpot(bool FaceCamera, bool SetSpot);
 // (0, 0, h): the smallest multiple h of 0.0011 m that lifts the cue clear of
 // every ball but the struck one.
 Vec3 LiftCueClearOfBalls();

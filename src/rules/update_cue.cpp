@@ -1,11 +1,10 @@
-#include "input/update_cue.h"
+#include "rules/update_cue.h"
 
 #include <cmath>
 
 #include "foundation/log.h"
-#include "input/aim_window.h"
 #include "physics/cue_pose.h"
-#include "input/shot_control_state.h"
+#include "rules/shot_control_state.h"
 #include "physics/shot_record.h"
 #include "foundation/clock.h"
 #include "physics/cue_ball_placement.h"
@@ -23,6 +22,9 @@ namespace {
 
 // The least time between two aim messages to the opponent, seconds.
 constexpr double kAimSendInterval = 0.1;
+// How far the butt rises at each step of a tilt over the table, metres.
+constexpr float kTiltStep = 0.004f;
+
 
 // Whether the segment crosses the table: the cast lowers EarliestFraction
 // from 1 to where it first crosses a face. No table loaded crosses nothing.
@@ -76,6 +78,35 @@ void SendAim() {
     sc.LastAimSendTime = now;
 }
 
+// The cue tilted about spot (the chalk spot on the struck ball), its tip
+// drawn back draw from it: the butt raised step by step from where it is
+// until the whole cue clears the table and the other balls. RefPoint moves
+// onto the tilted line (ball - RefPoint along the cue, its length kept), so
+// that the stroke, which runs from RefPoint to the ball, carries the tip to
+// the spot. False, and the cue as it was, when it clears nothing short of
+// standing upright (the obstacle lies at the tip).
+bool TiltCueOverTable(const Vec3& ball, const Vec3& spot, float draw) {
+    CuePose& cue = Cue();
+    const CuePose before = cue;
+    const Vec3 butt = cue.Butt;
+    const float reach = Vec3Dist(ball, cue.RefPoint);
+    for (float rise = kTiltStep; rise <= cue.CueLength; rise += kTiltStep) {
+        const Vec3 u = Vec3Normalize(Vec3Sub(spot, Vec3Add(butt, Vec3{0, 0, rise})));
+        cue.Tip = Vec3Sub(spot, Vec3Scale(u, draw));
+        cue.Butt = Vec3Sub(cue.Tip, Vec3Scale(u, cue.CueLength));
+        Vec3 start = cue.Tip;
+        Vec3 end = cue.Butt;
+        start.z = start.z - cue.TipRadius;
+        end.z = end.z - cue.ButtRadius;
+        if (!CrossesTable(MakeSegment(start, end)) && LiftCueClearOfBalls().z == 0) {
+            cue.RefPoint = Vec3Sub(ball, Vec3Scale(u, reach));
+            return true;
+        }
+    }
+    cue = before;
+    return false;
+}
+
 }  // namespace
 
 Vec3 updatecue(bool RefreshGuides) {
@@ -97,6 +128,8 @@ Vec3 updatecue(bool RefreshGuides) {
                 ReportError(QStringLiteral("Chalkspot normal.z=1 again"));
         }
 
+        // Where the cue meets the ball before any lift.
+        const Vec3 spot = shot.ChalkSpot;
         sc.DrawFraction = sc.DrawDistance / sc.FullDraw;
         const Vec3 d = Vec3Normalize(Vec3Sub(B, cue.RefPoint));
         cue.Tip = Vec3Sub(shot.ChalkSpot, Vec3Scale(d, sc.DrawFraction * sc.FullDraw));
@@ -138,6 +171,29 @@ Vec3 updatecue(bool RefreshGuides) {
                 shot.Cueable = cueable();
             } else {
                 shot.CueMeetsBall = false;
+            }
+        }
+
+        // Lifted so far that it no longer meets the ball (its tip would pass
+        // over it) when it met it before, the cue tilts about the chalk spot
+        // instead.
+        Vec3 unliftedHit;
+        if (!shot.CueMeetsBall && lift.z > 0 && sc.DrawDistance > 0 &&
+            SphereProbe(B, 0.9f * R, MakeSegment(Vec3Sub(cue.Butt, lift), Vec3Sub(cue.Tip, lift)), unliftedHit)) {
+            const CuePose lifted = cue;
+            cue.Tip = Vec3Sub(cue.Tip, lift);
+            cue.Butt = Vec3Sub(cue.Butt, lift);
+            if (TiltCueOverTable(B, spot, sc.DrawFraction * sc.FullDraw)) {
+                lift = Vec3{};
+                shot.ChalkSpot = spot;
+                Vec3 inner;
+                shot.CueMeetsBall = SphereProbe(B, 0.9f * R, MakeSegment(cue.Butt, cue.Tip), inner);
+                if (shot.CueMeetsBall) {
+                    shot.ChalkNormal = Vec3Normalize(Vec3Sub(B, shot.ChalkSpot));
+                    shot.Cueable = cueable();
+                }
+            } else {
+                cue = lifted;
             }
         }
 
@@ -188,37 +244,6 @@ void ClampChalkSpot() {
     CuePose& cue = Cue();
     const float limit = 0.8f * Physics().BallRadius;
     if (Vec2Length(cue.Spin) > limit) cue.Spin = Vec2Scale(Vec2Normalize(cue.Spin), limit);
-}
-
-int16_t PlaceChalkSpot(bool FaceCamera, bool SetSpot) {
-    AimWindow& window = AimHost();
-    if (!window.HasCurrentView()) return 0;
-    TableState& table = Table();
-    ShotRecord& shot = Shot();
-    const float R = Physics().BallRadius;
-    const Vec3 camera = window.CurrentCameraPosition();
-    const Segment& ray = ShotControl().Mouse.ray;
-    int16_t nearest = 0;
-    float best = 0;
-    for (int16_t i = 1; i <= table.NumBalls; ++i) {
-        const BallRecord& ball = table.Ball(i);
-        if (!ball.OnTable) continue;
-        Vec3 hit;
-        if (!SphereProbe(ball.Position, R, ray, hit)) continue;
-        const float dist = Vec3Dist(hit, camera);
-        if (nearest != 0 && !(dist < best)) continue;
-        nearest = i;
-        best = dist;
-        if (SetSpot) {
-            shot.ChalkSpot = FaceCamera ? Vec3Add(ball.Position,
-                                                  Vec3Scale(Vec3Normalize(Vec3Sub(camera, ball.Position)), R))
-                                        : hit;
-            shot.ChalkNormal =
-                Vec3Normalize(Vec3Sub(table.Ball(Physics().SelectedCueBall).Position, shot.ChalkSpot));
-            if (shot.ChalkNormal.z == 1) ReportError(QStringLiteral("chalkspot problem"));
-        }
-    }
-    return nearest;
 }
 
 Vec3 LiftCueClearOfBalls() {

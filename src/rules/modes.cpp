@@ -1,4 +1,4 @@
-#include "shell/modes.h"
+#include "rules/modes.h"
 
 #include <cmath>
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/ball_atlas.h"
+#include "render/ball_atlas.h"
 #include "engine/cls_view.h"
 #include "engine/dx_geometry.h"
 #include "engine/pooled_gl_fixture.h"

@@ -6,7 +6,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "engine/mouse_state.h"
+#include "foundation/mouse_state.h"
 #include "foundation/vector_math.h"
 #include "physics/cue_pose.h"
 

@@ -1,0 +1,37 @@
+#pragma once
+// The shot runner: the one place that runs a shot. whack starts it, StepShot
+// advances it one tick, EndShotAtRest ends it once everything has stopped.
+// The frame loop, the computer's trials, self-play and the tests all run
+// shots through it; none of it needs a graphics engine or a window.
+#include <cstdint>
+
+class ShotFrameWindow;
+//
+// whack strikes the cue ball with the cue as it stands, on this machine, for
+// a player, the computer or a replay alike: the referee's shot state is
+// reset, the game state saved for the replay (and, against the computer in a
+// numbered game, sent to the game server), and the cue given its velocity.
+// Faults are reported (shown) with " in whack at " and the line; the steps
+// done before the fault stay done.
+void whack();
+
+// The end of a shot once every ball and the cue have stopped: the balls are
+// stopped exactly, the cue is put away without spin and the referee judges
+// the shot (AfterShot).
+void EndShotAtRest();
+
+// The shot is at rest: no ball moves and the cue has stopped.
+bool ShotAtRest();
+// One tick of the simulation (cycle); returns the tick's outcome.
+int32_t StepShot();
+// Ticks until the shot is at rest, checking before each tick; false when it
+// is still moving after maxTicks ticks.
+bool RunShotToRest(int32_t maxTicks);
+// The end-of-shot fouls, once the balls and the cue have stopped (the frame
+// loop judges them before the frame's views are drawn).
+void EndOfShotFoulsAtRest();
+// A running shot's step after each drawn frame: at rest the shot ends
+// (EndShotAtRest) and a replay that ends so pauses with "Replay complete";
+// then one tick, unless DontCycle or the game is paused, when pending events
+// run instead.
+void RunningShotFrameStep(ShotFrameWindow& window, bool DontCycle);

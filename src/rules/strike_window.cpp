@@ -1,0 +1,20 @@
+#include "rules/strike_window.h"
+
+namespace {
+
+class NoStrikeWindow : public StrikeWindow {
+public:
+    bool ActionReplay() const override { return false; }
+    void StartShotClock() override {}
+    void ResetCounters() override {}
+    void ResetTrails() override {}
+};
+
+NoStrikeWindow g_none;
+StrikeWindow* g_window = &g_none;
+
+}  // namespace
+
+StrikeWindow& StrikeHost() { return *g_window; }
+
+void InstallStrikeWindow(StrikeWindow* window) { g_window = window ? window : &g_none; }

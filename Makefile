@@ -55,8 +55,10 @@ fuzz-corpus: fuzz-build
 fuzz: fuzz-build
 	JOBS=$(JOBS) sh scripts/run-fuzz.sh $(FUZZ_BUILD) 60
 
+# The benchmarks that draw need a display: all of them run under the virtual one.
 bench: build
-	for b in $(BUILD)/bench_*; do [ -x "$$b" ] && "$$b"; done
+	for b in $(BUILD)/bench_*; do [ -x "$$b" ] || continue; \
+		ALSOFT_DRIVERS=null xvfb-run -a -s "-screen 0 1280x1024x24" "$$b" || exit 1; done
 
 # Computers against computers at every pairing of levels; the note lands in
 # $(BUILD)/selfplay-note.txt. SELFPLAY_ARGS picks types, frames and turns.

@@ -5,6 +5,12 @@
 // gives the computer opponent its turn. Events run only where the loop
 // pumps them; its sleeps dispatch nothing.
 //
+// The draw step returns with its frame drawn and on screen (the drawing
+// area paints each view's picture as it is presented), so the pacing wait
+// after it only fills what is left of the period, counted from the start of
+// the pass: a pass lasts the longer of the period and the drawing, never
+// their sum.
+//
 // What the loop calls goes through MainHost, which the main window
 // implements and tests record; the flags it reads live in LoopState.
 #include <QString>

@@ -1,61 +1,73 @@
 #include "platform/gfx/drawing_area.h"
 
-#include <QOpenGLContext>
-#include <QOpenGLFunctions_3_2_Compatibility>
-#include <QOpenGLVersionFunctionsFactory>
+#include <QEvent>
+#include <QPainter>
 
-#include "platform/gfx/surface_format.h"
 #include "platform/gfx/view_surface.h"
 
 namespace platform {
 
-DrawingArea::DrawingArea(QWidget* parent) : QOpenGLWidget(parent) {
-    setFormat(DeviceSurfaceFormat());
-    // The device draws outside paint events and keeps its own framebuffers.
-    setUpdateBehavior(QOpenGLWidget::NoPartialUpdate);
+DrawingArea::DrawingArea(QWidget* parent) : QWidget(parent) {
+    // Every pixel is painted here: nothing of the window behind is needed.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-DrawingArea::~DrawingArea() {
-    // The base widget destroys the context after this part is gone: tell
-    // the device now.
-    if (context()) disconnect(context(), nullptr, this, nullptr);
-    LoseContext();
-}
+DrawingArea::~DrawingArea() { LoseContext(); }
 
 void DrawingArea::LoseContext() {
+    if (!context_.Exists()) return;
     for (ViewSurface* box : findChildren<ViewSurface*>(Qt::FindDirectChildrenOnly)) box->Forget();
     ContextLost();
+    context_.Destroy();
+    contextWindow_ = nullptr;
 }
 
-QOpenGLContext* DrawingArea::Context() { return context(); }
+QOpenGLContext* DrawingArea::Context() { return context_.Context(); }
 
-bool DrawingArea::MakeCurrent() {
-    if (!context() || !isValid()) return false;
-    makeCurrent();
-    return QOpenGLContext::currentContext() == context();
-}
+bool DrawingArea::MakeCurrent() { return context_.MakeCurrent(); }
 
 QSize DrawingArea::PixelSize() const { return size() * devicePixelRatio(); }
 
-void DrawingArea::initializeGL() {
-    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] { LoseContext(); });
+void DrawingArea::ReadPictures(RenderWindow& box) {
+    if (MakeCurrent()) box.ReadShown(context_.Functions());
 }
 
-void DrawingArea::paintGL() {
-    auto* gl = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_3_2_Compatibility>(context());
-    if (!gl || !gl->initializeOpenGLFunctions()) return;
-    // The screen's row 0 is at the bottom: the pictures go in upside down.
-    Compose(gl, defaultFramebufferObject(), PixelSize(), true);
+void DrawingArea::Update() {
+    ReadPictures(*this);
+    repaint();
 }
 
-void DrawingArea::ComposeMore(QOpenGLFunctions_3_2_Compatibility* gl, QSize size, bool flip) {
-    const qreal ratio = devicePixelRatio();
+void DrawingArea::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!context_.Exists() && context_.Create()) contextWindow_ = window();
+}
+
+bool DrawingArea::event(QEvent* event) {
+    if (event->type() == QEvent::ParentChange && context_.Exists() && window() != contextWindow_) LoseContext();
+    return QWidget::event(event);
+}
+
+void DrawingArea::PaintPictures(QPainter& painter, bool boxes) {
+    painter.fillRect(rect(), Qt::black);
+    PaintShown(painter, rect());
+    if (!boxes) return;
     for (ViewSurface* box : findChildren<ViewSurface*>(Qt::FindDirectChildrenOnly)) {
         if (box->isHidden()) continue;
-        const QRect g = box->geometry();
-        const QRect area(QPoint(qRound(g.left() * ratio), qRound(g.top() * ratio)), box->PixelSize());
-        box->DrawShown(gl, size, area, flip);
+        box->PaintShown(painter, box->geometry());
     }
+}
+
+void DrawingArea::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    // The picture boxes paint their own pictures over this.
+    PaintPictures(painter, false);
+}
+
+QImage DrawingArea::grabFramebuffer() {
+    QImage image(size(), QImage::Format_RGB32);
+    QPainter painter(&image);
+    PaintPictures(painter, true);
+    return image;
 }
 
 }  // namespace platform

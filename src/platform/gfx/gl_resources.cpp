@@ -13,6 +13,11 @@ namespace {
 
 constexpr GLenum kCompressedDxt3 = 0x83F2;  // GL_COMPRESSED_RGBA_S3TC_DXT3_EXT
 
+// A compressed format is kept decoded: the software renderer decodes DXT
+// blocks again for every texel it samples, several times slower than
+// sampling plain texels. The blocks are decoded once, by the driver's own
+// decoder, so the texels (and every picture drawn with them) are those the
+// compressed texture would give.
 struct GlFormat {
     GLenum internal = 0;
     bool compressed = false;
@@ -114,9 +119,10 @@ GlTexture::GlTexture(std::shared_ptr<ContextLife> life, int32_t width, int32_t h
     for (int level = 0; level < count; ++level) {
         levels_.push_back({format, usage, pool, w, h});
         if (compressed_) {
-            const QByteArray zero(CompressedBytes(w, h), '\0');
-            gl->glCompressedTexImage2D(GL_TEXTURE_2D, level, f.internal, w, h, 0, zero.size(),
-                                       zero.constData());
+            // Zero blocks decode to transparent black.
+            const QByteArray zero(w * h * 4, '\0');
+            gl->glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                             zero.constData());
         } else {
             gl->glTexImage2D(GL_TEXTURE_2D, level, f.internal, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE,
                              nullptr);
@@ -187,10 +193,24 @@ void GlTexture::UpdateCompressedLevel(int32_t level, const QByteArray& blocks) {
     if (!life_->MakeCurrent()) Fail(D3DERR_DEVICELOST, "UpdateCompressedLevel");
     Functions* gl = life_->gl;
     gl->glActiveTexture(GL_TEXTURE0);
-    gl->glBindTexture(GL_TEXTURE_2D, name_);
     life_->textureBindingsChanged = true;
-    gl->glCompressedTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, d.Width, d.Height, kCompressedDxt3,
-                                  blocks.size(), blocks.constData());
+    // The blocks go through a compressed texture of the level's size and
+    // come back as texels.
+    GLuint scratch = 0;
+    gl->glGenTextures(1, &scratch);
+    gl->glBindTexture(GL_TEXTURE_2D, scratch);
+    gl->glCompressedTexImage2D(GL_TEXTURE_2D, 0, kCompressedDxt3, d.Width, d.Height, 0, blocks.size(),
+                               blocks.constData());
+    QByteArray texels(d.Width * d.Height * 4, '\0');
+    gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    gl->glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    gl->glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_BYTE, texels.data());
+    gl->glDeleteTextures(1, &scratch);
+    gl->glBindTexture(GL_TEXTURE_2D, name_);
+    gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    gl->glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    gl->glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, d.Width, d.Height, GL_BGRA, GL_UNSIGNED_BYTE,
+                        texels.constData());
 }
 
 // --------------------------------------------------------------- swap chains

@@ -1,47 +1,26 @@
 #include "platform/gfx/offscreen_window.h"
 
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
 #include <QOpenGLFunctions_3_2_Compatibility>
-#include <QOpenGLVersionFunctionsFactory>
-
-#include "platform/gfx/surface_format.h"
 
 namespace platform {
-
-namespace {
-
-QOpenGLFunctions_3_2_Compatibility* Gl(QOpenGLContext* context) {
-    return QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_3_2_Compatibility>(context);
-}
-
-}  // namespace
 
 OffscreenWindow::OffscreenWindow(QSize size) : size_(size) {}
 
 OffscreenWindow::~OffscreenWindow() { DestroyContext(); }
 
 QOpenGLContext* OffscreenWindow::Context() {
-    if (!context_) CreateContext();
-    return context_.get();
+    if (!context_.Exists()) CreateContext();
+    return context_.Context();
 }
 
 bool OffscreenWindow::MakeCurrent() {
-    if (!context_ && !CreateContext()) return false;
-    return context_->makeCurrent(surface_.get());
+    if (!context_.Exists() && !CreateContext()) return false;
+    return context_.MakeCurrent();
 }
 
 bool OffscreenWindow::CreateContext() {
-    auto context = std::make_unique<QOpenGLContext>();
-    context->setFormat(DeviceSurfaceFormat());
-    if (!context->create()) return false;
-    surface_ = std::make_unique<QOffscreenSurface>();
-    surface_->setFormat(context->format());
-    surface_->create();
-    if (!context->makeCurrent(surface_.get())) return false;
-    auto* gl = Gl(context.get());
-    if (!gl) return false;
-    context_ = std::move(context);
+    if (!context_.Create()) return false;
+    auto* gl = context_.Functions();
 
     gl->glGenTextures(1, &screenTexture_);
     gl->glBindTexture(GL_TEXTURE_2D, screenTexture_);
@@ -60,24 +39,23 @@ bool OffscreenWindow::CreateContext() {
 }
 
 void OffscreenWindow::DestroyContext() {
-    if (!context_) return;
+    if (!context_.Exists()) return;
     ContextLost();
-    if (context_->makeCurrent(surface_.get())) {
-        auto* gl = Gl(context_.get());
+    if (context_.MakeCurrent()) {
+        auto* gl = context_.Functions();
         gl->glDeleteFramebuffers(1, &screenFbo_);
         gl->glDeleteTextures(1, &screenTexture_);
-        context_->doneCurrent();
+        context_.Context()->doneCurrent();
     }
     screenFbo_ = screenTexture_ = 0;
-    context_.reset();
-    surface_.reset();
+    context_.Destroy();
 }
 
 void OffscreenWindow::LoseContext() { DestroyContext(); }
 
 void OffscreenWindow::Update() {
     if (!MakeCurrent()) return;
-    auto* gl = Gl(context_.get());
+    auto* gl = context_.Functions();
     GLint drawFbo = 0;
     gl->glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFbo);
     Compose(gl, screenFbo_, size_, false);
@@ -87,7 +65,7 @@ void OffscreenWindow::Update() {
 QImage OffscreenWindow::Grab() {
     QImage image(size_, QImage::Format_ARGB32);
     if (!MakeCurrent()) return image;
-    auto* gl = Gl(context_.get());
+    auto* gl = context_.Functions();
     GLint readFbo = 0;
     gl->glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFbo);
     gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, screenFbo_);

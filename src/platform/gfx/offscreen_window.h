@@ -4,11 +4,9 @@
 // in for the screen, into which presented swap chains are composed at once.
 // Tests and tools draw with it under a virtual display.
 #include <QImage>
-#include <memory>
 
+#include "platform/gfx/offscreen_context.h"
 #include "platform/gfx/render_window.h"
-
-class QOffscreenSurface;
 
 namespace platform {
 
@@ -37,8 +35,7 @@ private:
     void DestroyContext();
 
     QSize size_;
-    std::unique_ptr<QOffscreenSurface> surface_;
-    std::unique_ptr<QOpenGLContext> context_;
+    OffscreenContext context_;
     unsigned screenTexture_ = 0;
     unsigned screenFbo_ = 0;
 };

@@ -1,19 +1,22 @@
 #include "platform/gfx/render_window.h"
 
 #include <QOpenGLFunctions_3_2_Compatibility>
+#include <QPainter>
 #include <algorithm>
 
 namespace platform {
 
 void RenderWindow::ShowImage(const void* key, unsigned texture, QSize size, QRect destination) {
-    const Shown picture{texture, size, destination};
     for (auto& [k, shown] : shown_) {
         if (k == key) {
-            shown = picture;
+            shown.texture = texture;
+            shown.size = size;
+            shown.destination = destination;
+            shown.unread = true;
             return;
         }
     }
-    shown_.emplace_back(key, picture);
+    shown_.emplace_back(key, Shown{texture, size, destination, QImage(), true});
 }
 
 void RenderWindow::ForgetImage(const void* key) {
@@ -98,6 +101,61 @@ void RenderWindow::DrawShown(QOpenGLFunctions_3_2_Compatibility* gl, QSize frame
 
     gl->glScissor(box[0], box[1], box[2], box[3]);
     if (!scissor) gl->glDisable(GL_SCISSOR_TEST);
+}
+
+void RenderWindow::ReadShown(QOpenGLFunctions_3_2_Compatibility* gl) {
+    bool any = false;
+    for (const auto& entry : shown_) any = any || entry.second.unread;
+    if (!any) return;
+    GLint readFbo = 0;
+    gl->glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFbo);
+    GLuint fbo = 0;
+    gl->glGenFramebuffers(1, &fbo);
+    gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+    gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    gl->glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    for (auto& [key, shown] : shown_) {
+        if (!shown.unread) continue;
+        shown.unread = false;
+        if (shown.size.isEmpty()) {
+            shown.image = QImage();
+            continue;
+        }
+        // The image is used again while its size holds: no allocation a frame.
+        if (shown.image.size() != shown.size) shown.image = QImage(shown.size, QImage::Format_RGB32);
+        gl->glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                                   shown.texture, 0);
+        gl->glReadBuffer(GL_COLOR_ATTACHMENT0);
+        // Row 0 of the picture is its top, as in the image.
+        gl->glReadPixels(0, 0, shown.size.width(), shown.size.height(), GL_BGRA, GL_UNSIGNED_BYTE,
+                         shown.image.bits());
+        // The pictures are opaque on screen.
+        for (int y = 0; y < shown.image.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(shown.image.scanLine(y));
+            for (int x = 0; x < shown.image.width(); ++x) row[x] |= 0xFF000000u;
+        }
+    }
+    gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readFbo));
+    gl->glDeleteFramebuffers(1, &fbo);
+}
+
+void RenderWindow::PaintShown(QPainter& painter, QRect area) const {
+    if (shown_.empty() || area.isEmpty()) return;
+    painter.save();
+    painter.setClipRect(area, Qt::IntersectClip);
+    for (const auto& [key, shown] : shown_) {
+        if (shown.image.isNull()) continue;
+        const QRect d = shown.destination.isNull() ? area : shown.destination.translated(area.topLeft());
+        if (d.size() == shown.image.size()) {
+            painter.drawImage(d.topLeft(), shown.image);
+        } else {
+            // A picture stretched to a larger or smaller place is smoothed.
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+            painter.drawImage(d, shown.image);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        }
+    }
+    painter.restore();
 }
 
 }  // namespace platform

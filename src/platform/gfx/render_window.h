@@ -8,6 +8,7 @@
 // When the context goes away (the window is destroyed or recreates its
 // context, as a widget does when it is moved to another parent) the handlers
 // are told; the device then counts as lost until it is reset.
+#include <QImage>
 #include <QRect>
 #include <QSize>
 #include <functional>
@@ -18,6 +19,7 @@
 
 class QOpenGLContext;
 class QOpenGLFunctions_3_2_Compatibility;
+class QPainter;
 
 namespace platform {
 
@@ -46,6 +48,17 @@ public:
     void DrawShown(QOpenGLFunctions_3_2_Compatibility* gl, QSize framebuffer, QRect area,
                    bool flip) const;
 
+    // For a window the toolkit paints: reads every picture shown since the
+    // last call back from its texture into an image of its own (opaque, row
+    // 0 at the top), with the context current. The read waits until the
+    // picture is drawn.
+    void ReadShown(QOpenGLFunctions_3_2_Compatibility* gl);
+    // Paints the images read, in the order first shown, into area of the
+    // painter's device: each at its place relative to area's top left corner
+    // (a null destination fills area), smoothed when stretched, and nothing
+    // outside area.
+    void PaintShown(QPainter& painter, QRect area) const;
+
     // Counts the times something other than the device used the context
     // (composing the pictures): the device then binds its own framebuffer
     // and viewport again.
@@ -72,11 +85,14 @@ protected:
     virtual void ComposeMore(QOpenGLFunctions_3_2_Compatibility* /*gl*/, QSize /*size*/,
                              bool /*flip*/) {}
 
+
 private:
     struct Shown {
         unsigned texture = 0;
         QSize size;
         QRect destination;
+        QImage image;        // as last read
+        bool unread = true;  // shown again since
     };
     std::vector<std::pair<const void*, Shown>> shown_;  // in the order first shown
     std::map<int, std::function<void()>> lostHandlers_;

@@ -32,7 +32,15 @@ bool ViewSurface::MakeCurrent() { return area_->MakeCurrent(); }
 
 QSize ViewSurface::PixelSize() const { return size() * devicePixelRatio(); }
 
-void ViewSurface::Update() { area_->update(); }
+void ViewSurface::Update() {
+    area_->ReadPictures(*this);
+    repaint();
+}
+
+void ViewSurface::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    PaintShown(painter, rect());
+}
 
 ViewBorder::ViewBorder(QWidget* parent, QColor colour) : QWidget(parent), colour_(colour) {
     LayOver(this);

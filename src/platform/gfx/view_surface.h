@@ -2,10 +2,11 @@
 // The controls a view is made of on the drawing area.
 //
 // ViewSurface: a view's picture box. It is a rectangle of the drawing area
-// and the window its swap chain presents into: the drawing area composes
-// the last picture presented into it at the box's current place and size,
-// on every paint, while the box is shown. The box paints nothing itself and
-// lets the mouse through to the drawing area.
+// and the window its swap chain presents into: it paints the last picture
+// presented into it at its current size, over the drawing area, while it is
+// shown; a picture presented is read back with the area's context and is on
+// screen when its Present returns. The box lets the mouse through to the
+// drawing area.
 //
 // ViewBorder: the one-pixel outline around a picture box; it paints only
 // the outline and lets the mouse through.
@@ -35,6 +36,9 @@ public:
 
     // Drops the shown pictures (their context is going).
     void Forget() { ContextLost(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     DrawingArea* area_;

@@ -1,4 +1,5 @@
 #include "editor/design_mode.h"
+#include "foundation/interaction_modes.h"
 
 #include "foundation/translation.h"
 #include "platform/system/program_error.h"
@@ -13,8 +14,6 @@
 
 namespace {
 
-constexpr int32_t kPicking = 9;
-constexpr int32_t kBallInHand = 3;
 // Vertices closer than this are welded when the table is made.
 constexpr float kWeldDistance = 0.001f;
 
@@ -26,7 +25,7 @@ void EnterDesignMode(DesignWindow& window) {
     window.LoadLightModels();
     window.SetEditingTable(true);
     window.ShowDesignMenu(true);
-    Setmode(kPicking, 1);
+    Setmode(kEditorPick, 1);
 }
 
 void LeaveDesignMode(DesignWindow& window) {

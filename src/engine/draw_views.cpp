@@ -1,4 +1,5 @@
 #include "engine/draw_views.h"
+#include "foundation/interaction_modes.h"
 
 #include <QWidget>
 
@@ -79,7 +80,7 @@ void ClsViewSet::ViewMouseDown(const MouseState& m, bool down) {
             if (down && Currentview()) {
                 CurrentViewIndex = i;
                 storedRect_ = v.FormRect();
-                holder_.Setmode(21, 0, true);
+                holder_.Setmode(kSizingView, 0, true);
                 holder_.SetRedrawPaused(true);
                 return;
             }
@@ -88,12 +89,12 @@ void ClsViewSet::ViewMouseDown(const MouseState& m, bool down) {
             if (down) {
                 CurrentViewIndex = i;
                 storedRect_ = v.FormRect();
-                holder_.Setmode(20, 0, true);
+                holder_.Setmode(kMovingView, 0, true);
                 holder_.SetRedrawPaused(true);
                 return;
             }
             v.Bordervisible(true);
-        } else if (holder_.mode() != 2 && holder_.mode() != 21) {
+        } else if (holder_.mode() != kSwingCue && holder_.mode() != kSizingView) {
             v.Bordervisible(false);
         }
     }
@@ -113,7 +114,7 @@ void ClsViewSet::SlewCurrentCamera(const MouseState& m) {
     } else {
         v->camera.SlewVec({0, 0, 0});
     }
-    v->camera.Move(holder_.moving(), holder_.mode() == 2);
+    v->camera.Move(holder_.moving(), holder_.mode() == kSwingCue);
 }
 
 void ClsViewSet::ShowHelp(const QString& l, const QString& cssClass) {

@@ -1,4 +1,5 @@
 #include "foundation/sound_engine.h"
+#include "foundation/interaction_modes.h"
 
 #include <cmath>
 
@@ -105,7 +106,7 @@ platform::DirectSound& SoundDevice() {
 
 bool SoundsAllowed() {
     const SoundState& s = Sound();
-    return s.window && s.window->SoundMenuChecked() && s.window->mode() != 33 && !s.Muted;
+    return s.window && s.window->SoundMenuChecked() && s.window->mode() != kComputerThinking && !s.Muted;
 }
 
 void PlayWithWavePlayer(const QString& file, uint32_t flags) {

@@ -1,4 +1,5 @@
 #include "input/aim_by_mouse.h"
+#include "foundation/interaction_modes.h"
 
 #include <cmath>
 
@@ -26,18 +27,6 @@
 namespace {
 
 // Interaction modes.
-constexpr int32_t kPickBall = 1;
-constexpr int32_t kSwing = 2;
-constexpr int32_t kBallInHand = 3;
-constexpr int32_t kChooseSpot = 4;
-constexpr int32_t kEditorPick = 9;
-constexpr int32_t kEditorDrag = 10;
-constexpr int32_t kMovingView = 20;
-constexpr int32_t kSizingView = 21;
-constexpr int32_t kTextureMove = 34;
-constexpr int32_t kTextureStretch = 35;
-constexpr int32_t kSpin = 111;
-constexpr int32_t kBallDrag = 115;
 
 // The message box buttons of a warning.
 constexpr long kWarningButtons = 680;
@@ -93,7 +82,7 @@ bool Stroke(const Dinput& d) {
                  "to nominate it.",
                  "Nominate a colour");
         }
-        window.Setmode(kPickBall, 0, true);
+        window.Setmode(kPickCueBall, 0, true);
         StoreButtons(d);
         return false;
     }
@@ -129,8 +118,8 @@ void Dinput_MouseChange(Dinput& d) {
     Vec3 delta{d.mx, d.my, d.mz / 2};
 
     const int32_t mode = window.mode();
-    if (window.EditingTable() || mode == kBallDrag) {
-        if (mode == kBallDrag) window.SetGridMinor(0.1f);
+    if (window.EditingTable() || mode == kDragBall) {
+        if (mode == kDragBall) window.SetGridMinor(0.1f);
         const float amount = d.mz * window.GridMinor() * 5;
         sc.WheelOffset = sc.WheelOffset + amount;
         window.AddGridOffset(amount);
@@ -147,18 +136,18 @@ void Dinput_MouseChange(Dinput& d) {
     }
 
     const RefereeState& referee = Referee();
-    if (d.RightButton != 0 && sc.PrevRightButton == 0 && mode == kPickBall && referee.NominatedBall != 0)
+    if (d.RightButton != 0 && sc.PrevRightButton == 0 && mode == kPickCueBall && referee.NominatedBall != 0)
         window.ShowHelp(window.Respotinfo(referee.NominatedBall), QStringLiteral("help"));
-    if (d.RightButton == 0 && sc.PrevRightButton != 0 && mode == kPickBall) window.ShowModeHelp(kPickBall);
+    if (d.RightButton == 0 && sc.PrevRightButton != 0 && mode == kPickCueBall) window.ShowModeHelp(kPickCueBall);
 
     if (d.LeftButton == 0 && sc.PrevLeftButton != 0) {
-        if (sincePress > kClickTime && mode == kSpin && sc.MovedSinceMouseDown && !sc.LegacySpin) {
+        if (sincePress > kClickTime && mode == kSetSpin && sc.MovedSinceMouseDown && !sc.LegacySpin) {
             window.PopMode(1);
-        } else if (mode == kChooseSpot) {
-            window.Setmode(kSwing, 0, true);
-        } else if (mode == kSpin || mode == kSwing) {
+        } else if (mode == kChalkSpot) {
+            window.Setmode(kSwingCue, 0, true);
+        } else if (mode == kSetSpin || mode == kSwingCue) {
             if (!Stroke(d)) return;
-        } else if (mode == kBallDrag) {
+        } else if (mode == kDragBall) {
             window.Beep();
             window.PopMode(1);
             sc.SetPickingCueBallAt = 0;
@@ -168,8 +157,8 @@ void Dinput_MouseChange(Dinput& d) {
     // The mode may have changed above: each step reads it afresh.
     int32_t now = window.mode();
     const Vec2 pos = sc.Mouse.pos;
-    if (now != kMovingView && now != kSizingView && now != kSwing) window.ViewAtPoint(pos);
-    if (now == kPickBall || now == kBallInHand || window.EditingTable() || window.PausedGame())
+    if (now != kMovingView && now != kSizingView && now != kSwingCue) window.ViewAtPoint(pos);
+    if (now == kPickCueBall || now == kBallInHand || window.EditingTable() || window.PausedGame())
         window.ViewMouseDown(pos);
 
     now = window.mode();
@@ -195,25 +184,25 @@ void Dinput_MouseChange(Dinput& d) {
     } else if (now == kEditorDrag) {
         sc.MousePoint = window.SnapToVertex(ray);
         window.DragSelected(Vec3Sub(sc.MousePoint, sc.PickPoint));
-    } else if (now == kTextureMove || now == kTextureStretch) {
+    } else if (now == kMovingTexture || now == kStretchingTexture) {
         const Vec2 g = window.WorldToGrid(Vec3Sub(sc.PickPoint, sc.MousePoint));
-        if (now == kTextureMove) {
+        if (now == kMovingTexture) {
             window.MoveTexture(g);
         } else {
             window.StretchTexture(g);
         }
-    } else if (d.LeftButton != 0 && now == kBallDrag && sc.SelectedBall != 0) {
+    } else if (d.LeftButton != 0 && now == kDragBall && sc.SelectedBall != 0) {
         BallRecord& ball = Table().Ball(sc.SelectedBall);
         ball.Position = Vec3Add(sc.BallDragStart, Vec3Sub(sc.MousePoint, sc.PickPoint));
         if (referee.CurrentGame.OpponentIndex > 0) GameLink().QGameData(BallPositionCommand(sc.SelectedBall));
-    } else if (!window.ShiftKeyDown() && now == kSwing) {
+    } else if (!window.ShiftKeyDown() && now == kSwingCue) {
         SwingCue(delta, false);
         if (Vec3LengthSq(delta) > 400) {
             GuideRecord& guide = Guide(S);
             if (guide.MaxCount > 10) guide.MaxCount = 10;
         }
         updatecue(true);
-    } else if (now == kSwing || now == kSpin || now == kChooseSpot) {
+    } else if (now == kSwingCue || now == kSetSpin || now == kChalkSpot) {
         CuePose& cue = Cue();
         cue.Spin = Vec2Add(cue.Spin, Vec2{delta.x / 5000, -delta.y / 5000});
         ClampChalkSpot();

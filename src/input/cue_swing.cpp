@@ -1,4 +1,5 @@
 #include "input/cue_swing.h"
+#include "foundation/interaction_modes.h"
 
 #include <cmath>
 
@@ -22,7 +23,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 // The opponent's turn.
-constexpr int32_t kOpponentsTurn = 110;
 
 float Sign(float v) { return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f); }
 
@@ -50,7 +50,7 @@ void SwingCue(const Vec3& delta, bool Force) {
     AimWindow& window = AimHost();
     CuePose& cue = Cue();
     ShotControlState& sc = ShotControl();
-    if (window.mode() == kOpponentsTurn) ReportError(QStringLiteral("Swing Cue in Opponents turn"));
+    if (window.mode() == kOpponentPlaying) ReportError(QStringLiteral("Swing Cue in Opponents turn"));
     if (Vec3LengthSq(delta) == 0 && !Force) return;
 
     const int32_t cameraType = window.CurrentCameraType();

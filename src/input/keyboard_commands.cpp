@@ -1,4 +1,5 @@
 #include "input/keyboard_commands.h"
+#include "foundation/interaction_modes.h"
 
 #include "editor/cls_grid.h"
 #include "foundation/error_trap.h"
@@ -19,16 +20,6 @@ constexpr int16_t kShift = 1;
 constexpr int16_t kCtrl = 2;
 constexpr int16_t kAlt = 4;
 
-constexpr int32_t kComputerThinking = 33;
-constexpr int32_t kRunningShot = 22;
-constexpr int32_t kMovingTexture = 34;
-constexpr int32_t kStretchingTexture = 35;
-constexpr int32_t kMovingBalls = 117;
-constexpr int32_t kProbingZones = 18;
-constexpr int32_t kPicking = 9;
-constexpr int32_t kPickCueBall = 1;
-constexpr int32_t kBallInHand = 3;
-constexpr int32_t kAiming = 2;
 // The shot clock gains this while it stands below the limit.
 constexpr int32_t kChatClockLimit = 60;
 constexpr int32_t kChatClockGain = 15;
@@ -101,14 +92,14 @@ void EscapeAlone(KeyWindow& window) {
         return;
     }
     if (window.EditingTable()) {
-        window.Setmode(kPicking, 1, true);
+        window.Setmode(kEditorPick, 1, true);
         window.SetMoving(0);
         return;
     }
     window.UnloadNonCriticalStacked();
     const RefereeState& referee = Referee();
     if (referee.GalleryGame && window.PausedGame()) {
-        window.Setmode(kAiming, 0, true);
+        window.Setmode(kSwingCue, 0, true);
         window.SetPausedGame(false);
         return;
     }
@@ -267,10 +258,10 @@ void RunCommand(KeyWindow& window, int16_t KeyCode, int16_t Shift) {
     }
     if (IsKey(KeyCode, 'M')) {
         if (!BothHumanLocal()) return;
-        if (mode == kMovingBalls) {
+        if (mode == kMoveBalls) {
             window.PopMode(1);
         } else {
-            window.Setmode(kMovingBalls, 0, true);
+            window.Setmode(kMoveBalls, 0, true);
             window.ReleasePointer();
         }
         return;

@@ -1,4 +1,5 @@
 #include "input/nominate_by_mouse.h"
+#include "foundation/interaction_modes.h"
 
 #include "engine/camera_type.h"
 #include "foundation/log.h"
@@ -14,8 +15,6 @@
 
 namespace {
 
-constexpr int32_t kRunningShot = 22;
-constexpr int32_t kOpponentPlaying = 110;
 // The score panel has buttons for balls up to this one.
 constexpr int16_t kLastButton = 22;
 

@@ -1,4 +1,5 @@
 #include "input/strike.h"
+#include "foundation/interaction_modes.h"
 #include "rules/shot_runner.h"
 
 #include <cmath>
@@ -30,9 +31,6 @@
 
 namespace {
 
-constexpr int32_t kPickBall = 1;
-constexpr int32_t kRunningShot = 22;
-constexpr int32_t kOpponentPlaying = 110;
 constexpr int16_t kHourglass = 11;
 constexpr long kWarningNotice = 680;
 
@@ -98,7 +96,7 @@ void Shoot() {
         if (referee.GameID != 0 && referee.Breakshot && !InternetConnected()) {
             Window().MyMsgBox(xlate(QStringLiteral("Please check your Internet connection and retry the shot")), 0,
                               xlate(QStringLiteral("Internet Required")));
-            if (referee.CurrentPlayer == 1) window.Setmode(kPickBall, 0, true);
+            if (referee.CurrentPlayer == 1) window.Setmode(kPickCueBall, 0, true);
             return;
         }
 

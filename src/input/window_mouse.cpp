@@ -1,4 +1,5 @@
 #include "input/window_mouse.h"
+#include "foundation/interaction_modes.h"
 
 #include <array>
 #include <utility>
@@ -32,23 +33,6 @@
 namespace {
 
 // Interaction modes.
-constexpr int32_t kPickBall = 1;
-constexpr int32_t kSwing = 2;
-constexpr int32_t kBallInHand = 3;
-constexpr int32_t kChooseSpot = 4;
-constexpr int32_t kEditorPick = 9;
-constexpr int32_t kEditorDrag = 10;
-constexpr int32_t kCollisionView = 18;
-constexpr int32_t kMovingView = 20;
-constexpr int32_t kSizingView = 21;
-constexpr int32_t kRunningShot = 22;
-constexpr int32_t kComputerThinking = 33;
-constexpr int32_t kOpponentPlaying = 110;
-constexpr int32_t kSpin = 111;
-constexpr int32_t kBallDrag = 115;
-constexpr int32_t kWelcomeQuestion = 116;
-constexpr int32_t kMoveBalls = 117;
-constexpr int32_t kReplayComplete = 118;
 
 constexpr int16_t kLeft = 1;
 constexpr int16_t kRight = 2;
@@ -121,7 +105,7 @@ void PickBallToStrike() {
     cue.Pitch = 0;
     cue.Draw = referee.Breakshot ? kBreakDraw : kPickDraw;
     cue.Spin = {0, 0};
-    window.Setmode(kChooseSpot, 0, true);
+    window.Setmode(kChalkSpot, 0, true);
     SwingCue(Vec3{0, 0, 0}, true);
     if (OnLine()) GameLink().QGameData(QStringLiteral("CUEBALL^") + QString::number(S) + QStringLiteral("]"));
 }
@@ -174,12 +158,12 @@ void RightRelease() {
         window.EditUnderCursor();
         return;
     }
-    if (mode == 16 || mode == 8) window.UpdateSkins();
-    if (mode == kSwing && sc.LegacySpin) {
-        window.Setmode(kSpin, 0, true);
+    if (mode == kAddFanVertex || mode == kZigZagStrip) window.UpdateSkins();
+    if (mode == kSwingCue && sc.LegacySpin) {
+        window.Setmode(kSetSpin, 0, true);
         return;
     }
-    if ((mode == kSwing || mode == kSpin) && CancelAim()) return;
+    if ((mode == kSwingCue || mode == kSetSpin) && CancelAim()) return;
     if (!window.PausedGame()) window.PopMode(1);
 }
 
@@ -208,7 +192,7 @@ void PlaceWhite() {
     if (OnLine()) SendWhitePosition();
     white.Respot = false;
     white.OnTable = true;
-    window.Setmode(kPickBall, 0, true);
+    window.Setmode(kPickCueBall, 0, true);
 }
 
 }  // namespace
@@ -222,7 +206,7 @@ void Form_MouseDown(int16_t Button, int16_t Shift, float X, float Y) {
     sc.Mouse.pos = Vec2{X, Y};
     sc.MouseDownPos = Vec2{X, Y};
 
-    if (window.mode() == kWelcomeQuestion) {
+    if (window.mode() == kWelcome) {
         window.RaiseWelcomeBoxes();
         return;
     }
@@ -287,14 +271,14 @@ void processleftmousedown(int16_t Shift) {
     if (mode == kMoveBalls) {
         if (sc.SelectedBall != 0) {
             sc.BallDragStart = Table().Ball(sc.SelectedBall).Position;
-            window.Setmode(kBallDrag, 0, true);
+            window.Setmode(kDragBall, 0, true);
             sc.WheelOffset = 0;
         }
-    } else if (mode == kPickBall) {
+    } else if (mode == kPickCueBall) {
         PickBallToStrike();
-    } else if (mode == kSwing) {
-        window.Setmode(kSpin, 0, true);
-    } else if (mode == kBallInHand || mode == kChooseSpot || mode == kMovingView || mode == kSizingView) {
+    } else if (mode == kSwingCue) {
+        window.Setmode(kSetSpin, 0, true);
+    } else if (mode == kBallInHand || mode == kChalkSpot || mode == kMovingView || mode == kSizingView) {
         // The release, the movement or the input control does the work.
     } else if (EditorToolMode(mode)) {
         window.EditorToolPress(mode, Shift);
@@ -331,12 +315,12 @@ void Form_MouseMove(int16_t /*Button*/, int16_t /*Shift*/, float X, float Y) {
 
         line = 20;
         if (window.EditingTable() && mode != kEditorDrag && PlayingCamera(type)) window.PickUnderMouse(sc.Mouse.ray);
-        if ((type == CameraTypeChat || type == CameraTypeHelp) && mode >= kPickBall && mode <= kChooseSpot) return;
+        if ((type == CameraTypeChat || type == CameraTypeHelp) && mode >= kPickCueBall && mode <= kChalkSpot) return;
 
         line = 30;
         RefereeState& referee = Referee();
         switch (mode) {
-            case kPickBall: {
+            case kPickCueBall: {
                 if (view) {
                     const int16_t b = PlaceChalkSpot(true, true);
                     if (b != 0) Physics().SelectedCueBall = b;
@@ -361,7 +345,7 @@ void Form_MouseMove(int16_t /*Button*/, int16_t /*Shift*/, float X, float Y) {
             case kMovingView:
                 if (view) window.MoveCurrentView(Vec2Sub(sc.Mouse.pos, sc.MouseDownPos));
                 break;
-            case kCollisionView:
+            case kProbingZones:
                 window.PickTriangles(sc.Mouse.ray);
                 break;
             default:
@@ -399,7 +383,7 @@ void Form_MouseUp(int16_t Button, int16_t /*Shift*/, float X, float Y) {
 
         line = 30;
         const int32_t mode = window.mode();
-        if (mode == kBallDrag) {
+        if (mode == kDragBall) {
             window.PopMode(1);
             sc.SetPickingCueBallAt = 0;
         } else if (mode == kBallInHand) {

@@ -1,4 +1,5 @@
 #include "opponent/computer_turn.h"
+#include "foundation/interaction_modes.h"
 
 #include <cmath>
 
@@ -117,13 +118,13 @@ void Computergo() {
             step = 3;
             rules.SetMenuEnabled(QStringLiteral("PassBreak"), false);
             step = 4;
-            if (rules.mode() == 22 || rules.mode() == 116) return;
+            if (rules.mode() == kRunningShot || rules.mode() == kWelcome) return;
 
             step = 5;
             computer.ThinkStartWhite = table.Ball(1).Position;
             computer.TrialCapLogged = false;
             Sound().Muted = true;
-            rules.Setmode(33, 1, true);
+            rules.Setmode(kComputerThinking, 1, true);
 
             step = 6;
             if (ref.CueBallInHand) table.Ball(1).Respot = true;
@@ -228,7 +229,7 @@ void Computergo() {
             whack();
             ui.PopMode(1);
             SaveBallsToFile(0);
-            rules.Setmode(22, 1, true);
+            rules.Setmode(kRunningShot, 1, true);
         }
 
         step = 21;
@@ -249,7 +250,7 @@ void Computergo() {
                     computer.StartRetake = false;
                     ui.UnloadStackedForms();
                     ui.LoadState(Shared().temppath + QStringLiteral("ar.dat"), false);
-                    rules.Setmode(1, 1, true);
+                    rules.Setmode(kPickCueBall, 1, true);
                     ref.RetakeCount = static_cast<int16_t>(ref.RetakeCount + 1);
                 }
             }

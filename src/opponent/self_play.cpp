@@ -1,4 +1,5 @@
 #include "opponent/self_play.h"
+#include "foundation/interaction_modes.h"
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
@@ -27,7 +28,6 @@
 
 namespace {
 
-constexpr int32_t kRunningShot = 22;
 // A shot whose balls still move after this long has gone wrong.
 constexpr int32_t kShotTickSeconds = 600;
 
@@ -112,7 +112,7 @@ SelfPlayFrame SelfPlay::PlayFrame(const SelfPlaySetup& setup) {
     ref.CurrentGame.ForPoints = false;
     RulesUi().SetRefreshPanel();
     Table().Ball(1).Respot = true;
-    RulesUi().Setmode(3, 0, true);
+    RulesUi().Setmode(kBallInHand, 0, true);
     SetupBallInHand();
     SetAIOppoid();
 

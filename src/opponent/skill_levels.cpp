@@ -1,4 +1,5 @@
 #include "opponent/skill_levels.h"
+#include "foundation/interaction_modes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -119,7 +120,7 @@ void ApplySkillError(CuePose& cue, int32_t kind) {
         s.lo *= 2;
     }
     computer.LastShotKind = kind;
-    if (RulesUi().mode() == 1) {
+    if (RulesUi().mode() == kPickCueBall) {
         s.lo /= 2;
         s.hi /= 2;
     }

@@ -1,4 +1,5 @@
 #include "physics/ball_checks.h"
+#include "foundation/interaction_modes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,7 +57,7 @@ int32_t CheckPockets(int16_t ball) {
             continue;
         }
         // While the computer thinks, a ball half a radius into the pocket counts.
-        const bool deep = b.Position.z < -0.31 || (TickHost().mode() == 33 && b.Position.z < -R / 2);
+        const bool deep = b.Position.z < -0.31 || (TickHost().mode() == kComputerThinking && b.Position.z < -R / 2);
         if (!deep) continue;
         r = ShotReferee().PotBall(ball, static_cast<int16_t>(k));
         b.RestingInPocket = false;

@@ -1,4 +1,5 @@
 #include "render/automatic_cameras.h"
+#include "foundation/interaction_modes.h"
 
 #include <QWidget>
 
@@ -82,15 +83,15 @@ void AutomaticCameras::DirectCamera(ClsView& v) {
     const int32_t mode = window_.mode();
     if (window_.ActionReplay() && (!paused || AllBallsStopped())) {
         Replay(v);
-    } else if (!paused && (mode == 2 || mode == 4)) {
+    } else if (!paused && (mode == kSwingCue || mode == kChalkSpot)) {
         Aiming(v);
-    } else if (!paused && mode == 1 && LocalTurn()) {
+    } else if (!paused && mode == kPickCueBall && LocalTurn()) {
         PickingCueBall(v);
-    } else if (mode == 3) {
+    } else if (mode == kBallInHand) {
         const int32_t game = Referee().CurrentGame.GameType;
         // In 9 Ball after the break the camera stays where the player left it.
         if (IsSnookerGame(game) || game == kPool || Referee().Breakshot) BallInHand(v);
-    } else if (!paused && (mode == 22 || mode == 33)) {
+    } else if (!paused && (mode == kRunningShot || mode == kComputerThinking)) {
         RunningShot(v);
     }
 }
@@ -182,7 +183,7 @@ void AutomaticCameras::RunningShot(ClsView& v) {
     }
 
     Vec3 F = v.camera.GetFocus();
-    if (window_.mode() == 33)
+    if (window_.mode() == kComputerThinking)
         CamTarget = Vec3Scale(window_.ThinkStartWhite(), 0.5f);
     else
         FindFocus(F, fov);

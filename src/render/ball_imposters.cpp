@@ -1,4 +1,5 @@
 #include "render/ball_imposters.h"
+#include "foundation/interaction_modes.h"
 
 #include <QWidget>
 
@@ -26,7 +27,6 @@
 namespace {
 
 constexpr QuadUVs kFullTextureUV{Vec2{0, 0}, Vec2{1, 0}, Vec2{0, 1}, Vec2{1, 1}};
-constexpr int kRunningShot = 22;
 // The halo's cell of "pics\words.png", in 255ths: x 13, y 111, 67 square.
 constexpr QuadUVs kHaloUV{Vec2{13.0f / 255, 111.0f / 255}, Vec2{80.0f / 255, 111.0f / 255},
                           Vec2{13.0f / 255, 178.0f / 255}, Vec2{80.0f / 255, 178.0f / 255}};

@@ -1,4 +1,5 @@
 #include "render/guide_drawing.h"
+#include "foundation/interaction_modes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +21,6 @@
 namespace {
 
 constexpr int kMasterLevel = 5;
-constexpr int32_t kRunningShot = 22;
 const Vec3 kUp{0, 0, 1};
 // Black at alpha 48: the shadow under an airborne ball's path.
 constexpr int32_t kJumpShadow = 48 << 24;

@@ -1,4 +1,5 @@
 #include "render/redraw.h"
+#include "foundation/interaction_modes.h"
 
 #include <QWidget>
 #include <cmath>
@@ -21,7 +22,6 @@ namespace {
 
 constexpr double kNextFrame = 1.0;
 constexpr double kNextFrameWithTableCameras = 0.15;
-constexpr int32_t kRunningShot = 22;
 constexpr int32_t kGamePool = 4;
 constexpr int32_t kGameNineBall = 5;
 
@@ -69,7 +69,7 @@ void Rebuild(RedrawWindow& w, Line& line) {
 // The ball and object pictures of the views that show balls close up.
 void RefreshPictures(RedrawWindow& w, ClsViewSet& set) {
     const int32_t mode = w.mode();
-    if (w.NoJerk() && (mode == kRunningShot || mode == 2 || mode == 4)) return;
+    if (w.NoJerk() && (mode == kRunningShot || mode == kSwingCue || mode == kChalkSpot)) return;
     const int32_t game = Referee().CurrentGame.GameType;
     for (int16_t i = 1; i <= set.Views(); ++i) {
         ClsView& v = set.view(i);
@@ -142,7 +142,7 @@ void redraw(RedrawWindow& w, bool DontCycle) {
             line.at = 150;
             if (drawing) Engine->BeginScene();
             line.at = 160;
-            if (drawing && (w.mode() == 2 || w.mode() == 33)) PercentagePicture(w);
+            if (drawing && (w.mode() == kSwingCue || w.mode() == kComputerThinking)) PercentagePicture(w);
             line.at = 170;
             if (w.mode() == kRunningShot) w.RunningShotFouls();
             if (drawing && !w.Minimised()) w.DrawViews();
@@ -157,7 +157,7 @@ void redraw(RedrawWindow& w, bool DontCycle) {
                 w.RunningShotStep(DontCycle);
             }
             line.at = 230;
-            if (w.mode() == 92 || w.mode() == 94) w.ReProjectTexture();
+            if (w.mode() == kMoveGrabbedPoint || w.mode() == kTurnTexture) w.ReProjectTexture();
         }
         line.at = 231;
         ProfileStop(ProfileId::Redraw);

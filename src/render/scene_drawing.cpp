@@ -1,4 +1,5 @@
 #include "render/scene_drawing.h"
+#include "foundation/interaction_modes.h"
 
 #include <QString>
 #include <QWidget>
@@ -26,8 +27,8 @@ namespace {
 constexpr int32_t kBuildingStrip = 8;
 constexpr int32_t kBuildingFan = 16;
 constexpr int32_t kBuildingPath = 24;
-constexpr int32_t kFirstTexturingMode = 91;
-constexpr int32_t kLastTexturingMode = 95;
+constexpr int32_t kFirstTexturingMode = kGrabTexturePoint;
+constexpr int32_t kLastTexturingMode = kStretchTextureAspect;
 
 constexpr float kLightMarkerScale = 0.2f;
 constexpr Vec3 kLightMarkerUp{0.01f, 0, 1};

@@ -1,4 +1,5 @@
 #include "render/score_panel.h"
+#include "foundation/interaction_modes.h"
 
 #include <QWidget>
 #include <cmath>
@@ -30,7 +31,6 @@ constexpr int32_t kWhite = static_cast<int32_t>(0xFFFFFFFFu);
 constexpr int32_t kDimmed = static_cast<int32_t>(0x80A08060u);
 constexpr int32_t kTextColour = static_cast<int32_t>(0xF0C8C80Au);
 constexpr int32_t kDefaultFvf = 274;
-constexpr int32_t kForPointsMode = 116;
 
 constexpr std::array<Vec2, 4> kFullTextureUV{Vec2{0, 0}, Vec2{1, 0}, Vec2{0, 1}, Vec2{1, 1}};
 // The nomination frame: the cell at 13, 111, 67 x 67 of "pics\words.png",
@@ -66,7 +66,7 @@ QString GameLine() {
     const QString stake = (w >= 5 && w <= 25) || computer2
                               ? QStringLiteral("(+%1/-%2)").arg(w).arg(30 - w)
                               : QStringLiteral("(+0/-0)");
-    if (ui.mode() == kForPointsMode || ref.CurrentGame.ForPoints)
+    if (ui.mode() == kWelcome || ref.CurrentGame.ForPoints)
         return level + xlate(QStringLiteral("For Points     ")) + stake + QStringLiteral("      ");
     return level + xlate(QStringLiteral("For Fun     "));
 }

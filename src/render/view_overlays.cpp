@@ -1,4 +1,5 @@
 #include "render/view_overlays.h"
+#include "foundation/interaction_modes.h"
 
 #include <QWidget>
 #include <cmath>
@@ -57,10 +58,10 @@ const PlayerRecord* PlayerOrNone(const RefereeState& ref, int n) {
 std::vector<WordPicture> WordPictures(const OverlayState& state, const RefereeState& ref) {
     std::vector<WordPicture> words;
     if (state.PausedGame) words.push_back(kPaused);
-    if (state.CueSideClear && state.mode != 33) words.push_back(kCueSide);
+    if (state.CueSideClear && state.mode != kComputerThinking) words.push_back(kCueSide);
     if (state.ActionReplay && state.PausedGame && !state.ReplayWindowVisible) words.push_back(kReplayPaused);
-    if (state.mode != 33 && ref.ShotFouled) words.push_back(kFoul);
-    if (state.mode != 33 && ref.MiscueCalled) words.push_back(kMiscue);
+    if (state.mode != kComputerThinking && ref.ShotFouled) words.push_back(kFoul);
+    if (state.mode != kComputerThinking && ref.MiscueCalled) words.push_back(kMiscue);
     if (!ref.gameover) return words;
 
     const PlayerRecord* winner = PlayerOrNone(ref, ref.Winner);

@@ -1,4 +1,5 @@
 #include "render/view_renderer.h"
+#include "foundation/interaction_modes.h"
 
 #include <QWidget>
 
@@ -37,10 +38,9 @@ constexpr int32_t kOpaqueRed = static_cast<int32_t>(0xFFFF0000u);
 constexpr int32_t kHalfWhite = static_cast<int32_t>(0x80FFFFFFu);
 constexpr float kNearestReflection = 10000;  // squared metres
 constexpr float kGuideButtHeight = 0.4f;     // metres
-constexpr int kProbingZones = 18;
 const QString kNetTexture = QStringLiteral("pics\\net.png");
 
-bool IsOverlayMode(int32_t mode) { return mode == 2 || mode == 33 || mode == 111; }
+bool IsOverlayMode(int32_t mode) { return mode == kSwingCue || mode == kComputerThinking || mode == kSetSpin; }
 
 }  // namespace
 
@@ -200,7 +200,7 @@ void TableRenderer::GameDrawing(int16_t viewindex, ClsView& v, ClsCamera& cam, i
 
     if (type == CameraTypeCue) {
         if (Physics().SelectedCueBall != 0 && Shot().CueMeetsBall) DrawChalkSpot(parts_);
-        if (parts_.window.mode() == 33) parts_.passes.DrawCommentary(viewindex);
+        if (parts_.window.mode() == kComputerThinking) parts_.passes.DrawCommentary(viewindex);
     }
 
     if (butt > kGuideButtHeight) Guides(viewindex);

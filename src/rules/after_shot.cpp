@@ -1,4 +1,5 @@
 #include "rules/after_shot.h"
+#include "foundation/interaction_modes.h"
 
 #include "foundation/foundation_state.h"
 #include "foundation/log.h"
@@ -135,7 +136,7 @@ void SnookerVerdict() {
     checkforgameover(false);
 
     g_step = 111;
-    if (RulesUi().mode() != 110) SetupBallInHand();
+    if (RulesUi().mode() != kOpponentPlaying) SetupBallInHand();
 
     g_step = 112;
     ref.ShotFouled = false;
@@ -244,7 +245,7 @@ void NineBallVerdict() {
                                  ref.Player(pusher).Name +
                                  xlate(QStringLiteral(" to shoot again?"));
         if (BothHumanLocal() || (ref.IAmPlayer == other && opponentIndex > 0)) {
-            RulesUi().Setmode(110, 1, true);
+            RulesUi().Setmode(kOpponentPlaying, 1, true);
             Ask(question, MessageFor(other), 5, 6);
         } else if (opponentIndex != 0 && !ref.Player(other).IsComputer &&
                    pusher != ref.IAmPlayer) {
@@ -272,7 +273,7 @@ void NineBallVerdict() {
         if (player.IsComputer) {
             ref.ComputerMayPushout = true;
         } else if (Local()) {
-            RulesUi().Setmode(1, 1, true);
+            RulesUi().Setmode(kPickCueBall, 1, true);
             Ask(xlate(QStringLiteral("Do you wish to claim a pushout?")),
                 MessageFor(ref.CurrentPlayer), 7, 3);
         }

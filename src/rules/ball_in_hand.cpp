@@ -1,4 +1,5 @@
 #include "rules/ball_in_hand.h"
+#include "foundation/interaction_modes.h"
 
 #include "foundation/random.h"
 #include "foundation/vector_math.h"
@@ -48,7 +49,7 @@ void SetupBallInHand() {
     if (!ref.Player(ref.CurrentPlayer).IsComputer) {
         ref.CueBallInHand = true;
         RulesUi().SetMousePointer(1);
-        if (RulesUi().mode() != 116) RulesUi().Setmode(3, 0, true);
+        if (RulesUi().mode() != kWelcome) RulesUi().Setmode(kBallInHand, 0, true);
     } else {
         if (ref.CurrentGame.GameType == kNineBall) {
             Opponent().AutoPlaceCueBall();

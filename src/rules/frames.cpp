@@ -1,4 +1,5 @@
 #include "rules/frames.h"
+#include "foundation/interaction_modes.h"
 
 #include <cstdlib>
 
@@ -115,7 +116,7 @@ void PoolLegEnd(RefereeState& ref, bool conceded) {
     const bool turnConceded = ref.Player(ref.CurrentPlayer).BallOn == -1;
     if (!conceded && table.Ball(9).OnTable && !turnConceded) return;
     SetGameOver(true, true);
-    RulesUi().Setmode(3, 0, true);
+    RulesUi().Setmode(kBallInHand, 0, true);
     if (!conceded) ref.Winner = (turnConceded || ref.ShotFouled) ? WaitingPlayer() : ref.CurrentPlayer;
     PlayerRecord& winner = ref.Player(ref.Winner);
     winner.Score = Int16(winner.Score + 1);
@@ -262,7 +263,7 @@ void TieBreakToss() {
             GameLink().QGameData(QStringLiteral("YOUHITOFF]"));
             ref.CurrentPlayer = 2;
             ShowBox(xlate(QStringLiteral("A coin has been tossed, your opponent will start.")), title);
-            ui.Setmode(110, 1, true);
+            ui.Setmode(kOpponentPlaying, 1, true);
         }
     }
     ui.SetRefreshPanel();

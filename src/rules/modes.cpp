@@ -99,8 +99,6 @@ const ModeText kEditorTexts[] = {
     {120, u"Pick the aim point on the rim of the pocket"},
 };
 
-constexpr int32_t kRunningShot = 22;
-constexpr int32_t kBallInHand = 3;
 
 [[noreturn]] void SubscriptError() { RaiseError(QStringLiteral("Subscript out of range"), 9); }
 

@@ -7,11 +7,13 @@
 // The state lives in the game context (Modes()); what entering a mode asks of
 // the main window (the pointer, the cursor confinement, the current view,
 // the help line) goes through ModeWindow, which the main window implements
-// and tests record.
+// and tests record. The mode numbers themselves are named in
+// foundation/interaction_modes.h (included here), low enough for every layer.
 #include <QString>
 #include <array>
 #include <cstdint>
 
+#include "foundation/interaction_modes.h"
 #include "platform/gfx/device_records.h"
 
 struct ModeState {

@@ -1,4 +1,5 @@
 #include "rules/referee_actions.h"
+#include "foundation/interaction_modes.h"
 
 #include "rules/ball_in_hand.h"
 #include "rules/fouls.h"
@@ -17,7 +18,7 @@ bool RefereeButtonAction(int16_t code) {
         // The pusher shoots again. On line this runs on the other player's
         // machine, where mode 1 would let the wrong player strike: there the
         // answer only travels to the pusher.
-        if (BothHumanLocal()) RulesUi().Setmode(1, 1, true);
+        if (BothHumanLocal()) RulesUi().Setmode(kPickCueBall, 1, true);
         GameLink().QGameData(QStringLiteral("SHOOTAGAIN]"));
         return true;
     case 6:

@@ -1,5 +1,6 @@
 #include "rules/shot_runner.h"
 
+#include "foundation/interaction_modes.h"
 #include "foundation/error_trap.h"
 #include "foundation/foundation_state.h"
 #include "foundation/hive.h"
@@ -32,7 +33,6 @@ constexpr int32_t kShotClockSeconds = 90;
 // Ids from here on are not stored in the setting "GameID".
 constexpr int32_t kHighestStoredGameID = 2000000000;
 // The mode of a finished replay.
-constexpr int32_t kReplayComplete = 118;
 
 }  // namespace
 

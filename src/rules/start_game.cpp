@@ -1,4 +1,5 @@
 #include "rules/start_game.h"
+#include "foundation/interaction_modes.h"
 
 #include "foundation/error_trap.h"
 #include "foundation/foundation_state.h"
@@ -117,7 +118,7 @@ void StartGameSteps(const QString& Venue, const QString& P1Name, const QString& 
     }
 
     SendStakes();
-    if (IsAI(game.OpponentID) && ResetTheScores) ui.Setmode(116, 0, true);
+    if (IsAI(game.OpponentID) && ResetTheScores) ui.Setmode(kWelcome, 0, true);
 
     LayCueForBreak();
     ref.Breakshot = true;
@@ -159,7 +160,7 @@ void StartGameSteps(const QString& Venue, const QString& P1Name, const QString& 
         Table().Ball(1).Respot = true;
         SetupBallInHand();
     } else {
-        ui.Setmode(110, 1, true);
+        ui.Setmode(kOpponentPlaying, 1, true);
     }
 
     ref.RespottedBlack = false;

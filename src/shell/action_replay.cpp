@@ -1,4 +1,5 @@
 #include "shell/action_replay.h"
+#include "foundation/interaction_modes.h"
 
 #include "foundation/foundation_state.h"
 #include "physics/cue_pose.h"
@@ -18,8 +19,6 @@ namespace {
 ReplayState builtIn;
 ReplayState* installed = &builtIn;
 
-constexpr int32_t kRunningShot = 22;
-constexpr int32_t kComputerThinking = 33;
 constexpr int16_t kArrowPointer = 1;
 
 QString Beforehand() { return Shared().temppath + QStringLiteral("ar.dat"); }

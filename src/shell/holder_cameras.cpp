@@ -1,4 +1,5 @@
 #include "shell/holder_cameras.h"
+#include "foundation/interaction_modes.h"
 
 #include "engine/cls_camera.h"
 #include "rules/shot_control_state.h"
@@ -22,6 +23,6 @@ Vec3 HolderCameras::PullCameraIn(const CuePose& cue, float back, float height) {
 
 void Holder::Slewtimer_Timer() {
     // The Up and Down keys do not move the camera while the cue is swung.
-    if (mode() == 2) loop_.moving &= ~(MoveUp | MoveDown);
+    if (mode() == kSwingCue) loop_.moving &= ~(MoveUp | MoveDown);
     if (viewSet_) viewSet_->SlewCurrentCamera(ShotControl().Mouse);
 }

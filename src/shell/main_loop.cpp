@@ -1,4 +1,5 @@
 #include "shell/main_loop.h"
+#include "foundation/interaction_modes.h"
 
 #include "foundation/clock.h"
 #include "foundation/error_trap.h"
@@ -21,7 +22,7 @@ void Step(int line, Body&& body) {
         true);
 }
 
-bool FastMode(int32_t mode) { return mode == 1 || mode == 2 || mode == 3 || mode == 4 || mode == 111; }
+bool FastMode(int32_t mode) { return mode == kPickCueBall || mode == kSwingCue || mode == kBallInHand || mode == kChalkSpot || mode == kSetSpin; }
 
 }  // namespace
 
@@ -61,13 +62,13 @@ bool MainPass(MainHost& host) {
     });
     Step(140, [&] {
         // Paused drawing does not stop a running shot: the frame ends it undrawn.
-        const bool paused = s.RedrawPaused && !(host.mode() == 22 && !s.PausedGame);
+        const bool paused = s.RedrawPaused && !(host.mode() == kRunningShot && !s.PausedGame);
         draw = !((paused || s.EnergySave) && !host.Spectating()) && !host.GrowingGuide();
     });
     Step(150, [&] {
         if (!draw) return;
         const int32_t mode = host.mode();
-        host.redraw(!(mode == 33 || mode == 22));
+        host.redraw(!(mode == kComputerThinking || mode == kRunningShot));
     });
     Step(160, [&] {
         if (host.GrowingGuide()) {

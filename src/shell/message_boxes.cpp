@@ -1,4 +1,5 @@
 #include "shell/message_boxes.h"
+#include "foundation/interaction_modes.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -18,7 +19,6 @@ StackedBoxes g_builtIn;
 StackedBoxes* g_boxes = &g_builtIn;
 
 const QString kWelcomeTag = QStringLiteral("4way");
-constexpr int32_t kWelcomeMode = 116;
 
 QRect ScreenRect() {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -204,7 +204,7 @@ StackForm* OpenWelcomeBox() {
 }
 
 void WelcomeQuestion() {
-    if (Modes().mode != kWelcomeMode) return;
+    if (Modes().mode != kWelcome) return;
     while (StackForm* old = OpenWelcomeBox()) old->close();
     MyMsgBox4(xlate(QStringLiteral("Would you like to play a game...")), xlate(QStringLiteral("Welcome to Feltmark")),
               26, xlate(QStringLiteral("For FUN with the computer")), 29,

@@ -1,4 +1,5 @@
 #include "shell/option_menus.h"
+#include "foundation/interaction_modes.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,7 +28,6 @@
 namespace {
 
 // The interaction mode of picking the cue ball.
-constexpr int32_t kPickBall = 1;
 
 // The next frame rebuilds the views, with the table's stored cameras.
 constexpr double kRebuildNextFrame = 1;
@@ -79,7 +79,7 @@ void MnuRetake_Click(SnapshotWindow& window) {
     }
     UnloadStackedForms();
     LoadState(window, Shared().temppath + QStringLiteral("ar.dat"), false);
-    Setmode(kPickBall, 1, true);
+    Setmode(kPickCueBall, 1, true);
 }
 
 void SelectLayout(int16_t n) {

@@ -1,4 +1,5 @@
 #include "shell/stack_button.h"
+#include "foundation/interaction_modes.h"
 
 #include <QCoreApplication>
 
@@ -91,7 +92,7 @@ void PlayForFun() {
     Actions().showsnookerscoresandbreak();
     RulesUi().SetRefreshPanel();
     FlagCueBallInHand();
-    Setmode(3);
+    Setmode(kBallInHand);
     SetupBallInHand();
     SetAIOppoid();
 }
@@ -138,7 +139,7 @@ void PlayOnLine() {
     }
     RulesUi().SetMenuEnabled(kNewGameMenu, true);
     FlagCueBallInHand();
-    Setmode(3);
+    Setmode(kBallInHand);
     SetupBallInHand();
 }
 
@@ -148,7 +149,7 @@ void PlayGuest() {
     ref.CurrentGame.ForPoints = false;
     RulesUi().SetRefreshPanel();
     FlagCueBallInHand();
-    Setmode(3);
+    Setmode(kBallInHand);
     SetupBallInHand();
     ref.Player(1).IsComputer = false;
     ref.Player(2).IsComputer = false;
@@ -197,7 +198,7 @@ void RunAction(int32_t opcode) {
         case kAcceptBreak:
             Queue(QStringLiteral("ACCEPTBREAK]"));
             Actions().NextPlayer();
-            Setmode(3, 1);
+            Setmode(kBallInHand, 1);
             FlagCueBallInHand();
             return;
         case kDeclineBreak:

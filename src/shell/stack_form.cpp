@@ -1,4 +1,5 @@
 #include "shell/stack_form.h"
+#include "foundation/interaction_modes.h"
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -42,7 +43,7 @@ SkinLabel* Button(StackForm* form, int left, int top, int width, int height) {
     return button;
 }
 
-bool Aiming(int32_t mode) { return mode == 2 || mode == 4 || mode == 111; }
+bool Aiming(int32_t mode) { return mode == kSwingCue || mode == kChalkSpot || mode == kSetSpin; }
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 // the balls' final state (a digest of every simulated field, shown as the
 // label) must be the same on every repetition. A run that fails either, or
 // that reports an error, is marked as failed instead of measured.
+#include "offscreen_bench_main.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -304,13 +305,4 @@ BENCHMARK_CAPTURE(BM_PoolBreak, accurate, true)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    // The error window the reporter makes needs a GUI application, not a screen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunOffscreenBenchmarks(argc, argv); }

@@ -6,6 +6,7 @@
 // surface after a tick, below the bed away from a pocket, at rest off the bed
 // outside a pocket's catch, and shots still moving at the tick cap; the
 // first faults are described on the error stream.
+#include "offscreen_bench_main.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -55,13 +56,4 @@ BENCHMARK_CAPTURE(BM_Soak, nine_ball_accurate, kNineBall, true, 106)->Iterations
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    // The error window the reporter makes needs a GUI application, not a screen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunOffscreenBenchmarks(argc, argv); }

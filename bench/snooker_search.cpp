@@ -8,6 +8,7 @@
 // every repetition (the generator is seeded afresh each time). The label
 // gives the stage that chose; the counters the trials per turn and the
 // ticks per trial.
+#include "offscreen_bench_main.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -223,13 +224,4 @@ void Register() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    Register();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunOffscreenBenchmarks(argc, argv, Register); }

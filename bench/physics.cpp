@@ -1,7 +1,9 @@
 // The simulation where the game spends its time, on the shipped start table
 // with the default tuning values, in both physics models: a Full Snooker
 // break-off at full power, a thousand ordinary shots from seeded mid-frame
-// positions, the computer's trial shots, and a 9 Ball and a Pool break.
+// positions, the computer's trial shots (put back from a file, and run on a
+// copy of the world as the computer runs them), and a 9 Ball and a Pool
+// break.
 //
 // Every run is checked before it counts: each shot must come to rest, and
 // the balls' final state (a digest of every simulated field, shown as the
@@ -24,6 +26,7 @@
 #include "foundation/random.h"
 #include "foundation/vector_math.h"
 #include "physics/ball_snapshots.h"
+#include "physics/physics_world.h"
 #include "rules/referee_calls.h"
 #include "shell/game_context.h"
 #include "support/start_table_game.h"
@@ -248,9 +251,9 @@ QByteArray BallFileBytes() {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The computer's trial pattern on one mid-frame position: the table saved to
-// ball file 0, a shot run to rest with the referee judging it, the table
-// read back from the file.
+// Trial shots put back by saving and restoring, on one mid-frame position:
+// the table saved to ball file 0, a shot run to rest with the referee
+// judging it, the table read back from the file.
 void BM_ComputerTrials(benchmark::State& state, bool accurate) {
     if (!Loaded(state)) return;
     StartTableGame& game = Game();
@@ -292,12 +295,57 @@ void BM_ComputerTrials(benchmark::State& state, bool accurate) {
     check.CountTicks(state);
 }
 
+// The computer's trials as it runs them: the table written to ball file 0,
+// the shot struck and run to rest on a copy of the world with the referee
+// judging it; the live table is never touched, so nothing is read back.
+void BM_ComputerTrialsOnACopy(benchmark::State& state, bool accurate) {
+    if (!Loaded(state)) return;
+    StartTableGame& game = Game();
+    game.RackGame(kFullSnooker);
+    const auto rack = game.ctx.table.Balls;
+    const std::vector<MidFrameShot> shots = MidFrameShots(kTrials, kMidFrameSeed + 1);
+    PlaceShot(shots.front(), rack);
+    const QByteArray before = BallFileBytes();
+    game.ctx.computer.InComputerGo = true;
+    game.ctx.sound.Muted = true;
+    game.window.modeValue = 33;
+    RunCheck check;
+    for (auto _ : state) {
+        uint64_t sum = 0;
+        for (const MidFrameShot& shot : shots) {
+            SaveBallsToFile(0);
+            PhysicsWorld trial = game.ctx.world;
+            const CurrentWorldScope current(trial);
+            ShotReferee().ResetShotRecord();
+            game.ctx.referee.ShotPoints = 0;
+            game.ctx.referee.RedPotted = false;
+            game.ctx.referee.MiscueCalled = false;
+            NominateBall(0);
+            ClearBallShotFlags();
+            Strike(shot.aim, shot.power, accurate);
+            check.RunShot();
+            sum = Fold(sum, BallsDigest());
+        }
+        check.EndRepetition(sum, BallFileBytes() == before);
+    }
+    game.ctx.computer.InComputerGo = false;
+    game.ctx.sound.Muted = false;
+    game.window.modeValue = 0;
+    game.ctx.table.Balls = rack;
+    if (check.Failed(state, std::string("trials on a copy") + (accurate ? " accurate" : " simple"))) return;
+    state.counters["trials/s"] = benchmark::Counter(
+        static_cast<double>(state.iterations() * kTrials), benchmark::Counter::kIsRate);
+    check.CountTicks(state);
+}
+
 BENCHMARK_CAPTURE(BM_FullSnookerBreak, simple, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FullSnookerBreak, accurate, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_MidFrameShots, simple, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_MidFrameShots, accurate, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ComputerTrials, simple, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ComputerTrials, accurate, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ComputerTrialsOnACopy, simple, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ComputerTrialsOnACopy, accurate, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_NineBallBreak, simple, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_NineBallBreak, accurate, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PoolBreak, simple, false)->Unit(benchmark::kMillisecond);

@@ -53,7 +53,5 @@ struct TableState {
     }
 };
 
+// The current world's table (physics/physics_world.h).
 TableState& Table();
-// Installs a table state (nullptr restores the built-in one). The caller
-// keeps ownership.
-void InstallTable(TableState* table);

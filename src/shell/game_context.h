@@ -8,12 +8,8 @@
 #include "foundation/settings_table.h"
 #include "foundation/sound_engine.h"
 #include "scene/material_library.h"
-#include "physics/physics_params.h"
-#include "physics/table_state.h"
+#include "physics/physics_world.h"
 #include "physics/ball_snapshots.h"
-#include "physics/table_in_play.h"
-#include "physics/simulation_state.h"
-#include "physics/guide_state.h"
 #include "physics/glass_smash.h"
 #include "physics/ball_colours.h"
 #include "physics/cue_pose.h"
@@ -43,14 +39,16 @@ public:
     SettingsTable settings;
     SoundState sound;
     MaterialLibrary materials;
-    PhysicsParams physics;
-    TableState table;
+    // The live simulation world, and its parts by their own names.
+    PhysicsWorld world;
+    PhysicsParams& physics = world.physics;
+    TableState& table = world.table;
+    TableInPlay& inPlay = world.inPlay;
+    SimulationState& simulation = world.simulation;
+    GuideState& guides = world.guides;
+    CuePose& cuePose = world.cue;
     BallSnapshots snapshots;
-    TableInPlay inPlay;
-    SimulationState simulation;
-    GuideState guides;
     SmashState smashes;
-    CuePose cuePose;
     ShotRecord shotRecord;
     RefereeState referee;
     RulesReferee shotReferee;

@@ -25,6 +25,10 @@ GameContext::GameContext() {
     InstallBoxes(&boxes);
     InstallTrails(&trails);
     InstallReplay(&replay);
+    InstallShotControl(&shotControl);
+    InstallHints(&hints);
+    InstallLoop(&loop);
+    InstallGrid(&grid);
 }
 
 GameContext::~GameContext() {
@@ -51,4 +55,8 @@ GameContext::~GameContext() {
     if (&Boxes() == &boxes) InstallBoxes(nullptr);
     if (&Trails() == &trails) InstallTrails(nullptr);
     if (&Replay() == &replay) InstallReplay(nullptr);
+    if (&ShotControl() == &shotControl) InstallShotControl(nullptr);
+    if (&HintTable() == &hints) InstallHints(nullptr);
+    if (&Loop() == &loop) InstallLoop(nullptr);
+    if (&Grid() == &grid) InstallGrid(nullptr);
 }

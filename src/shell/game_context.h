@@ -24,8 +24,12 @@
 #include "engine/device_switches.h"
 #include "render/ball_trails.h"
 #include "shell/action_replay.h"
+#include "shell/hints.h"
+#include "shell/main_loop.h"
 #include "shell/message_boxes.h"
 #include "rules/modes.h"
+#include "rules/shot_control_state.h"
+#include "editor/cls_grid.h"
 
 class GameContext {
 public:
@@ -64,4 +68,8 @@ public:
     StackedBoxes boxes;
     TrailState trails{};
     ReplayState replay;
+    ShotControlState shotControl;
+    HintState hints;
+    LoopState loop;
+    ClsGrid grid;
 };

@@ -89,7 +89,7 @@ void CheckDropped(int16_t ball) {
 namespace {
 
 // The highest a ball slow enough to stop still hops over the bed, metres.
-constexpr float kHopReach = 0.01f;
+constexpr float kHopReach = 0.02f;
 
 }  // namespace
 

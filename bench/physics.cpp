@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -251,10 +252,12 @@ QByteArray BallFileBytes() {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Trial shots put back by saving and restoring, on one mid-frame position:
-// the table saved to ball file 0, a shot run to rest with the referee
-// judging it, the table read back from the file.
-void BM_ComputerTrials(benchmark::State& state, bool accurate) {
+// The computer's trial shots on one mid-frame position, each a shot run to
+// rest with the referee judging it after the table is written to ball file
+// 0. Put back by reading the file (onACopy false), the pattern trials once
+// used; or run on a copy of the world as the computer runs them (onACopy),
+// the live table never touched, so nothing is read back.
+void RunTrials(benchmark::State& state, bool accurate, bool onACopy) {
     if (!Loaded(state)) return;
     StartTableGame& game = Game();
     game.RackGame(kFullSnooker);
@@ -271,6 +274,12 @@ void BM_ComputerTrials(benchmark::State& state, bool accurate) {
         uint64_t sum = 0;
         for (const MidFrameShot& shot : shots) {
             SaveBallsToFile(0);
+            std::optional<PhysicsWorld> trial;
+            std::optional<CurrentWorldScope> current;
+            if (onACopy) {
+                trial.emplace(game.ctx.world);
+                current.emplace(*trial);
+            }
             ShotReferee().ResetShotRecord();
             game.ctx.referee.ShotPoints = 0;
             game.ctx.referee.RedPotted = false;
@@ -280,7 +289,7 @@ void BM_ComputerTrials(benchmark::State& state, bool accurate) {
             Strike(shot.aim, shot.power, accurate);
             check.RunShot();
             sum = Fold(sum, BallsDigest());
-            LoadBallsFromFile(0);
+            if (!onACopy) LoadBallsFromFile(0);
         }
         // The trials leave the table as they found it.
         check.EndRepetition(sum, BallFileBytes() == before);
@@ -289,54 +298,16 @@ void BM_ComputerTrials(benchmark::State& state, bool accurate) {
     game.ctx.sound.Muted = false;
     game.window.modeValue = 0;
     game.ctx.table.Balls = rack;
-    if (check.Failed(state, std::string("trials") + (accurate ? " accurate" : " simple"))) return;
+    const std::string name = onACopy ? "trials on a copy" : "trials";
+    if (check.Failed(state, name + (accurate ? " accurate" : " simple"))) return;
     state.counters["trials/s"] = benchmark::Counter(
         static_cast<double>(state.iterations() * kTrials), benchmark::Counter::kIsRate);
     check.CountTicks(state);
 }
 
-// The computer's trials as it runs them: the table written to ball file 0,
-// the shot struck and run to rest on a copy of the world with the referee
-// judging it; the live table is never touched, so nothing is read back.
-void BM_ComputerTrialsOnACopy(benchmark::State& state, bool accurate) {
-    if (!Loaded(state)) return;
-    StartTableGame& game = Game();
-    game.RackGame(kFullSnooker);
-    const auto rack = game.ctx.table.Balls;
-    const std::vector<MidFrameShot> shots = MidFrameShots(kTrials, kMidFrameSeed + 1);
-    PlaceShot(shots.front(), rack);
-    const QByteArray before = BallFileBytes();
-    game.ctx.computer.InComputerGo = true;
-    game.ctx.sound.Muted = true;
-    game.window.modeValue = 33;
-    RunCheck check;
-    for (auto _ : state) {
-        uint64_t sum = 0;
-        for (const MidFrameShot& shot : shots) {
-            SaveBallsToFile(0);
-            PhysicsWorld trial = game.ctx.world;
-            const CurrentWorldScope current(trial);
-            ShotReferee().ResetShotRecord();
-            game.ctx.referee.ShotPoints = 0;
-            game.ctx.referee.RedPotted = false;
-            game.ctx.referee.MiscueCalled = false;
-            NominateBall(0);
-            ClearBallShotFlags();
-            Strike(shot.aim, shot.power, accurate);
-            check.RunShot();
-            sum = Fold(sum, BallsDigest());
-        }
-        check.EndRepetition(sum, BallFileBytes() == before);
-    }
-    game.ctx.computer.InComputerGo = false;
-    game.ctx.sound.Muted = false;
-    game.window.modeValue = 0;
-    game.ctx.table.Balls = rack;
-    if (check.Failed(state, std::string("trials on a copy") + (accurate ? " accurate" : " simple"))) return;
-    state.counters["trials/s"] = benchmark::Counter(
-        static_cast<double>(state.iterations() * kTrials), benchmark::Counter::kIsRate);
-    check.CountTicks(state);
-}
+void BM_ComputerTrials(benchmark::State& state, bool accurate) { RunTrials(state, accurate, false); }
+
+void BM_ComputerTrialsOnACopy(benchmark::State& state, bool accurate) { RunTrials(state, accurate, true); }
 
 BENCHMARK_CAPTURE(BM_FullSnookerBreak, simple, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FullSnookerBreak, accurate, true)->Unit(benchmark::kMillisecond);

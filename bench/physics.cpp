@@ -29,7 +29,7 @@
 #include "physics/ball_snapshots.h"
 #include "physics/physics_world.h"
 #include "rules/referee_calls.h"
-#include "shell/game_context.h"
+#include "context/game_context.h"
 #include "support/start_table_game.h"
 #include "support/start_table_shots.h"
 

@@ -31,7 +31,7 @@
 #include "rules/players.h"
 #include "rules/rules_window.h"
 #include "rules/start_game.h"
-#include "shell/game_context.h"
+#include "context/game_context.h"
 #include "support/start_table_shots.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "foundation/window_services.h"
-#include "shell/game_context.h"
+#include "context/game_context.h"
 #include "support/test_folders.h"
 
 struct FuzzWorld {

@@ -1,6 +1,6 @@
 #include "editor/editor_cursor.h"
 
-#include "editor/cls_grid.h"
+#include "engine/cls_grid.h"
 #include "engine/collision_debug.h"
 #include "platform/gfx/d3dx_math.h"
 #include "scene/scene_arrays.h"

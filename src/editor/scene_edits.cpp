@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "editor/cls_grid.h"
+#include "engine/cls_grid.h"
 #include "editor/undo_ring.h"
 #include "scene/cls_scene.h"
 #include "scene/scene_arrays.h"

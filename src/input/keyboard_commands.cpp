@@ -1,7 +1,7 @@
 #include "input/keyboard_commands.h"
 #include "foundation/interaction_modes.h"
 
-#include "editor/cls_grid.h"
+#include "engine/cls_grid.h"
 #include "foundation/error_trap.h"
 #include "foundation/foundation_state.h"
 #include "foundation/protocol_text.h"

@@ -12,9 +12,6 @@
 
 namespace {
 
-TrailState builtIn;
-TrailState* installed = &builtIn;
-
 constexpr int kNewestAlpha = 100;
 constexpr int kAlphaStep = 2;
 
@@ -64,9 +61,6 @@ void DrawStrip(ClsD3dEngine& engine, const TrailRecord& t, int first, int triang
 }
 
 }  // namespace
-
-TrailState& Trails() { return *installed; }
-void InstallTrails(TrailState* trails) { installed = trails ? trails : &builtIn; }
 
 void ResetTrails() {
     TrailState& trails = Trails();

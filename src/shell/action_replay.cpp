@@ -16,18 +16,12 @@
 
 namespace {
 
-ReplayState builtIn;
-ReplayState* installed = &builtIn;
-
 constexpr int16_t kArrowPointer = 1;
 
 QString Beforehand() { return Shared().temppath + QStringLiteral("ar.dat"); }
 QString LiveGame() { return Shared().temppath + QStringLiteral("current.dat"); }
 
 }  // namespace
-
-ReplayState& Replay() { return *installed; }
-void InstallReplay(ReplayState* state) { installed = state ? state : &builtIn; }
 
 void NextReplay(ReplayWindow& window) {
     if (Referee().CurrentGame.OpponentIndex != 0) return;

@@ -3,7 +3,7 @@
 // every camera's eye and focus move along the grid's normal by the depth the
 // wheel has given the pointer, so the grid point under the pointer stays put
 // on screen.
-#include "editor/cls_grid.h"
+#include "engine/cls_grid.h"
 #include "engine/camera_host.h"
 
 class EditorGridHost : public CameraHost {

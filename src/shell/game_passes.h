@@ -6,7 +6,7 @@
 // editor's marks, the editor grid and the editor cursor.
 #include <memory>
 
-#include "editor/cls_grid.h"
+#include "engine/cls_grid.h"
 #include "editor/editor_cursor.h"
 #include "engine/cls_d3d_engine.h"
 #include "engine/view_set.h"

@@ -11,9 +11,6 @@
 
 namespace {
 
-HintState g_builtIn;
-HintState* g_hints = &g_builtIn;
-
 const QString kHintSetting = QStringLiteral("hint");
 
 int StoredHint() { return static_cast<int>(LeadingNumber(Hive().GetValue(kHintSetting, QStringLiteral("1")))); }
@@ -30,10 +27,6 @@ QString HintAt(int n) {
 }
 
 }  // namespace
-
-HintState& HintTable() { return *g_hints; }
-
-void InstallHints(HintState* hints) { g_hints = hints ? hints : &g_builtIn; }
 
 void LoadHints() {
     HintState& h = HintTable();

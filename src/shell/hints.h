@@ -4,18 +4,8 @@
 // number of the hint shown last is kept in the setting "hint", so each start
 // shows the one after it.
 #include <QString>
-#include <cstdint>
-#include <vector>
 
-struct HintState {
-    // Entries 1..HintCount (entry 0 unused); room grows ten at a time.
-    std::vector<QString> Hints = std::vector<QString>(11);
-    int16_t HintCount = 0;
-};
-
-HintState& HintTable();
-// Installs a table (nullptr restores the program's own). The caller keeps ownership.
-void InstallHints(HintState* hints);
+#include "context/hint_state.h"
 
 // Reads hints.txt of the program folder: each line one hint, every "]" a
 // line break, blanks trimmed at both ends; an empty line is an empty hint.

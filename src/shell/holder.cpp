@@ -15,7 +15,7 @@
 #include <QStatusBar>
 #include <QTimer>
 
-#include "editor/cls_grid.h"
+#include "engine/cls_grid.h"
 #include "engine/cls_d3d_engine.h"
 #include "foundation/program_version.h"
 #include "foundation/clock.h"

@@ -46,7 +46,7 @@
 #include "shell/command_line.h"
 #include "shell/computer_host.h"
 #include "shell/editor_grid_host.h"
-#include "shell/game_context.h"
+#include "context/game_context.h"
 #include "shell/game_passes.h"
 #include "shell/game_view_drawing.h"
 #include "shell/holder_cameras.h"

@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QTimer>
 
-#include "editor/cls_grid.h"
+#include "engine/cls_grid.h"
 #include "editor/undo_ring.h"
 #include "engine/camera_state.h"
 #include "engine/camera_type.h"

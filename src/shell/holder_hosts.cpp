@@ -35,7 +35,7 @@
 #include "scene/cls_scene.h"
 #include "shell/holder.h"
 #include "shell/quitting.h"
-#include "editor/cls_grid.h"
+#include "engine/cls_grid.h"
 #include "editor/light_models.h"
 #include "engine/engine_fonts.h"
 #include "engine/screen_overlays.h"

@@ -10,7 +10,7 @@
 #include <QMenuBar>
 #include <QTimer>
 
-#include "editor/cls_grid.h"
+#include "engine/cls_grid.h"
 #include "editor/scene_edits.h"
 #include "editor/undo_ring.h"
 #include "engine/cls_d3d_engine.h"

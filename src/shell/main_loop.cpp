@@ -8,9 +8,6 @@
 
 namespace {
 
-LoopState g_builtIn;
-LoopState* g_loop = &g_builtIn;
-
 // Runs one step of Main; a fault is reported and Main goes on.
 template <class Body>
 void Step(int line, Body&& body) {
@@ -25,10 +22,6 @@ void Step(int line, Body&& body) {
 bool FastMode(int32_t mode) { return mode == kPickCueBall || mode == kSwingCue || mode == kBallInHand || mode == kChalkSpot || mode == kSetSpin; }
 
 }  // namespace
-
-LoopState& Loop() { return *g_loop; }
-
-void InstallLoop(LoopState* state) { g_loop = state ? state : &g_builtIn; }
 
 float FrameRate(int32_t mode, bool EditingTable, int FramesPerSecond) {
     if (FastMode(mode) || EditingTable) return 50.0f;

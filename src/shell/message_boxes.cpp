@@ -15,9 +15,6 @@
 
 namespace {
 
-StackedBoxes g_builtIn;
-StackedBoxes* g_boxes = &g_builtIn;
-
 const QString kWelcomeTag = QStringLiteral("4way");
 
 QRect ScreenRect() {
@@ -53,9 +50,6 @@ QString PositionKey(int16_t kind, const QString& layout) {
 }
 
 }  // namespace
-
-StackedBoxes& Boxes() { return *g_boxes; }
-void InstallBoxes(StackedBoxes* boxes) { g_boxes = boxes ? boxes : &g_builtIn; }
 
 long MyMsgBox(const QString& Prompt, long Buttons, const QString& title, const MsgBoxOptions& options) {
     ModeWindow& w = ModeHost();

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "context/stacked_boxes.h"
 #include "foundation/window_services.h"
 
 class StackForm;
@@ -29,19 +30,6 @@ constexpr long kChallengePending = 100;
 constexpr long kYesNoCancel = 101;
 constexpr long kNotice = 627;
 constexpr long kWarningNotice = 680;
-
-// The main window's open boxes: slots 1 to Stacked (slot 0 stays empty).
-// The array only grows; a slot whose box has closed is taken again.
-struct StackedBoxes {
-    std::vector<QPointer<StackForm>> StackedForms = std::vector<QPointer<StackForm>>(1);
-    int16_t Stacked = 0;
-    // The window the boxes belong to (nullptr: none).
-    QPointer<QWidget> owner;
-};
-
-StackedBoxes& Boxes();
-// Installs a state (nullptr restores the built-in one). The caller keeps ownership.
-void InstallBoxes(StackedBoxes* boxes);
 
 // Shows the prompt on the help line and, unless the kind is a notice (627,
 // 680) or the program is spectating, opens a box. Nothing at all happens

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "editor/cls_grid.h"
+#include "engine/cls_grid.h"
 #include "engine/view_fixture.h"
 #include "platform/gfx/d3dx_math.h"
 

@@ -5,7 +5,7 @@
 
 #include <QColor>
 
-#include "editor/cls_grid.h"
+#include "engine/cls_grid.h"
 #include "editor/editor_cursor.h"
 #include "engine/pooled_gl_fixture.h"
 #include "engine/vertex_records.h"

@@ -5,7 +5,7 @@
 
 #include <QFile>
 
-#include "editor/cls_grid.h"
+#include "engine/cls_grid.h"
 #include "editor/scene_edits.h"
 #include "editor/undo_ring.h"
 #include "physics/table_load_fixture.h"

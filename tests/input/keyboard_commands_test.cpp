@@ -4,7 +4,7 @@
 
 #include <QStringList>
 
-#include "editor/cls_grid.h"
+#include "engine/cls_grid.h"
 #include "input/dinput.h"
 #include "input/keyboard_commands.h"
 #include "rules/shot_control_state.h"

@@ -7,7 +7,7 @@
 #include "platform/system/clock.h"
 #include "rules/players.h"
 #include "rules/referee_state.h"
-#include "shell/game_context.h"
+#include "context/game_context.h"
 #include "support/start_table_shots.h"
 #include "support/test_folders.h"
 

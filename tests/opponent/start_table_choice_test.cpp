@@ -14,7 +14,7 @@
 #include "rules/players.h"
 #include "rules/referee_state.h"
 #include "rules/rules_window.h"
-#include "shell/game_context.h"
+#include "context/game_context.h"
 #include "support/start_table_shots.h"
 #include "support/test_folders.h"
 #include "turn_recorders.h"

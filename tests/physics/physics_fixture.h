@@ -2,7 +2,7 @@
 // A game context with a fresh data folder, and a few balls on the table.
 #include <QString>
 
-#include "shell/game_context.h"
+#include "context/game_context.h"
 #include "support/test_folders.h"
 
 class PhysicsFixture {

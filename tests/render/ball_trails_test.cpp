@@ -8,7 +8,7 @@
 #include "platform/gfx/render_states.h"
 #include "render/ball_trails.h"
 #include "render_fixture.h"
-#include "shell/game_context.h"
+#include "context/game_context.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "engine/vertex_arrays.h"
 #include "physics/guide_state.h"
 #include "render/guide_drawing.h"
-#include "shell/game_context.h"
+#include "context/game_context.h"
 
 namespace {
 

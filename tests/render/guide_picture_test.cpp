@@ -10,7 +10,7 @@
 #include "platform/gfx/d3dx_math.h"
 #include "render/ball_trails.h"
 #include "render/guide_drawing.h"
-#include "shell/game_context.h"
+#include "context/game_context.h"
 
 namespace {
 

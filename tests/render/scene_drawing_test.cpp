@@ -17,7 +17,7 @@
 #include "render/light_models.h"
 #include "render/render_fixture.h"
 #include "render/scene_drawing.h"
-#include "shell/game_context.h"
+#include "context/game_context.h"
 
 namespace {
 

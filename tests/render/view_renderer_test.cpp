@@ -20,7 +20,7 @@
 #include "render/text_3d.h"
 #include "render/view_passes.h"
 #include "render/view_renderer.h"
-#include "shell/game_context.h"
+#include "context/game_context.h"
 
 namespace {
 

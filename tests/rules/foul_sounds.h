@@ -8,7 +8,7 @@
 #include "foundation/settings_table.h"
 #include "foundation/sound_engine.h"
 #include "platform/sound/wave_player.h"
-#include "shell/game_context.h"
+#include "context/game_context.h"
 
 // Texts in failure messages as text.
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }

@@ -5,7 +5,7 @@
 #include "platform/system/program_error.h"
 #include "rules/players.h"
 #include "rules/referee_calls.h"
-#include "shell/game_context.h"
+#include "context/game_context.h"
 #include "support/test_folders.h"
 #include "rules_recorders.h"
 

@@ -14,7 +14,7 @@
 #include "rules/opponent_calls.h"
 #include "rules/rules_link.h"
 #include "rules/rules_window.h"
-#include "shell/game_context.h"
+#include "context/game_context.h"
 #include "support/test_folders.h"
 
 class RecordingRulesWindow : public RulesWindow {

@@ -4,7 +4,7 @@
 
 #include "foundation/hive.h"
 #include "platform/system/program_error.h"
-#include "shell/game_context.h"
+#include "context/game_context.h"
 #include "shell/hints.h"
 #include "support/test_folders.h"
 

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/program_version.h"
-#include "editor/cls_grid.h"
+#include "engine/cls_grid.h"
 #include "engine/camera_type.h"
 #include "engine/cls_d3d_engine.h"
 #include "engine/view_set.h"

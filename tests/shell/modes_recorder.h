@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <optional>
 
-#include "shell/game_context.h"
+#include "context/game_context.h"
 #include "rules/modes.h"
 #include "support/test_folders.h"
 

@@ -7,7 +7,7 @@
 
 #include "foundation/random.h"
 #include "rules/referee_state.h"
-#include "shell/game_context.h"
+#include "context/game_context.h"
 #include "support/start_table_shots.h"
 
 namespace start_table {

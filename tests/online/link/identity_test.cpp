@@ -8,7 +8,7 @@
 #include "online/link/link_state.h"
 #include "online/link/news_socket.h"
 #include "online/link/result_socket.h"
-#include "shell/game_context.h"
+#include "context/game_context.h"
 #include "support/test_folders.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "foundation/hive.h"
 #include "online/link/result_socket.h"
-#include "shell/game_context.h"
+#include "context/game_context.h"
 #include "support/test_folders.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "online/link/online_link.h"
 #include "online/link/scramble_text.h"
 #include "online/link/wire_messages.h"
-#include "shell/game_context.h"
+#include "context/game_context.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "editor/cls_grid.h"
+#include "engine/cls_grid.h"
 
 #include <QWidget>
 #include <cmath>

@@ -22,14 +22,14 @@
 #include "online/link/online_link.h"
 #include "engine/camera_state.h"
 #include "engine/device_switches.h"
-#include "render/ball_trails.h"
-#include "shell/action_replay.h"
-#include "shell/hints.h"
-#include "shell/main_loop.h"
-#include "shell/message_boxes.h"
+#include "context/trail_state.h"
+#include "context/replay_state.h"
+#include "context/hint_state.h"
+#include "context/loop_state.h"
+#include "context/stacked_boxes.h"
 #include "rules/modes.h"
 #include "rules/shot_control_state.h"
-#include "editor/cls_grid.h"
+#include "engine/cls_grid.h"
 
 class GameContext {
 public:

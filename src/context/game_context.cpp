@@ -1,4 +1,4 @@
-#include "shell/game_context.h"
+#include "context/game_context.h"
 
 GameContext::GameContext() {
     InstallFoundationState(&foundation);

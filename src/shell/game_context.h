@@ -30,6 +30,7 @@
 #include "shell/action_replay.h"
 #include "shell/message_boxes.h"
 #include "rules/modes.h"
+#include "startup/start_screen_state.h"
 
 class GameContext {
 public:
@@ -66,4 +67,5 @@ public:
     StackedBoxes boxes;
     TrailState trails{};
     ReplayState replay;
+    StartScreenState startScreen;
 };

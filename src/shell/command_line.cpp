@@ -37,7 +37,9 @@ QString ProgramFolderFor(const CommandSwitches& switches, const QString& program
     return dir + QStringLiteral("data/");
 }
 
-void ProgramUpdater::StartProgram(const QString& path) { QProcess::startDetached(path, {}); }
+void ProgramUpdater::StartProgram(const QString& path, const QStringList& arguments) {
+    QProcess::startDetached(path, arguments);
+}
 
 namespace {
 ProgramUpdater g_builtInUpdater;

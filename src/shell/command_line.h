@@ -32,8 +32,8 @@ public:
     virtual ~ProgramUpdater() = default;
     // Nothing yet: the download that provides the file comes with the updates.
     virtual void ReplaceProgramFile(const QString& /*path*/) {}
-    // Starts the program as a process of its own.
-    virtual void StartProgram(const QString& path);
+    // Starts the program as a process of its own, with arguments.
+    virtual void StartProgram(const QString& path, const QStringList& arguments = {});
 };
 
 ProgramUpdater& Updater();

@@ -1,12 +1,15 @@
 #include "shell/start_screen_host.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 
 #include "online/link/link_state.h"
 #include "online/link/result_socket.h"
 #include "shell/action_calls.h"
+#include "shell/command_line.h"
 #include "shell/hints.h"
 #include "shell/startup_calls.h"
+#include "startup/program_update.h"
 #include "startup/splash_screen.h"
 #include "startup/start_screen_state.h"
 
@@ -33,12 +36,12 @@ void StartScreenHost::OpenWebAddress(const QString& url) { Actions().OpenWebAddr
 
 void StartScreenHost::EndProgram() { Startup().EndProcess(); }
 
-void StartScreenHost::ShowUpdateOffer(SplashScreen& screen) {
-    // Until the program can replace itself, a newer version is only named.
-    QMessageBox::information(&screen, screen.windowTitle(),
-                             QStringLiteral("Version ") + state_.vtext.trimmed() +
-                                 QStringLiteral(" is available from the web site."));
-    state_.DontUpdate = true;
+void StartScreenHost::ShowUpdateOffer(SplashScreen& screen) { ShowOffer(screen); }
+
+QString StartScreenHost::ProgramFileFolder() const { return QCoreApplication::applicationDirPath() + QLatin1Char('/'); }
+
+void StartScreenHost::StartProgram(const QString& path, const QStringList& arguments) {
+    Updater().StartProgram(path, arguments);
 }
 
 void StartScreenHost::MessageBox(QWidget* parent, const QString& text, const QString& title) {

@@ -19,6 +19,8 @@ public:
     void OpenWebAddress(const QString& url) override;
     void EndProgram() override;
     void ShowUpdateOffer(SplashScreen& screen) override;
+    QString ProgramFileFolder() const override;
+    void StartProgram(const QString& path, const QStringList& arguments) override;
     void MessageBox(QWidget* parent, const QString& text, const QString& title) override;
 
 private:

@@ -6,6 +6,7 @@
 // shell installs the program's own; tests record one.
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 class QWidget;
@@ -32,6 +33,11 @@ public:
     virtual void EndProgram() = 0;
     // Shows the update offer modally over the start screen.
     virtual void ShowUpdateOffer(SplashScreen& screen) = 0;
+    // The folder of the program file itself (ends in "/"): the download is
+    // saved there as "NewVersion.exe".
+    virtual QString ProgramFileFolder() const = 0;
+    // Starts a program as a process of its own.
+    virtual void StartProgram(const QString& path, const QStringList& arguments) = 0;
     // A plain modal box with an OK button, over parent.
     virtual void MessageBox(QWidget* parent, const QString& text, const QString& title) = 0;
 };

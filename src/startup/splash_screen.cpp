@@ -139,6 +139,10 @@ void SplashScreen::SetTopMost(bool on) {
 void SplashScreen::Form_Activate() {
     if (unloaded_) return;
     WriteLog(QStringLiteral("showing splashscreen"));
+    // A download's white-on-red status line is painted again.
+    SetBackColor(CheckVersion, kDefaultLabelBackColor);
+    CheckVersion->setStyleSheet(QString());
+    CheckVersion->setAutoFillBackground(false);
     SetCaption(LblVersion, MyVersion());
     SetTopMost(true);
     // The painter empties the labels it draws: their captions come back

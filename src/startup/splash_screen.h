@@ -44,6 +44,10 @@ public:
     void RanksButton_Click();
     void Website_Click();
     void Inet_StateChanged(int state);
+    // The offer's Yes: downloads the newer program, checks it and starts it
+    // (the program then ends); returns when that failed.
+    void UpdateNow();
+    void downloadupgrade(const QString& version);
 
     // The text a label shows now (what the painter draws, or its own text).
     QString Shown(const QLabel* label) const;

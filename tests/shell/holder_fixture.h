@@ -20,7 +20,7 @@
 class RecordingUpdater : public ProgramUpdater {
 public:
     void ReplaceProgramFile(const QString& path) override { calls << QStringLiteral("replace ") + path; }
-    void StartProgram(const QString& path) override { calls << QStringLiteral("start ") + path; }
+    void StartProgram(const QString& path, const QStringList& = {}) override { calls << QStringLiteral("start ") + path; }
     QStringList calls;
 };
 

@@ -30,6 +30,7 @@
 #include "rules/modes.h"
 #include "rules/shot_control_state.h"
 #include "engine/cls_grid.h"
+#include "startup/start_screen_state.h"
 
 class GameContext {
 public:
@@ -72,4 +73,5 @@ public:
     HintState hints;
     LoopState loop;
     ClsGrid grid;
+    StartScreenState startScreen;
 };

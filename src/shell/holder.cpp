@@ -44,6 +44,7 @@
 #include "shell/program_folders.h"
 #include "shell/single_copy.h"
 #include "shell/startup_calls.h"
+#include "startup/program_update.h"
 
 Holder::Holder(const QStringList& args, const QString& programDir) {
     SetWindowServices(this);
@@ -165,11 +166,18 @@ bool Holder::Form_Initialize(const QStringList& args, const QString& programDir)
 }
 
 void Holder::FinishUpdate(const QString& name) {
+    // Only the program file itself is replaced: any other name (a path,
+    // "..") replaces and starts nothing.
+    if (name != QLatin1String(kProgramFileName)) {
+        WriteLog(QStringLiteral("Refused to replace \"") + name + QStringLiteral("\": not the program file"));
+        return;
+    }
     WriteLog(QStringLiteral("renaming"));
     platform::TheClock().SleepMs(1000);
-    const QString path = Shared().ProgramFolder + name;
+    const QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
     Updater().ReplaceProgramFile(path);
-    Updater().StartProgram(path);
+    const qint64 pid = Updater().StartProgram(path);
+    WriteLog(QStringLiteral("Started ") + path + QStringLiteral(" as process ") + QString::number(pid));
     DoEvents();
 }
 

@@ -1,15 +1,36 @@
 #pragma once
 // What the on-line link asks of the windows: the waiting room's caption
-// while signing on with the relay. The main window installs its own; tests
-// install a RecordingLinkWindow and read what was asked.
+// while signing on with the relay, the link-quality bar along the main
+// window's top edge, the in-game compose box, the news server's socket and
+// the positions the keep-alive stores. The main window installs its own;
+// tests install a RecordingLinkWindow and read what was asked.
+#include <QColor>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 class LinkWindow {
 public:
     virtual ~LinkWindow() = default;
     // The waiting room (lobby) window's caption.
     virtual void SetLobbyCaption(const QString& /*caption*/) {}
+
+    // BuffMeter, the bar along the top edge of the main window (4 high).
+    virtual bool BuffMeterVisible() const { return false; }
+    virtual void ShowBuffMeter() {}
+    // Its width becomes fraction of the window's inner width, in colour.
+    virtual void DrawBuffMeter(double /*fraction*/, const QColor& /*colour*/) {}
+
+    // The length of the in-game compose box's HTML; -1 while it has no
+    // document with a body.
+    virtual int ComposeHtmlLength() const { return -1; }
+    // Turns a smiley's code typed in the compose box into its picture.
+    virtual void ReplaceTypedSmiley() {}
+
+    // One line to the news server.
+    virtual void SendNewsSocketData(const QString& /*l*/) {}
+    // Stores where the open message boxes and the main window stand.
+    virtual void StoreWindowPositions() {}
 };
 
 LinkWindow& LinkWin();
@@ -18,6 +39,24 @@ void InstallLinkWindow(LinkWindow* window);
 
 class RecordingLinkWindow : public LinkWindow {
 public:
+    struct Bar {
+        double fraction;
+        QColor colour;
+    };
     void SetLobbyCaption(const QString& caption) override { lobbyCaptions << caption; }
+    bool BuffMeterVisible() const override { return buffMeterShown; }
+    void ShowBuffMeter() override { buffMeterShown = true; }
+    void DrawBuffMeter(double fraction, const QColor& colour) override { bars.push_back({fraction, colour}); }
+    int ComposeHtmlLength() const override { return composeLength; }
+    void ReplaceTypedSmiley() override { ++smileyPasses; }
+    void SendNewsSocketData(const QString& l) override { newsLines << l; }
+    void StoreWindowPositions() override { ++positionsStored; }
+
     QStringList lobbyCaptions;
+    bool buffMeterShown = false;
+    std::vector<Bar> bars;
+    int composeLength = -1;
+    int smileyPasses = 0;
+    QStringList newsLines;
+    int positionsStored = 0;
 };

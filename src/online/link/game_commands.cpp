@@ -1,0 +1,14 @@
+#include "online/link/game_commands.h"
+
+namespace {
+
+GameCommands* g_commands = nullptr;
+
+}  // namespace
+
+void ProcessGameCommand(const QStringList& fields) {
+    static GameCommands base;
+    (g_commands ? *g_commands : base).ProcessGameCommand(fields);
+}
+
+void InstallGameCommands(GameCommands* commands) { g_commands = commands; }

@@ -236,7 +236,9 @@ void Holder::BuildControls() {
     for (const auto& [control, name] : chatControls) {
         const bool browser =
             control == &chatPanel.chat || control == &chatPanel.compose || control == &chatPanel.SmileyBrowser;
-        *control = browser ? new platform::WebBrowser(chatPanel.ChatFrame) : new QWidget(chatPanel.ChatFrame);
+        *control = browser                              ? new platform::WebBrowser(chatPanel.ChatFrame)
+                   : control == &chatPanel.lblChars ? new QLabel(chatPanel.ChatFrame)
+                                                    : new QWidget(chatPanel.ChatFrame);
         (*control)->setObjectName(QString::fromLatin1(name));
         (*control)->resize(20, 20);
     }

@@ -2,6 +2,7 @@
 // the link (HolderLinkWindow).
 #include "shell/holder_link.h"
 
+#include <QLabel>
 #include <QScreen>
 #include <cmath>
 
@@ -52,6 +53,20 @@ int HolderLinkWindow::ComposeHtmlLength() const {
     const std::shared_ptr<platform::WebDocument> document = compose ? compose->Document() : nullptr;
     const platform::HtmlNode* body = document ? document->Body() : nullptr;
     return body ? static_cast<int>(body->innerHTML().size()) : -1;
+}
+
+bool HolderLinkWindow::AppendChatHtml(const QString& html, int scrollTop) {
+    auto* chat = static_cast<platform::WebBrowser*>(h_.chatPanel.chat);
+    const std::shared_ptr<platform::WebDocument> document = chat ? chat->Document() : nullptr;
+    platform::HtmlNode* body = document ? document->Body() : nullptr;
+    if (!body) return false;
+    body->setInnerHTML(body->innerHTML() + html);
+    document->SetBodyScrollTop(scrollTop);
+    return true;
+}
+
+void HolderLinkWindow::SetCharsCaption(const QString& caption) {
+    if (auto* label = qobject_cast<QLabel*>(h_.chatPanel.lblChars)) label->setText(caption);
 }
 
 void HolderLinkWindow::SendNewsSocketData(const QString& l) { h_.SendNewsSocketData(l); }

@@ -62,11 +62,17 @@ void GiveUpLink(const QString& prompt) {
     Window().MyMsgBox(xlate(prompt), 0, xlate(QStringLiteral("Connection error")));
 }
 
+bool InFlight(const DatagramSlot& slot) { return slot.SentAt > 0 && slot.AckedAt == 0; }
+
 // Cuts up to 15 datagrams of GameDataBuffer and sends them.
 void CutDatagrams() {
     LinkState& link = Link();
     ChallengeInfo& game = Referee().CurrentGame;
     for (int cut = 0; cut < kChunksPerTick && !link.GameDataBuffer.isEmpty() && game.OpponentIndex > 0; ++cut) {
+        // The receiver keeps at most 600 numbers ahead of what it has
+        // delivered: while the datagram 601 numbers back still waits for its
+        // acknowledgement, nothing more is cut (it is being resent).
+        if (InFlight(link.ODGQue.Slot(link.ODGQue.WritePointer))) return;
         const QString chunk = link.GameDataBuffer.left(kChunkCharacters);
         link.GameDataBuffer.remove(0, chunk.size());
         const int32_t s = link.ODGQue.WritePointer;
@@ -75,7 +81,7 @@ void CutDatagrams() {
                     QStringLiteral("%1").arg(game.GameNumber, 4, 10, QLatin1Char('0'));
         slot.Sqn = s;
         SendUdpData(GameDatagram(s, slot.Text));
-        if (slot.SentAt > 0 && slot.AckedAt == 0) {
+        if (InFlight(slot)) {
             GiveUpLink(QStringLiteral("Unrecoverrable connection error - If the problem persists or recurrs please contact ") +
                        SupportAddress());
             game.OpponentIndex = 0;
@@ -86,9 +92,9 @@ void CutDatagrams() {
         slot.Retries = 0;
         link.ODGQue.WritePointer = static_cast<int16_t>(NextSequence(s));
         // The next slot is made free, unless it still waits for its
-        // acknowledgement: then the next cut finds the clash.
+        // acknowledgement: then cutting waits for it.
         DatagramSlot& next = link.ODGQue.Slot(link.ODGQue.WritePointer);
-        if (!(next.SentAt > 0 && next.AckedAt == 0)) next.SentAt = 0;
+        if (!InFlight(next)) next.SentAt = 0;
     }
 }
 

@@ -1,10 +1,14 @@
 #include "online/link/game_commands.h"
 
+#include "online/link/game_command_interpreter.h"
+
 namespace {
 
 GameCommands* g_commands = nullptr;
 
 }  // namespace
+
+void GameCommands::ProcessGameCommand(const QStringList& fields) { InterpretGameCommand(fields); }
 
 void ProcessGameCommand(const QStringList& fields) {
     static GameCommands base;

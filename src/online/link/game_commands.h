@@ -1,19 +1,20 @@
 #pragma once
 // Running one received game command: the link hands each whole command, split
-// into its fields (fields[1] the word), to ProcessGameCommand. The interpreter
-// of the words installs itself here; until one is installed nothing runs.
-// Tests install a RecordingGameCommands and read what was run.
+// into its fields (fields[1] the word), to ProcessGameCommand, which runs it
+// with the game-command interpreter (game_command_interpreter.h). Tests of
+// the link install a RecordingGameCommands instead and read what was run.
 #include <QStringList>
 
 class GameCommands {
 public:
     virtual ~GameCommands() = default;
-    virtual void ProcessGameCommand(const QStringList& /*fields*/) {}
+    // The interpreter.
+    virtual void ProcessGameCommand(const QStringList& fields);
 };
 
 // Runs fields with the installed interpreter.
 void ProcessGameCommand(const QStringList& fields);
-// nullptr restores the base, which runs nothing. The caller keeps ownership.
+// nullptr restores the base, the interpreter. The caller keeps ownership.
 void InstallGameCommands(GameCommands* commands);
 
 class RecordingGameCommands : public GameCommands {

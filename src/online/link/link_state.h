@@ -57,6 +57,11 @@ struct LinkState {
     int32_t LastComposeLength = 0;
     // The keep-alive's count of ticks; the news status goes out at 0.
     int16_t StatusTick = 0;
+    // The watchers' names, each followed by ", ".
+    QString SpectatorNames;
+    // The program clock when a link test began (the "OK" command's box);
+    // nothing starts one, so it stays 0.
+    double TestStartedAt = 0;
 
     // The result server's datagram socket.
     platform::DatagramSocket Winsocket;

@@ -26,6 +26,11 @@ public:
     virtual int ComposeHtmlLength() const { return -1; }
     // Turns a smiley's code typed in the compose box into its picture.
     virtual void ReplaceTypedSmiley() {}
+    // Appends html to the body of the in-game chat pane and scrolls it to
+    // scrollTop; false (nothing done) while it has no document with a body.
+    virtual bool AppendChatHtml(const QString& /*html*/, int /*scrollTop*/) { return false; }
+    // The caption of lblChars: how much the opponent has typed.
+    virtual void SetCharsCaption(const QString& /*caption*/) {}
 
     // One line to the news server.
     virtual void SendNewsSocketData(const QString& /*l*/) {}
@@ -49,6 +54,13 @@ public:
     void DrawBuffMeter(double fraction, const QColor& colour) override { bars.push_back({fraction, colour}); }
     int ComposeHtmlLength() const override { return composeLength; }
     void ReplaceTypedSmiley() override { ++smileyPasses; }
+    bool AppendChatHtml(const QString& html, int scrollTop) override {
+        if (!chatBody) return false;
+        chatHtml += html;
+        chatScrollTop = scrollTop;
+        return true;
+    }
+    void SetCharsCaption(const QString& caption) override { charsCaption = caption; }
     void SendNewsSocketData(const QString& l) override { newsLines << l; }
     void StoreWindowPositions() override { ++positionsStored; }
 
@@ -57,6 +69,10 @@ public:
     std::vector<Bar> bars;
     int composeLength = -1;
     int smileyPasses = 0;
+    bool chatBody = true;
+    QString chatHtml;
+    int chatScrollTop = 0;
+    QString charsCaption;
     QStringList newsLines;
     int positionsStored = 0;
 };

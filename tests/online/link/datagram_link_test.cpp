@@ -309,21 +309,24 @@ TEST_F(DatagramLinkTest, AcknowledgementsOfLateDatagramsTakeTheWarningsBackOnce)
     EXPECT_EQ(Game().OpponentConceded, 0);
 }
 
-TEST_F(DatagramLinkTest, ASlotStillInFlightWhenItsNumberComesRoundEndsTheLink) {
+TEST_F(DatagramLinkTest, CuttingWaitsWhileTheDatagram601NumbersBackIsStillInFlight) {
     ctx.link.GameDataBuffer = QStringLiteral("A]");
     Tick();
-    // 600 datagrams later, the first still waits for its acknowledgement.
+    // 600 datagrams later, the first still waits for its acknowledgement:
+    // the receiver would not store the next one, so it is not cut yet.
     ctx.link.ODGQue.WritePointer = 600;
     ctx.link.GameDataBuffer = QStringLiteral("B]C]");
     Tick();
     EXPECT_EQ(Sent(2), (QStringList{"3:0^A]#7.0042", "3:600^B]C]#7.0042"}));
     ctx.link.GameDataBuffer = QStringLiteral("D]");
     Tick();
+    EXPECT_TRUE(Sent().isEmpty());
+    EXPECT_EQ(ctx.link.GameDataBuffer, QStringLiteral("D]"));
+    TakeRelayDatagram(QStringLiteral("ACKDG0]#3"));
+    Tick();
     EXPECT_EQ(Sent(1), QStringList{"3:601^D]#7.0042"});
-    EXPECT_EQ(Game().OpponentIndex, 0);
-    EXPECT_EQ(Lines(Boxes(window)),
-              Lines({QStringLiteral("Connection error|0|Unrecoverrable connection error - If the problem persists or recurrs please "
-                                    "contact ") + SupportAddress()}));
+    EXPECT_EQ(Game().OpponentIndex, 7);
+    EXPECT_TRUE(window.boxes.empty());
 }
 
 TEST_F(DatagramLinkTest, SequenceNumbersWrapAfter32453OnBothSides) {

@@ -40,7 +40,7 @@ protected:
         game.RackGame(kFullSnooker);
         Ref().IAmPlayer = 1;
         Ref().Players[1].Name = QStringLiteral("Ann");
-        Ref().CurrentGame.OpponentName = QStringLiteral("Bob");
+        Ref().Players[2].Name = QStringLiteral("Bob");
         Ref().CurrentGame.OpponentName = QStringLiteral("Bob");
         Ref().CurrentGame.OpponentIndex = 7;
         ui.currentMode = kOpponentPlaying;
@@ -219,7 +219,7 @@ TEST_F(GameCommandsTest, TheEndOfTheFrameAndOfTheConnection) {
             EXPECT_EQ(Ref().Winner, 1);
         }
     }
-    Ref().Players[2].Name = QStringLiteral("Bob");
+    Ref().CurrentGame.OpponentName = QStringLiteral("Bob");
 
     // The claimed win.
     window.boxes.clear();

@@ -14,7 +14,7 @@
 // It knows what the opponent sends (its seed T) and checks that every
 // command arrives once and in order. It ends when all its own datagrams are
 // acknowledged, the opponent's last command has come and nothing was sent
-// (acknowledgements included) for 5.5 s, printing "delivered <commands> <chat lines>" and "ok" (exit 0), or
+// (acknowledgements included) for 10 s, printing "delivered <commands> <chat lines>" and "ok" (exit 0), or
 // "FAIL: ..." (exit 1); at the deadline (default 120 s) "FAIL: deadline ..."
 // (exit 2).
 #include <QCommandLineParser>
@@ -93,7 +93,7 @@ private:
     int ringNext_ = 0, sayNext_ = 0;
 };
 
-constexpr double kQuietSeconds = 5.5;
+constexpr double kQuietSeconds = 10;
 
 // Lets the sockets' events run whenever the link lets events run.
 class PeerWindow : public WindowServices {
@@ -185,7 +185,9 @@ int main(int argc, char** argv) {
         }
         window.DoEvents();
         // Done, and the opponent's resends (each acknowledged again) have
-        // stopped for longer than its longest resend wait.
+        // stopped for twice its longest resend wait: its last datagrams'
+        // acknowledgements may have been lost, and it must not be left
+        // resending to a program that has gone.
         const bool sentAll = queued == mine.size() && ctx.link.GameDataBuffer.isEmpty() && ResendDatagrams(0) == 0;
         if (sentAll && checking.AllCame() && HighResClock() - ctx.link.LastSendTime > kQuietSeconds) break;
     }

@@ -227,8 +227,9 @@ public:
     void SetAIOppoid() override;
     void StartGame(const QString& Venue, const QString& P1Name, const QString& p2name,
                    int16_t whostarts, bool ResetTheScores) override;
-    void ResetQuePointers() override {}
-    void ResetODGQue() override {}
+    // The link's queues (holder_link.cpp).
+    void ResetQuePointers() override;
+    void ResetODGQue() override;
     void PumpEvents() override { DoEvents(); }
     bool EditingTable() const override { return editingTable_; }
     void SetEditingTable(bool v) { editingTable_ = v; }
@@ -441,7 +442,7 @@ private:
     GamePasses viewPasses_{drawingResources_, computerHost_.commentary, *this};
     ScorePanel scorePanel_{drawingResources_};
     HolderCameras cameras_{*this};
-    HolderLinkWindow linkWindow_;
+    HolderLinkWindow linkWindow_{*this};
     SceneImposters sceneImposters_;
     FrameState frame_;
     std::unique_ptr<PooledTextures> pool_;

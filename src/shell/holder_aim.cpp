@@ -15,6 +15,7 @@
 #include "engine/view_set.h"
 #include "rules/shot_control_state.h"
 #include "input/strike.h"
+#include "online/link/datagram_sending.h"
 #include "physics/table_in_play.h"
 #include "platform/gfx/d3dx_math.h"
 #include "platform/gfx/drawing_area.h"
@@ -229,8 +230,7 @@ QString HolderAim::Respotinfo(int16_t ball) { return ::Respotinfo(ball); }
 void HolderAim::Shoot() { ::Shoot(); }
 void HolderAim::SetMousePointer(int16_t shape) { h_.SetMousePointer(shape); }
 void HolderAim::SendNewsSocketData(const QString& data) { h_.SendNewsSocketData(data); }
-// The game-command timer's pass comes with the link's queues.
-void HolderAim::CQTimer_Timer() {}
+void HolderAim::CQTimer_Timer() { ::CQTimer_Timer(); }
 void HolderAim::StartShotClock() { h_.TimeOutTimer->start(); }
 void HolderAim::ResetCounters() { h_.Input().ResetCounters(); }
 void HolderAim::ResetTrails() { ::ResetTrails(); }

@@ -11,6 +11,8 @@ int32_t OnlineLink::MyIndex() const { return Link().MyIndex; }
 
 bool OnlineLink::Spectating() const { return Link().Spectating; }
 
+bool OnlineLink::NoResponseWarned() const { return Link().NoResponseWarned; }
+
 void OnlineLink::SendWinSocketData(const QString& l) { ::SendWinSocketData(l); }
 
 void OnlineLink::SendUdpData(const QString& l) { ::SendUdpData(l); }

@@ -19,12 +19,14 @@ public:
     // otherwise drops it without notice. Nothing is checked or added.
     void QGameData(const QString& l) override;
 
-    // The game server's requests, the connected-for-game marking, the result
-    // reports and the no-response warning come with their own parts of the
-    // link; until then they send nothing and warn of nothing.
+    // The opponent has not answered for a long time (ResendDatagrams).
+    bool NoResponseWarned() const override;
+
+    // The game server's requests, the connected-for-game marking and the
+    // result reports come with their own parts of the link; until then they
+    // send nothing.
     void SendGameServerData(const QString&) override {}
     void SendGameState(int32_t, const QString&) override {}
     void SetConnectedForGame(bool) override {}
     void reportwin(int16_t, bool) override {}
-    bool NoResponseWarned() const override { return false; }
 };

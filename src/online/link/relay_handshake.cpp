@@ -8,9 +8,10 @@
 #include "foundation/log.h"
 #include "foundation/translation.h"
 #include "foundation/window_services.h"
+#include "online/link/datagram_queue.h"
+#include "online/link/datagram_receiving.h"
 #include "online/link/link_state.h"
 #include "online/link/link_window.h"
-#include "online/link/news_socket.h"
 #include "online/link/relay_socket.h"
 #include "online/link/result_socket.h"
 #include "platform/system/clock.h"
@@ -38,10 +39,6 @@ int32_t WholeNumber(const QString& text, double lo, double hi) {
     return static_cast<int32_t>(v);
 }
 
-// The link's queues begin again for a new opponent: nothing queued for the
-// old one is sent to the new one.
-void NewLinkQueues() { Link().GameDataBuffer.clear(); }
-
 }  // namespace
 
 void udpconnect() {
@@ -54,6 +51,7 @@ void udpconnect() {
             link.UDPsocket = std::make_unique<platform::DatagramSocket>();
             platform::DatagramSocket& socket = *link.UDPsocket;
             socket.DataArrival = [](int bytesTotal) { UDPsocket_DataArrival(bytesTotal); };
+            socket.Error = [](int number, const QString& description) { UDPsocket_Error(number, description); };
             socket.SetRemotePort(RelayPortSetting());
             socket.SetRemoteHost(link.ServerIP);
             socket.SetLocalPort(0);
@@ -120,15 +118,4 @@ bool TakeOppoReply(const QString& d) {
                 false);
     NewLinkQueues();
     return true;
-}
-
-void UDPsocket_DataArrival(int bytesTotal) {
-    if (bytesTotal == 0) return;
-    TrapErrors(
-        [] {
-            const QString d = Utf16LeText(Link().UDPsocket->GetData());
-            if (TakeOppoReply(d)) return;
-            TakeIndexReply(d);
-        },
-        [](const ProgramError& e) { return e.Description() + QStringLiteral(" in udpsocket_dataarrival"); }, false);
 }

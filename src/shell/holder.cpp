@@ -32,6 +32,7 @@
 #include "foundation/translation.h"
 #include "online/link/link_state.h"
 #include "online/link/result_socket.h"
+#include "online/room/room_protocol.h"
 #include "platform/gfx/drawing_area.h"
 #include "platform/gfx/view_surface.h"
 #include "platform/system/clock.h"
@@ -261,6 +262,11 @@ void Holder::BuildTimers() {
     SoundTimer = StartSoundTimer(this);
     SoundTimer->setObjectName(QStringLiteral("SoundTimer"));
     SendData = timer("SendData", 300, true);
+    connect(SendData, &QTimer::timeout, this, [] { SendData_Timer(); });
+    // The game-command tick (holder_aim.cpp): the room's messages first.
+    connect(CQTimer, &QTimer::timeout, this, [this] {
+        if (aim_) aim_->CQTimer_Timer();
+    });
     UDPKeepAlive = timer("UDPKeepAlive", 1000, false);
     Slewtimer = timer("Slewtimer", 20, false);
     connect(Slewtimer, &QTimer::timeout, this, [this] { Slewtimer_Timer(); });

@@ -51,6 +51,7 @@
 #include "shell/game_view_drawing.h"
 #include "shell/holder_cameras.h"
 #include "shell/holder_link.h"
+#include "shell/holder_room.h"
 #include "shell/main_loop.h"
 #include "rules/modes.h"
 #include "shell/quitting.h"
@@ -396,6 +397,13 @@ public:
     // The link's buffer and spectating flag (holder_link.cpp).
     bool GameDataBufferEmpty() const override;
     void StopSpectating() override;
+    // The room and its lobby (holder_room.cpp's window, online/room/).
+    void CloseRoomSocket() override;
+    void MnuWaitingRoom_Click() override;
+    void EnableStatusAndSend() override;
+    void AllowChallenges() override;
+    // The lobby window while it is loaded, else nullptr.
+    waiting* Lobby() const { return roomWindow_.Lobby(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -444,6 +452,7 @@ private:
     ScorePanel scorePanel_{drawingResources_};
     HolderCameras cameras_{*this};
     HolderLinkWindow linkWindow_;
+    HolderRoomWindow roomWindow_{*this};
     SceneImposters sceneImposters_;
     FrameState frame_;
     std::unique_ptr<PooledTextures> pool_;

@@ -13,6 +13,7 @@
 #include "engine/cls_view.h"
 #include "foundation/mouse_state.h"
 #include "engine/view_set.h"
+#include "online/room/room_protocol.h"
 #include "rules/shot_control_state.h"
 #include "input/strike.h"
 #include "physics/table_in_play.h"
@@ -230,7 +231,11 @@ void HolderAim::Shoot() { ::Shoot(); }
 void HolderAim::SetMousePointer(int16_t shape) { h_.SetMousePointer(shape); }
 void HolderAim::SendNewsSocketData(const QString& data) { h_.SendNewsSocketData(data); }
 // The game-command timer's pass comes with the link's queues.
-void HolderAim::CQTimer_Timer() {}
+void HolderAim::CQTimer_Timer() {
+    // The room's messages are handed on first on every tick; the link's own
+    // tick follows.
+    ProcessWRInQue();
+}
 void HolderAim::StartShotClock() { h_.TimeOutTimer->start(); }
 void HolderAim::ResetCounters() { h_.Input().ResetCounters(); }
 void HolderAim::ResetTrails() { ::ResetTrails(); }

@@ -34,6 +34,7 @@
 #include "rules/start_game.h"
 #include "scene/cls_scene.h"
 #include "shell/holder.h"
+#include "online/room/room_window.h"
 #include "shell/quitting.h"
 #include "editor/cls_grid.h"
 #include "editor/light_models.h"
@@ -71,6 +72,7 @@ void Holder::InstallHosts() {
     InstallOpponentCalls(&computerHost_.calls);
     InstallLoadDrawing(&tableDrawing_);
     InstallLinkWindow(&linkWindow_);
+    InstallRoomWindow(&roomWindow_);
     Boxes().owner = this;
     viewPasses_.cameras = &cameras_.cameras;
 }
@@ -88,6 +90,7 @@ void Holder::RemoveHosts() {
     if (&Opponent() == &computerHost_.calls) InstallOpponentCalls(nullptr);
     if (&LoadDrawing() == &tableDrawing_) InstallLoadDrawing(nullptr);
     if (&LinkWin() == &linkWindow_) InstallLinkWindow(nullptr);
+    if (&RoomWin() == &roomWindow_) InstallRoomWindow(nullptr);
     if (lightModels_ && &LightModelSet() == lightModels_.get()) InstallLightModels(nullptr);
 }
 

@@ -23,6 +23,8 @@ QString TcpService::Source(const QTcpSocket* connection) {
 
 QString TcpService::RequestText(const QByteArray& request) const { return QString::fromUtf8(request); }
 
+QByteArray TcpService::LoggedBytes(const QByteArray& request, const QString&) const { return request; }
+
 QByteArray TcpService::ReplyBytes(const QString& reply) const { return reply.toUtf8(); }
 
 void TcpService::Accept() {
@@ -54,7 +56,7 @@ void TcpService::Read(QTcpSocket* connection) {
 
 void TcpService::Dispatch(QTcpSocket* connection, const QByteArray& request) {
     const QString text = RequestText(request);
-    if (Context().log) Context().log->Write(Name(), Source(connection), request, text);
+    if (Context().log) Context().log->Write(Name(), Source(connection), LoggedBytes(request, text), LoggedText(text));
     const std::optional<TestRule> rule = Context().rules ? Context().rules->Match(Name(), text) : std::nullopt;
     if (!rule) {
         Handle(connection, request);

@@ -28,6 +28,10 @@ protected:
     virtual void Handle(QTcpSocket* connection, const QByteArray& request) = 0;
     // The request's text for the log and the rules (UTF-8 unless overridden).
     virtual QString RequestText(const QByteArray& request) const;
+    // What the log shows of a request whose text is text: the request as it
+    // came unless overridden (a service hides what signs a player in).
+    virtual QByteArray LoggedBytes(const QByteArray& request, const QString& text) const;
+    virtual QString LoggedText(const QString& text) const { return text; }
     // The bytes a rule's reply text is sent as (UTF-8 unless overridden).
     virtual QByteArray ReplyBytes(const QString& reply) const;
 

@@ -51,7 +51,6 @@
 #include "shell/game_view_drawing.h"
 #include "shell/holder_cameras.h"
 #include "shell/holder_link.h"
-#include "shell/holder_room.h"
 #include "shell/main_loop.h"
 #include "rules/modes.h"
 #include "shell/quitting.h"
@@ -69,6 +68,8 @@ class QPainter;
 class QPushButton;
 class QTimer;
 class HolderAim;
+class HolderRoomWindow;
+class waiting;
 
 namespace platform {
 class DrawingArea;
@@ -403,7 +404,7 @@ public:
     void EnableStatusAndSend() override;
     void AllowChallenges() override;
     // The lobby window while it is loaded, else nullptr.
-    waiting* Lobby() const { return roomWindow_.Lobby(); }
+    waiting* Lobby() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -452,7 +453,7 @@ private:
     ScorePanel scorePanel_{drawingResources_};
     HolderCameras cameras_{*this};
     HolderLinkWindow linkWindow_;
-    HolderRoomWindow roomWindow_{*this};
+    std::unique_ptr<HolderRoomWindow> roomWindow_;
     SceneImposters sceneImposters_;
     FrameState frame_;
     std::unique_ptr<PooledTextures> pool_;

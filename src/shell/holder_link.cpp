@@ -5,6 +5,7 @@
 #include "online/room/room_state.h"
 #include "online/room/room_window.h"
 #include "shell/holder.h"
+#include "shell/holder_room.h"
 
 bool Holder::GameDataBufferEmpty() const { return Link().GameDataBuffer.isEmpty(); }
 
@@ -28,3 +29,5 @@ void Holder::AllowChallenges() {
     if (Room().lobby) Room().lobby->CanChallenge = true;
     RoomWin().PaintLobby();
 }
+
+waiting* Holder::Lobby() const { return roomWindow_ ? roomWindow_->Lobby() : nullptr; }

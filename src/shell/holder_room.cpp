@@ -3,6 +3,8 @@
 #include <QTimer>
 
 #include "foundation/skin_painter.h"
+#include "foundation/translation.h"
+#include "online/lobby/lobby_grid_view.h"
 #include "online/link/result_socket.h"
 #include "online/room/room_login.h"
 #include "online/room/room_state.h"
@@ -91,6 +93,13 @@ void HolderRoomWindow::SetStatusIndex(int index) {
 
 QString HolderRoomWindow::StatusText() const { return lobby_ ? lobby_->StatusCombo->currentText() : QString(); }
 
+QStringList HolderRoomWindow::StatusList() const {
+    QStringList entries;
+    if (lobby_)
+        for (int i = 0; i < lobby_->StatusCombo->count(); ++i) entries << lobby_->StatusCombo->itemText(i);
+    return entries;
+}
+
 void HolderRoomWindow::SetStatusEnabled(bool enabled) {
     if (lobby_) lobby_->StatusCombo->setEnabled(enabled);
 }
@@ -107,4 +116,57 @@ void HolderRoomWindow::ShowPostControls() {
 
 void HolderRoomWindow::PaintLobby() {
     if (lobby_) PaintForm(*lobby_, true);
+}
+
+void HolderRoomWindow::SetIam(const QString& name) { holder_.startup.Iam = name; }
+
+void HolderRoomWindow::OpenWebAddress(const QString& url) { holder_.OpenWebAddress(url); }
+
+void HolderRoomWindow::MinimiseMainWindow() { holder_.showMinimized(); }
+
+QString HolderRoomWindow::LobbyCaption() const { return lobby_ ? lobby_->windowTitle() : QString(); }
+
+void HolderRoomWindow::NudgeLobby() {
+    if (!lobby_) return;
+    lobby_->showNormal();
+    lobby_->activateWindow();
+    lobby_->raise();
+}
+
+void HolderRoomWindow::LobbyToTop() {
+    if (!lobby_) return;
+    lobby_->show();
+    lobby_->raise();
+}
+
+QPoint HolderRoomWindow::LobbyPosition() const { return lobby_ ? lobby_->pos() : QPoint(); }
+
+void HolderRoomWindow::MoveLobby(const QPoint& at) {
+    if (lobby_) lobby_->move(at);
+}
+
+namespace {
+
+QColor FromBgr(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+}  // namespace
+
+void HolderRoomWindow::SetLobbyColours(int32_t back, int32_t grid) {
+    if (!lobby_) return;
+    QPalette p = lobby_->palette();
+    p.setColor(QPalette::Window, FromBgr(back));
+    lobby_->setPalette(p);
+    for (QWidget* w : {static_cast<QWidget*>(lobby_->grid), static_cast<QWidget*>(lobby_->RecentPlayers)}) {
+        QPalette q = w->palette();
+        q.setColor(QPalette::Base, FromBgr(grid));
+        w->setPalette(q);
+    }
+}
+
+void HolderRoomWindow::ApplyLobbyFont(const QString& name, float size) {
+    if (lobby_) ApplyFont(lobby_, name, size);
+}
+
+void HolderRoomWindow::AddRecentPlayer(const QString& entry) {
+    if (lobby_) lobby_->RecentPlayers->addItem(entry);
 }

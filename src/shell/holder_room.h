@@ -27,6 +27,11 @@ public:
     // the servers' host is chosen (room 1, its pages on the web server).
     void ShowRooms() override;
     void CloseRoomChooser() override {}
+    void SetIam(const QString& name) override;
+    void OpenWebAddress(const QString& url) override;
+    void MinimiseMainWindow() override;
+    // The account page, the pay-beans dialog, the chat relay's keep-alive
+    // and the flag rows come with their own windows: until then, nothing.
 
     void LoadLobby() override;
     void UnloadLobby() override;
@@ -35,11 +40,20 @@ public:
     void HideLobby() override;
     void MinimiseLobby() override;
     void SetLobbyCaption(const QString& caption) override;
+    QString LobbyCaption() const override;
+    void NudgeLobby() override;
+    void LobbyToTop() override;
+    QPoint LobbyPosition() const override;
+    void MoveLobby(const QPoint& at) override;
+    void SetLobbyColours(int32_t back, int32_t grid) override;
+    void ApplyLobbyFont(const QString& name, float size) override;
+    void AddRecentPlayer(const QString& entry) override;
     void NavigatePane(const QString& pane, const QString& url) override;
     void SetStatusList(const QStringList& entries) override;
     int StatusIndex() const override;
     void SetStatusIndex(int index) override;
     QString StatusText() const override;
+    QStringList StatusList() const override;
     void SetStatusEnabled(bool enabled) override;
     void ClearRecentPlayers() override;
     void ShowPostControls() override;

@@ -7,6 +7,7 @@
 #include "online/link/result_socket.h"
 #include "online/lobby/lobby_grid_view.h"
 #include "online/room/lobby_life.h"
+#include "online/room/player_list.h"
 #include "online/room/room_state.h"
 #include "platform/web/web_browser.h"
 
@@ -26,6 +27,7 @@ waiting::waiting(LobbyState& lobby, QWidget* parent) : SkinnedForm(parent) {
     grid = new LobbyGridView(this);
     grid->setObjectName(QStringLiteral("grid"));
     grid->Show(&lobby.grid);
+    connect(grid, &QTableWidget::cellDoubleClicked, this, [] { grid_DblClick(); });
     auto browser = [this](const char* name) {
         auto* b = new platform::WebBrowser(this);
         b->setObjectName(QString::fromLatin1(name));

@@ -1,14 +1,16 @@
 #include "online/room/room_commands.h"
 
 #include "foundation/log.h"
+#include "online/room/room_words.h"
 
 namespace {
 
 RoomCommandReader* g_reader = nullptr;
+ChallengeWords* g_challenges = nullptr;
 
 }  // namespace
 
-void RoomCommandReader::ProcessRoomCommand(const QStringList& p) { WriteLog(QStringLiteral("room word ") + p.value(1)); }
+void RoomCommandReader::ProcessRoomCommand(const QStringList& p) { ReadRoomWord(p); }
 
 RoomCommandReader& RoomReader() {
     static RoomCommandReader builtin;
@@ -18,3 +20,12 @@ RoomCommandReader& RoomReader() {
 void InstallRoomReader(RoomCommandReader* reader) { g_reader = reader; }
 
 void ProcessRoomCommand(const QStringList& p) { RoomReader().ProcessRoomCommand(p); }
+
+void ChallengeWords::Read(const QStringList& p) { WriteLog(QStringLiteral("room word ") + p.value(1)); }
+
+ChallengeWords& RoomChallengeWords() {
+    static ChallengeWords builtin;
+    return g_challenges ? *g_challenges : builtin;
+}
+
+void InstallChallengeWords(ChallengeWords* words) { g_challenges = words; }

@@ -32,6 +32,14 @@ struct LobbyState {
     int16_t PlayerCount = 0;
     // The player grid (row 0 the titles; column 6 each player's id).
     LobbyGrid grid{7};
+    // The grid's sort: the column and the order (0 none yet, 1 ascending, 2 descending).
+    int16_t SortColumn = 0;
+    int16_t SortOrder = 0;
+    // The player the user selected (0 none) and the one highlighted last.
+    int32_t SelectedPlayerID = 0;
+    int32_t PreviousSelectedID = 0;
+    // The message languages the room offers: "flag|code|name" items joined by ",".
+    QString LanguageList;
 
     // Empties the player list: records 0 to 100, none in use, the grid back
     // to its title row.
@@ -58,6 +66,11 @@ struct RoomState {
     int32_t RoomPort = 0;
     // A drain of WRInQue is running (none starts inside another).
     bool Draining = false;
+    // What the room server told this player: its address as the server sees
+    // it, its bean balance and its rating.
+    QString OwnIP;
+    int32_t Balance = 0;
+    int16_t OwnRating = 0;
 
     // The lobby window's members while it is loaded; nullptr otherwise.
     std::unique_ptr<LobbyState> lobby;

@@ -10,18 +10,9 @@
 
 #include "platform/net/stream_socket.h"
 #include "platform/system/program_error.h"
+#include "support/event_waits.h"
 
 namespace {
-
-bool Until(const std::function<bool()>& done, int ms = 5000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
 
 class StreamSocketTest : public ::testing::Test {
 protected:

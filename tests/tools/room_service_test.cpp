@@ -3,6 +3,7 @@
 // in, the accounts it keeps, one connection per identity, the rooms, its key
 // and what its log keeps back.
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTcpSocket>
@@ -12,60 +13,12 @@
 #include "online/link/news_socket.h"
 #include "online/link/result_socket.h"
 #include "online/link/scramble_text.h"
+#include "support/room_peer.h"
 #include "support/server_process.h"
 
 namespace {
 
 const std::u16string kOtherKey = u"ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-
-// A room client: sends messages scrambled one by one, reads the answers.
-class RoomPeer {
-public:
-    explicit RoomPeer(int port, std::u16string_view key = MessageKey) : key_(key) {
-        socket.connectToHost(QStringLiteral("127.0.0.1"), static_cast<quint16>(port));
-        connected = socket.waitForConnected(3000);
-    }
-    void Send(const QString& message) {
-        socket.write(Utf16LeBytes(ScrambleText(message, key_)));
-        socket.waitForBytesWritten(1000);
-    }
-    void Introduce(const QString& guid, int room) {
-        Send(QStringLiteral("INTRODUCE^^^^^^127.0.0.1^^^7.0.0^%1^^%2^4000^1^1^^^snooker7.scn]").arg(guid).arg(room));
-    }
-    // The messages (without "]") that arrive within ms, at least n of them
-    // when they come sooner.
-    QStringList Read(int n, int ms = 3000) {
-        QElapsedTimer t;
-        t.start();
-        while (messages.size() < n && t.elapsed() < ms && socket.state() == QAbstractSocket::ConnectedState) {
-            socket.waitForReadyRead(static_cast<int>(std::max<qint64>(1, ms - t.elapsed())));
-            pending += socket.readAll();
-            QString text = Utf16LeText(pending);
-            for (;;) {
-                const QString plain = ScrambleText(text, key_);
-                const qsizetype end = plain.indexOf(QLatin1Char(']'));
-                if (end < 0) break;
-                messages << plain.left(end);
-                pending.remove(0, 2 * (end + 1));
-                text = Utf16LeText(pending);
-            }
-        }
-        return messages;
-    }
-    bool Closed(int ms = 3000) {
-        QElapsedTimer t;
-        t.start();
-        while (socket.state() == QAbstractSocket::ConnectedState && t.elapsed() < ms) socket.waitForReadyRead(20);
-        return socket.state() != QAbstractSocket::ConnectedState;
-    }
-    QTcpSocket socket;
-    bool connected = false;
-    QStringList messages;
-
-private:
-    std::u16string key_;
-    QByteArray pending;
-};
 
 class RoomServiceTest : public ::testing::Test {
 protected:
@@ -147,6 +100,53 @@ TEST_F(RoomServiceTest, RoomsAndTheKeyAreOptions) {
     RoomPeer b(port);
     b.Introduce(QStringLiteral("444"), 5);
     EXPECT_TRUE(b.Read(1, 500).isEmpty());
+}
+
+TEST_F(RoomServiceTest, TheRosterListsTheRoomFollowsStatusAndTellsOfDepartures) {
+    Start();
+    RoomPeer a(port), b(port), elsewhere(port);
+    a.Introduce(QStringLiteral("111"), 1);
+    ASSERT_EQ(a.Read(3).size(), 3);
+    elsewhere.Introduce(QStringLiteral("333"), 2);
+    ASSERT_EQ(elsewhere.Read(3).size(), 3);
+    b.Introduce(QStringLiteral("222"), 1);
+    ASSERT_EQ(b.Read(3).size(), 3);
+    // The newcomer's line reaches the room's other, not another room.
+    ASSERT_EQ(a.Read(4).size(), 4);
+    QStringList line = a.messages[3].split(QLatin1Char('^'));
+    ASSERT_EQ(line.size(), 27);
+    EXPECT_EQ(line[0], QStringLiteral("PLAYER"));
+    EXPECT_EQ(line[1], QStringLiteral("Player 3"));
+    // The account's key, never the identity.
+    EXPECT_EQ(line[13], QString::fromLatin1(QCryptographicHash::hash("222", QCryptographicHash::Sha256).toHex()));
+    EXPECT_EQ(line[14], QStringLiteral("7.0.0"));
+    EXPECT_EQ(line[23], QStringLiteral("3"));
+    EXPECT_EQ(line[24], QStringLiteral("9"));
+    EXPECT_TRUE(QDateTime::fromString(line[5], Qt::ISODate).isValid());
+    EXPECT_EQ(elsewhere.Read(4, 300).size(), 3);
+
+    // The room's players, the asker too; the room's recent sign-ins.
+    b.Send(QStringLiteral("GETCURRENTPLAYERS]"));
+    ASSERT_EQ(b.Read(5).size(), 5);
+    EXPECT_TRUE(b.messages[3].startsWith(QStringLiteral("PLAYER^Player ")));
+    EXPECT_TRUE(b.messages[4].startsWith(QStringLiteral("PLAYER^Player ")));
+    EXPECT_NE(b.messages[3].section('^', 23, 23), b.messages[4].section('^', 23, 23));
+    b.Send(QStringLiteral("GETRECENTPLAYERS]"));
+    ASSERT_EQ(b.Read(7).size(), 7);
+    EXPECT_TRUE(b.messages[5].startsWith(QStringLiteral("RECENTPLAYER^1^Player 1^")));
+    EXPECT_TRUE(b.messages[6].startsWith(QStringLiteral("RECENTPLAYER^3^Player 3^")));
+
+    // A status goes to the whole room.
+    b.Send(QStringLiteral("STATUS^Busy^1]"));
+    ASSERT_EQ(b.Read(8).size(), 8);
+    EXPECT_EQ(b.messages[7], QStringLiteral("STATUS^3^Busy^1"));
+    ASSERT_EQ(a.Read(5).size(), 5);
+    EXPECT_EQ(a.messages[4], QStringLiteral("STATUS^3^Busy^1"));
+    // A departure goes to the others.
+    b.socket.disconnectFromHost();
+    ASSERT_EQ(a.Read(6).size(), 6);
+    EXPECT_EQ(a.messages[5], QStringLiteral("PLAYERLEFT^3"));
+    EXPECT_EQ(elsewhere.Read(4, 300).size(), 3);
 }
 
 TEST(RoomServiceOptions, AKeyOfAnotherLengthIsRefused) {

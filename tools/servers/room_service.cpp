@@ -1,16 +1,26 @@
 // The room service: the room server's side of the room protocol, as far as
-// signing in. The stream is cut into messages with the program's own framing
-// (each message scrambled from its first character, so its end is the first
-// "]" of the waiting bytes unscrambled from the start). Words before
-// INTRODUCE are noted on standard error and ignored. INTRODUCE signs the
-// player in with the account of its installation identity (field 11; a
-// second connection of one identity replaces the first) into the room of
-// field 13 and answers YOURID, DRESS and YOURIP in one write.
+// signing in and the roster. The stream is cut into messages with the
+// program's own framing (each message scrambled from its first character, so
+// its end is the first "]" of the waiting bytes unscrambled from the start).
+// Words before INTRODUCE are noted on standard error and ignored.
+//
+// INTRODUCE signs the player in with the account of its installation
+// identity (field 11; a second connection of one identity replaces the
+// first) into the room of field 13, answers YOURID, DRESS and YOURIP in one
+// write and sends the newcomer's PLAYER line to the room's others. Then:
+// GETCURRENTPLAYERS answers a PLAYER line per player of the room (the asker
+// too); GETRECENTPLAYERS a RECENTPLAYER line for each of the room's last 20
+// sign-ins; STATUS goes to the whole room as "STATUS^" id "^" text "^"
+// index; a closed connection as "PLAYERLEFT^" id to the others.
+//
+// A PLAYER line's key (field 14) is the account's stored digest, never the
+// identity itself: every player sees every other's key.
 //
 // Options: --room-key (the 26-character message key, default the program's)
 // and --room-name ID=NAME, repeatable (default 1=Main Room); a room not named
 // is called "Room " id.
 #include <QCommandLineParser>
+#include <QDateTime>
 #include <QHash>
 #include <QMap>
 #include <QPointer>
@@ -33,6 +43,10 @@ namespace {
 // The INTRODUCE field that signs a player in: never written to the log.
 constexpr int kIdentityField = 11;
 constexpr int kRoomField = 13;
+constexpr int kVersionField = 10;
+constexpr int kLevelField = 15;
+constexpr int kPlayerFields = 27;
+constexpr int kRecentSignIns = 20;
 
 // The languages players may write their messages in: flag|code|name.
 const QString kLanguageList = QStringLiteral(
@@ -104,15 +118,76 @@ protected:
                 return;
             }
             SignIn(connection, f);
+            return;
         }
-        // The room's other words come with the player list.
+        Member& me = members_[connection];
+        if (word == QLatin1String("GETCURRENTPLAYERS")) {
+            QStringList lines;
+            for (const Member& m : std::as_const(members_))
+                if (m.room == me.room) lines << PlayerLine(m);
+            connection->write(Wire(lines));
+        } else if (word == QLatin1String("GETRECENTPLAYERS")) {
+            QStringList lines;
+            for (const Recent& r : recent_.value(me.room))
+                lines << QStringLiteral("RECENTPLAYER^%1^%2^%3").arg(r.id).arg(r.name, r.time);
+            connection->write(Wire(lines));
+        } else if (word == QLatin1String("STATUS")) {
+            me.statusText = f.value(2);
+            me.status = f.value(3).toInt();
+            ToRoom(me.room, nullptr,
+                   QStringLiteral("STATUS^%1^%2^%3").arg(me.account.id).arg(me.statusText).arg(me.status));
+        }
     }
 
 private:
     struct Member {
         Account account;
         int room = 0;
+        QString version;
+        int level = 0;
+        int status = 0;
+        QString statusText;
+        QDateTime signedIn;
     };
+    struct Recent {
+        int32_t id;
+        QString name;
+        QString time;
+    };
+
+    // The player's line of 27 fields as the lobby reads it.
+    static QString PlayerLine(const Member& m) {
+        QStringList f(kPlayerFields + 1);
+        f[1] = QStringLiteral("PLAYER");
+        f[2] = m.account.name;
+        f[5] = QStringLiteral("0");
+        f[6] = m.signedIn.toString(Qt::ISODate);
+        for (int i = 7; i <= 11; ++i) f[i] = QStringLiteral("0");
+        f[14] = m.account.key;
+        f[15] = m.version;
+        f[17] = QStringLiteral("0");
+        f[20] = m.account.country;
+        f[21] = m.account.language;
+        f[23] = QString::number(m.status);
+        f[24] = QString::number(m.account.id);
+        f[25] = QString::number(m.level);
+        f[26] = m.account.language;
+        return f.mid(1).join(QLatin1Char('^'));
+    }
+
+    // A message to every player of room except one.
+    void ToRoom(int room, QTcpSocket* except, const QString& message) {
+        for (auto it = members_.cbegin(); it != members_.cend(); ++it)
+            if (it.value().room == room && it.key() != except) it.key()->write(Wire({message}));
+    }
+
+    void Left(QTcpSocket* connection) {
+        const auto it = members_.constFind(connection);
+        if (it == members_.cend()) return;
+        const Member m = it.value();
+        members_.remove(connection);
+        ToRoom(m.room, nullptr, QStringLiteral("PLAYERLEFT^%1").arg(m.account.id));
+    }
 
     QString Scramble(const QString& text) const { return ScrambleText(text, key_); }
 
@@ -146,9 +221,18 @@ private:
         }
         const double id = std::round(LeadingNumber(f.value(kRoomField)));
         const int room = std::abs(id) < 1e9 ? static_cast<int>(id) : 0;
-        members_.insert(connection, {*account, room});
-        connect(connection, &QObject::destroyed, this, [this, connection] { members_.remove(connection); },
-                Qt::UniqueConnection);
+        Member& m = members_[connection];
+        m.account = *account;
+        m.room = room;
+        m.version = f.value(kVersionField);
+        m.level = f.value(kLevelField).toInt();
+        m.signedIn = QDateTime::currentDateTimeUtc();
+        QList<Recent>& recent = recent_[room];
+        recent.append({account->id, account->name, m.signedIn.toString(Qt::ISODate)});
+        while (recent.size() > kRecentSignIns) recent.removeFirst();
+        // A connection signs in once (a second INTRODUCE on it is another word).
+        connect(connection, &QTcpSocket::disconnected, this, [this, connection] { Left(connection); });
+        connect(connection, &QObject::destroyed, this, [this, connection] { members_.remove(connection); });
         const QString roomName = rooms_.value(room, QStringLiteral("Room ") + QString::number(room));
         QString address = connection->peerAddress().toString();
         bool v4 = false;
@@ -163,12 +247,14 @@ private:
                 .join(QLatin1Char('^')),
             QStringLiteral("YOURIP^") + address,
         }));
+        ToRoom(room, connection, PlayerLine(m));
     }
 
     Accounts accounts_;
     std::u16string key_;
     QMap<int, QString> rooms_;
     QHash<QTcpSocket*, Member> members_;
+    QHash<int, QList<Recent>> recent_;
 };
 
 const ServiceRegistration registration{

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "foundation/clock.h"
+#include "foundation/event_wait.h"
 #include "foundation/hive.h"
 #include "foundation/interaction_modes.h"
 #include "foundation/leading_number.h"
@@ -14,7 +15,6 @@
 #include "online/room/room_protocol.h"
 #include "online/room/room_state.h"
 #include "online/room/room_window.h"
-#include "platform/system/clock.h"
 #include "rules/game_menus.h"
 #include "rules/modes.h"
 #include "rules/referee_state.h"
@@ -95,10 +95,7 @@ void MnuWaitingRoom_Click() {
         GameLink().QGameData(QStringLiteral("DISCON]"));
         // The game-command timer takes it out of the buffer while events run.
         const double start = HighResClock();
-        while (!Link().GameDataBuffer.isEmpty() && HighResClock() - start < kDisconnectWait) {
-            Window().DoEvents();
-            platform::TheClock().SleepMs(10);
-        }
+        while (!Link().GameDataBuffer.isEmpty() && HighResClock() - start < kDisconnectWait) WaitStep();
         ref.CurrentGame.OpponentIndex = 0;
     }
     ref.StartingPlayer = 0;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "foundation/clock.h"
+#include "foundation/event_wait.h"
 #include "foundation/leading_number.h"
 #include "foundation/log.h"
 #include "foundation/program_version.h"
@@ -17,7 +18,6 @@
 #include "online/room/room_protocol.h"
 #include "online/room/room_state.h"
 #include "online/room/room_window.h"
-#include "platform/system/clock.h"
 #include "platform/system/program_error.h"
 #include "rules/referee_state.h"
 #include "rules/rules_window.h"
@@ -29,12 +29,6 @@ constexpr double kAttemptWait = 3.0;
 constexpr int kIntroduceFields = 19;
 // The field that signs the player in: the log never shows it.
 constexpr int kIdentityField = 11;
-
-// Lets the program's clock move on, then lets events run once.
-void Pump() {
-    platform::TheClock().SleepMs(10);
-    Window().DoEvents();
-}
 
 }  // namespace
 
@@ -113,7 +107,7 @@ void Connect(const QString& BaseURL, const QString& RoomURL) {
             room.RoomSocket.SetLocalPort(0);
             room.RoomSocket.Connect();
             const double started = HighResClock();
-            while (room.RoomSocket.State() != platform::sckConnected && HighResClock() - started <= kAttemptWait) Pump();
+            while (room.RoomSocket.State() != platform::sckConnected && HighResClock() - started <= kAttemptWait) WaitStep();
             if (room.RoomSocket.State() == platform::sckConnected) {
                 WriteLog(QStringLiteral("Connected to room on attempt ") + QString::number(attempt) + QStringLiteral(" in ") +
                          QString::number(HighResClock() - started) + QStringLiteral(" seconds"));

@@ -22,6 +22,7 @@
 #include "online/room/room_window.h"
 #include "rules/rules_recorders.h"
 #include "shell/game_context.h"
+#include "support/event_waits.h"
 #include "support/test_folders.h"
 
 // Every message handed to the reader, as "WORD|field2|field3..." (the fields
@@ -123,17 +124,6 @@ protected:
         ResetLogForTests();
     }
 
-    // Lets events run until done() or ms of real time pass; false on time-out.
-    static bool Until(const std::function<bool()>& done, int ms = 5000) {
-        QElapsedTimer t;
-        t.start();
-        while (!done()) {
-            if (t.elapsed() > ms) return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
-        return true;
-    }
-
     // Connects the room socket to the scripted server and takes the connection.
     void ConnectToScripted() {
         platform::StreamSocket& s = ctx.room.RoomSocket;
@@ -143,16 +133,7 @@ protected:
         ASSERT_TRUE(Until([&] { return s.State() == platform::sckConnected && server.Accept() > 0; }));
     }
 
-    // The texts of the run's log lines (without their time stamps).
-    static QStringList LogLines() {
-        QFile f(CurrentLogFileName());
-        QStringList lines;
-        if (!f.open(QIODevice::ReadOnly)) return lines;
-        for (const QString& line : QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"))) {
-            if (!line.isEmpty()) lines.push_back(line.section(QLatin1Char(' '), 1));
-        }
-        return lines;
-    }
+    static QStringList LogLines() { return RunLogLines(); }
     // Reports (ReportError) collected so far.
     static QString Reports() { return ErrorFormText(); }
 

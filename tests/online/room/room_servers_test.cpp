@@ -2,15 +2,18 @@
 // started as processes (stopped by their process ids): signing in, the
 // server's three answers in one arrival, a refused sign-in, the service
 // going away and a port where nothing listens. Real time; every wait bounded.
+#include <QCryptographicHash>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include "foundation/hive.h"
 #include "foundation/interaction_modes.h"
 #include "online/link/link_state.h"
+#include "online/room/player_list.h"
 #include "online/room/room_login.h"
 #include "online/room/room_protocol.h"
 #include "room_fixture.h"
+#include "support/room_peer.h"
 #include "support/server_process.h"
 
 namespace {
@@ -58,12 +61,15 @@ protected:
 TEST_F(RoomServersTest, SigningInBringsTheServersThreeAnswersInOneArrivalHandedOnInOrder) {
     Connect(QStringLiteral("http://127.0.0.1:8080/"), RoomLink());
     EXPECT_GT(ctx.link.MyIndex, 0);
-    ASSERT_TRUE(Until([&] { return reader.messages.size() >= 3; }, 10000)) << Lines(reader.messages);
-    EXPECT_EQ(perArrival.value(0), 3);
-    ASSERT_EQ(reader.messages.size(), 3);
+    ASSERT_TRUE(Until([&] { return reader.messages.size() >= 5; }, 10000)) << Lines(reader.messages);
+    // The three answers to INTRODUCE come in one arrival (the answers to the
+    // two requests that left with it may join them).
+    EXPECT_GE(perArrival.value(0), 3);
     EXPECT_TRUE(reader.messages[0].startsWith(QStringLiteral("YOURID|1|Player 1||gb|en|English,"))) << Lines(reader.messages);
     EXPECT_EQ(reader.messages[1], QStringLiteral("DRESS|2641920|14741728|Main Room|Liberation Sans|10"));
     EXPECT_EQ(reader.messages[2], QStringLiteral("YOURIP|127.0.0.1"));
+    EXPECT_TRUE(reader.messages[3].startsWith(QStringLiteral("RECENTPLAYER|1|Player 1|")));
+    EXPECT_TRUE(reader.messages[4].startsWith(QStringLiteral("PLAYER|Player 1|")));
     // The server got the login in order and never wrote the identity down.
     ASSERT_TRUE(Until([&] { return RequestLog().contains(QStringLiteral("GETCURRENTPLAYERS]")); }));
     const QString log = RequestLog();
@@ -101,6 +107,38 @@ TEST_F(RoomServersTest, APortWhereNothingListensGivesTheNetworkError) {
     EXPECT_EQ(window.boxes.back().title, QStringLiteral("Network Error"));
     EXPECT_EQ(window.boxes.back().options.yesop, 21);
     EXPECT_TRUE(reader.messages.isEmpty());
+}
+
+TEST_F(RoomServersTest, TheLobbyListsTheRoomAndFollowsStatusAndDepartures) {
+    InstallRoomReader(nullptr);  // the lobby's own reader
+    ctx.link.myGUID = QStringLiteral("100");
+    RoomPeer b(servers.Port("room")), c(servers.Port("room")), d(servers.Port("room"));
+    b.Introduce(QStringLiteral("200"), 1);
+    c.Introduce(QStringLiteral("300"), 1);
+    d.Introduce(QStringLiteral("400"), 1);
+    for (RoomPeer* peer : {&b, &c, &d}) ASSERT_GE(peer->Read(3).size(), 3);
+    Connect(QStringLiteral("b/"), RoomLink());
+    roomWindow.SetStatusList({"Free", "Busy", "Away", "Playing", "Watching"});
+    LobbyState* lobby = ctx.room.lobby.get();
+    ASSERT_TRUE(Until([&] { return lobby->PlayerCount == 4; }, 10000)) << lobby->PlayerCount;
+    EXPECT_EQ(lobby->grid.Rows(), 5);
+    EXPECT_EQ(ctx.link.UserID, 4);  // the fourth identity the service met
+    const int own = FindGridRowById(*lobby, ctx.link.UserID);
+    ASSERT_GT(own, 0);
+    EXPECT_EQ(lobby->grid.At(own, 0).backColour, kOwnRowColour);
+
+    c.Send(QStringLiteral("STATUS^Busy^1]"));
+    const int32_t cId = lobby->RoomPlayers[FindPlayerByGuid(*lobby, QString::fromLatin1(
+        QCryptographicHash::hash("300", QCryptographicHash::Sha256).toHex()))].ID;
+    ASSERT_TRUE(Until([&] {
+        const int row = FindGridRowById(*lobby, cId);
+        return row > 0 && lobby->grid.Text(row, 4) == QLatin1String("Busy");
+    }));
+    EXPECT_EQ(lobby->grid.At(FindGridRowById(*lobby, cId), 0).backColour, kBusyRowColour);
+
+    d.socket.disconnectFromHost();
+    ASSERT_TRUE(Until([&] { return lobby->PlayerCount == 3; }));
+    EXPECT_EQ(lobby->grid.Rows(), 4);
 }
 
 }  // namespace

@@ -34,6 +34,8 @@
 #include "online/link/keep_alive.h"
 #include "online/link/link_state.h"
 #include "online/link/result_socket.h"
+#include "online/room/room_protocol.h"
+#include "shell/holder_room.h"
 #include "platform/gfx/drawing_area.h"
 #include "platform/gfx/view_surface.h"
 #include "platform/system/clock.h"
@@ -272,6 +274,11 @@ void Holder::BuildTimers() {
     SoundTimer = StartSoundTimer(this);
     SoundTimer->setObjectName(QStringLiteral("SoundTimer"));
     SendData = timer("SendData", 300, true);
+    connect(SendData, &QTimer::timeout, this, [] { SendData_Timer(); });
+    // The game-command tick (holder_aim.cpp): the room's messages first.
+    connect(CQTimer, &QTimer::timeout, this, [this] {
+        if (aim_) aim_->CQTimer_Timer();
+    });
     UDPKeepAlive = timer("UDPKeepAlive", 1000, false);
     connect(UDPKeepAlive, &QTimer::timeout, this, [] { UDPKeepAlive_Timer(); });
     Slewtimer = timer("Slewtimer", 20, false);

@@ -68,6 +68,8 @@ class QPainter;
 class QPushButton;
 class QTimer;
 class HolderAim;
+class HolderRoomWindow;
+class waiting;
 
 namespace platform {
 class DrawingArea;
@@ -394,6 +396,13 @@ public:
     // The link's buffer and spectating flag (holder_link.cpp).
     bool GameDataBufferEmpty() const override;
     void StopSpectating() override;
+    // The room and its lobby (holder_room.cpp's window, online/room/).
+    void CloseRoomSocket() override;
+    void MnuWaitingRoom_Click() override;
+    void EnableStatusAndSend() override;
+    void AllowChallenges() override;
+    // The lobby window while it is loaded, else nullptr.
+    waiting* Lobby() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -443,6 +452,7 @@ private:
     ScorePanel scorePanel_{drawingResources_};
     HolderCameras cameras_{*this};
     HolderLinkWindow linkWindow_{*this};
+    std::unique_ptr<HolderRoomWindow> roomWindow_;
     SceneImposters sceneImposters_;
     FrameState frame_;
     std::unique_ptr<PooledTextures> pool_;

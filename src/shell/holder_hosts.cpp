@@ -34,6 +34,8 @@
 #include "rules/start_game.h"
 #include "scene/cls_scene.h"
 #include "shell/holder.h"
+#include "online/room/room_window.h"
+#include "shell/holder_room.h"
 #include "shell/quitting.h"
 #include "editor/cls_grid.h"
 #include "editor/light_models.h"
@@ -71,6 +73,8 @@ void Holder::InstallHosts() {
     InstallOpponentCalls(&computerHost_.calls);
     InstallLoadDrawing(&tableDrawing_);
     InstallLinkWindow(&linkWindow_);
+    if (!roomWindow_) roomWindow_ = std::make_unique<HolderRoomWindow>(*this);
+    InstallRoomWindow(roomWindow_.get());
     Boxes().owner = this;
     viewPasses_.cameras = &cameras_.cameras;
 }
@@ -88,6 +92,7 @@ void Holder::RemoveHosts() {
     if (&Opponent() == &computerHost_.calls) InstallOpponentCalls(nullptr);
     if (&LoadDrawing() == &tableDrawing_) InstallLoadDrawing(nullptr);
     if (&LinkWin() == &linkWindow_) InstallLinkWindow(nullptr);
+    if (&RoomWin() == roomWindow_.get()) InstallRoomWindow(nullptr);
     if (lightModels_ && &LightModelSet() == lightModels_.get()) InstallLightModels(nullptr);
 }
 

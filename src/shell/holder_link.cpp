@@ -1,5 +1,5 @@
-// The main window's answers about the on-line link's state, and its side of
-// the link (HolderLinkWindow).
+// The main window's answers about the on-line link's state and the room, and
+// its side of the link (HolderLinkWindow).
 #include "shell/holder_link.h"
 
 #include <QLabel>
@@ -12,7 +12,12 @@
 #include "online/link/link_state.h"
 #include "platform/web/web_browser.h"
 #include "platform/web/web_document.h"
+#include "online/room/lobby_life.h"
+#include "online/room/room_connection.h"
+#include "online/room/room_state.h"
+#include "online/room/room_window.h"
 #include "shell/holder.h"
+#include "shell/holder_room.h"
 
 namespace {
 
@@ -79,3 +84,24 @@ void HolderLinkWindow::StoreWindowPositions() {
     Hive().SetValue(QStringLiteral("MLeft"), TenThousandths(r.left() - screen.left(), screen.width()));
     Hive().SetValue(QStringLiteral("MTop"), TenThousandths(r.top() - screen.top(), screen.height()));
 }
+
+void HolderLinkWindow::SetLobbyCaption(const QString& caption) {
+    lobbyCaption = caption;
+    RoomWin().SetLobbyCaption(caption);
+}
+
+void Holder::CloseRoomSocket() { ::CloseRoomSocket(); }
+
+void Holder::MnuWaitingRoom_Click() { ::MnuWaitingRoom_Click(); }
+
+void Holder::EnableStatusAndSend() {
+    RoomWin().SetStatusEnabled(true);
+    SendStatus();
+}
+
+void Holder::AllowChallenges() {
+    if (Room().lobby) Room().lobby->CanChallenge = true;
+    RoomWin().PaintLobby();
+}
+
+waiting* Holder::Lobby() const { return roomWindow_ ? roomWindow_->Lobby() : nullptr; }

@@ -13,7 +13,7 @@ class Holder;
 class HolderLinkWindow : public LinkWindow {
 public:
     explicit HolderLinkWindow(Holder& holder) : h_(holder) {}
-    void SetLobbyCaption(const QString& caption) override { lobbyCaption = caption; }
+    void SetLobbyCaption(const QString& caption) override;
     bool BuffMeterVisible() const override;
     void ShowBuffMeter() override;
     void DrawBuffMeter(double fraction, const QColor& colour) override;

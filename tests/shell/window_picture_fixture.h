@@ -21,6 +21,9 @@ protected:
         holder.resize(1024, 768);
         WaitForArea(holder);
         holder.Game().referee.CurrentGame.GameType = gameType;
+        // As the game menus store it: a new game outside an on-line game
+        // takes the game type from the setting.
+        Hive().SetValue(QStringLiteral("GameType"), QString::number(gameType));
         holder.StartGame(QStringLiteral("snooker7.scn"), QStringLiteral("Ann"), QStringLiteral("Bob"), 1, true);
         holder.SetResizedAt(1.0);
         ASSERT_TRUE(MainPass(holder));

@@ -1,5 +1,6 @@
 // The servers program run as a process on 127.0.0.1: the web service's
 // files, its refusals, the request log and the test rules.
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -190,9 +191,11 @@ namespace {
 TEST(NewsService, NumbersInstallationsAndGivesEachGuidItsUserId) {
     QTemporaryDir dir;
     const QString data = dir.path() + "/data";
-    WriteFile(data + "/accounts.txt", "1^G-OLD^Ann^gb^en\nnot an account\n");
+    // Accounts keep the digest of an identity, never the identity.
+    const auto key = [](const char* guid) { return QCryptographicHash::hash(guid, QCryptographicHash::Sha256).toHex(); };
+    WriteFile(data + "/accounts.txt", "1^" + key("G-OLD") + "^Ann^gb^en\nnot an account\n");
     ServerProcess server;
-    ASSERT_TRUE(server.Start(FELTMARK_SERVERS_PROGRAM, {"--news", "--news-port", "0", "--data", data}))
+    ASSERT_TRUE(server.Start(FELTMARK_SERVERS_PROGRAM, {"--news", "--news-port", "0", "--data", data, "--log", dir.path() + "/requests.log"}))
         << server.Output().toStdString();
     const int port = server.Port("news");
     UdpPeer a, b;
@@ -220,8 +223,14 @@ TEST(NewsService, NumbersInstallationsAndGivesEachGuidItsUserId) {
 
     QFile accounts(data + "/accounts.txt");
     ASSERT_TRUE(accounts.open(QIODevice::ReadOnly));
-    EXPECT_EQ(accounts.readAll(), QByteArray("1^G-OLD^Ann^gb^en\nnot an account\n2^G-NEW^Player 2^^\n"
-                                             "3^G-OTHER^Player 3^^\n"));
+    // The identities never reach the request log.
+    QFile log(dir.path() + "/requests.log");
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray logged = log.readAll();
+    EXPECT_TRUE(logged.contains("ID^*****"));
+    EXPECT_FALSE(logged.contains("G-NEW") || logged.contains("G-OLD") || logged.contains("G-OTHER"));
+    EXPECT_EQ(accounts.readAll(), "1^" + key("G-OLD") + "^Ann^gb^en\nnot an account\n2^" + key("G-NEW") +
+                                      "^Player 2^^\n3^" + key("G-OTHER") + "^Player 3^^\n");
 }
 
 }  // namespace

@@ -1,69 +1,36 @@
 #include "accounts.h"
 
+#include <QCryptographicHash>
 #include <QFile>
-#include <algorithm>
 #include <QSaveFile>
+#include <QStringList>
+#include <algorithm>
 
-namespace {
-
-bool Parse(const QString& line, Account& a) {
-    const QStringList f = line.split(QLatin1Char('^'));
-    bool ok = false;
-    a.id = f.value(0).toInt(&ok);
-    if (!ok || a.id <= 0 || f.size() < 2) return false;
-    a.guid = f.value(1);
-    a.name = f.value(2);
-    a.country = f.value(3);
-    a.language = f.value(4);
-    return true;
+QString Accounts::KeyOf(const QString& guid) {
+    return QString::fromLatin1(QCryptographicHash::hash(guid.toUtf8(), QCryptographicHash::Sha256).toHex());
 }
 
-}  // namespace
-
-Accounts::Accounts(const QString& dataFolder) : file_(dataFolder + QStringLiteral("accounts.txt")) {}
-
-bool Accounts::Load(QString& error) {
-    lines_.clear();
-    QFile f(file_);
-    if (!f.exists()) return true;
-    if (!f.open(QIODevice::ReadOnly)) {
-        error = f.errorString();
-        return false;
-    }
-    lines_ = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    for (QString& l : lines_) {
-        if (l.endsWith(QLatin1Char('\r'))) l.chop(1);
-    }
-    return true;
-}
-
-bool Accounts::Save(QString& error) const {
-    QSaveFile f(file_);
-    if (!f.open(QIODevice::WriteOnly)) {
-        error = f.errorString();
-        return false;
-    }
-    f.write((lines_.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
-    if (!f.commit()) {
-        error = f.errorString();
-        return false;
-    }
-    return true;
-}
-
-bool Accounts::ForGuid(const QString& guid, Account& account, QString& error) {
-    if (!Load(error)) return false;
+std::optional<Account> Accounts::ForGuid(const QString& guid) const {
+    if (guid.trimmed().isEmpty()) return std::nullopt;
+    const QString key = KeyOf(guid);
+    QByteArray content;
+    QFile in(file_);
+    if (in.open(QIODevice::ReadOnly)) content = in.readAll();
     int32_t last = 0;
-    for (const QString& line : lines_) {
-        Account a;
-        if (!Parse(line, a)) continue;
-        if (a.guid == guid) {
-            account = a;
-            return true;
-        }
+    for (const QString& line : QString::fromUtf8(content).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList f = line.trimmed().split(QLatin1Char('^'));
+        if (f.size() < 5) continue;
+        Account a{f[0].toInt(), f[1], f[2], f[3], f[4]};
         last = std::max(last, a.id);
+        if (a.key == key) return a;
     }
-    account = Account{last + 1, guid, QStringLiteral("Player ") + QString::number(last + 1), {}, {}};
-    lines_ << QStringList{QString::number(account.id), guid, account.name, {}, {}}.join(QLatin1Char('^'));
-    return Save(error);
+    Account made{last + 1, key, QStringLiteral("Player ") + QString::number(last + 1), QString(), QString()};
+    if (!content.isEmpty() && !content.endsWith('\n')) content += '\n';
+    content += QStringList{QString::number(made.id), made.key, made.name, made.country, made.language}
+                   .join(QLatin1Char('^'))
+                   .toUtf8() +
+               '\n';
+    QSaveFile out(file_);
+    if (!out.open(QIODevice::WriteOnly) || out.write(content) != content.size() || !out.commit()) return std::nullopt;
+    return made;
 }

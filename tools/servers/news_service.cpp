@@ -28,14 +28,21 @@ protected:
             if (n > 0) reply = QStringLiteral("SN^") + QString::number(n) + QLatin1Char(']');
         } else if (text.startsWith(QLatin1String("ID^"))) {
             const QString guid = text.mid(3);
-            Account account;
-            QString error;
-            if (!guid.isEmpty() && !guid.contains(QLatin1Char('^')) && !guid.contains(QLatin1Char('\n')) &&
-                accounts_.ForGuid(guid, account, error)) {
-                reply = QStringLiteral("ID^") + QString::number(account.id);
+            if (!guid.contains(QLatin1Char('^')) && !guid.contains(QLatin1Char('\n'))) {
+                if (const std::optional<Account> account = accounts_.ForGuid(guid)) {
+                    reply = QStringLiteral("ID^") + QString::number(account->id);
+                }
             }
         }
         if (!reply.isEmpty()) Send(from, fromPort, ReplyBytes(reply));
+    }
+
+    // An installation's identity signs its player in: the log never shows it.
+    QString LoggedText(const QString& text) const override {
+        return text.startsWith(QLatin1String("ID^")) ? QStringLiteral("ID^*****") : text;
+    }
+    QByteArray LoggedBytes(const QByteArray& request, const QString& text) const override {
+        return text.startsWith(QLatin1String("ID^")) ? ReplyBytes(LoggedText(text)) : request;
     }
 
 private:

@@ -224,7 +224,7 @@ int32_t ResendDatagrams(int16_t p) {
 
 void CQTimer_Timer() {
     try {
-        ProcessWRInQue();
+        HandleRoomInput();
         RunReceivedCommands();
         LinkState& link = Link();
         const ChallengeInfo& game = Referee().CurrentGame;

@@ -3,6 +3,8 @@
 #include "online/link/link_state.h"
 #include "online/link/relay_socket.h"
 #include "online/link/result_socket.h"
+#include "online/room/room_connection.h"
+#include "online/room/room_state.h"
 #include "rules/referee_state.h"
 
 int32_t OnlineLink::UserID() const { return Link().UserID; }
@@ -20,3 +22,7 @@ void OnlineLink::SendUdpData(const QString& l) { ::SendUdpData(l); }
 void OnlineLink::QGameData(const QString& l) {
     if (Referee().CurrentGame.OpponentIndex != 0 && !Link().Spectating) Link().GameDataBuffer += l;
 }
+
+bool OnlineLink::ConnectedToRoom() const { return Room().ConnectedToRoom; }
+
+void OnlineLink::SetConnectedForGame(bool connected) { ::SetConnectedForGame(connected); }

@@ -9,8 +9,8 @@ public:
     int32_t UserID() const override;
     int32_t MyIndex() const override;
     bool Spectating() const override;
-    // The room connection is built with the waiting room: until then, never up.
-    bool ConnectedToRoom() const override { return false; }
+    // The room connection's flag (Room().ConnectedToRoom).
+    bool ConnectedToRoom() const override;
 
     void SendWinSocketData(const QString& l) override;
     void SendUdpData(const QString& l) override;
@@ -21,12 +21,12 @@ public:
 
     // The opponent has not answered for a long time (ResendDatagrams).
     bool NoResponseWarned() const override;
+    // The room connection's SetConnectedForGame (online/room/room_connection.h).
+    void SetConnectedForGame(bool connected) override;
 
-    // The game server's requests, the connected-for-game marking and the
-    // result reports come with their own parts of the link; until then they
-    // send nothing.
+    // The game server's requests and the result reports come with their own
+    // parts of the link; until then they send nothing.
     void SendGameServerData(const QString&) override {}
     void SendGameState(int32_t, const QString&) override {}
-    void SetConnectedForGame(bool) override {}
     void reportwin(int16_t, bool) override {}
 };

@@ -4,6 +4,7 @@
 
 #include "foundation/clock.h"
 #include "foundation/error_trap.h"
+#include "foundation/event_wait.h"
 #include "foundation/leading_number.h"
 #include "foundation/log.h"
 #include "foundation/translation.h"
@@ -14,7 +15,6 @@
 #include "online/link/link_window.h"
 #include "online/link/relay_socket.h"
 #include "online/link/result_socket.h"
-#include "platform/system/clock.h"
 #include "rules/referee_state.h"
 #include "rules/rules_window.h"
 
@@ -23,13 +23,6 @@ namespace {
 constexpr int kAttempts = 5;
 constexpr double kOpenWait = 2.0;
 constexpr double kFirstWait = 2.0;
-
-// Lets the program's clock move on, then lets events run once (so an
-// answer is timed when it is taken).
-void Pump() {
-    platform::TheClock().SleepMs(10);
-    Window().DoEvents();
-}
 
 // A whole number read from the start of text; a fault (6, overflow) when it
 // does not fit between lo and hi.
@@ -58,7 +51,7 @@ void udpconnect() {
             socket.Bind();
 
             const double opening = HighResClock();
-            while (socket.State() != platform::sckOpen && HighResClock() - opening < kOpenWait) Pump();
+            while (socket.State() != platform::sckOpen && HighResClock() - opening < kOpenWait) WaitStep();
             if (socket.State() != platform::sckOpen) {
                 WriteLog(QStringLiteral("UDP sock not open"));
                 Window().MyMsgBox(xlate(QStringLiteral("Failure Type C ")), 0, xlate(QStringLiteral("Connection failed")));
@@ -71,7 +64,7 @@ void udpconnect() {
             LinkWin().SetLobbyCaption(QStringLiteral("Vantor - Connection Attempt ") + QString::number(attempt));
             // The program's clock: a wait across midnight lasts as long as any other.
             const double started = HighResClock();
-            while (link.MyIndex == 0 && HighResClock() - started < wait) Pump();
+            while (link.MyIndex == 0 && HighResClock() - started < wait) WaitStep();
             if (link.MyIndex != 0) {
                 LinkWin().SetLobbyCaption(QStringLiteral("Connected to Vantor on socket ") + QString::number(link.MyIndex) +
                                           QStringLiteral(" in ") + QString::number(HighResClock() - started, 'f', 2) +

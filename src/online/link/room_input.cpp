@@ -1,5 +1,7 @@
 #include "online/link/room_input.h"
 
+#include "online/room/room_protocol.h"
+
 namespace {
 
 std::function<void()>& Handler() {
@@ -9,8 +11,12 @@ std::function<void()>& Handler() {
 
 }  // namespace
 
-void ProcessWRInQue() {
-    if (Handler()) Handler()();
+void HandleRoomInput() {
+    if (Handler()) {
+        Handler()();
+    } else {
+        ProcessWRInQue();
+    }
 }
 
 void InstallRoomInput(std::function<void()> handler) { Handler() = std::move(handler); }

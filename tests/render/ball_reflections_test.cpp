@@ -19,6 +19,7 @@
 #include "render/scene_meshes.h"
 #include "render/table_markings.h"
 #include "render/table_targets.h"
+#include "render/quiet_drawing_window.h"
 #include "render/view_passes.h"
 #include "render/view_renderer.h"
 #include "scene/reflection_surface.h"
@@ -27,14 +28,6 @@
 namespace {
 
 constexpr float R = 0.03125f;
-
-class QuietWindow : public DrawingWindow {
-public:
-    int32_t mode() const override { return 2; }
-    bool EditingTable() const override { return false; }
-    bool SkinsShown() const override { return false; }
-    bool HaloChecked() const override { return false; }
-};
 
 // What the device held when a pass drew its guides: once per flip.
 struct PassSeen {
@@ -116,7 +109,7 @@ protected:
     GameContext ctx;
     DrawingResources res;
     TableMarks marks;
-    QuietWindow drawingWindow;
+    render_test::QuietDrawingWindow drawingWindow;
     platform::Direct3DDevice* device = nullptr;
     ReflectionPasses passes{*root->log, device};
     SceneImposters imposters;

@@ -31,14 +31,7 @@ protected:
             mat.ambient = 1;
             mat.specular = 0;
         }
-        SceneRecord& data = inPlay.Scene->Data();
-        data.Lights.assign(2, SceneLight{});
-        data.LightCount = 1;
-        SceneLight& light = data.Lights[1];
-        light.LightType = 3;
-        light.Direction = Vec3Normalize(Vec3{0.2f, 0.3f, -1});
-        light.r = light.g = light.b = 0.6f;
-        light.AffectsObjects = light.AffectsBalls = true;
+        LightFromAbove();
         engine->SetTableResources(&targets);
     }
     void TearDown() override {

@@ -15,6 +15,7 @@
 #include "render/frame_parts.h"
 #include "render/lit_scene_fixture.h"
 #include "render/table_markings.h"
+#include "render/quiet_drawing_window.h"
 #include "render/view_passes.h"
 #include "render/view_renderer.h"
 
@@ -22,14 +23,6 @@ namespace render_test {
 namespace {
 
 constexpr int kSize = 320;
-
-class PlainWindow : public DrawingWindow {
-public:
-    int32_t mode() const override { return 2; }
-    bool EditingTable() const override { return false; }
-    bool SkinsShown() const override { return false; }
-    bool HaloChecked() const override { return false; }
-};
 
 // The game's shells; the guides pass leaves the modulating alpha operation
 // as the game's guide drawing does.
@@ -76,7 +69,7 @@ protected:
     // holding slot 1 or none.
     QImage Draw(bool reflections, bool slot) {
         ShellPasses passes;
-        PlainWindow window;
+        QuietDrawingWindow window;
         SceneImposters imposters;
         TableMarks marks;
         TableRenderer renderer{FrameParts{*engine, *pool, res, marks, window, passes, imposters, reflections}};

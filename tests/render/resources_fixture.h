@@ -76,6 +76,19 @@ protected:
         return v;
     }
 
+    // One directional light from above, on the table and the balls, in
+    // place of the scene's lights.
+    void LightFromAbove() {
+        SceneRecord& data = inPlay.Scene->Data();
+        data.Lights.assign(2, SceneLight{});
+        data.LightCount = 1;
+        SceneLight& light = data.Lights[1];
+        light.LightType = 3;
+        light.Direction = Vec3Normalize(Vec3{0.2f, 0.3f, -1});
+        light.r = light.g = light.b = 0.6f;
+        light.AffectsObjects = light.AffectsBalls = true;
+    }
+
     void Make() {
         ResourceContext ctx{*engine, *pool, *fonts, *views};
         ctx.WithReflections = withReflections;

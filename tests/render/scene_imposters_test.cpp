@@ -20,6 +20,7 @@
 #include "render/lit_scene_fixture.h"
 #include "render/scene_imposters.h"
 #include "render/table_markings.h"
+#include "render/quiet_drawing_window.h"
 #include "render/view_passes.h"
 
 namespace render_test {
@@ -28,14 +29,6 @@ namespace {
 constexpr int kWidth = 320, kHeight = 240;
 constexpr QRgb kGreen = 0xFF00FF00;
 constexpr QRgb kMarker = 0xFFFF00FF;
-
-class PlainWindow : public DrawingWindow {
-public:
-    int32_t mode() const override { return 2; }
-    bool EditingTable() const override { return false; }
-    bool SkinsShown() const override { return false; }
-    bool HaloChecked() const override { return false; }
-};
 
 // A new vertex; its index.
 int16_t Vertex(clsscene& scene, const Vec3& p) { return static_cast<int16_t>(scene.addvert(p)); }
@@ -293,7 +286,7 @@ TEST_F(SceneImpostersTest, EachImposterCoversWhatItsObjectCovers) {
 
     // Their pictures, as the view draws them.
     ClearPicture();
-    PlainWindow drawingWindow;
+    QuietDrawingWindow drawingWindow;
     ViewPasses passes;
     TableMarks marks;
     FrameParts parts{*engine, *pool, res, marks, drawingWindow, passes, pictures, false};

@@ -2,11 +2,7 @@
 // The OpenGL resources fixture with a light from above, one flat colour per
 // library material (a one-colour picture, full ambient), the table
 // rendering's own targets on the engine, and a picture-sized target with a
-// depth surface of its own. With FELTMARK_SHOTS naming a folder the pictures
-// are saved there.
-#include <QDir>
-#include <QImage>
-
+// depth surface of its own.
 #include "platform/gfx/d3dx_math.h"
 #include "platform/gfx/render_states.h"
 #include "render/resources_fixture.h"
@@ -57,12 +53,6 @@ protected:
         const Viewport vp{0, 0, width, height, 0, 1};
         D3DXVec3Project(out, p, vp, cam.ProjectionMatrix(false), cam.ViewMatrix(false), IdentityMatrix());
         return QPointF(out.x, out.y);
-    }
-    static void Save(const QImage& image, const QString& name) {
-        const QString folder = qEnvironmentVariable("FELTMARK_SHOTS");
-        if (folder.isEmpty()) return;
-        QDir().mkpath(folder);
-        image.save(folder + QStringLiteral("/") + name);
     }
 
     TableTargets targets;

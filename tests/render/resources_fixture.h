@@ -2,6 +2,8 @@
 // The OpenGL engine with its texture pool and fonts, a view set whose views
 // sit on plain picture boxes, and the table in play: a generated quarter
 // table, 22 balls, the referee, the cue and a small material library.
+#include <QDir>
+#include <QImage>
 #include <QWidget>
 #include <memory>
 
@@ -87,6 +89,14 @@ protected:
         light.Direction = Vec3Normalize(Vec3{0.2f, 0.3f, -1});
         light.r = light.g = light.b = 0.6f;
         light.AffectsObjects = light.AffectsBalls = true;
+    }
+
+    // With FELTMARK_SHOTS naming a folder, the picture is saved there as name.
+    static void Save(const QImage& image, const QString& name) {
+        const QString folder = qEnvironmentVariable("FELTMARK_SHOTS");
+        if (folder.isEmpty()) return;
+        QDir().mkpath(folder);
+        image.save(folder + QStringLiteral("/") + name);
     }
 
     void Make() {

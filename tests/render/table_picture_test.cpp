@@ -143,12 +143,6 @@ protected:
         D3DXVec3Project(out, p, vp, projection, cam.ViewMatrix(false), identity);
         return QPoint(static_cast<int>(out.x), static_cast<int>(out.y));
     }
-    void Save(const QImage& image, const QString& name) {
-        const QString folder = qEnvironmentVariable("FELTMARK_SHOTS");
-        if (folder.isEmpty()) return;
-        QDir().mkpath(folder);
-        image.save(folder + QStringLiteral("/") + name);
-    }
 
     TableMarks marks;
     std::shared_ptr<platform::Surface> depth;

@@ -68,10 +68,11 @@ ObjectImposter SceneImposterPictures::GetObject(int16_t o) const {
     const std::vector<SceneObject>& list = scene->Data().Objects;
     const SceneObject& object = At(list, o);
     ObjectImposter imposter;
+    if (!object.imposter) return imposter;
     // Only the first sixteen imposter objects have a cell to be shown from.
     int k = 0;
     for (int16_t i = 1; i < o; ++i) k += At(list, i).imposter ? 1 : 0;
-    imposter.imposter = object.imposter && k < kCellsAcross * kCellsAcross;
+    imposter.imposter = k < kCellsAcross * kCellsAcross;
     imposter.iplane1 = object.ip1;
     imposter.ImposterCentre = object.ImposterCentre;
     imposter.ImposterAcross = object.ImposterAcross;

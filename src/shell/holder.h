@@ -34,10 +34,12 @@
 #include "render/frame_parts.h"
 #include "render/make_resources.h"
 #include "render/redraw.h"
+#include "render/scene_imposters.h"
 #include "render/scene_drawing.h"
 #include "render/score_panel.h"
 #include "render/table_drawing.h"
 #include "render/table_markings.h"
+#include "render/table_targets.h"
 #include "render/view_passes.h"
 #include "render/view_renderer.h"
 #include "rules/rules_window.h"
@@ -448,12 +450,14 @@ private:
     DrawingResources drawingResources_;
     TableMarks tableMarks_;
     RenderTableDrawing tableDrawing_{drawingResources_, tableMarks_};
+    // The reflection pictures' and imposters' own targets.
+    TableTargets tableTargets_;
     GamePasses viewPasses_{drawingResources_, computerHost_.commentary, *this};
     ScorePanel scorePanel_{drawingResources_};
     HolderCameras cameras_{*this};
     HolderLinkWindow linkWindow_{*this};
     std::unique_ptr<HolderRoomWindow> roomWindow_;
-    SceneImposters sceneImposters_;
+    SceneImposterPictures sceneImposters_{tableTargets_};
     FrameState frame_;
     std::unique_ptr<PooledTextures> pool_;
     std::unique_ptr<EngineFontSet> fonts_;

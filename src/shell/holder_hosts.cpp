@@ -170,9 +170,13 @@ void Holder::ReleaseDx8() {
     renderer_.reset();
     tableDrawing_.SetContext(nullptr);
     viewPasses_.SetContext(nullptr);
+    viewPasses_.SetReflections(nullptr, nullptr);
+    sceneImposters_.SetContext(nullptr);
     scorePanel_.SetContext(nullptr);
     resourceContext_.reset();
+    tableTargets_.ReleaseDeviceResources();
     if (Engine) {
+        Engine->SetTableResources(nullptr);
         Engine->SetFonts(nullptr);
         Engine->SetTexturePool(nullptr);
         Engine->SetViews(nullptr);
@@ -230,6 +234,9 @@ ClsViewSet& Holder::MakeEngine() {
     resourceContext_->imposters = &sceneImposters_;
     tableDrawing_.SetContext(resourceContext_.get());
     viewPasses_.SetContext(resourceContext_.get());
+    viewPasses_.SetReflections(renderer_.get(), &tableTargets_);
+    sceneImposters_.SetContext(resourceContext_.get());
+    Engine->SetTableResources(&tableTargets_);
     scorePanel_.SetContext(resourceContext_.get());
     lightModels_ = std::make_unique<EditorLightModels>(*Engine);
     InstallLightModels(lightModels_.get());

@@ -4,7 +4,6 @@
 
 #include "editor/cls_grid.h"
 #include "editor/scene_picking.h"
-#include "editor/undo_ring.h"
 #include "foundation/log.h"
 #include "rules/modes.h"
 #include "scene/cls_scene.h"
@@ -23,15 +22,6 @@ const QString kHelpClass = QStringLiteral("help");
 
 // The selected flag code gives a flag: 1 set, 2 clear, 3 the other one.
 bool Flagged(int32_t code, bool old) { return code == 1 ? true : code == 2 ? false : !old; }
-
-template <class Change>
-void ForHighlitSkinCoords(clsscene& scene, Change&& change) {
-    SceneRecord& s = scene.Data();
-    const int16_t si = s.Highlight.skin;
-    if (si == 0) return;
-    Skin& skin = At(s.Skins, si);
-    for (Vec2& tc : skin.TexCoords) change(tc);
-}
 
 }  // namespace
 
@@ -71,20 +61,6 @@ bool NothingSelected(const clsscene& scene) {
     return true;
 }
 
-void SlideTexture(clsscene& scene, const Vec2& delta) {
-    ForHighlitSkinCoords(scene, [&](Vec2& tc) {
-        tc.x += delta.x;
-        tc.y += delta.y;
-    });
-}
-
-void ScaleTexture(clsscene& scene, const Vec2& factors) {
-    ForHighlitSkinCoords(scene, [&](Vec2& tc) {
-        tc.x *= factors.x;
-        tc.y *= factors.y;
-    });
-}
-
 void SetHighlight(clsscene& scene, int32_t code) {
     if (code < 1 || code > 3) return;
     SceneRecord& s = scene.Data();
@@ -114,14 +90,6 @@ void SetHighlight(clsscene& scene, int32_t code) {
             At(k.TriangleFlags, h.triangle) = Flagged(code, old);
         }
     }
-}
-
-void DeleteSelectedSkins(clsscene& scene) {
-    SaveUndo();
-    for (int16_t si = scene.skins(); si >= 1; --si)
-        if (At(scene.Data().Skins, si).Selected) scene.Deleteskin(si);
-    for (int16_t o = scene.objects(); o >= 1; --o)
-        if (scene.ObjectUnused(o)) scene.DeleteObject(o);
 }
 
 void SelectVertsOnGrid(clsscene& scene) {

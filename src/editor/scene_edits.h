@@ -1,8 +1,6 @@
 #pragma once
-// The table editor's selection and its keyboard operations on the scene
-// under edit: the highlit item joining or leaving the selection, bulk
-// selections, the highlit skin's texture, deleting skins and the selection
-// against the editor grid. Selection flags are set (-1) or clear (0); a
+// The table editor's selection: the highlit item joining or leaving it,
+// bulk selections and the selection against the editor grid. Selection flags are set (-1) or clear (0); a
 // highlight entry naming no item of the scene counts as none.
 #include <cstdint>
 
@@ -20,10 +18,6 @@ void SelectPathVerts(clsscene& scene, int16_t ip, bool v);
 void SelectSkinsByMaterial(clsscene& scene, int16_t mi);
 // No vertex is selected (skins, paths and lights are not asked).
 bool NothingSelected(const clsscene& scene);
-// Shift (Slide) or scale (Scale, about the origin of texture space) the
-// texture coordinates of the highlit skin; nothing without one.
-void SlideTexture(clsscene& scene, const Vec2& delta);
-void ScaleTexture(clsscene& scene, const Vec2& factors);
 // 1 selects, 2 deselects, 3 toggles the highlit item (other codes change
 // nothing): the light, else the vertex, else the path with its vertices
 // (reported, shown, when a skin is highlit too), else the highlit skin and
@@ -31,9 +25,6 @@ void ScaleTexture(clsscene& scene, const Vec2& factors);
 // then the highlit triangle's flag. A click on one skin of an object thus
 // selects the whole object.
 void SetHighlight(clsscene& scene, int32_t code);
-// An undo snapshot, then every selected skin deleted, then the objects
-// left without skins.
-void DeleteSelectedSkins(clsscene& scene);
 // The vertices within 1 mm of the editor grid's plane become selected; the
 // help line says how many, and how many of them lie off the plane.
 void SelectVertsOnGrid(clsscene& scene);

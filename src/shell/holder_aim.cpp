@@ -9,6 +9,7 @@
 #include "editor/scene_edits.h"
 #include "editor/scene_picking.h"
 #include "editor/selection_moves.h"
+#include "editor/texturing.h"
 #include "editor/undo_ring.h"
 #include "foundation/error_trap.h"
 #include "engine/camera_state.h"
@@ -159,13 +160,19 @@ void HolderAim::DragSelected(const Vec3& offset) {
     if (clsscene* scene = InPlay().Scene.get())
         TrapErrors(QStringLiteral("DragSelected"), [&] { ::DragSelected(*scene, offset); });
 }
-Vec2 HolderAim::WorldToGrid(const Vec3& v) {
+Vec3 HolderAim::WorldToGrid(const Vec3& v) {
     Vec3 g;
     D3DXVec3TransformNormal(g, v, Grid().WorldToGrid());
-    return {g.x, g.y};
+    return g;
 }
-void HolderAim::MoveTexture(const Vec2&) {}
-void HolderAim::StretchTexture(const Vec2&) {}
+void HolderAim::MoveTexture(const Vec3& amount) {
+    if (clsscene* scene = InPlay().Scene.get())
+        TrapErrors(QStringLiteral("MoveTexture"), [&] { ::MoveTexture(*scene, amount); });
+}
+void HolderAim::StretchTexture(const Vec3& amount) {
+    if (clsscene* scene = InPlay().Scene.get())
+        TrapErrors(QStringLiteral("StretchTexture"), [&] { ::StretchTexture(*scene, amount); });
+}
 
 bool HolderAim::HasEngine() const { return static_cast<bool>(Engine); }
 bool HolderAim::MaterialEditorVisible() const { return h_.StripFormVisible(); }
@@ -249,7 +256,19 @@ void HolderAim::EditorToolPress(int32_t mode, int16_t Shift) {
         }
     });
 }
-void HolderAim::EditorTextureMove(int32_t) {}
+// The texture tool's point 2, 4 or 5 follows the pointer's foot on the grid.
+void HolderAim::EditorTextureMove(int32_t mode) {
+    clsscene* scene = InPlay().Scene.get();
+    if (!scene) return;
+    const int point = mode == kMoveGrabbedPoint ? 2 : mode == kTurnTexture ? 4 : mode == kStretchTextureAspect ? 5 : 0;
+    if (point == 0) return;
+    TrapErrors(QStringLiteral("EditorTextureMove"), [&] {
+        const ShotControlState& sc = ShotControl();
+        Texturing().Points[static_cast<size_t>(point)] = sc.PickPointOnGrid;
+        MakeTexturingMatrix(*scene, static_cast<int16_t>(point == 2 ? 2 : point == 4 ? 3 : 4), sc.WheelOffset);
+        if (mode == kStretchTextureAspect) ReProjectTexture(*scene);
+    });
+}
 void HolderAim::PickTriangles(const Segment&) {}
 void HolderAim::MoveCurrentView(const Vec2& delta) {
     if (ClsView* v = CurrentView(h_)) v->Move(delta);

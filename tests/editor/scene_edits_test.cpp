@@ -1,7 +1,6 @@
-// The editor's selection and keyboard operations on a small scene: selecting
-// everything, the highlit item joining the selection (a skin with its whole
-// object), selecting by material, the highlit skin's texture, deleting the
-// selected skins and the selection against the grid.
+// The editor's selection on a small scene: selecting everything, the highlit
+// item joining the selection (a skin with its whole object), selecting by
+// material and the selection against the grid.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -129,30 +128,6 @@ TEST_F(SceneEditsTest, ByMaterialOnlyVisibleSkinsAndNothingSelectedAsksVertices)
     EXPECT_TRUE(NothingSelected(*scene));
     Vert(8).Selected = true;
     EXPECT_FALSE(NothingSelected(*scene));
-}
-
-TEST_F(SceneEditsTest, OnlyTheHighlitSkinsTextureMoves) {
-    SkinOf(2).TexCoords.assign(SkinOf(2).TexCoords.size(), Vec2{0.5f, 0.25f});
-    S().Highlight.skin = 1;
-    SlideTexture(*scene, {0.25f, -0.25f});
-    ScaleTexture(*scene, {2, -1});
-    EXPECT_EQ(SkinOf(1).TexCoords[1].x, 1.5f);
-    EXPECT_EQ(SkinOf(1).TexCoords[1].y, 0.0f);
-    EXPECT_EQ(SkinOf(2).TexCoords[1].x, 0.5f);
-    // Nothing highlit: nothing moves.
-    S().Highlight.skin = 0;
-    SlideTexture(*scene, {1, 1});
-    EXPECT_EQ(SkinOf(1).TexCoords[1].x, 1.5f);
-}
-
-TEST_F(SceneEditsTest, DeletingTheSelectedSkinsSavesAnUndoFirstAndDropsTheEmptyObject) {
-    SkinOf(1).Selected = true;
-    DeleteSelectedSkins(*scene);
-    EXPECT_TRUE(QFile::exists(folders.dataFolder + QStringLiteral("undo0")));
-    EXPECT_EQ(Undo().UndoPointer, 1);
-    ASSERT_EQ(scene->skins(), 1);
-    EXPECT_EQ(scene->objects(), 1);
-    EXPECT_EQ(scene->GetVertexPosition(SkinOf(1).Indices[1]).z, 0.5f);
 }
 
 TEST_F(SceneEditsTest, TheSelectionAgainstTheGrid) {

@@ -135,7 +135,9 @@ TEST_F(PickingTest, PathSegmentsWithinTheToleranceNotEndOn) {
         int16_t path = 9;
         PickPathSegment(scene, Down(0, 0), camera, 0.1f, distance, path);
         EXPECT_EQ(path, c.picked ? 1 : 0);
-        if (c.picked) EXPECT_FLOAT_EQ(distance, 100 + 0.01f);
+        if (c.picked) {
+            EXPECT_FLOAT_EQ(distance, 100 + 0.01f);
+        }
     }
 
     // Two segments at one distance: the later path wins.

@@ -7,45 +7,24 @@
 
 #include "editor/undo_ring.h"
 #include "foundation/foundation_state.h"
-#include "engine/camera_type.h"
 #include "input/aim_by_mouse.h"
 #include "input/window_mouse.h"
 #include "physics/table_in_play.h"
 #include "rules/modes.h"
-#include "rules/shot_control_state.h"
 #include "scene/cls_scene.h"
-#include "window_picture_fixture.h"
+#include "design_cue_cam.h"
 
 namespace {
 
-class EditorPointerTest : public WindowPictureTest {
-protected:
-    // Where world point p shows in view i, in the drawing area's pixels.
-    static Vec2 Pointer(ClsView& view, const Vec3& p) {
-        const Vec3 s = view.Toscreen(p);
-        const RECT r = view.FormRect();
-        return {s.x + static_cast<float>(r.Left), s.y + static_cast<float>(r.Top)};
-    }
-};
+class EditorPointerTest : public DesignCueCamTest {};
 
 TEST_F(EditorPointerTest, HighlightPickUpDragAndPutBack) {
     Holder holder({}, ProgramDir());
-    Start(holder, 2);
-    ShiftEscape(holder);
-    HideBoxes();
-    ASSERT_TRUE(holder.EditingTable());
+    ClsView& view = DesignCueCam(holder);
+    const int16_t cue = holder.ViewSet()->CurrentViewIndex;
+    ClsViewSet& views = *holder.ViewSet();
     clsscene& scene = *InPlay().Scene;
     SceneRecord& s = scene.Data();
-    ClsViewSet& views = *holder.ViewSet();
-    const int16_t cue = views.FindView(CameraTypeCue);
-    ASSERT_GT(cue, 0);
-    views.CurrentViewIndex = cue;
-    ClsView& view = views.view(cue);
-    ClsCamera& cam = view.camera;
-    cam.Setup({0.4f, -2.6f, 1.5f}, {0, 0, 0}, {0, 0, 1}, cam.near, cam.far, cam.fov, cam.aspect, CameraTypeCue);
-    holder.State().ResizedAt = 0;
-    // The pointer on the grid itself, the bed.
-    ShotControl().WheelOffset = 0;
 
     // The pointer over the bed highlights the skin there.
     const Vec2 over = Pointer(view, {0.2f, 0.3f, 0});

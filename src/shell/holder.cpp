@@ -47,7 +47,6 @@
 
 Holder::Holder(const QStringList& args, const QString& programDir) {
     SetWindowServices(this);
-    InstallLoop(&loop_);
     setWindowTitle(QStringLiteral("Feltmark"));
     if (!Form_Initialize(args, programDir)) {
         updating_ = !ended_;
@@ -67,7 +66,6 @@ Holder::~Holder() {
     RemoveHosts();
     if (Sound().window == this) Sound().window = nullptr;
     if (&Window() == this) SetWindowServices(nullptr);
-    if (&Loop() == &loop_) InstallLoop(nullptr);
 }
 
 bool Holder::Form_Initialize(const QStringList& args, const QString& programDir) {
@@ -127,11 +125,10 @@ bool Holder::Form_Initialize(const QStringList& args, const QString& programDir)
     WriteLog(version);
 
     // 7. Constants of the ball and the cue.
-    MarkerRadius = 0.01f;
     showskins = true;
     ShowAllVerts = true;
     physics.BallRadius = 0.0625f / 2;
-    FullDraw = 0.12f;
+    game_.shotControl.FullDraw = 0.12f;
     physics.BallMass = 0.25f;
 
     // 8, 9. The profiler and clock; the volume serial.
@@ -160,7 +157,7 @@ bool Holder::Form_Initialize(const QStringList& args, const QString& programDir)
     WriteLog(QStringLiteral("setupplayers"));
     setupplayers();
     Grid().Setup(1.0f, 0.1f, {0, 0, 0}, {0, 0, 1}, {0, 1, 0});
-    CameraStep = Grid().Minor / 2;
+    game_.cameras.CameraStep = game_.grid.Minor / 2;
 
     // 18. The settings store, with first-run values when it has no file.
     OpenHive();

@@ -97,7 +97,7 @@ TEST_F(HolderTest, TheConstructionReportsThenLogsItsStepsInOrder) {
     EXPECT_EQ(holder.Game().referee.Legs, 3);
     EXPECT_FLOAT_EQ(holder.Game().physics.Maxd, 6.5f / 40);
     EXPECT_FLOAT_EQ(Grid().Minor, 0.1f);
-    EXPECT_FLOAT_EQ(holder.CameraStep, 0.05f);
+    EXPECT_FLOAT_EQ(holder.Game().cameras.CameraStep, 0.05f);
     EXPECT_TRUE(QFile::exists(fm + QStringLiteral("hive.dat")));
     EXPECT_TRUE(updater.calls.isEmpty());
 }

@@ -145,7 +145,7 @@ void HolderAim::PickUnderMouse(const Segment& ray) {
     ClsView* v = CurrentView(h_);
     if (!scene || !v) return;
     TrapErrors(QStringLiteral("PickUnderMouse"),
-               [&] { ::PickUnderMouse(*scene, ray, v->camera, h_.showskins, h_.MarkerRadius); });
+               [&] { ::PickUnderMouse(*scene, ray, v->camera, h_.showskins, Cameras().MarkerRadius); });
 }
 Vec3 HolderAim::SnapToVertex(const Segment& ray) {
     Vec3 point = ShotControl().MousePoint;
@@ -153,7 +153,7 @@ Vec3 HolderAim::SnapToVertex(const Segment& ray) {
     ClsView* v = CurrentView(h_);
     if (scene && v)
         TrapErrors(QStringLiteral("SnapToVertex"),
-                   [&] { ::SnapToVertex(*scene, point, ray, v->camera, h_.MarkerRadius); });
+                   [&] { ::SnapToVertex(*scene, point, ray, v->camera, Cameras().MarkerRadius); });
     return point;
 }
 void HolderAim::DragSelected(const Vec3& offset) {

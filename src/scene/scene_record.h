@@ -107,7 +107,7 @@ struct Bud {
     int16_t Origin = 0, At = 0, Up = 0;  // vertex indices
     int16_t MidInteger = 0;
     Vec3 Point;
-    int16_t TailInteger = 0;
+    int16_t Grown = 0;     // -1 once the plant grower has grown the bud
     bool BudFlag = false;  // set on buds taken over by MergeScene
     ReservedBytes<8> PlainValues{};
     std::vector<QString> Texts;

@@ -369,7 +369,7 @@ void PutBud(RecordWriter& w, const Bud& b) {
     w.Integer(b.Up);
     w.Integer(b.MidInteger);
     Put(w, b.Point);
-    w.Integer(b.TailInteger);
+    w.Integer(b.Grown);
     w.Boolean(b.BudFlag);
     Put(w, b.PlainValues);
     PutArray(w, b.Texts, [](RecordWriter& o, const QString& t) { o.String(t); });
@@ -382,7 +382,7 @@ Bud GetBud(RecordReader& r) {
     b.Up = r.Integer();
     b.MidInteger = r.Integer();
     b.Point = ReadVec3(r);
-    b.TailInteger = r.Integer();
+    b.Grown = r.Integer();
     b.BudFlag = r.Boolean();
     Get(r, b.PlainValues);
     b.Texts = GetArray<QString>(r, kStringMinBytes, [](RecordReader& i) { return i.String(); });

@@ -9,6 +9,7 @@
 
 #include "editor/cls_grid.h"
 #include "editor/editor_cursor.h"
+#include "editor/texturing.h"
 #include "engine/cls_d3d_engine.h"
 #include "engine/view_set.h"
 #include "rules/shot_control_state.h"
@@ -97,6 +98,9 @@ public:
     }
     void DrawGrid() override {
         if (ctx_) Grid().DrawGrid(ctx_->engine);
+    }
+    void ReProjectTexture() override {
+        if (clsscene* scene = InPlay().Scene.get()) ::ReProjectTexture(*scene);
     }
     void DrawEditcursor() override {
         if (!ctx_) return;

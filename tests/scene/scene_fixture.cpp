@@ -105,7 +105,7 @@ clsscene BuildFullScene() {
     b.LeadInteger = 9;
     b.MidInteger = 8;
     b.Point = MakeVec3(0.5f, 0.5f, 0.5f);
-    b.TailInteger = 7;
+    b.Grown = 7;
     b.PlainValues = Pattern<8>(40);
     b.Texts = {QString(), QStringLiteral("leaf"), QStringLiteral("stem")};
 

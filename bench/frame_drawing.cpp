@@ -12,6 +12,9 @@
 // frame of the first break is saved there (frame_drawing_NNN.png), for a
 // person to look at and for comparing two builds' pictures.
 //
+// BM_RunningBreakFrameWithReflections draws the same with the command-line
+// switch "/WR" (the balls' reflections in the Cue Cam).
+//
 // Reported per frame: the wall time ("Time"), the process's CPU time over
 // all its threads ("CPU", the software renderer's threads included) and the
 // frames drawn per second of wall time ("fps"). Runs under a virtual display:
@@ -62,13 +65,13 @@ public:
 // the start table.
 class BreakTable {
 public:
-    BreakTable() {
+    explicit BreakTable(const QStringList& switches) {
         qputenv("XDG_DATA_HOME", home_.path().toLocal8Bit());
         platform::SetClock(&clock_);
         InstallUpdater(&updater_);
         InstallStartupCalls(&startup_);
         const QString program = QStringLiteral(FELTMARK_BUILT_DATA_DIR).section('/', 0, -2);
-        holder_ = std::make_unique<Holder>(QStringList{}, program);
+        holder_ = std::make_unique<Holder>(switches, program);
         Hive().SetValue(QStringLiteral("lang"), QStringLiteral("English.txt"));
         Hive().SetValue(QStringLiteral("Maximised"), QStringLiteral("n"));
         holder_->Show();
@@ -142,16 +145,22 @@ private:
     std::unique_ptr<Holder> holder_;
 };
 
-// Made on first use; gone before the application object.
+// Made on first use, again for other switches; gone before the
+// application object.
 std::unique_ptr<BreakTable> g_table;
+QStringList g_switches;
 
-BreakTable& Table1280() {
-    if (!g_table) g_table = std::make_unique<BreakTable>();
+BreakTable& Table1280(const QStringList& switches) {
+    if (g_table && g_switches != switches) g_table.reset();
+    if (!g_table) {
+        g_switches = switches;
+        g_table = std::make_unique<BreakTable>(switches);
+    }
     return *g_table;
 }
 
-void BM_RunningBreakFrame(benchmark::State& state) {
-    BreakTable& table = Table1280();
+void RunningBreakFrames(benchmark::State& state, const QStringList& switches) {
+    BreakTable& table = Table1280(switches);
     Holder& holder = table.holder();
     table.Break();
     int64_t frames = 0;
@@ -174,7 +183,17 @@ void BM_RunningBreakFrame(benchmark::State& state) {
     state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
     state.counters["breaks"] = static_cast<double>(breaks);
 }
+
+void BM_RunningBreakFrame(benchmark::State& state) { RunningBreakFrames(state, {}); }
+void BM_RunningBreakFrameWithReflections(benchmark::State& state) {
+    RunningBreakFrames(state, {QStringLiteral("/WR")});
+}
 BENCHMARK(BM_RunningBreakFrame)
+    ->Iterations(kFramesPerRun)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(BM_RunningBreakFrameWithReflections)
     ->Iterations(kFramesPerRun)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()

@@ -1,5 +1,7 @@
 #include "context/game_context.h"
 
+#include "online/room/room_connection.h"
+
 GameContext::GameContext() {
     InstallFoundationState(&foundation);
     InstallHive(&hive);
@@ -19,6 +21,8 @@ GameContext::GameContext() {
     InstallLink(&link);
     // A link installed before the context (a test's recorder) stays in place.
     if (!GameLinkInstalled()) InstallGameLink(&onlineLink);
+    InstallRoom(&room);
+    ConnectRoomSocketEvents();
     InstallCameras(&cameras);
     InstallDeviceSwitches(&switches);
     InstallModes(&modes);
@@ -49,6 +53,7 @@ GameContext::~GameContext() {
     if (&ShotOpponent() == &shotOpponent) InstallShotOpponent(nullptr);
     if (&Link() == &link) InstallLink(nullptr);
     if (&GameLink() == &onlineLink) InstallGameLink(nullptr);
+    if (&Room() == &room) InstallRoom(nullptr);
     if (&Cameras() == &cameras) InstallCameras(nullptr);
     if (&Switches() == &switches) InstallDeviceSwitches(nullptr);
     if (&Modes() == &modes) InstallModes(nullptr);

@@ -20,6 +20,7 @@
 #include "opponent/computer_state.h"
 #include "online/link/link_state.h"
 #include "online/link/online_link.h"
+#include "online/room/room_state.h"
 #include "engine/camera_state.h"
 #include "engine/device_switches.h"
 #include "context/trail_state.h"
@@ -63,6 +64,7 @@ public:
     ComputerOpponent shotOpponent;
     LinkState link;
     OnlineLink onlineLink;
+    RoomState room;
     CameraState cameras;
     DeviceSwitches switches;
     ModeState modes;

@@ -14,7 +14,8 @@ struct UndoRing {
 
 UndoRing& Undo();
 
-// Saves the current scene to slot UndoPointer, remembers the mode-stack
+// Saves the current scene to slot UndoPointer (with the engine's current
+// view index as its thumbnail view and the engine's view cameras), remembers the mode-stack
 // pointer for it and advances UndoPointer (after 20 back to 0). A failing
 // write is reported (not shown) and the ring does not advance.
 void SaveUndo();

@@ -1,5 +1,6 @@
 #pragma once
-// The values the cameras read that the table editor sets. The game context
+// The values the cameras and the engine's editor marks read that the table
+// editor sets. The game context
 // owns one and installs it; code reaches it through Cameras(). Tests install
 // their own.
 
@@ -11,6 +12,10 @@ struct CameraState {
     // The editor's depth offset along the grid normal; the mouse wheel
     // changes it while editing. The view matrix shifts eye and focus by it.
     float EditorGridDepth = 0;
+    // The radius of the vertex markers, which is also the vertex pick's
+    // radius: the editor sets it to the grid's minor spacing / 10 at every
+    // vertex pick.
+    float MarkerRadius = 0.01f;
 };
 
 CameraState& Cameras();

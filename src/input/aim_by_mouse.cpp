@@ -185,7 +185,7 @@ void Dinput_MouseChange(Dinput& d) {
         sc.MousePoint = window.SnapToVertex(ray);
         window.DragSelected(Vec3Sub(sc.MousePoint, sc.PickPoint));
     } else if (now == kMovingTexture || now == kStretchingTexture) {
-        const Vec2 g = window.WorldToGrid(Vec3Sub(sc.PickPoint, sc.MousePoint));
+        const Vec3 g = window.WorldToGrid(Vec3Sub(sc.PickPoint, sc.MousePoint));
         if (now == kMovingTexture) {
             window.MoveTexture(g);
         } else {

@@ -35,9 +35,9 @@ public:
     void PickUnderMouse(const Segment&) override {}
     Vec3 SnapToVertex(const Segment& ray) override { return ray.start; }
     void DragSelected(const Vec3&) override {}
-    Vec2 WorldToGrid(const Vec3& v) override { return {v.x, v.y}; }
-    void MoveTexture(const Vec2&) override {}
-    void StretchTexture(const Vec2&) override {}
+    Vec3 WorldToGrid(const Vec3& v) override { return v; }
+    void MoveTexture(const Vec3&) override {}
+    void StretchTexture(const Vec3&) override {}
     bool HasEngine() const override { return false; }
     bool MaterialEditorVisible() const override { return false; }
     double ResizedAt() const override { return 0; }

@@ -70,9 +70,10 @@ public:
     // The scene vertex nearest ray.
     virtual Vec3 SnapToVertex(const Segment& ray) = 0;
     virtual void DragSelected(const Vec3& offset) = 0;
-    virtual Vec2 WorldToGrid(const Vec3& v) = 0;
-    virtual void MoveTexture(const Vec2& amount) = 0;
-    virtual void StretchTexture(const Vec2& amount) = 0;
+    // v turned as a direction into grid axes (z along the grid normal).
+    virtual Vec3 WorldToGrid(const Vec3& v) = 0;
+    virtual void MoveTexture(const Vec3& amount) = 0;
+    virtual void StretchTexture(const Vec3& amount) = 0;
 
     // ------------------------------------------ the window's mouse events
     // The graphics engine exists.

@@ -211,18 +211,23 @@ void RunCommand(KeyWindow& window, int16_t KeyCode, int16_t Shift) {
             window.GridAtHeight(static_cast<float>(h));
         return;
     }
+    // Undo and redo step the editor's ring, so only while editing: in play
+    // a snapshot of the editor (perhaps of another table) would replace the
+    // game's scene.
     if (IsKey(KeyCode, 'Z')) {
-        if (modifier) {
+        if (!modifier) {
+            window.Setmode(kProbingZones, 0, true);
+        } else if (window.EditingTable()) {
             window.UndoStep(-1);
             window.ApplyCamera();
-        } else {
-            window.Setmode(kProbingZones, 0, true);
         }
         return;
     }
     if (IsKey(KeyCode, 'Y') && modifier) {
-        window.UndoStep(1);
-        window.ApplyCamera();
+        if (window.EditingTable()) {
+            window.UndoStep(1);
+            window.ApplyCamera();
+        }
         return;
     }
     if (KeyCode >= '2' && KeyCode <= '7' && modifier) {

@@ -114,7 +114,12 @@ void SnookerFrameEnd(RefereeState& ref, bool conceded) {
 void PoolLegEnd(RefereeState& ref, bool conceded) {
     TableState& table = Table();
     const bool turnConceded = ref.Player(ref.CurrentPlayer).BallOn == -1;
-    if (!conceded && table.Ball(9).OnTable && !turnConceded) return;
+    if (!conceded && table.Ball(9).OnTable && !turnConceded) {
+        // The leg goes on: an on-line opponent who conceded out of turn, or
+        // who went silent, loses it now that the turn has passed to them.
+        ProcessConcession(false);
+        return;
+    }
     SetGameOver(true, true);
     RulesUi().Setmode(kBallInHand, 0, true);
     if (!conceded) ref.Winner = (turnConceded || ref.ShotFouled) ? WaitingPlayer() : ref.CurrentPlayer;
@@ -168,10 +173,17 @@ void NineBallLegEnd(RefereeState& ref, bool conceded) {
         NineBallConceded(ref, ref.Winner, ref.Player(ref.Winner).Name);
         return;
     }
-    if (ref.PushoutShot) return;
+    if (ref.PushoutShot) {
+        ProcessConcession(false);
+        return;
+    }
     const int16_t waiting = WaitingPlayer();
     if (Table().Ball(10).OnTable && ref.Player(waiting).FoulsInARow != 3) {
-        if (ref.Player(ref.CurrentPlayer).BallOn == -1) NineBallConceded(ref, 2, ref.Player(waiting).Name);
+        if (ref.Player(ref.CurrentPlayer).BallOn == -1) {
+            NineBallConceded(ref, 2, ref.Player(waiting).Name);
+        } else {
+            ProcessConcession(false);  // as in Pool
+        }
         return;
     }
     PlayerRecord& onTurn = ref.Player(ref.CurrentPlayer);

@@ -94,6 +94,16 @@ void clsscene::DeleteVert(int16_t vi) {
         if (o.ip2 > vi) --o.ip2;
         if (o.ip3 > vi) --o.ip3;
     }
+    // The head, the foot and the buds stay on their vertices: left as they
+    // were, they would name the next vertex up, and the table's frame with it.
+    if (s.headvert > vi) --s.headvert;
+    if (s.footvert > vi) --s.footvert;
+    for (long bi = 1; bi <= s.BudCount; ++bi) {
+        Bud& bud = At(s.Buds, bi);
+        if (bud.Origin > vi) --bud.Origin;
+        if (bud.At > vi) --bud.At;
+        if (bud.Up > vi) --bud.Up;
+    }
 }
 
 int16_t clsscene::SkinReferencesVert(int16_t vi) const {

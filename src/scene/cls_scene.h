@@ -45,8 +45,9 @@ public:
     int32_t addvert(const Vec3& p, int16_t Flags = 0);
     Vec3 GetVertexPosition(int16_t vi) const;
     void SetPocketAimPoint(int16_t pv, int16_t av);
-    // Removes vertex vi and renumbers every reference above it (references
-    // equal to vi, the head and foot vertices and the buds stay as they are).
+    // Removes vertex vi and renumbers every reference above it, the head and
+    // foot vertices and the buds' vertices included (references equal to vi
+    // stay as they are).
     void DeleteVert(int16_t vi);
     // The first skin (path) whose index list holds vi, else 0.
     int16_t SkinReferencesVert(int16_t vi) const;
@@ -110,8 +111,9 @@ public:
     // The highest vertex index from the count down to startat lying closer
     // than Tolerance to p; 0 when none.
     int16_t vertIndex(const Vec3& p, float Tolerance, int16_t startat = 0) const;
-    // Welds vertices lying closer than Tolerance, keeping the later one; with
-    // report, two boxes give the number removed.
+    // Welds vertices lying closer than Tolerance, keeping the later one
+    // (pocket aims, the head, the foot and the buds follow their vertices);
+    // with report, two boxes give the number removed.
     void optimize(float Tolerance, bool report = false);
     // Trims the vertex and skin arrays and every skin's arrays to their counts.
     void ShrinkArrays();

@@ -54,9 +54,9 @@ struct ScenePath {
     ReservedBytes<4> Reserved{};
 };
 
-// A named group of skins. The unnamed members are the imposter and picking
-// data of the drawing and the editor; the six entries of the fixed arrays are
-// the six imposter faces. The scene only keeps and copies them.
+// A named group of skins. The imposter members are written by the scene
+// imposter pictures; the six entries of their fixed arrays are views 0 to 5.
+// The unnamed members are kept and copied only.
 struct SceneObject {
     std::array<int16_t, 3> LeadIntegers{};
     std::array<Vec3, 4> LeadPoints{};
@@ -65,17 +65,23 @@ struct SceneObject {
     int16_t Copyof = 0;  // the object this one was copied from (when made with ip1 nonzero)
     std::vector<int16_t> IntegerList;
     bool imposter = false;  // drawn as a camera-facing imposter
-    int16_t ip1 = 0, ip2 = 0, ip3 = 0;  // the object's three reference vertices
+    // The object's three reference vertices; for an imposter the plane of a
+    // flat one (origin, axis point, second in-plane point), ip1 0 a solid one.
+    int16_t ip1 = 0, ip2 = 0, ip3 = 0;
     bool Collide = false;   // its skins take part in collisions
     bool visible = false;
     std::array<int16_t, 2> TailIntegers{};
-    std::array<Vec3, 3> TailPoints{};
-    std::array<Vec3, 6> FacePointsA{};
-    std::array<Vec3, 6> FacePointsB{};
+    Vec3 ImposterCentre;   // the middle of the object's box, world space
+    Vec3 ImposterNormal;   // flat: unit normal of the plane
+    Vec3 ImposterAxis;     // flat: unit ip1 -> ip2, the picture's up
+    std::array<Vec3, 6> ImposterAcross{};  // flat: half the quad's width
+    std::array<Vec3, 6> ImposterUp{};      // flat: half the quad's height
     ReservedBytes<48> PlainValues{};
-    std::array<std::array<Vec2, 4>, 6> FaceUVs{};
-    std::array<std::array<Vec3, 4>, 6> FaceCorners{};
-    std::array<Vec3, 6> FacePointsC{};
+    // The picture's cell in the view's "!imposters" texture: top left, top
+    // right, bottom left, bottom right.
+    std::array<std::array<Vec2, 4>, 6> ImposterUV{};
+    std::array<std::array<Vec3, 4>, 6> ImposterCorners{};  // solid: the quad in the world
+    std::array<Vec3, 6> ImposterLastDir{};  // solid: camera to centre when last pictured
 };
 
 struct SceneLight {
@@ -101,7 +107,7 @@ struct Bud {
     int16_t Origin = 0, At = 0, Up = 0;  // vertex indices
     int16_t MidInteger = 0;
     Vec3 Point;
-    int16_t TailInteger = 0;
+    int16_t Grown = 0;     // -1 once the plant grower has grown the bud
     bool BudFlag = false;  // set on buds taken over by MergeScene
     ReservedBytes<8> PlainValues{};
     std::vector<QString> Texts;

@@ -250,13 +250,15 @@ void PutObject(RecordWriter& w, const SceneObject& o) {
     w.Boolean(o.Collide);
     w.Boolean(o.visible);
     Put(w, o.TailIntegers);
-    Put(w, o.TailPoints);
-    Put(w, o.FacePointsA);
-    Put(w, o.FacePointsB);
+    Put(w, o.ImposterCentre);
+    Put(w, o.ImposterNormal);
+    Put(w, o.ImposterAxis);
+    Put(w, o.ImposterAcross);
+    Put(w, o.ImposterUp);
     Put(w, o.PlainValues);
-    for (const auto& face : o.FaceUVs) Put(w, face);
-    for (const auto& face : o.FaceCorners) Put(w, face);
-    Put(w, o.FacePointsC);
+    for (const auto& face : o.ImposterUV) Put(w, face);
+    for (const auto& face : o.ImposterCorners) Put(w, face);
+    Put(w, o.ImposterLastDir);
 }
 SceneObject GetObject(RecordReader& r) {
     SceneObject o;
@@ -273,13 +275,15 @@ SceneObject GetObject(RecordReader& r) {
     o.Collide = r.Boolean();
     o.visible = r.Boolean();
     Get(r, o.TailIntegers);
-    Get(r, o.TailPoints);
-    Get(r, o.FacePointsA);
-    Get(r, o.FacePointsB);
+    Get(r, o.ImposterCentre);
+    Get(r, o.ImposterNormal);
+    Get(r, o.ImposterAxis);
+    Get(r, o.ImposterAcross);
+    Get(r, o.ImposterUp);
     Get(r, o.PlainValues);
-    for (auto& face : o.FaceUVs) Get(r, face);
-    for (auto& face : o.FaceCorners) Get(r, face);
-    Get(r, o.FacePointsC);
+    for (auto& face : o.ImposterUV) Get(r, face);
+    for (auto& face : o.ImposterCorners) Get(r, face);
+    Get(r, o.ImposterLastDir);
     return o;
 }
 constexpr int kObjectMinBytes = 860 + kStringMinBytes + kEmptyArrayBytes;
@@ -365,7 +369,7 @@ void PutBud(RecordWriter& w, const Bud& b) {
     w.Integer(b.Up);
     w.Integer(b.MidInteger);
     Put(w, b.Point);
-    w.Integer(b.TailInteger);
+    w.Integer(b.Grown);
     w.Boolean(b.BudFlag);
     Put(w, b.PlainValues);
     PutArray(w, b.Texts, [](RecordWriter& o, const QString& t) { o.String(t); });
@@ -378,7 +382,7 @@ Bud GetBud(RecordReader& r) {
     b.Up = r.Integer();
     b.MidInteger = r.Integer();
     b.Point = ReadVec3(r);
-    b.TailInteger = r.Integer();
+    b.Grown = r.Integer();
     b.BudFlag = r.Boolean();
     Get(r, b.PlainValues);
     b.Texts = GetArray<QString>(r, kStringMinBytes, [](RecordReader& i) { return i.String(); });

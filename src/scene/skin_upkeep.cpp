@@ -137,6 +137,18 @@ void clsscene::optimize(float Tolerance, bool report) {
         int16_t& aim = At(s.Vertices, i).AimVertex;
         if (aim > 0 && aim <= count) aim = At(map, aim);
     }
+    // So do the head, the foot and the buds' vertices.
+    auto follow = [&](int16_t& v) {
+        if (v > 0 && v <= count) v = At(map, v);
+    };
+    follow(s.headvert);
+    follow(s.footvert);
+    for (long bi = 1; bi <= s.BudCount; ++bi) {
+        Bud& bud = At(s.Buds, bi);
+        follow(bud.Origin);
+        follow(bud.At);
+        follow(bud.Up);
+    }
 
     // Highest first, so that the lower entries still name the right vertices.
     for (auto it = removed.rbegin(); it != removed.rend(); ++it) DeleteVert(*it);

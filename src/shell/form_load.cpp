@@ -13,6 +13,7 @@
 #include "foundation/translation.h"
 #include "foundation/window_services.h"
 #include "rules/shot_control_state.h"
+#include "online/link/datagram_queue.h"
 #include "online/link/identity.h"
 #include "online/link/link_state.h"
 #include "online/link/load_step.h"
@@ -38,7 +39,7 @@ int32_t Argb(const uint8_t (&rgb)[3]) {
 }
 
 // The datagram queues' last slot and the material-subset flags' last entry.
-constexpr int kLastQueueSlot = 600;
+constexpr int kLastQueueSlot = kQueueSlots - 1;
 constexpr int kLastSubset = 5000;
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
-// The game's own passes of the view drawing: the automatic cue camera, the
-// guides, the cue shadow and the ball trails of the shot in play, the
+// The game's own passes of the view drawing: the balls' reflection
+// pictures and shells, the automatic cue camera, the guides, the cue shadow
+// and the ball trails of the shot in play, the
 // pictures laid over the views (numbers, words, the stroke power and the
 // computer's commentary), and in design mode the edited scene with the
 // editor's marks, the editor grid and the editor cursor.
@@ -8,16 +9,19 @@
 
 #include "engine/cls_grid.h"
 #include "editor/editor_cursor.h"
+#include "editor/texturing.h"
 #include "engine/cls_d3d_engine.h"
 #include "engine/view_set.h"
 #include "rules/shot_control_state.h"
 #include "physics/table_in_play.h"
 #include "render/automatic_cameras.h"
+#include "render/ball_reflections.h"
 #include "render/guide_drawing.h"
 #include "render/make_resources.h"
 #include "render/scene_drawing.h"
 #include "render/view_overlays.h"
 #include "render/view_passes.h"
+#include "render/view_renderer.h"
 #include "scene/cls_scene.h"
 #include "shell/commentary.h"
 #include "shell/overlay_state.h"
@@ -32,6 +36,21 @@ public:
     void SetContext(ResourceContext* context) {
         ctx_ = context;
         scene_ = context ? std::make_unique<SceneDrawing>(context->engine, context->pool, window_) : nullptr;
+    }
+
+    // The view renderer whose flip draws the reflection pictures and the
+    // targets they go to; nullptr: no reflections are drawn.
+    void SetReflections(TableRenderer* renderer, TableTargets* targets) {
+        renderer_ = renderer;
+        targets_ = targets;
+    }
+    void MakeReflectionTexture(int16_t r, const Vec3& ballPosition, const Vec3& cameraPosition, ClsView& v,
+                               int16_t viewindex, int16_t ball) override {
+        if (renderer_ && targets_)
+            ::MakeReflectionTexture(*renderer_, *targets_, r, ballPosition, cameraPosition, v, viewindex, ball);
+    }
+    void MirrorBalls(ClsCamera& cam, int16_t ExcludeBall) override {
+        if (renderer_ && targets_) ::MirrorBalls(renderer_->Parts(), *targets_, cam, ExcludeBall);
     }
 
     // The automatic cue camera; nothing places a Cue Cam while it is unset.
@@ -80,6 +99,9 @@ public:
     void DrawGrid() override {
         if (ctx_) Grid().DrawGrid(ctx_->engine);
     }
+    void ReProjectTexture() override {
+        if (clsscene* scene = InPlay().Scene.get()) ::ReProjectTexture(*scene);
+    }
     void DrawEditcursor() override {
         if (!ctx_) return;
         const ShotControlState& sc = ShotControl();
@@ -100,4 +122,6 @@ private:
     const SceneDrawingWindow& window_;
     ResourceContext* ctx_ = nullptr;
     std::unique_ptr<SceneDrawing> scene_;
+    TableRenderer* renderer_ = nullptr;
+    TableTargets* targets_ = nullptr;
 };

@@ -30,8 +30,12 @@
 #include "foundation/settings_table.h"
 #include "foundation/sound_controls.h"
 #include "foundation/translation.h"
+#include "online/link/datagram_sending.h"
+#include "online/link/keep_alive.h"
 #include "online/link/link_state.h"
 #include "online/link/result_socket.h"
+#include "online/room/room_protocol.h"
+#include "shell/holder_room.h"
 #include "platform/gfx/drawing_area.h"
 #include "platform/gfx/view_surface.h"
 #include "platform/system/clock.h"
@@ -189,7 +193,8 @@ void Holder::BuildControls() {
     BuffMeter = new QWidget(this);
     BuffMeter->setObjectName(QStringLiteral("BuffMeter"));
     BuffMeter->setAutoFillBackground(true);
-    BuffMeter->setStyleSheet(QStringLiteral("background: #00c000;"));
+    BuffMeter->setStyleSheet(QStringLiteral("background: #00c814;"));
+    BuffMeter->hide();  // until an on-line opponent is set
 
     textbox = new QLineEdit(this);
     textbox->setObjectName(QStringLiteral("textbox"));
@@ -238,7 +243,9 @@ void Holder::BuildControls() {
     for (const auto& [control, name] : chatControls) {
         const bool browser =
             control == &chatPanel.chat || control == &chatPanel.compose || control == &chatPanel.SmileyBrowser;
-        *control = browser ? new platform::WebBrowser(chatPanel.ChatFrame) : new QWidget(chatPanel.ChatFrame);
+        *control = browser                              ? new platform::WebBrowser(chatPanel.ChatFrame)
+                   : control == &chatPanel.lblChars ? new QLabel(chatPanel.ChatFrame)
+                                                    : new QWidget(chatPanel.ChatFrame);
         (*control)->setObjectName(QString::fromLatin1(name));
         (*control)->resize(20, 20);
     }
@@ -263,13 +270,21 @@ void Holder::BuildTimers() {
         return t;
     };
     CQTimer = timer("CQTimer", 100, false);
+    connect(CQTimer, &QTimer::timeout, this, [] { CQTimer_Timer(); });
     SoundTimer = StartSoundTimer(this);
     SoundTimer->setObjectName(QStringLiteral("SoundTimer"));
     SendData = timer("SendData", 300, true);
+    connect(SendData, &QTimer::timeout, this, [] { SendData_Timer(); });
+    // The game-command tick (holder_aim.cpp): the room's messages first.
+    connect(CQTimer, &QTimer::timeout, this, [this] {
+        if (aim_) aim_->CQTimer_Timer();
+    });
     UDPKeepAlive = timer("UDPKeepAlive", 1000, false);
+    connect(UDPKeepAlive, &QTimer::timeout, this, [] { UDPKeepAlive_Timer(); });
     Slewtimer = timer("Slewtimer", 20, false);
     connect(Slewtimer, &QTimer::timeout, this, [this] { Slewtimer_Timer(); });
     TimeOutTimer = timer("TimeOutTimer", 1000, false);
+    connect(TimeOutTimer, &QTimer::timeout, this, [] { TimeOutTimer_Timer(); });
     Tmr_GGID = timer("Tmr_GGID", 1500, false);
     getgametimer = timer("getgametimer", 2000, false);
     Tmr_GetGalleryID = timer("Tmr_GetGalleryID", 2000, false);

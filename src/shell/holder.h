@@ -34,10 +34,12 @@
 #include "render/frame_parts.h"
 #include "render/make_resources.h"
 #include "render/redraw.h"
+#include "render/scene_imposters.h"
 #include "render/scene_drawing.h"
 #include "render/score_panel.h"
 #include "render/table_drawing.h"
 #include "render/table_markings.h"
+#include "render/table_targets.h"
 #include "render/view_passes.h"
 #include "render/view_renderer.h"
 #include "rules/rules_window.h"
@@ -68,6 +70,8 @@ class QPainter;
 class QPushButton;
 class QTimer;
 class HolderAim;
+class HolderRoomWindow;
+class waiting;
 
 namespace platform {
 class DrawingArea;
@@ -227,8 +231,9 @@ public:
     void SetAIOppoid() override;
     void StartGame(const QString& Venue, const QString& P1Name, const QString& p2name,
                    int16_t whostarts, bool ResetTheScores) override;
-    void ResetQuePointers() override {}
-    void ResetODGQue() override {}
+    // The link's queues (holder_link.cpp).
+    void ResetQuePointers() override;
+    void ResetODGQue() override;
     void PumpEvents() override { DoEvents(); }
     bool EditingTable() const override { return editingTable_; }
     void SetEditingTable(bool v) { editingTable_ = v; }
@@ -393,6 +398,13 @@ public:
     // The link's buffer and spectating flag (holder_link.cpp).
     bool GameDataBufferEmpty() const override;
     void StopSpectating() override;
+    // The room and its lobby (holder_room.cpp's window, online/room/).
+    void CloseRoomSocket() override;
+    void MnuWaitingRoom_Click() override;
+    void EnableStatusAndSend() override;
+    void AllowChallenges() override;
+    // The lobby window while it is loaded, else nullptr.
+    waiting* Lobby() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -438,11 +450,14 @@ private:
     DrawingResources drawingResources_;
     TableMarks tableMarks_;
     RenderTableDrawing tableDrawing_{drawingResources_, tableMarks_};
+    // The reflection pictures' and imposters' own targets.
+    TableTargets tableTargets_;
     GamePasses viewPasses_{drawingResources_, computerHost_.commentary, *this};
     ScorePanel scorePanel_{drawingResources_};
     HolderCameras cameras_{*this};
-    HolderLinkWindow linkWindow_;
-    SceneImposters sceneImposters_;
+    HolderLinkWindow linkWindow_{*this};
+    std::unique_ptr<HolderRoomWindow> roomWindow_;
+    SceneImposterPictures sceneImposters_{tableTargets_};
     FrameState frame_;
     std::unique_ptr<PooledTextures> pool_;
     std::unique_ptr<EngineFontSet> fonts_;

@@ -6,7 +6,12 @@
 #include <QTimer>
 
 #include "engine/cls_grid.h"
+#include "editor/scene_edits.h"
+#include "editor/scene_picking.h"
+#include "editor/selection_moves.h"
+#include "editor/texturing.h"
 #include "editor/undo_ring.h"
+#include "foundation/error_trap.h"
 #include "engine/camera_state.h"
 #include "engine/camera_type.h"
 #include "engine/cls_d3d_engine.h"
@@ -15,6 +20,7 @@
 #include "engine/view_set.h"
 #include "rules/shot_control_state.h"
 #include "input/strike.h"
+#include "online/link/datagram_sending.h"
 #include "physics/table_in_play.h"
 #include "platform/gfx/d3dx_math.h"
 #include "platform/gfx/drawing_area.h"
@@ -135,17 +141,39 @@ bool HolderAim::BallButton(int16_t i, RECT& rect) const {
 float HolderAim::GridMinor() const { return Grid().Minor; }
 void HolderAim::SetGridMinor(float minor) { Grid().Minor = minor; }
 void HolderAim::AddGridOffset(float amount) { Cameras().EditorGridDepth += amount; }
-// The editor's pointer tools come with the editor.
-void HolderAim::PickUnderMouse(const Segment&) {}
-Vec3 HolderAim::SnapToVertex(const Segment&) { return ShotControl().MousePoint; }
-void HolderAim::DragSelected(const Vec3&) {}
-Vec2 HolderAim::WorldToGrid(const Vec3& v) {
+void HolderAim::PickUnderMouse(const Segment& ray) {
+    clsscene* scene = InPlay().Scene.get();
+    ClsView* v = CurrentView(h_);
+    if (!scene || !v) return;
+    TrapErrors(QStringLiteral("PickUnderMouse"),
+               [&] { ::PickUnderMouse(*scene, ray, v->camera, h_.showskins, Cameras().MarkerRadius); });
+}
+Vec3 HolderAim::SnapToVertex(const Segment& ray) {
+    Vec3 point = ShotControl().MousePoint;
+    clsscene* scene = InPlay().Scene.get();
+    ClsView* v = CurrentView(h_);
+    if (scene && v)
+        TrapErrors(QStringLiteral("SnapToVertex"),
+                   [&] { ::SnapToVertex(*scene, point, ray, v->camera, Cameras().MarkerRadius); });
+    return point;
+}
+void HolderAim::DragSelected(const Vec3& offset) {
+    if (clsscene* scene = InPlay().Scene.get())
+        TrapErrors(QStringLiteral("DragSelected"), [&] { ::DragSelected(*scene, offset); });
+}
+Vec3 HolderAim::WorldToGrid(const Vec3& v) {
     Vec3 g;
     D3DXVec3TransformNormal(g, v, Grid().WorldToGrid());
-    return {g.x, g.y};
+    return g;
 }
-void HolderAim::MoveTexture(const Vec2&) {}
-void HolderAim::StretchTexture(const Vec2&) {}
+void HolderAim::MoveTexture(const Vec3& amount) {
+    if (clsscene* scene = InPlay().Scene.get())
+        TrapErrors(QStringLiteral("MoveTexture"), [&] { ::MoveTexture(*scene, amount); });
+}
+void HolderAim::StretchTexture(const Vec3& amount) {
+    if (clsscene* scene = InPlay().Scene.get())
+        TrapErrors(QStringLiteral("StretchTexture"), [&] { ::StretchTexture(*scene, amount); });
+}
 
 bool HolderAim::HasEngine() const { return static_cast<bool>(Engine); }
 bool HolderAim::MaterialEditorVisible() const { return h_.StripFormVisible(); }
@@ -170,8 +198,9 @@ void HolderAim::FocusGame() {
 void HolderAim::FocusCompose() { HolderKeys(h_).FocusCompose(); }
 bool HolderAim::HighlitVertex(Vec3& position) {
     const clsscene* scene = InPlay().Scene.get();
-    if (!scene || scene->Data().Highlight.vertex == 0) return false;
-    position = scene->GetVertexPosition(scene->Data().Highlight.vertex);
+    const int16_t vi = scene ? ::HighlitVertex(*scene) : int16_t{0};
+    if (vi == 0) return false;
+    position = scene->GetVertexPosition(vi);
     return true;
 }
 Vec3 HolderAim::ProjectOntoGrid(const Vec3& p) { return Grid().ProjectOntoGrid(p); }
@@ -200,9 +229,47 @@ bool HolderAim::CueCamPosition(Vec3& position) const {
     position = views->view(i).camera.GetPosition();
     return true;
 }
-// The editor's tools come with the editor.
-void HolderAim::EditorToolPress(int32_t, int16_t) {}
-void HolderAim::EditorTextureMove(int32_t) {}
+// The select tool's presses; the other tools' steps come with the editor's
+// tools.
+void HolderAim::EditorToolPress(int32_t mode, int16_t Shift) {
+    clsscene* scene = InPlay().Scene.get();
+    if (!scene) return;
+    TrapErrors(QStringLiteral("processleftmousedown"), [&] {
+        if (mode == kEditorPick) {
+            Vec3 vertex;
+            if (HighlitVertex(vertex)) {
+                // The pointer stays at the vertex's height while it is dragged.
+                ShotControl().WheelOffset = Grid().DistanceFromGrid(vertex);
+                h_.Input().mousez = ShotControl().WheelOffset;
+                UpdatePointerRay();
+            }
+            if (Shift != 0) {
+                SetHighlight(*scene, 3);
+            } else {
+                SetHighlight(*scene, 1);
+                StoreDragStart(*scene);
+                ::Setmode(kEditorDrag, 0, true);
+            }
+        } else if (mode == kEditorDrag) {
+            SetHighlight(*scene, 3);
+            ::PopMode(1);
+            scene->UpdateSkins(true);
+        }
+    });
+}
+// The texture tool's point 2, 4 or 5 follows the pointer's foot on the grid.
+void HolderAim::EditorTextureMove(int32_t mode) {
+    clsscene* scene = InPlay().Scene.get();
+    if (!scene) return;
+    const int point = mode == kMoveGrabbedPoint ? 2 : mode == kTurnTexture ? 4 : mode == kStretchTextureAspect ? 5 : 0;
+    if (point == 0) return;
+    TrapErrors(QStringLiteral("EditorTextureMove"), [&] {
+        const ShotControlState& sc = ShotControl();
+        Texturing().Points[static_cast<size_t>(point)] = sc.PickPointOnGrid;
+        MakeTexturingMatrix(*scene, static_cast<int16_t>(point == 2 ? 2 : point == 4 ? 3 : 4), sc.WheelOffset);
+        if (mode == kStretchTextureAspect) ReProjectTexture(*scene);
+    });
+}
 void HolderAim::PickTriangles(const Segment&) {}
 void HolderAim::MoveCurrentView(const Vec2& delta) {
     if (ClsView* v = CurrentView(h_)) v->Move(delta);
@@ -215,7 +282,14 @@ void HolderAim::FinishViewMove() {
     if (ClsViewSet* views = h_.ViewSet()) views->RefreshTextviews();
     h_.SetRefreshPanel();
 }
-void HolderAim::EditorUndoDrag() {}
+void HolderAim::EditorUndoDrag() {
+    if (clsscene* scene = InPlay().Scene.get()) {
+        TrapErrors(QStringLiteral("EditorUndoDrag"), [&] {
+            ::DragSelected(*scene, Vec3{});
+            SetHighlight(*scene, 3);
+        });
+    }
+}
 void HolderAim::UpdateSkins() {
     if (InPlay().Scene) InPlay().Scene->UpdateSkins(false);
 }
@@ -229,8 +303,7 @@ QString HolderAim::Respotinfo(int16_t ball) { return ::Respotinfo(ball); }
 void HolderAim::Shoot() { ::Shoot(); }
 void HolderAim::SetMousePointer(int16_t shape) { h_.SetMousePointer(shape); }
 void HolderAim::SendNewsSocketData(const QString& data) { h_.SendNewsSocketData(data); }
-// The game-command timer's pass comes with the link's queues.
-void HolderAim::CQTimer_Timer() {}
+void HolderAim::CQTimer_Timer() { ::CQTimer_Timer(); }
 void HolderAim::StartShotClock() { h_.TimeOutTimer->start(); }
 void HolderAim::ResetCounters() { h_.Input().ResetCounters(); }
 void HolderAim::ResetTrails() { ::ResetTrails(); }

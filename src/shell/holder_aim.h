@@ -44,9 +44,9 @@ public:
     void PickUnderMouse(const Segment& ray) override;
     Vec3 SnapToVertex(const Segment& ray) override;
     void DragSelected(const Vec3& offset) override;
-    Vec2 WorldToGrid(const Vec3& v) override;
-    void MoveTexture(const Vec2& amount) override;
-    void StretchTexture(const Vec2& amount) override;
+    Vec3 WorldToGrid(const Vec3& v) override;
+    void MoveTexture(const Vec3& amount) override;
+    void StretchTexture(const Vec3& amount) override;
 
     bool HasEngine() const override;
     bool MaterialEditorVisible() const override;

@@ -34,6 +34,8 @@
 #include "rules/start_game.h"
 #include "scene/cls_scene.h"
 #include "shell/holder.h"
+#include "online/room/room_window.h"
+#include "shell/holder_room.h"
 #include "shell/quitting.h"
 #include "engine/cls_grid.h"
 #include "editor/light_models.h"
@@ -71,6 +73,8 @@ void Holder::InstallHosts() {
     InstallOpponentCalls(&computerHost_.calls);
     InstallLoadDrawing(&tableDrawing_);
     InstallLinkWindow(&linkWindow_);
+    if (!roomWindow_) roomWindow_ = std::make_unique<HolderRoomWindow>(*this);
+    InstallRoomWindow(roomWindow_.get());
     Boxes().owner = this;
     viewPasses_.cameras = &cameras_.cameras;
 }
@@ -88,6 +92,7 @@ void Holder::RemoveHosts() {
     if (&Opponent() == &computerHost_.calls) InstallOpponentCalls(nullptr);
     if (&LoadDrawing() == &tableDrawing_) InstallLoadDrawing(nullptr);
     if (&LinkWin() == &linkWindow_) InstallLinkWindow(nullptr);
+    if (&RoomWin() == roomWindow_.get()) InstallRoomWindow(nullptr);
     if (lightModels_ && &LightModelSet() == lightModels_.get()) InstallLightModels(nullptr);
 }
 
@@ -165,9 +170,13 @@ void Holder::ReleaseDx8() {
     renderer_.reset();
     tableDrawing_.SetContext(nullptr);
     viewPasses_.SetContext(nullptr);
+    viewPasses_.SetReflections(nullptr, nullptr);
+    sceneImposters_.SetContext(nullptr);
     scorePanel_.SetContext(nullptr);
     resourceContext_.reset();
+    tableTargets_.ReleaseDeviceResources();
     if (Engine) {
+        Engine->SetTableResources(nullptr);
         Engine->SetFonts(nullptr);
         Engine->SetTexturePool(nullptr);
         Engine->SetViews(nullptr);
@@ -225,6 +234,9 @@ ClsViewSet& Holder::MakeEngine() {
     resourceContext_->imposters = &sceneImposters_;
     tableDrawing_.SetContext(resourceContext_.get());
     viewPasses_.SetContext(resourceContext_.get());
+    viewPasses_.SetReflections(renderer_.get(), &tableTargets_);
+    sceneImposters_.SetContext(resourceContext_.get());
+    Engine->SetTableResources(&tableTargets_);
     scorePanel_.SetContext(resourceContext_.get());
     lightModels_ = std::make_unique<EditorLightModels>(*Engine);
     InstallLightModels(lightModels_.get());

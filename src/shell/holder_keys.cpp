@@ -12,9 +12,13 @@
 
 #include "engine/cls_grid.h"
 #include "editor/scene_edits.h"
+#include "editor/scene_picking.h"
+#include "editor/structural_edits.h"
+#include "editor/texturing.h"
 #include "editor/undo_ring.h"
 #include "engine/cls_d3d_engine.h"
 #include "engine/view_set.h"
+#include "foundation/error_trap.h"
 #include "foundation/hive.h"
 #include "foundation/translation.h"
 #include "input/aim_by_mouse.h"
@@ -191,7 +195,7 @@ void HolderKeys::ToggleSnap(bool& nowOn) {
 }
 bool HolderKeys::HighlitSkin(int16_t& skin) const {
     const clsscene* s = Scene();
-    skin = s ? s->Data().Highlight.skin : int16_t{0};
+    skin = s ? ::HighlitSkin(*s) : int16_t{0};
     return skin != 0;
 }
 void HolderKeys::RewindSkin(int16_t skin) {
@@ -206,16 +210,24 @@ void HolderKeys::DeleteHighlitAndSelected() {
 void HolderKeys::ProjectCyl() {
     if (clsscene* s = Scene()) ::ProjectCyl(*s, ShotControl().MousePoint, 0.1f, 5);
 }
-// Cutting a skin, growing plants and grabbing a texture come with the editor.
-void HolderKeys::CutAtTriangle() {}
+void HolderKeys::CutAtTriangle() {
+    clsscene* s = Scene();
+    ClsView* v = CurrentView(h_);
+    if (s && v)
+        TrapErrors(QStringLiteral("CutAtTriangle"), [&] { ::CutAtTriangle(*s, ShotControl().Mouse.ray, v->camera); });
+}
 void HolderKeys::SelectVertsOnGrid() {
     if (clsscene* s = Scene()) ::SelectVertsOnGrid(*s);
 }
 void HolderKeys::ProjectSelectedOntoGrid() {
     if (clsscene* s = Scene()) ::ProjectSelectedOntoGrid(*s);
 }
-void HolderKeys::growbuds(int16_t) {}
-void HolderKeys::GrabTexture(int16_t) {}
+void HolderKeys::growbuds(int16_t daysold) {
+    if (clsscene* s = Scene()) TrapErrors(QStringLiteral("growbuds"), [&] { ::growbuds(*s, daysold); });
+}
+void HolderKeys::GrabTexture(int16_t skin) {
+    if (clsscene* s = Scene()) TrapErrors(QStringLiteral("GrabTexture"), [&] { ::GrabTexture(*s, skin); });
+}
 void HolderKeys::UndoStep(int16_t direction) { ::UndoStep(direction); }
 void HolderKeys::ApplyCamera() {
     if (ClsView* v = CurrentView(h_); v && Engine) Engine->ApplyCamera(v->camera, false);

@@ -1,13 +1,30 @@
 #pragma once
 // The main window's side of the on-line link (LinkWindow): the waiting
-// room's caption while the program signs on with the relay. The waiting room
-// window keeps the caption here until it shows it.
+// room's caption while the program signs on with the relay (the waiting
+// room window keeps it here until it shows it), the link-quality bar
+// BuffMeter, the in-game compose box, the news socket and the positions the
+// keep-alive stores.
 #include <QString>
 
 #include "online/link/link_window.h"
 
+class Holder;
+
 class HolderLinkWindow : public LinkWindow {
 public:
-    void SetLobbyCaption(const QString& caption) override { lobbyCaption = caption; }
+    explicit HolderLinkWindow(Holder& holder) : h_(holder) {}
+    void SetLobbyCaption(const QString& caption) override;
+    bool BuffMeterVisible() const override;
+    void ShowBuffMeter() override;
+    void DrawBuffMeter(double fraction, const QColor& colour) override;
+    int ComposeHtmlLength() const override;
+    bool AppendChatHtml(const QString& html, int scrollTop) override;
+    void SetCharsCaption(const QString& caption) override;
+    void SendNewsSocketData(const QString& l) override;
+    void StoreWindowPositions() override;
+
     QString lobbyCaption;
+
+private:
+    Holder& h_;
 };

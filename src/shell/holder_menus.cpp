@@ -124,6 +124,7 @@ void Holder::BuildMenus() {
     on("mnuPlaySounds", [this] { mnuPlaySounds_Click(*mnuPlaySounds); });
     on("MnuLanguage", [this] { ShowLanguageForm(this); });
     on("MnuViewLogs", [] { MnuViewLogs_Click(); });
+    on("MnuWaitingRoom", [this] { MnuWaitingRoom_Click(); });
     on("MnuShowWarn", [] { MnuShowWarn_Click(); });
     on("mnuTranslator", [] { mnuTranslator_Click(); });
     on("ShortSnooker", [] { ShortSnooker_Click(); });

@@ -11,6 +11,8 @@ void Holder::NewsSocket_DataArrival(int /*bytesTotal*/) {
     const QString text = Utf16LeText(NewsSocket.GetData());
     // "SN^" & identity: the installation identity asked for at the first start.
     if (TakeIdentityReply(text)) return;
+    // "ID^" & id: this player's user id at the servers.
+    if (TakeUserIdReply(text)) return;
     news = text;
     ShowNews();
 }

@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "foundation/language_form.h"
+#include "foundation/program_version.h"
+#include "online/link/datagram_queue.h"
 #include "platform/system/program_error.h"
 #include "shell/hints.h"
 #include "shell/holder.h"
@@ -31,6 +33,11 @@ void StartupCalls::LoadHints() { ::LoadHints(); }
 
 void StartupCalls::InitInput(platform::DirectX8& dx8, QWidget* window) {
     if (auto* holder = qobject_cast<Holder*>(window)) holder->InitInput(dx8);
+}
+
+void StartupCalls::SizeDatagramQueues(int last) {
+    if (last != kQueueSlots - 1) RaiseError(QStringLiteral("Subscript out of range"), 9);
+    ::SizeDatagramQueues();
 }
 
 void StartupCalls::ShowMessage(const QString& text, const QString& title) {

@@ -20,8 +20,9 @@ public:
     virtual void ShowSplashScreen(QWidget* parent);
     // The hints shown by the start screen.
     virtual void LoadHints();
-    // The game link's three datagram queues get slots 0 to last.
-    virtual void SizeDatagramQueues(int /*last*/) {}
+    // The game link's three datagram queues get slots 0 to last (the link's
+    // own hold 601, so last is 600).
+    virtual void SizeDatagramQueues(int last);
     // The input control opens its keyboard and mouse on the window.
     virtual void InitInput(platform::DirectX8& dx8, QWidget* window);
     // A plain box of its own (OK only), for what must be said before the

@@ -26,7 +26,59 @@ protected:
     // Mode m in slot p.
     void EnterAt(int32_t m, int16_t p) { Setmode(m, p, true); }
     QString Slot(int n) const { return folders.dataFolder + QStringLiteral("undo%1").arg(n); }
+    // The scene as a snapshot writes it.
+    QByteArray Bytes() {
+        const QString file = folders.dataFolder + QStringLiteral("probe");
+        Scene().save(file, 0, {});
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // A click in design mode: the snapshot, then its edit.
+    void Click() {
+        SaveUndo();
+        AddVerts(1);
+        Scene().Data().Vertices[size_t(Scene().verts())].Selected = true;
+    }
 };
+
+TEST_F(UndoRingTest, ThreeClicksUndoneAndRedoneRestoreTheSceneByteForByte) {
+    AddVerts(3);
+    Scene().Addskin(1, false, 0);
+    for (int16_t v = 1; v <= 3; ++v) Scene().Continueskin(v, {0, 0}, {0, 0, 1});
+    Scene().UpdateSkins(true);
+    std::vector<QByteArray> states{Bytes()};
+    for (int i = 0; i < 3; ++i) {
+        Click();
+        states.push_back(Bytes());
+    }
+    ASSERT_EQ(Undo().UndoPointer, 3);
+    for (int i = 2; i >= 0; --i) {
+        UndoStep(-1);
+        EXPECT_EQ(Bytes(), states[size_t(i)]) << "undo to the state before click " << i + 1;
+    }
+    UndoStep(1);
+    EXPECT_EQ(Bytes(), states[1]);
+    UndoStep(1);
+    EXPECT_EQ(Bytes(), states[2]);
+    // Redo reaches no further than the state before the latest click: slot 3
+    // was never written in this data folder.
+    EXPECT_TRUE(window.plainMessages.empty());
+    UndoStep(1);
+    EXPECT_EQ(Undo().UndoPointer, 3);
+    EXPECT_EQ(Bytes(), states[2]);
+    ASSERT_EQ(window.plainMessages.size(), 1);
+    EXPECT_TRUE(window.plainMessages[0].endsWith(QStringLiteral("undo3 is missing")));
+
+    // A click after an undo writes over the slot the undo loaded.
+    UndoStep(-1);
+    UndoStep(-1);
+    EXPECT_EQ(Undo().UndoPointer, 1);
+    AddVerts(3);
+    Click();
+    clsscene slot;
+    ASSERT_TRUE(slot.Load(Slot(1)));
+    EXPECT_EQ(slot.verts(), 7);
+}
 
 TEST_F(UndoRingTest, UndoAtZeroLoadsTwentyAndRedoAtTwentyLoadsZero) {
     // Slot 20: three vertices while tool mode 55 stood in slot 2.
@@ -61,10 +113,16 @@ TEST_F(UndoRingTest, UndoAtZeroLoadsTwentyAndRedoAtTwentyLoadsZero) {
     EXPECT_TRUE(window.boxes.empty());
 }
 
-TEST_F(UndoRingTest, TwentyOneSnapshotsComeBackToSlotZero) {
+TEST_F(UndoRingTest, TheTwentySecondSnapshotOverwritesSlotZero) {
     for (int i = 0; i < 21; ++i) SaveUndo();
     EXPECT_EQ(Undo().UndoPointer, 0);
     for (int i = 0; i <= 20; ++i) EXPECT_TRUE(QFile::exists(Slot(i))) << i;
+    AddVerts(2);
+    SaveUndo();
+    EXPECT_EQ(Undo().UndoPointer, 1);
+    clsscene slot;
+    ASSERT_TRUE(slot.Load(Slot(0)));
+    EXPECT_EQ(slot.verts(), 2);
 }
 
 TEST_F(UndoRingTest, AMissingSlotIsReportedAndTheModeStillComesBack) {

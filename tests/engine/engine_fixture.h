@@ -17,6 +17,7 @@
 #include "foundation/log.h"
 #include "foundation/window_services.h"
 #include "platform/system/program_error.h"
+#include "support/event_waits.h"
 #include "support/test_folders.h"
 
 // Texts in test messages.
@@ -148,15 +149,7 @@ protected:
     DeviceLog& Log() { return *root->log; }
 
     // The texts of the run's log lines (without their time stamps).
-    QStringList LogLines() const {
-        QFile f(CurrentLogFileName());
-        QStringList lines;
-        if (!f.open(QIODevice::ReadOnly)) return lines;
-        for (const QString& line : QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"))) {
-            if (!line.isEmpty()) lines.push_back(line.section(QLatin1Char(' '), 1));
-        }
-        return lines;
-    }
+    QStringList LogLines() const { return RunLogLines(); }
 
     TestFolders folders;
     RecordingWindow window;

@@ -98,7 +98,7 @@ void RecordingDevice::Clear(int32_t count, const RECT*, int32_t flags, int32_t c
 
 void RecordingDevice::SetViewport(const Viewport& viewport) {
     viewport_ = viewport;
-    Record(QStringLiteral("SetViewport"));
+    Record(QStringLiteral("SetViewport %1 %2 %3 %4").arg(viewport.X).arg(viewport.Y).arg(viewport.Width).arg(viewport.Height));
 }
 
 void RecordingDevice::SetRenderState(int32_t state, int32_t value) {

@@ -176,6 +176,20 @@ TEST_F(AimByMouseTest, TheSwingModeSwingsTheCueAndShiftMovesTheSpot) {
     EXPECT_FLOAT_EQ(ctx.cuePose.Spin.y, 10.0f / 5000);
 }
 
+TEST_F(AimByMouseTest, TextureMovesTakeTheGridOffsetWithTheWheelsHeight) {
+    // The wheel has lifted the pointer 0.25 above where the move began.
+    aim.editing = true;
+    sc.PickPoint = {1, 1, 0};
+    sc.MousePoint = {0.5f, 1, 0.25f};
+    for (int32_t mode : {34, 35}) {
+        aim.modeValue = mode;
+        aim.log.clear();
+        Dinput_MouseChange(d);
+        EXPECT_EQ(aim.log, QStringList{(mode == 34 ? QStringLiteral("MoveTexture") : QStringLiteral("StretchTexture")) +
+                                       QStringLiteral(" 0.5 0 -0.25")});
+    }
+}
+
 TEST_F(AimByMouseTest, TheEditorKeepsTheCountersAndMovesTheGrid) {
     aim.editing = true;
     aim.modeValue = 9;

@@ -61,9 +61,13 @@ public:
     void PickUnderMouse(const Segment&) override {}
     Vec3 SnapToVertex(const Segment& ray) override { return ray.end; }
     void DragSelected(const Vec3&) override {}
-    Vec2 WorldToGrid(const Vec3& v) override { return {v.x, v.y}; }
-    void MoveTexture(const Vec2&) override {}
-    void StretchTexture(const Vec2&) override {}
+    Vec3 WorldToGrid(const Vec3& v) override { return v; }
+    void MoveTexture(const Vec3& d) override {
+        log << QStringLiteral("MoveTexture %1 %2 %3").arg(double(d.x)).arg(double(d.y)).arg(double(d.z));
+    }
+    void StretchTexture(const Vec3& d) override {
+        log << QStringLiteral("StretchTexture %1 %2 %3").arg(double(d.x)).arg(double(d.y)).arg(double(d.z));
+    }
     bool HasEngine() const override { return sceneAndEngine; }
     bool MaterialEditorVisible() const override { return stripForm; }
     double ResizedAt() const override { return resizedAt; }

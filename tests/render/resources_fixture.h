@@ -2,6 +2,8 @@
 // The OpenGL engine with its texture pool and fonts, a view set whose views
 // sit on plain picture boxes, and the table in play: a generated quarter
 // table, 22 balls, the referee, the cue and a small material library.
+#include <QDir>
+#include <QImage>
 #include <QWidget>
 #include <memory>
 
@@ -68,6 +70,27 @@ protected:
         pb->resize(width, height);
         v.SetPB(pb, nullptr);
         return v;
+    }
+
+    // One directional light from above, on the table and the balls, in
+    // place of the scene's lights.
+    void LightFromAbove() {
+        SceneRecord& data = inPlay.Scene->Data();
+        data.Lights.assign(2, SceneLight{});
+        data.LightCount = 1;
+        SceneLight& light = data.Lights[1];
+        light.LightType = 3;
+        light.Direction = Vec3Normalize(Vec3{0.2f, 0.3f, -1});
+        light.r = light.g = light.b = 0.6f;
+        light.AffectsObjects = light.AffectsBalls = true;
+    }
+
+    // With FELTMARK_SHOTS naming a folder, the picture is saved there as name.
+    static void Save(const QImage& image, const QString& name) {
+        const QString folder = qEnvironmentVariable("FELTMARK_SHOTS");
+        if (folder.isEmpty()) return;
+        QDir().mkpath(folder);
+        image.save(folder + QStringLiteral("/") + name);
     }
 
     void Make() {

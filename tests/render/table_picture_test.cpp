@@ -65,15 +65,7 @@ protected:
             scene.Continueskin(v, Vec2{x, y}, Vec3{0, 0, 1});
         }
         scene.UpdateSkins(true);
-        // One light from above, on the table and the balls.
-        SceneRecord& data = inPlay.Scene->Data();
-        data.Lights.assign(2, SceneLight{});
-        data.LightCount = 1;
-        SceneLight& light = data.Lights[1];
-        light.LightType = 3;
-        light.Direction = Vec3Normalize(Vec3{0.2f, 0.3f, -1});
-        light.r = light.g = light.b = 0.6f;
-        light.AffectsObjects = light.AffectsBalls = true;
+        LightFromAbove();
 
         // A full-size snooker table along x, the colours on their spots.
         TableFrame& frame = inPlay.TableFrame;
@@ -150,12 +142,6 @@ protected:
         const Matrix projection = cam.ProjectionMatrix(false);
         D3DXVec3Project(out, p, vp, projection, cam.ViewMatrix(false), identity);
         return QPoint(static_cast<int>(out.x), static_cast<int>(out.y));
-    }
-    void Save(const QImage& image, const QString& name) {
-        const QString folder = qEnvironmentVariable("FELTMARK_SHOTS");
-        if (folder.isEmpty()) return;
-        QDir().mkpath(folder);
-        image.save(folder + QStringLiteral("/") + name);
     }
 
     TableMarks marks;

@@ -357,13 +357,17 @@ TEST_F(FrameTest, AnOpponentWhoConcededOrWentLosesOnTheirTurn) {
         EXPECT_EQ(Ref().CurrentGame.OpponentConceded, c.acts || c.force ? 0 : 1);
     }
 
-    // A frame that goes on still ends when the opponent has conceded.
-    Start(kFullSnooker, false, 5, 1);
-    Ref().CurrentGame.OpponentConceded = 1;
-    Ref().CurrentPlayer = 2;
-    checkforgameover(false);
-    EXPECT_TRUE(Ref().gameover);
-    EXPECT_EQ(Ref().Winner, 1);
+    // A frame or leg that goes on still ends when the opponent has conceded
+    // out of turn and the turn has passed to them, in every game.
+    for (const int32_t type : {kFullSnooker, kPool, kNineBall}) {
+        SCOPED_TRACE(type);
+        Start(type, false, 5, 1);
+        Ref().CurrentGame.OpponentConceded = 1;
+        Ref().CurrentPlayer = 2;
+        checkforgameover(false);
+        EXPECT_TRUE(Ref().gameover);
+        EXPECT_EQ(Ref().Winner, 1);
+    }
 
     ResetRecords();
     mnuConcede_Click();

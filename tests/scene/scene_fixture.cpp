@@ -86,13 +86,13 @@ clsscene BuildFullScene() {
     o.MidIntegers = {-1, -2, -3, -4};
     o.IntegerList = {0, 11, 12};
     o.TailIntegers = {5, 6};
-    o.TailPoints[2] = MakeVec3(7, 8, 9);
-    o.FacePointsA[5] = MakeVec3(1, 1, 1);
-    o.FacePointsB[0] = MakeVec3(2, 2, 2);
+    o.ImposterAxis = MakeVec3(7, 8, 9);
+    o.ImposterAcross[5] = MakeVec3(1, 1, 1);
+    o.ImposterUp[0] = MakeVec3(2, 2, 2);
     o.PlainValues = Pattern<48>(30);
-    o.FaceUVs[5][3] = Vec2{0.25f, 0.75f};
-    o.FaceCorners[4][2] = MakeVec3(3, 3, 3);
-    o.FacePointsC[1] = MakeVec3(-1, -1, -1);
+    o.ImposterUV[5][3] = Vec2{0.25f, 0.75f};
+    o.ImposterCorners[4][2] = MakeVec3(3, 3, 3);
+    o.ImposterLastDir[1] = MakeVec3(-1, -1, -1);
     SceneLight& l = r.Lights[2];
     l.ReservedA = {1.5f, 2.5f, 3.5f};
     l.ConeA = 0.3f;
@@ -105,7 +105,7 @@ clsscene BuildFullScene() {
     b.LeadInteger = 9;
     b.MidInteger = 8;
     b.Point = MakeVec3(0.5f, 0.5f, 0.5f);
-    b.TailInteger = 7;
+    b.Grown = 7;
     b.PlainValues = Pattern<8>(40);
     b.Texts = {QString(), QStringLiteral("leaf"), QStringLiteral("stem")};
 

@@ -118,6 +118,10 @@ TEST(SceneRecordTest, DeleteVertRenumbersReferencesAboveIt) {
     for (int16_t v : {7, 5, 1}) scene.extendpath(v);
     scene.AddObject(QStringLiteral("o"), 0, 6, 5, 2);
     scene.headvert(7);
+    scene.footvert(3);
+    scene.AddBud(6);
+    scene.BudAt(5);
+    scene.BudUp(4);
 
     scene.DeleteVert(5);
     const SceneRecord r = scene.GetSceneData();
@@ -130,7 +134,12 @@ TEST(SceneRecordTest, DeleteVertRenumbersReferencesAboveIt) {
     EXPECT_EQ(r.Objects[1].ip1, 5);
     EXPECT_EQ(r.Objects[1].ip2, 5);
     EXPECT_EQ(r.Objects[1].ip3, 2);
-    EXPECT_EQ(r.headvert, 7);  // left for the caller
+    // The head and the buds stay on their vertices.
+    EXPECT_EQ(r.headvert, 6);
+    EXPECT_EQ(r.footvert, 3);
+    EXPECT_EQ(r.Buds[1].Origin, 5);
+    EXPECT_EQ(r.Buds[1].At, 5);
+    EXPECT_EQ(r.Buds[1].Up, 4);
 }
 
 TEST(SceneRecordTest, ObjectsCopyDeleteAndRenumberTheirSkins) {

@@ -167,6 +167,28 @@ TEST(SkinUpkeepTest, OptimizeKeepsAPocketAimingAtTheWeldedPoint) {
     EXPECT_EQ(r.Vertices[3].Position.x, 1.0f);
 }
 
+TEST(SkinUpkeepTest, OptimizeKeepsTheHeadFootAndBudsOnTheirPoints) {
+    // Vertices 1 and 2 weld below the foot (3) and the head (5); the bud's
+    // origin is welded itself (4 onto 6).
+    clsscene scene;
+    for (float x : {0.0f, 0.0f, 1.0f, 2.0f, 3.0f, 2.0f}) scene.addvert(MakeVec3(x, 0, 0));
+    scene.footvert(3);
+    scene.headvert(5);
+    scene.AddBud(4);
+    scene.BudAt(5);
+    scene.BudUp(3);
+
+    scene.optimize(0.001f);
+    const SceneRecord r = scene.GetSceneData();
+    ASSERT_EQ(r.VertexCount, 4);
+    EXPECT_EQ(r.Vertices[size_t(r.footvert)].Position.x, 1.0f);
+    EXPECT_EQ(r.Vertices[size_t(r.headvert)].Position.x, 3.0f);
+    EXPECT_EQ(r.Buds[1].Origin, 4);
+    EXPECT_EQ(r.Vertices[4].Position.x, 2.0f);
+    EXPECT_EQ(r.Buds[1].At, r.headvert);
+    EXPECT_EQ(r.Buds[1].Up, r.footvert);
+}
+
 TEST(SkinUpkeepTest, ShrinkArraysTrimsToTheCounts) {
     clsscene scene = OneSkin({MakeVec3(0, 0, 0), MakeVec3(1, 0, 0), MakeVec3(0, 1, 0)}, true);
     scene.Addskin(1, false, 0);

@@ -19,17 +19,8 @@
 
 namespace {
 
-constexpr quint32 kEscapeScanCode = 9;
-
 class DesignPictureTest : public WindowPictureTest {
 protected:
-    static void ShiftEscape(Holder& holder) {
-        QWidget* target = holder.focusWidget() ? holder.focusWidget() : &holder;
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::ShiftModifier, kEscapeScanCode, 0, 0);
-        QCoreApplication::sendEvent(target, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::ShiftModifier, kEscapeScanCode, 0, 0);
-        QCoreApplication::sendEvent(target, &release);
-    }
     // Pixels of the rectangle whose colour passes test.
     template <class Test>
     static int Count(const QImage& picture, const QRect& r, Test test) {
@@ -70,6 +61,7 @@ TEST_F(DesignPictureTest, TheStartTableInDesignMode) {
     Holder holder({}, ProgramDir());
     Start(holder, 2);
     ShiftEscape(holder);
+    HideBoxes();
     ASSERT_TRUE(holder.EditingTable());
     ASSERT_TRUE(InPlay().Scene);
     clsscene& scene = *InPlay().Scene;
@@ -118,16 +110,17 @@ TEST_F(DesignPictureTest, TheStartTableInDesignMode) {
     EXPECT_NEAR(ShotControl().MousePoint.y, 0.1f, 0.02f);
     EXPECT_NEAR(ShotControl().MousePoint.z, 0.3f, 1e-4f);
     EXPECT_NEAR(ShotControl().PickPointOnGrid.z, 0, 1e-4f);
-    // A press with the vertex highlighted takes the pointer to the vertex
-    // and its foot on the grid, until the next report.
+    // A press with the vertex highlighted picks the drag up at the vertex,
+    // and the pointer goes on at the vertex's height above the grid.
     const Vec2 pos = ShotControl().Mouse.pos;
     Form_MouseDown(1, 0, pos.x, pos.y);
     Form_MouseUp(1, 0, pos.x, pos.y);
-    EXPECT_NEAR(ShotControl().PickPointOnGrid.x, 0.3f, 1e-5f);
-    EXPECT_NEAR(ShotControl().PickPointOnGrid.z, 0, 1e-5f);
+    EXPECT_NEAR(ShotControl().PickPoint.x, 0.3f, 1e-5f);
     EXPECT_NEAR(ShotControl().PickPoint.z, 0.4f, 1e-5f);
-    AimHost().UpdatePointerRay();
+    EXPECT_NEAR(ShotControl().WheelOffset, 0.4f, 1e-5f);
+    EXPECT_NEAR(ShotControl().MousePoint.z, 0.4f, 1e-4f);
     EXPECT_NEAR(ShotControl().PickPointOnGrid.x, -0.9f, 0.02f);
+    EXPECT_NEAR(ShotControl().PickPointOnGrid.z, 0, 1e-4f);
     // The cue camera view looks down on the table from one side.
     const int16_t free = views.FindView(CameraTypeCue);
     ASSERT_GT(free, 0);

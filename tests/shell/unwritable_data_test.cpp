@@ -117,17 +117,15 @@ TEST_F(UnwritableDataTest, AReadOnlyFolderDrawsTheTableWithOneMessage) {
 }
 
 TEST_F(UnwritableDataTest, AFullFileSystemDrawsTheTableWithOneMessage) {
-    // Left for now: on the tmpfs here, the filled file system later accepts
-    // the settings' writes (hive.dat rewritten, hive.dat.prev found empty),
-    // which is not yet understood. The run otherwise shows one message and
-    // the table drawn.
-    GTEST_SKIP() << "the small tmpfs does not stay full here (under investigation)";
-    // A small file system holding the earlier run's files, then filled up:
-    // from every processor in turn, since the file system counts its free
-    // blocks per processor and lets each one's last few go only to it.
+    // A small file system holding the earlier run's files, then filled up.
+    // A save that replaces a file frees that file's blocks, so a write that
+    // failed unseen would let the next one through: the run must leave the
+    // settings as they were.
+    if (QProcess::execute(QStringLiteral("unshare"), {QStringLiteral("-m"), QStringLiteral("mount"), QStringLiteral("-t"),
+                                                      QStringLiteral("tmpfs"), QStringLiteral("tmpfs"), fm}) != 0)
+        GTEST_SKIP() << "no small file system can be mounted here (mount -t tmpfs fails)";
     RunChild(QStringLiteral("mount -t tmpfs -o size=1m tmpfs \"$D\"; cp -a \"$S\". \"$D\"; "
-                            "for c in $(seq 0 $(($(nproc) - 1))); do "
-                            "taskset -c $c dd if=/dev/zero of=\"$D\"filler$c bs=4096 2>/dev/null || true; done"),
+                            "dd if=/dev/zero of=\"$D\"filler bs=4096 2>/dev/null || true"),
              QStringLiteral("No space left on device"), QStringLiteral("full_data.png"));
 }
 

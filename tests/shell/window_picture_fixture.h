@@ -3,14 +3,18 @@
 // that picture it: a fresh data folder, a fixed clock, the rectangles of its
 // views in the window's picture, pixel comparisons, and the pictures saved
 // to the folder FELTMARK_SHOTS names (when set) for a person to look at.
+#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <QKeyEvent>
 #include <gtest/gtest.h>
 
 #include "engine/cls_d3d_engine.h"
 #include "engine/view_set.h"
 #include "holder_fixture.h"
 #include "shell/main_loop.h"
+#include "shell/stack_form.h"
 
 class WindowPictureTest : public HolderTest {
 protected:
@@ -21,10 +25,28 @@ protected:
         holder.resize(1024, 768);
         WaitForArea(holder);
         holder.Game().referee.CurrentGame.GameType = gameType;
+        // As the game menus store it: a new game outside an on-line game
+        // takes the game type from the setting.
+        Hive().SetValue(QStringLiteral("GameType"), QString::number(gameType));
         holder.StartGame(QStringLiteral("snooker7.scn"), QStringLiteral("Ann"), QStringLiteral("Bob"), 1, true);
         holder.SetResizedAt(1.0);
         ASSERT_TRUE(MainPass(holder));
         ASSERT_TRUE(Engine);
+    }
+    // Shift+Esc typed into the window: design mode in or out.
+    static void ShiftEscape(Holder& holder) {
+        constexpr quint32 kEscapeScanCode = 9;
+        QWidget* target = holder.focusWidget() ? holder.focusWidget() : &holder;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::ShiftModifier, kEscapeScanCode, 0, 0);
+        QCoreApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::ShiftModifier, kEscapeScanCode, 0, 0);
+        QCoreApplication::sendEvent(target, &release);
+    }
+    // Every message box put away, as a player answers them before working
+    // on the table (a press with a box open goes to the box).
+    static void HideBoxes() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<StackForm*>(w)) w->hide();
     }
     // View i's rectangle in the window's picture.
     static QRect ViewRect(Holder& holder, int16_t i) {

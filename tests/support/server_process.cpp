@@ -38,3 +38,13 @@ QString ServerProcess::Output() {
     output_ += QString::fromUtf8(process_.readAll());
     return output_;
 }
+
+bool ServerProcess::WaitForOutput(const QString& text, int ms) {
+    const QDeadlineTimer deadline(ms);
+    while (!Output().contains(text)) {
+        if (deadline.hasExpired() || !process_.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
+            return Output().contains(text);
+        }
+    }
+    return true;
+}

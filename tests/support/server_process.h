@@ -24,6 +24,8 @@ public:
     void Stop();
     // Everything the program wrote so far (standard output and error).
     QString Output();
+    // Waits up to ms for text to appear in the output; true once it has.
+    bool WaitForOutput(const QString& text, int ms = 3000);
     qint64 Pid() const { return process_.processId(); }
 
 private:

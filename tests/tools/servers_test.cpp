@@ -1,5 +1,6 @@
 // The servers program run as a process on 127.0.0.1: the web service's
 // files, its refusals, the request log and the test rules.
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "support/server_process.h"
+#include "support/udp_peer.h"
 
 namespace {
 
@@ -178,6 +180,57 @@ TEST(ServersProgram, RefusesABrokenRulesFileAndATakenPort) {
     const QString taken = QString::number(first.Port("web"));
     EXPECT_FALSE(second.Start(FELTMARK_SERVERS_PROGRAM, {"--web", "--web-port", taken, "--data", dir.path()}));
     EXPECT_TRUE(second.Output().contains("web cannot listen on 127.0.0.1:" + taken)) << second.Output().toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// The news service: a new installation number for each "SERIAL^", and for
+// "ID^" GUID the user id of that installation's account, made when new.
+TEST(NewsService, NumbersInstallationsAndGivesEachGuidItsUserId) {
+    QTemporaryDir dir;
+    const QString data = dir.path() + "/data";
+    // Accounts keep the digest of an identity, never the identity.
+    const auto key = [](const char* guid) { return QCryptographicHash::hash(guid, QCryptographicHash::Sha256).toHex(); };
+    WriteFile(data + "/accounts.txt", "1^" + key("G-OLD") + "^Ann^gb^en\nnot an account\n");
+    ServerProcess server;
+    ASSERT_TRUE(server.Start(FELTMARK_SERVERS_PROGRAM, {"--news", "--news-port", "0", "--data", data, "--log", dir.path() + "/requests.log"}))
+        << server.Output().toStdString();
+    const int port = server.Port("news");
+    UdpPeer a, b;
+    struct Ask {
+        UdpPeer* peer;
+        const char* line;
+        const char* reply;
+    } asks[] = {
+        {&a, "SERIAL^00-11-22-33-44-55^123^7.0.0", "SN^1]"},
+        {&b, "SERIAL^66-77-88-99-AA-BB^456^7.0.0", "SN^2]"},
+        {&a, "ID^G-OLD", "ID^1"},
+        {&a, "ID^G-NEW", "ID^2"},
+        {&b, "ID^G-OTHER", "ID^3"},
+        {&b, "ID^G-NEW", "ID^2"},
+    };
+    for (const Ask& ask : asks) {
+        ask.peer->Send(port, QString::fromUtf8(ask.line));
+        EXPECT_EQ(ask.peer->Expect(QString()), QString::fromUtf8(ask.reply)) << ask.line;
+    }
+    // The status line and broken requests get no answer.
+    a.Send(port, QStringLiteral("SN^G-NEW^00-11-22-33-44-55^^2^2^3]"));
+    a.Send(port, QStringLiteral("ID^"));
+    a.Send(port, QStringLiteral("ID^a^b"));
+    EXPECT_TRUE(a.Quiet().isEmpty());
+
+    QFile accounts(data + "/accounts.txt");
+    ASSERT_TRUE(accounts.open(QIODevice::ReadOnly));
+    // The identities never reach the request log.
+    QFile log(dir.path() + "/requests.log");
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray logged = log.readAll();
+    EXPECT_TRUE(logged.contains("ID^*****"));
+    EXPECT_FALSE(logged.contains("G-NEW") || logged.contains("G-OLD") || logged.contains("G-OTHER"));
+    EXPECT_EQ(accounts.readAll(), "1^" + key("G-OLD") + "^Ann^gb^en\nnot an account\n2^" + key("G-NEW") +
+                                      "^Player 2^^\n3^" + key("G-OTHER") + "^Player 3^^\n");
 }
 
 }  // namespace

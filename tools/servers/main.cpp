@@ -44,6 +44,7 @@ int main(int argc, char** argv) {
                               QStringLiteral("port"), QString::number(s.defaultPort));
         p.addOption(runOpts.back());
         p.addOption(portOpts.back());
+        for (const QCommandLineOption& o : s.options) p.addOption(o);
     }
     p.process(app);
 
@@ -71,7 +72,7 @@ int main(int argc, char** argv) {
         bool ok = false;
         const uint port = p.value(portOpts[i]).toUInt(&ok);
         if (!ok || port > 65535) return fail(QStringLiteral("not a port for %1: %2").arg(services[i].name, p.value(portOpts[i])));
-        auto service = services[i].make({services[i].name, dataFolder, &log, &rules});
+        auto service = services[i].make({services[i].name, dataFolder, &log, &rules, &p});
         if (!service->Listen(address, static_cast<quint16>(port), error)) {
             return fail(QStringLiteral("%1 cannot listen on %2:%3: %4")
                             .arg(services[i].name, address.toString()).arg(port).arg(error));

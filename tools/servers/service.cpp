@@ -11,8 +11,9 @@ std::vector<ServiceEntry>& Registry() {
 
 }  // namespace
 
-ServiceRegistration::ServiceRegistration(const QString& name, quint16 defaultPort, ServiceFactory make) {
-    Registry().push_back({name, defaultPort, std::move(make)});
+ServiceRegistration::ServiceRegistration(const QString& name, quint16 defaultPort, ServiceFactory make,
+                                         std::vector<QCommandLineOption> options) {
+    Registry().push_back({name, defaultPort, std::move(make), std::move(options)});
 }
 
 std::vector<ServiceEntry> RegisteredServices() {

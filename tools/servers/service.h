@@ -5,11 +5,14 @@
 //     static const ServiceRegistration reg{"web", 8080, [](const ServiceContext& c) {
 //         return std::make_unique<WebService>(c); }};
 //
-// The program then offers "--web" to run it and "--web-port" to move it.
+// The program then offers "--web" to run it and "--web-port" to move it. A
+// service with options of its own lists them in its registration and reads
+// them from the parser in its context.
 // What every service shares (the data folder, the request log, the test
 // rules) comes in the ServiceContext; the TCP and UDP bases in
 // tcp_service.h and udp_service.h log each request and apply the rules
 // before the service sees it.
+#include <QCommandLineOption>
 #include <QHostAddress>
 #include <QObject>
 #include <QString>
@@ -17,6 +20,7 @@
 #include <memory>
 #include <vector>
 
+class QCommandLineParser;
 class RequestLog;
 class TestRules;
 
@@ -25,6 +29,8 @@ struct ServiceContext {
     QString dataFolder;  // the folder of the servers' records, ends in "/"
     RequestLog* log = nullptr;
     TestRules* rules = nullptr;
+    // The program's parsed command line (the services' own options too).
+    const QCommandLineParser* options = nullptr;
 };
 
 class Service : public QObject {
@@ -40,6 +46,10 @@ public:
     virtual quint16 Port() const = 0;
 
 protected:
+    // What the log shows of a request whose text is text: the request as it
+    // came unless overridden (a service hides what signs a player in).
+    virtual QByteArray LoggedBytes(const QByteArray& request, const QString&) const { return request; }
+    virtual QString LoggedText(const QString& text) const { return text; }
     const ServiceContext& Context() const { return context_; }
 
 private:
@@ -52,6 +62,8 @@ struct ServiceEntry {
     QString name;
     quint16 defaultPort = 0;
     ServiceFactory make;
+    // Options of the service's own.
+    std::vector<QCommandLineOption> options;
 };
 
 // Every registered service, in the order of their names.
@@ -59,5 +71,6 @@ std::vector<ServiceEntry> RegisteredServices();
 
 // Adds a service to the list at start-up (one static object per service file).
 struct ServiceRegistration {
-    ServiceRegistration(const QString& name, quint16 defaultPort, ServiceFactory make);
+    ServiceRegistration(const QString& name, quint16 defaultPort, ServiceFactory make,
+                        std::vector<QCommandLineOption> options = {});
 };

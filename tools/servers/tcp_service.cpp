@@ -54,7 +54,7 @@ void TcpService::Read(QTcpSocket* connection) {
 
 void TcpService::Dispatch(QTcpSocket* connection, const QByteArray& request) {
     const QString text = RequestText(request);
-    if (Context().log) Context().log->Write(Name(), Source(connection), request, text);
+    if (Context().log) Context().log->Write(Name(), Source(connection), LoggedBytes(request, text), LoggedText(text));
     const std::optional<TestRule> rule = Context().rules ? Context().rules->Match(Name(), text) : std::nullopt;
     if (!rule) {
         Handle(connection, request);

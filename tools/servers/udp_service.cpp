@@ -35,7 +35,8 @@ void UdpService::ReadPending() {
         const QByteArray data = d.data();
         const QString text = RequestText(data);
         if (Context().log) {
-            Context().log->Write(Name(), from.toString() + ':' + QString::number(fromPort), data, text);
+            Context().log->Write(Name(), from.toString() + ':' + QString::number(fromPort), LoggedBytes(data, text),
+                                 LoggedText(text));
         }
         const std::optional<TestRule> rule = Context().rules ? Context().rules->Match(Name(), text) : std::nullopt;
         if (!rule) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "online/link/datagram_queue.h"
 #include "platform/net/datagram_socket.h"
 
 struct LinkState {
@@ -30,6 +31,37 @@ struct LinkState {
     QString GameDataBuffer;
     // The program clock (HighResClock) of the last datagram sent to the relay.
     double LastSendTime = 0;
+
+    // The outgoing and incoming datagrams and the received commands waiting
+    // to run (datagram_queue.h).
+    DatagramQueue ODGQue;
+    DatagramQueue IDGQue;
+    DatagramQueue GameCommandQueue;
+    // Delivered text that does not yet end with a whole command.
+    QString ReassemblyBuffer;
+    // A watcher's own count of the game datagrams it received.
+    int16_t SpectatorSqn = 0;
+    // Sent and unacknowledged datagrams found at the last tick.
+    int32_t UnackedCount = 0;
+    // The count last drawn on the bar (-1: none drawn yet).
+    int32_t BuffMeterDrawn = -1;
+    // The warnings of a failing link have been given; an acknowledgement
+    // clears them.
+    bool PoorConnectionWarned = false;
+    bool NoResponseWarned = false;
+    // A resend scan is running (it lets events run, so a tick may start inside it).
+    bool Resending = false;
+    // The typing notice: the program clock of the last count sent and the
+    // compose box's length then.
+    double LastCharsTime = 0;
+    int32_t LastComposeLength = 0;
+    // The keep-alive's count of ticks; the news status goes out at 0.
+    int16_t StatusTick = 0;
+    // The watchers' names, each followed by ", ".
+    QString SpectatorNames;
+    // The program clock when a link test began (the "OK" command's box);
+    // nothing starts one, so it stays 0.
+    double TestStartedAt = 0;
 
     // The result server's datagram socket.
     platform::DatagramSocket Winsocket;

@@ -2,6 +2,7 @@
 
 #include <QtEndian>
 
+#include "foundation/hive.h"
 #include "online/link/link_state.h"
 #include "online/link/result_socket.h"
 #include "platform/net/datagram_socket.h"
@@ -23,9 +24,29 @@ QString Utf16LeText(const QByteArray& bytes) {
     return text;
 }
 
+namespace {
+
+// A reply's fields: wrapped in "^" at both ends and split, so field 1 is the
+// word and field 0 and the last field are the empty ends.
+QStringList ReplyFields(const QString& text) {
+    return (QStringLiteral("^") + text + QStringLiteral("^")).split(QLatin1Char('^'));
+}
+
+}  // namespace
+
+bool TakeUserIdReply(const QString& text) {
+    const QStringList fields = ReplyFields(text);
+    if (fields.size() < 3 || fields[1] != QStringLiteral("ID")) return false;
+    bool ok = false;
+    const int32_t id = fields[2].trimmed().toInt(&ok);
+    if (ok) Link().UserID = id;
+    Hive().SetValue(QStringLiteral("ID"), fields[2]);
+    return true;
+}
+
 bool TakeIdentityReply(const QString& text) {
     // Fields joined by "^", the line ended by "]".
-    QStringList fields = (QStringLiteral("^") + text + QStringLiteral("^")).split(QLatin1Char('^'));
+    QStringList fields = ReplyFields(text);
     if (fields.size() < 3 || fields[1] != QStringLiteral("SN")) return false;
     QString identity = fields[2];
     if (identity.endsWith(QLatin1Char(']'))) identity.chop(1);

@@ -19,3 +19,7 @@ QString Utf16LeText(const QByteArray& bytes);
 // becomes myGUID. True when text was that reply. The other replies belong to
 // the start screen's news handling.
 bool TakeIdentityReply(const QString& text);
+// The news server's reply "ID^" & id to the user-id request: UserID := id
+// when it is a 32-bit number (else unchanged), the setting "ID" := id as
+// received. True when text was that reply.
+bool TakeUserIdReply(const QString& text);

@@ -3,6 +3,8 @@
 #include "online/link/link_state.h"
 #include "online/link/relay_socket.h"
 #include "online/link/result_socket.h"
+#include "online/room/room_connection.h"
+#include "online/room/room_state.h"
 #include "rules/referee_state.h"
 
 int32_t OnlineLink::UserID() const { return Link().UserID; }
@@ -11,6 +13,8 @@ int32_t OnlineLink::MyIndex() const { return Link().MyIndex; }
 
 bool OnlineLink::Spectating() const { return Link().Spectating; }
 
+bool OnlineLink::NoResponseWarned() const { return Link().NoResponseWarned; }
+
 void OnlineLink::SendWinSocketData(const QString& l) { ::SendWinSocketData(l); }
 
 void OnlineLink::SendUdpData(const QString& l) { ::SendUdpData(l); }
@@ -18,3 +22,7 @@ void OnlineLink::SendUdpData(const QString& l) { ::SendUdpData(l); }
 void OnlineLink::QGameData(const QString& l) {
     if (Referee().CurrentGame.OpponentIndex != 0 && !Link().Spectating) Link().GameDataBuffer += l;
 }
+
+bool OnlineLink::ConnectedToRoom() const { return Room().ConnectedToRoom; }
+
+void OnlineLink::SetConnectedForGame(bool connected) { ::SetConnectedForGame(connected); }

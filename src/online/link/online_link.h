@@ -9,8 +9,8 @@ public:
     int32_t UserID() const override;
     int32_t MyIndex() const override;
     bool Spectating() const override;
-    // The room connection is built with the waiting room: until then, never up.
-    bool ConnectedToRoom() const override { return false; }
+    // The room connection's flag (Room().ConnectedToRoom).
+    bool ConnectedToRoom() const override;
 
     void SendWinSocketData(const QString& l) override;
     void SendUdpData(const QString& l) override;
@@ -19,12 +19,14 @@ public:
     // otherwise drops it without notice. Nothing is checked or added.
     void QGameData(const QString& l) override;
 
-    // The game server's requests, the connected-for-game marking, the result
-    // reports and the no-response warning come with their own parts of the
-    // link; until then they send nothing and warn of nothing.
+    // The opponent has not answered for a long time (ResendDatagrams).
+    bool NoResponseWarned() const override;
+    // The room connection's SetConnectedForGame (online/room/room_connection.h).
+    void SetConnectedForGame(bool connected) override;
+
+    // The game server's requests and the result reports come with their own
+    // parts of the link; until then they send nothing.
     void SendGameServerData(const QString&) override {}
     void SendGameState(int32_t, const QString&) override {}
-    void SetConnectedForGame(bool) override {}
     void reportwin(int16_t, bool) override {}
-    bool NoResponseWarned() const override { return false; }
 };

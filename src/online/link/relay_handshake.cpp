@@ -4,16 +4,17 @@
 
 #include "foundation/clock.h"
 #include "foundation/error_trap.h"
+#include "foundation/event_wait.h"
 #include "foundation/leading_number.h"
 #include "foundation/log.h"
 #include "foundation/translation.h"
 #include "foundation/window_services.h"
+#include "online/link/datagram_queue.h"
+#include "online/link/datagram_receiving.h"
 #include "online/link/link_state.h"
 #include "online/link/link_window.h"
-#include "online/link/news_socket.h"
 #include "online/link/relay_socket.h"
 #include "online/link/result_socket.h"
-#include "platform/system/clock.h"
 #include "rules/referee_state.h"
 #include "rules/rules_window.h"
 
@@ -23,13 +24,6 @@ constexpr int kAttempts = 5;
 constexpr double kOpenWait = 2.0;
 constexpr double kFirstWait = 2.0;
 
-// Lets the program's clock move on, then lets events run once (so an
-// answer is timed when it is taken).
-void Pump() {
-    platform::TheClock().SleepMs(10);
-    Window().DoEvents();
-}
-
 // A whole number read from the start of text; a fault (6, overflow) when it
 // does not fit between lo and hi.
 int32_t WholeNumber(const QString& text, double lo, double hi) {
@@ -37,10 +31,6 @@ int32_t WholeNumber(const QString& text, double lo, double hi) {
     if (!(v >= lo && v <= hi)) RaiseError(QStringLiteral("Overflow"), 6);
     return static_cast<int32_t>(v);
 }
-
-// The link's queues begin again for a new opponent: nothing queued for the
-// old one is sent to the new one.
-void NewLinkQueues() { Link().GameDataBuffer.clear(); }
 
 }  // namespace
 
@@ -54,13 +44,14 @@ void udpconnect() {
             link.UDPsocket = std::make_unique<platform::DatagramSocket>();
             platform::DatagramSocket& socket = *link.UDPsocket;
             socket.DataArrival = [](int bytesTotal) { UDPsocket_DataArrival(bytesTotal); };
+            socket.Error = [](int number, const QString& description) { UDPsocket_Error(number, description); };
             socket.SetRemotePort(RelayPortSetting());
             socket.SetRemoteHost(link.ServerIP);
             socket.SetLocalPort(0);
             socket.Bind();
 
             const double opening = HighResClock();
-            while (socket.State() != platform::sckOpen && HighResClock() - opening < kOpenWait) Pump();
+            while (socket.State() != platform::sckOpen && HighResClock() - opening < kOpenWait) WaitStep();
             if (socket.State() != platform::sckOpen) {
                 WriteLog(QStringLiteral("UDP sock not open"));
                 Window().MyMsgBox(xlate(QStringLiteral("Failure Type C ")), 0, xlate(QStringLiteral("Connection failed")));
@@ -73,7 +64,7 @@ void udpconnect() {
             LinkWin().SetLobbyCaption(QStringLiteral("Vantor - Connection Attempt ") + QString::number(attempt));
             // The program's clock: a wait across midnight lasts as long as any other.
             const double started = HighResClock();
-            while (link.MyIndex == 0 && HighResClock() - started < wait) Pump();
+            while (link.MyIndex == 0 && HighResClock() - started < wait) WaitStep();
             if (link.MyIndex != 0) {
                 LinkWin().SetLobbyCaption(QStringLiteral("Connected to Vantor on socket ") + QString::number(link.MyIndex) +
                                           QStringLiteral(" in ") + QString::number(HighResClock() - started, 'f', 2) +
@@ -120,15 +111,4 @@ bool TakeOppoReply(const QString& d) {
                 false);
     NewLinkQueues();
     return true;
-}
-
-void UDPsocket_DataArrival(int bytesTotal) {
-    if (bytesTotal == 0) return;
-    TrapErrors(
-        [] {
-            const QString d = Utf16LeText(Link().UDPsocket->GetData());
-            if (TakeOppoReply(d)) return;
-            TakeIndexReply(d);
-        },
-        [](const ProgramError& e) { return e.Description() + QStringLiteral(" in udpsocket_dataarrival"); }, false);
 }

@@ -19,15 +19,11 @@
 // box "Error " n " (" description ")" ... titled "Connection error".
 void udpconnect();
 
-// The relay socket's arrival: reads the datagram as UTF-16LE text and
-// handles the relay's sign-on and pairing answers.
-void UDPsocket_DataArrival(int bytesTotal);
-
 // "INDEX^" n (not while spectating): MyIndex := n, read as a leading
 // number. True when d was that answer.
 bool TakeIndexReply(const QString& d);
 // "OPPO^" n (not while spectating): with no opponent yet, OpponentIndex := n,
 // the opponent not conceded, "Received index of " name " as " n logged and
-// the link's queues made new; with one, only "received " d " when oppo was
+// the link's queues made new (NewLinkQueues); with one, only "received " d " when oppo was
 // already " index " (ignored)" logged. True when d was that answer.
 bool TakeOppoReply(const QString& d);

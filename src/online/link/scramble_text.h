@@ -15,5 +15,7 @@ static_assert(MessageKey.size() == 26);
 
 // The scrambled text (or, given scrambled text, the plain one).
 QString ScrambleText(const QString& text);
+// The same with another 26-character key (the room service's option).
+QString ScrambleText(const QString& text, std::u16string_view key);
 // The same as ScrambleText: the room receiver's name for it.
 QString ScrambleMessage(const QString& text);

@@ -33,7 +33,8 @@ void SaveBitmap32(const QString& path, const QImage& image) {
                 << quint8(qAlpha(row[x]));
         }
     }
-    if (out.status() != QDataStream::Ok || !file.commit()) {
+    // commit() does not report a flush that fails (a full disk): flush first.
+    if (out.status() != QDataStream::Ok || !file.flush() || !file.commit()) {
         RaiseError(QStringLiteral("Path/File access error"), 75);
     }
 }

@@ -83,6 +83,8 @@ public:
     // say; the colour and depth write masks do not apply.
     virtual void Clear(int32_t count, const RECT* rects, int32_t flags, int32_t colour, float z,
                        int32_t stencil) = 0;
+    // Nothing is drawn outside the viewport, pre-transformed vertices
+    // included.
     virtual void SetViewport(const Viewport& viewport) = 0;
     virtual Viewport GetViewport() = 0;
 

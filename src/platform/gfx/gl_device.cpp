@@ -273,9 +273,14 @@ void GlDevice::BindTarget() {
 
 void GlDevice::ApplyViewport() {
     // Row 0 of the framebuffer is the top of the picture: the rectangle
-    // goes in as it is.
+    // goes in as it is. Nothing is drawn outside it, whatever the
+    // primitive (pre-transformed pixels, wide lines and points included):
+    // the texels of a render-target texture around a viewport keep what
+    // they held.
     gl_->glViewport(viewport_.X, viewport_.Y, viewport_.Width, viewport_.Height);
     gl_->glDepthRange(viewport_.MinZ, viewport_.MaxZ);
+    gl_->glScissor(viewport_.X, viewport_.Y, std::max<GLsizei>(viewport_.Width, 0), std::max<GLsizei>(viewport_.Height, 0));
+    gl_->glEnable(GL_SCISSOR_TEST);
 }
 
 // ------------------------------------------------------------- frame, clear
@@ -324,7 +329,7 @@ void GlDevice::Clear(int32_t count, const RECT* rects, int32_t flags, int32_t co
             clearIn(QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top).intersected(view));
         }
     }
-    gl_->glDisable(GL_SCISSOR_TEST);
+    ApplyViewport();
     ApplyColourMask();
     gl_->glDepthMask(rs_[D3DRS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
 }
@@ -763,7 +768,8 @@ std::shared_ptr<Texture> GlDevice::CreateTexture(int32_t width, int32_t height, 
 std::shared_ptr<Surface> GlDevice::CreateDepthStencilSurface(int32_t width, int32_t height,
                                                              int32_t format,
                                                              int32_t /*multiSample*/) {
-    if (format != D3DFMT_D16 && format != D3DFMT_D24S8) Fail(D3DERR_INVALIDCALL, "CreateDepthStencilSurface");
+    if (format != D3DFMT_D16 && format != D3DFMT_D24S8 && format != D3DFMT_D24X8)
+        Fail(D3DERR_INVALIDCALL, "CreateDepthStencilSurface");
     if (width <= 0 || height <= 0) Fail(D3DERR_INVALIDCALL, "CreateDepthStencilSurface");
     if (!EnsureCurrent()) Fail(D3DERR_DEVICELOST, "CreateDepthStencilSurface");
     gl_->glGetError();
@@ -771,7 +777,9 @@ std::shared_ptr<Surface> GlDevice::CreateDepthStencilSurface(int32_t width, int3
     gl_->glGenRenderbuffers(1, &renderbuffer);
     gl_->glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
     gl_->glRenderbufferStorage(GL_RENDERBUFFER,
-                               format == D3DFMT_D16 ? GL_DEPTH_COMPONENT16 : GL_DEPTH24_STENCIL8,
+                               format == D3DFMT_D16     ? GL_DEPTH_COMPONENT16
+                               : format == D3DFMT_D24X8 ? GL_DEPTH_COMPONENT24
+                                                        : GL_DEPTH24_STENCIL8,
                                width, height);
     gl_->glBindRenderbuffer(GL_RENDERBUFFER, 0);
     auto surface = std::make_shared<GlSurface>(

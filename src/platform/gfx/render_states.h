@@ -200,6 +200,7 @@ enum D3DFormat : int32_t {
     D3DFMT_A1R5G5B5 = 25,
     D3DFMT_A4R4G4B4 = 26,
     D3DFMT_D24S8 = 75,
+    D3DFMT_D24X8 = 77,
     D3DFMT_D16 = 80,
     D3DFMT_DXT3 = 0x33545844,  // the four characters "DXT3"
 };

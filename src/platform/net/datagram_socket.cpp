@@ -15,6 +15,11 @@ QUdpSocket& DatagramSocket::Socket() {
     if (!socket_) {
         socket_ = std::make_unique<QUdpSocket>();
         QObject::connect(socket_.get(), &QUdpSocket::readyRead, [this] { ReadPending(); });
+        QObject::connect(socket_.get(), &QUdpSocket::errorOccurred, [this](QAbstractSocket::SocketError e) {
+            if (!Error) return;
+            Error(e == QAbstractSocket::ConnectionRefusedError ? 10054 : static_cast<int>(e),
+                  socket_->errorString());
+        });
     }
     return *socket_;
 }
@@ -66,6 +71,15 @@ void DatagramSocket::SendData(const QByteArray& data) {
     }
 }
 
+bool DatagramSocket::FromRemote() {
+    if (senderPort_ != remotePort_) return false;
+    try {
+        return QHostAddress(senderAddress_) == ResolvedRemoteHost();
+    } catch (const ProgramError&) {
+        return false;
+    }
+}
+
 void DatagramSocket::ReadPending() {
     while (socket_ && socket_->hasPendingDatagrams()) {
         const QNetworkDatagram datagram = socket_->receiveDatagram();
@@ -75,6 +89,7 @@ void DatagramSocket::ReadPending() {
         const quint32 v4 = sender.toIPv4Address(&isV4);
         if (isV4) sender = QHostAddress(v4);
         senderAddress_ = sender.toString();
+        senderPort_ = datagram.senderPort();
         if (DataArrival) DataArrival(static_cast<int>(arrived_.size()));
     }
 }

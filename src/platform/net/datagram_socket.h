@@ -45,10 +45,19 @@ public:
     void SendData(const QByteArray& data);
 
     // Called for each arriving datagram with its byte count; inside the call
-    // GetData gives the datagram and RemoteHostIP its sender's address.
+    // GetData gives the datagram, RemoteHostIP its sender's address and
+    // SenderPort its sender's port.
     std::function<void(int bytesTotal)> DataArrival;
     QByteArray GetData() const { return arrived_; }
     QString RemoteHostIP() const { return senderAddress_; }
+    int SenderPort() const { return senderPort_; }
+    // The datagram in hand came from the remote host and port.
+    bool FromRemote();
+
+    // Called when the socket reports a fault, with its number (10054 when
+    // the remote side refused an earlier datagram, else Qt's socket error
+    // number) and description.
+    std::function<void(int number, const QString& description)> Error;
 
 private:
     QUdpSocket& Socket();
@@ -63,6 +72,7 @@ private:
     QHostAddress resolved_;
     QByteArray arrived_;
     QString senderAddress_;
+    int senderPort_ = 0;
 };
 
 }  // namespace platform

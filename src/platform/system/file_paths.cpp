@@ -23,6 +23,14 @@ std::optional<QString> WriteWholeFile(const QString& path, const QByteArray& byt
         file.cancelWriting();
         return reason;
     }
+    // The bytes wait in the file's buffer until flushed, and a flush that
+    // fails inside commit() (a full disk) is not reported by it: the empty
+    // temporary file would replace the good one.
+    if (!file.flush()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return reason;
+    }
     if (!file.commit()) return file.errorString();
     return std::nullopt;
 }

@@ -2,6 +2,7 @@
 // against a scripted relay in the test and against the relay program; and
 // sending to the relay.
 #include <QCoreApplication>
+#include <QFile>
 #include <QThread>
 #include <QNetworkDatagram>
 #include <QUdpSocket>
@@ -20,7 +21,9 @@
 #include "online/link/relay_socket.h"
 #include "online/link/result_socket.h"
 #include "platform/system/clock.h"
+#include "platform/system/file_paths.h"
 #include "rules/rules_recorders.h"
+#include "online/link/scripted_relay.h"
 #include "support/server_process.h"
 #include "support/udp_peer.h"
 
@@ -38,28 +41,6 @@ public:
     std::function<void()> script;
 };
 
-// The relay as the test plays it: the datagrams it got, each with its sender's port.
-struct ScriptedRelay {
-    ScriptedRelay() { socket.bind(QHostAddress::LocalHost, 0); }
-    // Reads what has come; true when something did.
-    bool Read() {
-        bool any = false;
-        while (socket.hasPendingDatagrams()) {
-            const QNetworkDatagram d = socket.receiveDatagram();
-            lines << Utf16LeText(d.data());
-            ports << d.senderPort();
-            any = true;
-        }
-        return any;
-    }
-    void Answer(const QString& text) {
-        socket.writeDatagram(Utf16LeBytes(text), QHostAddress::LocalHost, static_cast<quint16>(ports.last()));
-    }
-    QUdpSocket socket;
-    QStringList lines;
-    QList<int> ports;
-};
-
 class RelayHandshakeTest : public ::testing::Test {
 protected:
     RelayHandshakeTest() {
@@ -68,6 +49,7 @@ protected:
         InstallRulesWindow(&ui);
         platform::SetClock(&clock);
         ResetLogForTests();
+        WriteLog(QStringLiteral("test"), true);
         ui.iam = QStringLiteral("Ann");
         ctx.link.ServerIP = QStringLiteral("127.0.0.1");
         ctx.link.UserID = 12;
@@ -99,6 +81,12 @@ protected:
     platform::FixedClock clock;
     ScriptedRelay relay;
 };
+
+QString ReadLog() {
+    QFile f(platform::FindFile(CurrentLogFileName()));
+    f.open(QIODevice::ReadOnly);
+    return QString::fromLatin1(f.readAll());
+}
 
 // Lists compared as text, so a failure shows the texts.
 std::string Lines(const QStringList& l) { return l.join(QLatin1Char('\n')).toStdString(); }
@@ -278,16 +266,23 @@ TEST_F(RelayHandshakeTest, SignsOnAndPairsThroughTheRelayProgram) {
     }
     EXPECT_EQ(ctx.referee.CurrentGame.OpponentIndex, bobIndex);
 
-    // An index that does not fit is reported, and changes nothing.
+    // Only the relay is listened to: a stranger's index is logged and dropped.
     const int16_t index = ctx.link.MyIndex;
-    ctx.link.UDPsocket->SetRemotePort(0);
-    QUdpSocket direct;
-    direct.writeDatagram(Utf16LeBytes(QStringLiteral("INDEX^99999")), QHostAddress::LocalHost,
-                         static_cast<quint16>(ctx.link.UDPsocket->LocalPort()));
-    for (int i = 0; i < 100 && !ErrorFormText().contains(QStringLiteral("in udpsocket_dataarrival")); ++i) {
+    UdpPeer stranger;
+    stranger.Send(ctx.link.UDPsocket->LocalPort(), QStringLiteral("INDEX^55"));
+    for (int i = 0; i < 100 && !ReadLog().contains(QStringLiteral("not the relay (dropped): INDEX^55")); ++i) {
         QCoreApplication::processEvents();
-        direct.waitForReadyRead(5);
+        QThread::msleep(5);
     }
+    EXPECT_TRUE(ReadLog().contains(QStringLiteral(", not the relay (dropped): INDEX^55")));
+    EXPECT_EQ(ctx.link.MyIndex, index);
+
+    // An index that does not fit is reported, and changes nothing.
+    ctx.link.UDPsocket->SetRemotePort(relay.socket.localPort());
+    SendUdpData(QStringLiteral("]"));
+    UntilTaken([&] { return relay.Read(); });
+    relay.Answer(QStringLiteral("INDEX^99999"));
+    UntilTaken([&] { return ErrorFormText().contains(QStringLiteral("in udpsocket_dataarrival")); });
     EXPECT_TRUE(ErrorFormText().contains(QStringLiteral("Overflow in udpsocket_dataarrival")));
     EXPECT_EQ(ctx.link.MyIndex, index);
 }

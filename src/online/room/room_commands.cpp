@@ -1,0 +1,31 @@
+#include "online/room/room_commands.h"
+
+#include "foundation/log.h"
+#include "online/room/room_words.h"
+
+namespace {
+
+RoomCommandReader* g_reader = nullptr;
+ChallengeWords* g_challenges = nullptr;
+
+}  // namespace
+
+void RoomCommandReader::ProcessRoomCommand(const QStringList& p) { ReadRoomWord(p); }
+
+RoomCommandReader& RoomReader() {
+    static RoomCommandReader builtin;
+    return g_reader ? *g_reader : builtin;
+}
+
+void InstallRoomReader(RoomCommandReader* reader) { g_reader = reader; }
+
+void ProcessRoomCommand(const QStringList& p) { RoomReader().ProcessRoomCommand(p); }
+
+void ChallengeWords::Read(const QStringList& p) { WriteLog(QStringLiteral("room word ") + p.value(1)); }
+
+ChallengeWords& RoomChallengeWords() {
+    static ChallengeWords builtin;
+    return g_challenges ? *g_challenges : builtin;
+}
+
+void InstallChallengeWords(ChallengeWords* words) { g_challenges = words; }

@@ -1,0 +1,32 @@
+#pragma once
+// The room protocol's reader: acts on one message from the room server,
+// split into fields (p[1] the word). It handles its own faults and never
+// fails towards its caller. The built-in reader is the lobby's
+// (ReadRoomWord, room_words.h); tests install their own. The four challenge
+// words are read by the challenges' reader installed here; until one is, the
+// word is written to the log ("room word " & word).
+#include <QStringList>
+
+class RoomCommandReader {
+public:
+    virtual ~RoomCommandReader() = default;
+    virtual void ProcessRoomCommand(const QStringList& p);
+};
+
+RoomCommandReader& RoomReader();
+// nullptr restores the built-in reader. The caller keeps ownership.
+void InstallRoomReader(RoomCommandReader* reader);
+
+// RoomReader().ProcessRoomCommand(p).
+void ProcessRoomCommand(const QStringList& p);
+
+class ChallengeWords {
+public:
+    virtual ~ChallengeWords() = default;
+    // CHALLENGEFROM, CHALLENGEACCEPTED, CHALLENGEDECLINED, WITHDRAWCHALLENGE.
+    virtual void Read(const QStringList& p);
+};
+
+ChallengeWords& RoomChallengeWords();
+// nullptr restores the built-in one. The caller keeps ownership.
+void InstallChallengeWords(ChallengeWords* words);

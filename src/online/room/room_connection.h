@@ -1,0 +1,35 @@
+#pragma once
+// The main window's side of the room connection: the connected flag and the
+// menus that follow it, the room socket's events, and the menu command
+// "&Internet Waiting Room", the player's way into the lobby.
+#include <QString>
+
+// ConnectedToRoom := connected; outside an on-line game a False restores
+// the game-type menus from the setting "GameType" (default "1"); then the
+// legs menu is enabled at the break or after the game, the waiting-room menu
+// at the break, against the computer, after the game or once the on-line
+// opponent has gone, and the concede menu while a game is under way.
+void SetConnectedForGame(bool connected);
+
+// The room socket's events.
+// Connected: the log line "roomsocket_connect".
+void RoomSocket_Connect();
+// The server closed the connection: RoomQue emptied, the socket closed, the
+// lobby left for good (a fresh, hidden one), the critical box "Connection
+// was closed" (action 3), then not connected.
+void RoomSocket_Close();
+// The connection failed: the sender off and the critical box "Network
+// Error" whose button (action 21) closes the socket and turns the sender on
+// again. ConnectedToRoom is left as it was.
+void RoomSocket_Error(int number, const QString& description);
+// Points the room socket's events at the handlers above.
+void ConnectRoomSocketEvents();
+
+// Closes the room connection (nothing is told).
+void CloseRoomSocket();
+
+// "&Internet Waiting Room": closes the welcome boxes (mode 3 first), ends an
+// on-line game with "DISCON]" (waiting at most 2 s of the program's clock for
+// the link to send it), then shows the lobby again when it is loaded and
+// connected, or else asks for a nickname or opens the room chooser.
+void MnuWaitingRoom_Click();

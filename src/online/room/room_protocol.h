@@ -1,0 +1,51 @@
+#pragma once
+// The room protocol's byte path: every room message is a word and its fields
+// joined by "^" and closed by "]", scrambled on its own (ScrambleText, from
+// its first character) and sent as its 16-bit code units, low byte first,
+// never converted. Because each message is scrambled from its own start, the
+// receiver finds a message's end by unscrambling the waiting bytes from the
+// first and looking for the first "]".
+#include <QString>
+#include <QStringList>
+#include <string_view>
+
+#include "online/link/scramble_text.h"
+
+// Queues one whole message (ending in its one "]"): a message without its
+// final "]" is reported (not shown) as "tried to send unterminated string "
+// & Data, one with an earlier "]" as "String contained premature
+// terminator:" & Data; in every case ScrambleText(Data) joins RoomQue.
+void QRoomData(const QString& Data);
+
+// The 300 ms room sender: while the room socket is connected, sends the whole
+// of RoomQue in one send and empties it. A failed send switches the sender
+// off and reports (not shown) "sendata connection error:" & the description;
+// RoomQue keeps its contents.
+void SendData_Timer();
+
+// The room socket's arrival: while connected, takes every complete message
+// out of the socket (a message is taken only once its "]" has arrived; an odd
+// last byte waits), unscrambles each on its own and appends it to WRInQue. A
+// socket that left the connected state is closed. A fault shows the plain
+// box "(network) error "; bytes not taken stay in the socket.
+void RoomSocket_DataArrival(qint64 bytesTotal);
+
+// Hands the complete messages of WRInQue, oldest first, to
+// ProcessRoomCommand (split by ParseCommaList; empty ones skipped) when the
+// lobby is the active window, the mode is 1, 3, 110 or 116, or WRInQue holds
+// more than 32 000 characters; otherwise they wait. Each message leaves
+// WRInQue before it is handed on, so none is handed on twice; messages that
+// arrive meanwhile wait for the next drain, and no drain starts inside
+// another. A fault is reported, shown, as the description & " in
+// ProcessWRInQue at " & the line. Called first on every game-command tick.
+void ProcessWRInQue();
+
+// The first whole message of waiting (UTF-16LE bytes, scrambled message by
+// message), unscrambled on its own and with its "]", and the bytes it takes;
+// 0 bytes (and no message) while its "]" has not come.
+qsizetype TakeFirstMessage(const QByteArray& waiting, QString& message);
+
+// The number of characters of text up to and including its first "]" once
+// unscrambled from its first character (with key, 26 characters); 0 when it
+// holds none. The room service cuts its stream with it too.
+qsizetype FirstMessageLength(const QString& scrambled, std::u16string_view key = MessageKey);

@@ -1,0 +1,172 @@
+#include "shell/holder_room.h"
+
+#include <QTimer>
+
+#include "foundation/skin_painter.h"
+#include "foundation/translation.h"
+#include "online/lobby/lobby_grid_view.h"
+#include "online/link/result_socket.h"
+#include "online/room/room_login.h"
+#include "online/room/room_state.h"
+#include "platform/web/web_browser.h"
+#include "shell/holder.h"
+#include "shell/message_boxes.h"
+#include "shell/stack_form.h"
+
+HolderRoomWindow::~HolderRoomWindow() { delete lobby_.data(); }
+
+bool HolderRoomWindow::ProgramEnding() const { return holder_.ProgramEnding(); }
+
+QString HolderRoomWindow::PreferredGame() const { return holder_.startup.PreferredGame; }
+
+void HolderRoomWindow::SetSendDataEnabled(bool on) {
+    if (!on) {
+        holder_.SendData->stop();
+    } else if (!holder_.SendData->isActive()) {
+        holder_.SendData->start();
+    }
+}
+
+int HolderRoomWindow::WelcomeBoxes() const { return OpenWelcomeBox() ? 1 : 0; }
+
+void HolderRoomWindow::CloseLastWelcomeBox() {
+    if (StackForm* box = OpenWelcomeBox()) box->close();
+}
+
+void HolderRoomWindow::ShowRooms() {
+    Room().RoomID = 1;
+    Connect(WebServerAddress(), ServerIPSetting());
+    ShowLobby();
+}
+
+void HolderRoomWindow::LoadLobby() {
+    delete lobby_.data();
+    lobby_ = new waiting(*Room().lobby);
+}
+
+void HolderRoomWindow::UnloadLobby() {
+    if (!lobby_) return;
+    lobby_->hide();
+    // It may be inside its own close event.
+    lobby_->deleteLater();
+    lobby_ = nullptr;
+}
+
+bool HolderRoomWindow::LobbyActive() const { return lobby_ && lobby_->isActiveWindow(); }
+
+void HolderRoomWindow::ShowLobby() {
+    if (!lobby_) return;
+    lobby_->setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    lobby_->showNormal();
+    lobby_->raise();
+}
+
+void HolderRoomWindow::HideLobby() {
+    if (lobby_) lobby_->hide();
+}
+
+void HolderRoomWindow::MinimiseLobby() {
+    if (lobby_) lobby_->showMinimized();
+}
+
+void HolderRoomWindow::SetLobbyCaption(const QString& caption) {
+    if (lobby_) lobby_->setWindowTitle(caption);
+}
+
+void HolderRoomWindow::NavigatePane(const QString& pane, const QString& url) {
+    if (!lobby_) return;
+    if (platform::WebBrowser* b = lobby_->Pane(pane)) b->Navigate(url);
+}
+
+void HolderRoomWindow::SetStatusList(const QStringList& entries) {
+    if (!lobby_) return;
+    lobby_->StatusCombo->clear();
+    lobby_->StatusCombo->addItems(entries);
+    lobby_->StatusCombo->setCurrentIndex(-1);
+}
+
+int HolderRoomWindow::StatusIndex() const { return lobby_ ? lobby_->StatusCombo->currentIndex() : -1; }
+
+void HolderRoomWindow::SetStatusIndex(int index) {
+    if (lobby_) lobby_->StatusCombo->setCurrentIndex(index);
+}
+
+QString HolderRoomWindow::StatusText() const { return lobby_ ? lobby_->StatusCombo->currentText() : QString(); }
+
+QStringList HolderRoomWindow::StatusList() const {
+    QStringList entries;
+    if (lobby_)
+        for (int i = 0; i < lobby_->StatusCombo->count(); ++i) entries << lobby_->StatusCombo->itemText(i);
+    return entries;
+}
+
+void HolderRoomWindow::SetStatusEnabled(bool enabled) {
+    if (lobby_) lobby_->StatusCombo->setEnabled(enabled);
+}
+
+void HolderRoomWindow::ClearRecentPlayers() {
+    if (lobby_) lobby_->RecentPlayers->clear();
+}
+
+void HolderRoomWindow::ShowPostControls() {
+    if (!lobby_) return;
+    lobby_->BtnPost->show();
+    lobby_->MyMessage->show();
+}
+
+void HolderRoomWindow::PaintLobby() {
+    if (lobby_) PaintForm(*lobby_, true);
+}
+
+void HolderRoomWindow::SetIam(const QString& name) { holder_.startup.Iam = name; }
+
+void HolderRoomWindow::OpenWebAddress(const QString& url) { holder_.OpenWebAddress(url); }
+
+void HolderRoomWindow::MinimiseMainWindow() { holder_.showMinimized(); }
+
+QString HolderRoomWindow::LobbyCaption() const { return lobby_ ? lobby_->windowTitle() : QString(); }
+
+void HolderRoomWindow::NudgeLobby() {
+    if (!lobby_) return;
+    lobby_->showNormal();
+    lobby_->activateWindow();
+    lobby_->raise();
+}
+
+void HolderRoomWindow::LobbyToTop() {
+    if (!lobby_) return;
+    lobby_->show();
+    lobby_->raise();
+}
+
+QPoint HolderRoomWindow::LobbyPosition() const { return lobby_ ? lobby_->pos() : QPoint(); }
+
+void HolderRoomWindow::MoveLobby(const QPoint& at) {
+    if (lobby_) lobby_->move(at);
+}
+
+namespace {
+
+QColor FromBgr(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+}  // namespace
+
+void HolderRoomWindow::SetLobbyColours(int32_t back, int32_t grid) {
+    if (!lobby_) return;
+    QPalette p = lobby_->palette();
+    p.setColor(QPalette::Window, FromBgr(back));
+    lobby_->setPalette(p);
+    for (QWidget* w : {static_cast<QWidget*>(lobby_->grid), static_cast<QWidget*>(lobby_->RecentPlayers)}) {
+        QPalette q = w->palette();
+        q.setColor(QPalette::Base, FromBgr(grid));
+        w->setPalette(q);
+    }
+}
+
+void HolderRoomWindow::ApplyLobbyFont(const QString& name, float size) {
+    if (lobby_) ApplyFont(lobby_, name, size);
+}
+
+void HolderRoomWindow::AddRecentPlayer(const QString& entry) {
+    if (lobby_) lobby_->RecentPlayers->addItem(entry);
+}

@@ -1,0 +1,65 @@
+#pragma once
+// The main window's side of the room (RoomWindow): its room sender timer,
+// the welcome box, the room chooser and the player's preferred game; and the
+// lobby window `waiting`, which it makes when the room loads the lobby and
+// drops when the room unloads it.
+#include <QPointer>
+#include <QString>
+
+#include "online/lobby/waiting.h"
+#include "online/room/room_window.h"
+
+class Holder;
+
+class HolderRoomWindow : public RoomWindow {
+public:
+    explicit HolderRoomWindow(Holder& holder) : holder_(holder) {}
+    ~HolderRoomWindow() override;
+
+    waiting* Lobby() const { return lobby_; }
+
+    bool ProgramEnding() const override;
+    QString PreferredGame() const override;
+    void SetSendDataEnabled(bool on) override;
+    int WelcomeBoxes() const override;
+    void CloseLastWelcomeBox() override;
+    // The room chooser comes with its own window: until then the one room of
+    // the servers' host is chosen (room 1, its pages on the web server).
+    void ShowRooms() override;
+    void CloseRoomChooser() override {}
+    void SetIam(const QString& name) override;
+    void OpenWebAddress(const QString& url) override;
+    void MinimiseMainWindow() override;
+    // The account page, the pay-beans dialog, the chat relay's keep-alive
+    // and the flag rows come with their own windows: until then, nothing.
+
+    void LoadLobby() override;
+    void UnloadLobby() override;
+    bool LobbyActive() const override;
+    void ShowLobby() override;
+    void HideLobby() override;
+    void MinimiseLobby() override;
+    void SetLobbyCaption(const QString& caption) override;
+    QString LobbyCaption() const override;
+    void NudgeLobby() override;
+    void LobbyToTop() override;
+    QPoint LobbyPosition() const override;
+    void MoveLobby(const QPoint& at) override;
+    void SetLobbyColours(int32_t back, int32_t grid) override;
+    void ApplyLobbyFont(const QString& name, float size) override;
+    void AddRecentPlayer(const QString& entry) override;
+    void NavigatePane(const QString& pane, const QString& url) override;
+    void SetStatusList(const QStringList& entries) override;
+    int StatusIndex() const override;
+    void SetStatusIndex(int index) override;
+    QString StatusText() const override;
+    QStringList StatusList() const override;
+    void SetStatusEnabled(bool enabled) override;
+    void ClearRecentPlayers() override;
+    void ShowPostControls() override;
+    void PaintLobby() override;
+
+private:
+    Holder& holder_;
+    QPointer<waiting> lobby_;
+};

@@ -1,0 +1,292 @@
+// The game commands carried out on the receiving machine, on one game
+// context with the start table loaded: the shot commands, the decisions, the
+// end of the frame, chat and the connection.
+#include <gtest/gtest.h>
+
+#include "foundation/hive.h"
+#include "foundation/interaction_modes.h"
+#include "foundation/log.h"
+#include "online/link/game_commands.h"
+#include "online/link/link_window.h"
+#include "online/link/wire_messages.h"
+#include "physics/physics_params.h"
+#include "platform/system/clock.h"
+#include "rules/rules_recorders.h"
+#include "rules/shot_control_state.h"
+#include "support/start_table_game.h"
+
+namespace {
+
+using start_table::StartTableGame;
+
+std::string Lines(const QStringList& l) { return l.join(QLatin1Char('\n')).toStdString(); }
+
+QStringList Boxes(const RecordingWindow& w) {
+    QStringList out;
+    for (const RecordingWindow::Box& b : w.boxes)
+        out << b.title + QLatin1Char('|') + QString::number(b.buttons) + QLatin1Char('|') + b.prompt;
+    return out;
+}
+
+class GameCommandsTest : public ::testing::Test {
+protected:
+    GameCommandsTest() {
+        SetWindowServices(&window);
+        InstallLinkWindow(&linkWindow);
+        InstallRulesWindow(&ui);
+        InstallShotControl(&sc);
+        platform::SetClock(&clock);
+        ResetLogForTests();
+        game.RackGame(kFullSnooker);
+        Ref().IAmPlayer = 1;
+        Ref().Players[1].Name = QStringLiteral("Ann");
+        Ref().Players[2].Name = QStringLiteral("Bob");
+        Ref().CurrentGame.OpponentName = QStringLiteral("Bob");
+        Ref().CurrentGame.OpponentIndex = 7;
+        ui.currentMode = kOpponentPlaying;
+    }
+    ~GameCommandsTest() override {
+        SetWindowServices(nullptr);
+        InstallLinkWindow(nullptr);
+        InstallRulesWindow(nullptr);
+        InstallShotControl(nullptr);
+        platform::SetClock(nullptr);
+        ResetLogForTests();
+    }
+    static RefereeState& Ref() { return Referee(); }
+    // Runs one command as the link does: split into a fresh array.
+    static void Run(const QString& command) {
+        QStringList fields;
+        ParseCommaList(command, fields);
+        ProcessGameCommand(fields);
+    }
+
+    StartTableGame game;
+    RecordingWindow window;
+    RecordingLinkWindow linkWindow;
+    RecordingRulesWindow ui;
+    ShotControlState sc;
+    platform::FixedClock clock;
+};
+
+TEST_F(GameCommandsTest, PositionsOfBalls) {
+    ASSERT_TRUE(game.loaded);
+    BallRecord& red = Table().Ball(5);
+    const Vec3 at = red.Position;
+    struct Case {
+        const char* word;
+        Vec3 shift;
+        const char* onTable;
+        bool reported;
+    } cases[] = {
+        {"PB", {0.0005f, 0, 0}, "1", false},
+        {"POSITIONBALL", {0, 0.002f, 0}, "1", true},
+        {"PB", {0, 0, 0}, "0", false},  // potted: off the table, position kept
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        ResetLogForTests();
+        red.Position = at;
+        red.Velocity = {1, 2, 3};
+        red.SpinOffset = {0.1f, 0.2f};
+        Vec3 p = Vec3Add(at, c.shift);
+        const QString text = Vec3ToText(p);
+        Run(QStringLiteral("%1^5^%2^%3^1").arg(QString::fromLatin1(c.word), text, QString::fromLatin1(c.onTable)));
+        EXPECT_TRUE(Vec3Equal(red.Position, p));
+        EXPECT_TRUE(Vec3Equal(red.Velocity, Vec3{}));
+        EXPECT_EQ(red.SpinOffset.x, 0);
+        EXPECT_EQ(red.OnTable, QString::fromLatin1(c.onTable) == QLatin1String("1"));
+        EXPECT_TRUE(red.Respot);
+        EXPECT_EQ(ErrorFormText().contains(red.Name + QStringLiteral(" was out of position by ")), c.reported);
+    }
+    // A ball outside the ball table, or no number: the error path, nothing changed.
+    Run(QStringLiteral("PB^31^0|0|0^1^0"));
+    Run(QStringLiteral("PB^x^0|0|0^1^0"));
+    EXPECT_TRUE(ErrorFormText().contains(QStringLiteral("SERIOUS AND INTERESTING ERROR:Subscript out of range processing PB")));
+    EXPECT_TRUE(ErrorFormText().contains(QStringLiteral("SERIOUS AND INTERESTING ERROR:Type mismatch processing PB")));
+}
+
+TEST_F(GameCommandsTest, TheOpponentsAimAndStrike) {
+    ASSERT_TRUE(game.loaded);
+    PhysicsParams& physics = Physics();
+    // Aiming: the cue ball picked, the draw-back point, the chalk spot.
+    physics.SelectedCueBall = 0;
+    Run(QStringLiteral("SPIN^100000|-200000"));
+    EXPECT_FLOAT_EQ(Cue().Spin.x, 0.01f);
+    Run(QStringLiteral("CUEBALL^1"));
+    EXPECT_EQ(physics.SelectedCueBall, 1);
+    EXPECT_TRUE(Cue().CueVisible);
+    EXPECT_EQ(ui.guides.last(), QStringLiteral("1 1"));
+    Run(QStringLiteral("CUEBALL^31"));  // not a ball: nothing changes
+    EXPECT_EQ(physics.SelectedCueBall, 1);
+    Run(QStringLiteral("HIDETRAJS"));
+    EXPECT_FALSE(Cue().CueVisible);
+
+    // The strike copies the cue, nominates, strikes and runs the shot.
+    const BallRecord& white = Table().Ball(1);
+    const BallRecord& apex = Table().Ball(2);
+    Vec3 aim = Vec3Normalize(Vec3Sub(apex.Position, white.Position));
+    start_table::Strike({aim.x, aim.y, 0}, 0.5f, false);
+    Vec3 ref = Cue().RefPoint, tip = Cue().Tip, butt = Cue().Butt;
+    Vec2 spin{};
+    const QString shoot = QStringLiteral("SHOOT^1^%1^%2^0^50^%3^%4")
+                              .arg(Vec3ToText(ref), Vec2ToText(spin), Vec3ToText(tip), Vec3ToText(butt));
+    Cue().RefPoint = Vec3{};
+    ui.currentMode = kRunningShot;  // this program's own shot still runs: struck all the same
+    Run(shoot);
+    EXPECT_TRUE(ErrorFormText().contains(QStringLiteral("SHOOT whilst runningshot")));
+    EXPECT_TRUE(Vec3Equal(Cue().RefPoint, ref));
+    EXPECT_TRUE(Vec3Equal(Cue().Tip, tip));
+    EXPECT_EQ(ui.modes.last(), QStringLiteral("22 1 1"));
+    EXPECT_FALSE(Vec3Equal(Cue().CueVelocity, Vec3{}));
+
+    // Nominating during the shot is refused; a cue ball off the ball table
+    // strikes nothing; a word in small letters is no word.
+    ResetLogForTests();
+    const QStringList modesBefore = ui.modes;
+    Run(QStringLiteral("NOMINATE^7"));
+    Run(QStringLiteral("SHOOT^31^0|0|0^0|0^0^50^0|0|0^0|0|0"));
+    Run(QStringLiteral("shoot^1"));
+    EXPECT_TRUE(ErrorFormText().contains(QStringLiteral("NOMINATE whilst RUNNINGSHOT")));
+    EXPECT_TRUE(ErrorFormText().contains(QStringLiteral("Invalid cueball 31")));
+    EXPECT_TRUE(ErrorFormText().contains(QStringLiteral("UNRECOGNIZED GAME COMMAND:shoot")));
+    EXPECT_EQ(ui.modes, modesBefore);
+}
+
+TEST_F(GameCommandsTest, DecisionsBoxesAndTheirOrder) {
+    struct Case {
+        const char* command;
+        int16_t currentAfter;  // 0: not checked
+        const char* box;       // title|buttons|prompt
+    } cases[] = {
+        {"PUSHOUT", 0, "Pushout|0|Bob is claiming a pushout."},
+        {"SHOOTAGAIN", 1, "Shoot again|0|Bob has asked you to take the next shot."},
+        {"PLAYNEXT", 1, "Play Again|0|You have fouled and the other player has requested you play the next shot."},
+        {"PASSBREAK", 2, "Break ?|4|Your opponent has offered you the break\r\n\r\nWill you accept ?"},
+        {"ACCEPTBREAK", 1, "Break|627|Bob will break"},
+        {"REJECTBREAK", 2, "You Break|680|Your opponent has declined the offer to break"},
+        {"MORETIME", 2, "Extra Time|627|Your opponent has just granted you extra time to play your shot."},
+        {"MESSAGE^Bob took the option to leave", 2, "|0|Bob took the option to leave"},
+        {"IHITOFF", 1, "Tie break|0|A coin has been tossed, your opponent will start"},
+        {"YOUHITOFF", 2, "A coin has been tossed|0|You break"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        window.boxes.clear();
+        Ref().CurrentPlayer = 2;
+        Run(QString::fromLatin1(c.command));
+        EXPECT_EQ(Lines(Boxes(window)), Lines({QString::fromUtf8(c.box)}));
+        if (c.currentAfter) {
+            EXPECT_EQ(Ref().CurrentPlayer, c.currentAfter);
+        }
+    }
+    EXPECT_TRUE(Ref().PushoutShot);
+    EXPECT_FALSE(ui.menuEnabled.value(QStringLiteral("PassBreak"), true));
+}
+
+TEST_F(GameCommandsTest, TheEndOfTheFrameAndOfTheConnection) {
+    Hive().SetValue(QStringLiteral("wins"), QStringLiteral("4"));
+    // Out of turn: the player plays on.
+    Ref().CurrentPlayer = 1;
+    Run(QStringLiteral("CONCEDEFRAME^False^too good^55"));
+    EXPECT_EQ(Lines(Boxes(window)),
+              Lines({QStringLiteral("You WIN|680|Your opponent has conceded this frame.\r\nREASON:too good\r\nYou may "
+                                    "complete your break.")}));
+    EXPECT_NE(Ref().CurrentGame.OpponentConceded, 0);
+    EXPECT_FALSE(Ref().gameover);
+    EXPECT_EQ(Hive().GetValue(QStringLiteral("wins"), QString()), QStringLiteral("4"));
+
+    // In turn: the frame is won here, and counted once; a frame conceded
+    // before any points were scored is null and void.
+    struct Concession {
+        int32_t gameType;
+        int16_t score;
+        const char* wins;
+    } concessions[] = {{kFullSnooker, 0, "4"}, {kFullSnooker, 8, "5"}, {kNineBall, 0, "6"}};
+    for (const Concession& c : concessions) {
+        SCOPED_TRACE(c.gameType);
+        game.RackGame(c.gameType);
+        Ref().IAmPlayer = 1;
+        Ref().CurrentGame.OpponentIndex = 7;
+        Ref().Player(1).Score = c.score;
+        window.boxes.clear();
+        Ref().CurrentPlayer = 2;
+        Run(QStringLiteral("CONCEDEFRAME"));
+        EXPECT_EQ(Boxes(window).value(0), QStringLiteral("You WIN |0|Your opponent has conceded this frame.\r\n"));
+        EXPECT_TRUE(Ref().gameover);
+        EXPECT_EQ(Hive().GetValue(QStringLiteral("wins"), QString()), QString::fromLatin1(c.wins));
+        if (c.score) {
+            EXPECT_EQ(Ref().Winner, 1);
+        }
+    }
+    Ref().CurrentGame.OpponentName = QStringLiteral("Bob");
+
+    // The claimed win.
+    window.boxes.clear();
+    Ref().gameover = false;
+    Run(QStringLiteral("YOULOSE"));
+    EXPECT_EQ(Boxes(window).value(0), QStringLiteral("Game Over|0|Your opponent has claimed a win becuase you took too long "
+                                                     "to play your shot."));
+    EXPECT_EQ(Ref().Winner, 2);
+    EXPECT_TRUE(Ref().gameover);
+
+    // DISCON three ways.
+    struct Case {
+        const char* command;
+        bool over;
+        const char* box;
+    } cases[] = {
+        {"DISCON", false, "Your opponent has left|680|Bob has left"},
+        {"DISCON", true, "Your opponent has left|0|Bob has left"},
+        {"DISCON^SILENT", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        window.boxes.clear();
+        ResetLogForTests();
+        Ref().gameover = c.over;
+        Ref().CurrentGame.OpponentIndex = 7;
+        Run(QString::fromLatin1(c.command));
+        EXPECT_EQ(Lines(Boxes(window)), *c.box ? Lines({QString::fromUtf8(c.box)}) : Lines({}));
+        if (*c.box) {
+            EXPECT_TRUE(window.boxes[0].options.Critical);
+        }
+        EXPECT_EQ(Ref().CurrentGame.OpponentIndex, 0);
+        EXPECT_TRUE(ErrorFormText().contains(QStringLiteral("Disconnected from Bob")));
+    }
+    Run(QStringLiteral("ENABLEROOM"));
+    EXPECT_TRUE(ui.menuEnabled.value(QStringLiteral("MnuWaitingRoom")));
+    Run(QStringLiteral("SCORES^12^x"));
+    EXPECT_EQ(Ref().Player(1).Score, 12);
+    EXPECT_EQ(Ref().Player(2).Score, 0);
+}
+
+TEST_F(GameCommandsTest, ChatLinesHeadersAndWhoSeesWhat) {
+    // Two lines of one speaker: one header; another speaker, then the first again.
+    Run(QStringLiteral("SAY^hi<script>x()</script>^Bob^1^0"));
+    Run(QStringLiteral("SAY^again^Bob^1^0"));
+    Run(QStringLiteral("SAY^me^Wil^1^1"));
+    Run(QStringLiteral("INFO^note^Relay"));
+    EXPECT_EQ(linkWindow.chatHtml, QStringLiteral("<span class='headerBar'>Bob</span><br>hiagain"
+                                                  "<span class='headerBarSpec'>Wil</span><br>me"
+                                                  "<span class='headerBarInfo'>Relay</span><br>note"));
+    EXPECT_EQ(linkWindow.chatScrollTop, 1000000);
+
+    // Hidden from me: a spectator's line (a relayed one keeps its "]").
+    linkWindow.chatHtml.clear();
+    ui.menuChecked[QStringLiteral("MnuBlockChat")] = true;
+    QStringList relayed = (QStringLiteral("^SAY^hidden^Wil^1^1]")).split(QLatin1Char('^'));
+    ProcessGameCommand(relayed);
+    EXPECT_TRUE(linkWindow.chatHtml.isEmpty());
+
+    // The watchers' names follow the relay's notices; the blank after the comma stays.
+    Run(QStringLiteral("INFO^Wil is now spectating.<br>"));
+    Run(QStringLiteral("INFO^Cid is now spectating.<br>"));
+    Run(QStringLiteral("INFO^Wil has left.<br>"));
+    EXPECT_EQ(Link().SpectatorNames, QStringLiteral(" Cid, "));
+
+    Run(QStringLiteral("CHARS^57"));
+    EXPECT_EQ(linkWindow.charsCaption, QStringLiteral("57"));
+}
+
+}  // namespace

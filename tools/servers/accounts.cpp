@@ -1,0 +1,36 @@
+#include "accounts.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QSaveFile>
+#include <QStringList>
+#include <algorithm>
+
+QString Accounts::KeyOf(const QString& guid) {
+    return QString::fromLatin1(QCryptographicHash::hash(guid.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+std::optional<Account> Accounts::ForGuid(const QString& guid) const {
+    if (guid.trimmed().isEmpty()) return std::nullopt;
+    const QString key = KeyOf(guid);
+    QByteArray content;
+    QFile in(file_);
+    if (in.open(QIODevice::ReadOnly)) content = in.readAll();
+    int32_t last = 0;
+    for (const QString& line : QString::fromUtf8(content).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList f = line.trimmed().split(QLatin1Char('^'));
+        if (f.size() < 5) continue;
+        Account a{f[0].toInt(), f[1], f[2], f[3], f[4]};
+        last = std::max(last, a.id);
+        if (a.key == key) return a;
+    }
+    Account made{last + 1, key, QStringLiteral("Player ") + QString::number(last + 1), QString(), QString()};
+    if (!content.isEmpty() && !content.endsWith('\n')) content += '\n';
+    content += QStringList{QString::number(made.id), made.key, made.name, made.country, made.language}
+                   .join(QLatin1Char('^'))
+                   .toUtf8() +
+               '\n';
+    QSaveFile out(file_);
+    if (!out.open(QIODevice::WriteOnly) || out.write(content) != content.size() || !out.commit()) return std::nullopt;
+    return made;
+}

@@ -1,0 +1,267 @@
+// The room service: the room server's side of the room protocol, as far as
+// signing in and the roster. The stream is cut into messages with the
+// program's own framing (each message scrambled from its first character, so
+// its end is the first "]" of the waiting bytes unscrambled from the start).
+// Words before INTRODUCE are noted on standard error and ignored.
+//
+// INTRODUCE signs the player in with the account of its installation
+// identity (field 11; a second connection of one identity replaces the
+// first) into the room of field 13, answers YOURID, DRESS and YOURIP in one
+// write and sends the newcomer's PLAYER line to the room's others. Then:
+// GETCURRENTPLAYERS answers a PLAYER line per player of the room (the asker
+// too); GETRECENTPLAYERS a RECENTPLAYER line for each of the room's last 20
+// sign-ins; STATUS goes to the whole room as "STATUS^" id "^" text "^"
+// index; a closed connection as "PLAYERLEFT^" id to the others.
+//
+// A PLAYER line's key (field 14) is the account's stored digest, never the
+// identity itself: every player sees every other's key.
+//
+// Options: --room-key (the 26-character message key, default the program's)
+// and --room-name ID=NAME, repeatable (default 1=Main Room); a room not named
+// is called "Room " id.
+#include <QCommandLineParser>
+#include <QDateTime>
+#include <QHash>
+#include <QMap>
+#include <QPointer>
+#include <QTcpSocket>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "accounts.h"
+#include "foundation/leading_number.h"
+#include "online/link/news_socket.h"
+#include "online/link/result_socket.h"
+#include "online/link/scramble_text.h"
+#include "online/link/wire_messages.h"
+#include "online/room/room_protocol.h"
+#include "tcp_service.h"
+
+namespace {
+
+// The INTRODUCE field that signs a player in: never written to the log.
+constexpr int kIdentityField = 11;
+constexpr int kRoomField = 13;
+constexpr int kVersionField = 10;
+constexpr int kLevelField = 15;
+constexpr int kPlayerFields = 27;
+constexpr int kRecentSignIns = 20;
+
+// The languages players may write their messages in: flag|code|name.
+const QString kLanguageList = QStringLiteral(
+    "gb|en|English,fr|fr|Fran\u00e7ais,de|de|Deutsch,es|es|Espa\u00f1ol,it|it|Italiano,nl|nl|Nederlands,pl|pl|Polski");
+// The lobby's dress: window and grid colours (&HBBGGRR), font and size.
+constexpr int kWindowColour = 0x285000;
+constexpr int kGridColour = 0xE0F0E0;
+const QString kFont = QStringLiteral("Liberation Sans");
+constexpr int kFontSize = 10;
+
+class RoomService : public TcpService {
+public:
+    explicit RoomService(const ServiceContext& context) : TcpService(context), accounts_(context.dataFolder) {}
+
+    bool Listen(const QHostAddress& address, quint16 port, QString& error) override {
+        const QCommandLineParser& p = *Context().options;
+        key_ = p.isSet(QStringLiteral("room-key")) ? p.value(QStringLiteral("room-key")).toStdU16String()
+                                                   : std::u16string(MessageKey);
+        if (key_.size() != 26) {
+            error = QStringLiteral("the room key must have 26 characters");
+            return false;
+        }
+        rooms_.insert(1, QStringLiteral("Main Room"));
+        const QStringList named = p.values(QStringLiteral("room-name"));
+        if (!named.isEmpty()) rooms_.clear();
+        for (const QString& r : named) {
+            const qsizetype eq = r.indexOf(QLatin1Char('='));
+            bool ok = false;
+            const int id = r.left(eq).toInt(&ok);
+            if (eq < 0 || !ok) {
+                error = QStringLiteral("not a room (ID=NAME): ") + r;
+                return false;
+            }
+            rooms_.insert(id, r.mid(eq + 1));
+        }
+        return TcpService::Listen(address, port, error);
+    }
+
+protected:
+    qsizetype RequestLength(const QByteArray& buffered) const override {
+        return 2 * FirstMessageLength(Utf16LeText(buffered), key_);
+    }
+
+    QString RequestText(const QByteArray& request) const override { return Scramble(Utf16LeText(request)); }
+
+    QString LoggedText(const QString& text) const override {
+        if (!text.startsWith(QLatin1String("INTRODUCE^"))) return text;
+        QStringList f = text.split(QLatin1Char('^'));
+        if (f.size() > kIdentityField - 1) f[kIdentityField - 1] = QStringLiteral("*****");
+        return f.join(QLatin1Char('^'));
+    }
+
+    QByteArray LoggedBytes(const QByteArray&, const QString& text) const override {
+        return Utf16LeBytes(Scramble(LoggedText(text)));
+    }
+
+    // Each message of a rule's reply is scrambled on its own.
+    QByteArray ReplyBytes(const QString& reply) const override { return Wire(reply.split(QLatin1Char(']'), Qt::SkipEmptyParts)); }
+
+    void Handle(QTcpSocket* connection, const QByteArray& request) override {
+        QString text = RequestText(request);
+        text.chop(1);
+        QStringList f;
+        ParseCommaList(text, f);
+        const QString word = f.value(1);
+        if (!members_.contains(connection)) {
+            if (word != QLatin1String("INTRODUCE")) {
+                Note(Source(connection) + QStringLiteral(" sent ") + word + QStringLiteral(" before INTRODUCE: ignored"));
+                return;
+            }
+            SignIn(connection, f);
+            return;
+        }
+        Member& me = members_[connection];
+        if (word == QLatin1String("GETCURRENTPLAYERS")) {
+            QStringList lines;
+            for (const Member& m : std::as_const(members_))
+                if (m.room == me.room) lines << PlayerLine(m);
+            connection->write(Wire(lines));
+        } else if (word == QLatin1String("GETRECENTPLAYERS")) {
+            QStringList lines;
+            for (const Recent& r : recent_.value(me.room))
+                lines << QStringLiteral("RECENTPLAYER^%1^%2^%3").arg(r.id).arg(r.name, r.time);
+            connection->write(Wire(lines));
+        } else if (word == QLatin1String("STATUS")) {
+            me.statusText = f.value(2);
+            me.status = f.value(3).toInt();
+            ToRoom(me.room, nullptr,
+                   QStringLiteral("STATUS^%1^%2^%3").arg(me.account.id).arg(me.statusText).arg(me.status));
+        }
+    }
+
+private:
+    struct Member {
+        Account account;
+        int room = 0;
+        QString version;
+        int level = 0;
+        int status = 0;
+        QString statusText;
+        QDateTime signedIn;
+    };
+    struct Recent {
+        int32_t id;
+        QString name;
+        QString time;
+    };
+
+    // The player's line of 27 fields as the lobby reads it.
+    static QString PlayerLine(const Member& m) {
+        QStringList f(kPlayerFields + 1);
+        f[1] = QStringLiteral("PLAYER");
+        f[2] = m.account.name;
+        f[5] = QStringLiteral("0");
+        f[6] = m.signedIn.toString(Qt::ISODate);
+        for (int i = 7; i <= 11; ++i) f[i] = QStringLiteral("0");
+        f[14] = m.account.key;
+        f[15] = m.version;
+        f[17] = QStringLiteral("0");
+        f[20] = m.account.country;
+        f[21] = m.account.language;
+        f[23] = QString::number(m.status);
+        f[24] = QString::number(m.account.id);
+        f[25] = QString::number(m.level);
+        f[26] = m.account.language;
+        return f.mid(1).join(QLatin1Char('^'));
+    }
+
+    // A message to every player of room except one.
+    void ToRoom(int room, QTcpSocket* except, const QString& message) {
+        for (auto it = members_.cbegin(); it != members_.cend(); ++it)
+            if (it.value().room == room && it.key() != except) it.key()->write(Wire({message}));
+    }
+
+    void Left(QTcpSocket* connection) {
+        const auto it = members_.constFind(connection);
+        if (it == members_.cend()) return;
+        const Member m = it.value();
+        members_.remove(connection);
+        ToRoom(m.room, nullptr, QStringLiteral("PLAYERLEFT^%1").arg(m.account.id));
+    }
+
+    QString Scramble(const QString& text) const { return ScrambleText(text, key_); }
+
+    // The messages (without their "]"), each closed and scrambled on its own.
+    QByteArray Wire(const QStringList& messages) const {
+        QByteArray bytes;
+        for (const QString& m : messages) bytes += Utf16LeBytes(Scramble(m + QLatin1Char(']')));
+        return bytes;
+    }
+
+    static void Note(const QString& text) {
+        std::fprintf(stderr, "room: %s\n", qPrintable(text));
+        std::fflush(stderr);
+    }
+
+    void SignIn(QTcpSocket* connection, const QStringList& f) {
+        const std::optional<Account> account = accounts_.ForGuid(f.value(kIdentityField));
+        if (!account) {
+            Note(Source(connection) + QStringLiteral(" signed in without an identity: closed"));
+            connection->abort();
+            return;
+        }
+        // One connection per player: the newer one wins.
+        for (auto it = members_.begin(); it != members_.end(); ++it) {
+            if (it.value().account.id == account->id && it.key() != connection) {
+                QPointer<QTcpSocket> old = it.key();
+                members_.erase(it);
+                if (old) old->disconnectFromHost();
+                break;
+            }
+        }
+        const double id = std::round(LeadingNumber(f.value(kRoomField)));
+        const int room = std::abs(id) < 1e9 ? static_cast<int>(id) : 0;
+        Member& m = members_[connection];
+        m.account = *account;
+        m.room = room;
+        m.version = f.value(kVersionField);
+        m.level = f.value(kLevelField).toInt();
+        m.signedIn = QDateTime::currentDateTimeUtc();
+        QList<Recent>& recent = recent_[room];
+        recent.append({account->id, account->name, m.signedIn.toString(Qt::ISODate)});
+        while (recent.size() > kRecentSignIns) recent.removeFirst();
+        // A connection signs in once (a second INTRODUCE on it is another word).
+        connect(connection, &QTcpSocket::disconnected, this, [this, connection] { Left(connection); });
+        connect(connection, &QObject::destroyed, this, [this, connection] { members_.remove(connection); });
+        const QString roomName = rooms_.value(room, QStringLiteral("Room ") + QString::number(room));
+        QString address = connection->peerAddress().toString();
+        bool v4 = false;
+        const quint32 a4 = connection->peerAddress().toIPv4Address(&v4);
+        if (v4) address = QHostAddress(a4).toString();
+        connection->write(Wire({
+            QStringList{"YOURID", QString::number(account->id), account->name, account->language, kLanguageList,
+                        account->country}
+                .join(QLatin1Char('^')),
+            QStringList{"DRESS", QString::number(kWindowColour), QString::number(kGridColour), roomName, kFont,
+                        QString::number(kFontSize)}
+                .join(QLatin1Char('^')),
+            QStringLiteral("YOURIP^") + address,
+        }));
+        ToRoom(room, connection, PlayerLine(m));
+    }
+
+    Accounts accounts_;
+    std::u16string key_;
+    QMap<int, QString> rooms_;
+    QHash<QTcpSocket*, Member> members_;
+    QHash<int, QList<Recent>> recent_;
+};
+
+const ServiceRegistration registration{
+    "room", 8002, [](const ServiceContext& c) { return std::make_unique<RoomService>(c); },
+    {QCommandLineOption(QStringLiteral("room-key"), QStringLiteral("The room's 26-character message key."),
+                        QStringLiteral("key")),
+     QCommandLineOption(QStringLiteral("room-name"), QStringLiteral("A room, ID=NAME (repeatable; default 1=Main Room)."),
+                        QStringLiteral("room"))}};
+
+}  // namespace

@@ -18,6 +18,7 @@
 #include "online/room/room_window.h"
 #include "shell/holder.h"
 #include "shell/holder_room.h"
+#include "shell/message_boxes.h"
 
 namespace {
 

@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <random>
 
+#include "foundation/window_services.h"
 #include "foundation/clock.h"
 #include "foundation/hive.h"
 #include "online/link/datagram_sending.h"

@@ -20,6 +20,9 @@ namespace {
 
 CameraHost g_noGrid;
 
+// The default cue camera's height above the baulk point, metres.
+constexpr float kDefaultCueCamHeight = 0.9f;
+
 // "<description> at <line> in <procedure>", reported without showing it.
 void ReportIn(const QString& procedure) {
     const ProgramError e = AsProgramError(std::current_exception());
@@ -134,6 +137,10 @@ ClsView* ClsViewSet::addview(const QString& name, int32_t CameraType, const Vec3
         v.visible = visible;
         v.camera.Setup(position, focus, up, 0.1f, 100, fov, 1.0f, CameraType, OrthoWidth,
                        OrthoHeight);
+        // The area the view shows from above is the one it was made with,
+        // so the layout file keeps it for the next rebuild.
+        v.OrthoWidth = OrthoWidth;
+        v.OrthoHeight = OrthoHeight;
         if (CameraType == CameraTypeCue) {
             v.camera.Setup(position, focus, {0, 0, 1}, 0.05f, 100, Divided(kHalfTurn, 3),
                            (bottom - top) / (right - left), CameraTypeCue, 0, 0);
@@ -211,8 +218,11 @@ void ClsViewSet::LoadLayout(const Vec3& BaulkPoint, const Vec3& TableAxis, const
                     0.68f, 0.02f, 0.98f, 0.28f, 0, half, true, 0, 0);
             addview(QStringLiteral("Help"), CameraTypeHelp, {0, 0.1f, 1}, {0, 0, 0}, {0, 0, 0},
                     0.02f, 0.30f, 0.98f, 0.40f, 0, half, true, 0, 0);
+            // Two metres behind the baulk point on the table's axis, and
+            // raised as the shipped table's own cue camera is: at the
+            // baulk point's height the cushion hides the whole table.
             const Vec3 eye{BaulkPoint.x - 2 * TableAxis.x, BaulkPoint.y - 2 * TableAxis.y,
-                           BaulkPoint.z - 2 * TableAxis.z};
+                           BaulkPoint.z - 2 * TableAxis.z + kDefaultCueCamHeight};
             addview(QStringLiteral("Cue Cam"), CameraTypeCue, eye, BaulkPoint, {0, 0, 1}, 0.02f,
                     0.42f, 0.98f, 0.98f, 0, 0.6f, true, 0, 0);
             SaveLayout();
@@ -253,8 +263,11 @@ void ClsViewSet::readlayout(RecordReader& ff, const clsscene* scene, bool NewEng
                 focus = old.camera.GetFocus();
                 up = old.camera.GetUp();
                 fov = old.camera.fov;
-                ow = entry.OrthoWidth;
-                oh = entry.OrthoHeight;
+                // A file written without the view's area (0 x 0) keeps the
+                // area the camera shows now.
+                const bool area = entry.OrthoWidth != 0 && entry.OrthoHeight != 0;
+                ow = area ? entry.OrthoWidth : old.camera.OrthoWidth;
+                oh = area ? entry.OrthoHeight : old.camera.OrthoHeight;
             } else if (scene && i <= scene->ViewCount()) {
                 // A scene with fewer stored cameras than views leaves the rest
                 // with the file's cameras.

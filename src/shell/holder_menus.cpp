@@ -10,6 +10,7 @@
 #include "foundation/sound_controls.h"
 #include "foundation/translator_setup.h"
 #include "opponent/skill_levels.h"
+#include "rules/frames.h"
 #include "rules/game_menus.h"
 #include "shell/holder.h"
 #include "shell/option_menus.h"
@@ -137,6 +138,7 @@ void Holder::BuildMenus() {
     on("mnu9legs", [] { mnu9legs_Click(); });
     on("mnu15legs", [] { mnu15legs_Click(); });
     on("PassBreak", [] { PassBreak_Click(); });
+    on("mnuConcede", [] { mnuConcede_Click(); });
     on("MnuNovice", [] { MnuNovice_Click(); });
     on("MnuAmateur", [] { MnuAmateur_Click(); });
     on("MnuClub", [] { MnuClub_Click(); });

@@ -1,0 +1,317 @@
+#include "player_session.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QThread>
+#include <algorithm>
+#include <vector>
+
+#ifndef FELTMARK_PROGRAM
+#error "FELTMARK_PROGRAM names the built program"
+#endif
+
+namespace {
+
+constexpr int kPollMs = 100;
+
+}  // namespace
+
+PlayerSession::PlayerSession() {
+    // Xvfb writes the number of the display it took to the descriptor named.
+    xvfb_.setProgram(QStringLiteral("Xvfb"));
+    xvfb_.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                        QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                        QStringLiteral("tcp")});
+    xvfb_.start();
+    if (!xvfb_.waitForStarted(10000)) return;
+    const QDeadlineTimer deadline(20000);
+    QByteArray out;
+    while (!deadline.hasExpired() && !out.contains('\n')) {
+        if (!xvfb_.waitForReadyRead(static_cast<int>(std::max<qint64>(deadline.remainingTime(), 1)))) break;
+        out += xvfb_.readAllStandardOutput();
+    }
+    const QString number = QString::fromLatin1(out).trimmed();
+    if (!number.isEmpty()) display_ = QStringLiteral(":") + number;
+}
+
+PlayerSession::~PlayerSession() {
+    StopProgram();
+    if (xvfb_.state() != QProcess::NotRunning) {
+        xvfb_.terminate();  // by its own id
+        if (!xvfb_.waitForFinished(5000)) {
+            xvfb_.kill();
+            xvfb_.waitForFinished(5000);
+        }
+    }
+}
+
+bool PlayerSession::StartProgram() {
+    StopProgram();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display_);
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home_.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home_.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("ALSOFT_DRIVERS"), QStringLiteral("null"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    program_ = std::make_unique<QProcess>();
+    program_->setProcessEnvironment(env);
+    program_->setWorkingDirectory(QFileInfo(QStringLiteral(FELTMARK_PROGRAM)).absolutePath());
+    program_->setProcessChannelMode(QProcess::MergedChannels);
+    program_->start(QStringLiteral(FELTMARK_PROGRAM), {});
+    return program_->waitForStarted(10000);
+}
+
+bool PlayerSession::WaitForExit(int ms) {
+    if (!program_) return true;
+    const bool ended = WaitUntil([this] { return program_->state() == QProcess::NotRunning; }, ms);
+    if (!ended) StopProgram();
+    return ended;
+}
+
+void PlayerSession::StopProgram() {
+    if (!program_ || program_->state() == QProcess::NotRunning) return;
+    program_->terminate();
+    if (!program_->waitForFinished(5000)) {
+        program_->kill();
+        program_->waitForFinished(5000);
+    }
+}
+
+QString PlayerSession::Run(const QString& program, const QStringList& arguments, int ms) const {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display_);
+    p.setProcessEnvironment(env);
+    p.start(program, arguments);
+    if (!p.waitForStarted(10000)) return {};
+    if (!p.waitForFinished(ms)) {
+        p.kill();
+        p.waitForFinished(5000);
+        return {};
+    }
+    return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
+
+QString PlayerSession::Xdotool(const QStringList& arguments) const {
+    return Run(QStringLiteral("xdotool"), arguments);
+}
+
+QStringList PlayerSession::Windows(const QString& pattern) const {
+    return Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), pattern})
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QRect PlayerSession::Geometry(const QString& windowId) const {
+    const QString out = Xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), windowId});
+    int x = 0, y = 0, w = 0, h = 0;
+    for (const QString& line : out.split(QLatin1Char('\n'))) {
+        const QString value = line.section(QLatin1Char('='), 1);
+        if (line.startsWith(QStringLiteral("X="))) x = value.toInt();
+        if (line.startsWith(QStringLiteral("Y="))) y = value.toInt();
+        if (line.startsWith(QStringLiteral("WIDTH="))) w = value.toInt();
+        if (line.startsWith(QStringLiteral("HEIGHT="))) h = value.toInt();
+    }
+    return QRect(x, y, w, h);
+}
+
+QRect PlayerSession::WaitForWindow(const QString& pattern, int ms) const {
+    QRect found;
+    WaitUntil(
+        [&] {
+            const QStringList ids = Windows(pattern);
+            if (ids.isEmpty()) return false;
+            found = Geometry(ids.first());
+            return found.width() > 0;
+        },
+        ms);
+    return found;
+}
+
+bool PlayerSession::WaitForNoWindow(const QString& pattern, int ms) const {
+    return WaitUntil([&] { return Windows(pattern).isEmpty(); }, ms);
+}
+
+QRect PlayerSession::MainWindow() const {
+    return WaitForWindow(QStringLiteral("^Feltmark [0-9]+\\.[0-9]+\\.[0-9]+d?$"));
+}
+
+void PlayerSession::MoveTo(const QPoint& p) const {
+    Xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())});
+}
+
+void PlayerSession::MoveBy(int dx, int dy) const {
+    Xdotool({QStringLiteral("mousemove_relative"), QStringLiteral("--"), QString::number(dx), QString::number(dy)});
+}
+
+void PlayerSession::Click(const QPoint& p, int button) const {
+    MoveTo(p);
+    ClickHere(button);
+}
+
+void PlayerSession::ClickHere(int button) const {
+    Xdotool({QStringLiteral("click"), QString::number(button)});
+}
+
+void PlayerSession::Press(int button) const { Xdotool({QStringLiteral("mousedown"), QString::number(button)}); }
+
+void PlayerSession::Release(int button) const { Xdotool({QStringLiteral("mouseup"), QString::number(button)}); }
+
+void PlayerSession::Key(const QString& name) const { Xdotool({QStringLiteral("key"), name}); }
+
+void PlayerSession::Menu(const QString& menuKey, const QString& itemKey, int steps) const {
+    Key(QStringLiteral("alt+") + menuKey);
+    Pause(300);
+    if (!itemKey.isEmpty()) {
+        Key(itemKey);
+        return;
+    }
+    for (int i = 0; i < steps; ++i) Key(QStringLiteral("Down"));
+    Key(QStringLiteral("Return"));
+}
+
+QImage PlayerSession::Screen() const {
+    const QString path = home_.filePath(QStringLiteral("screen.png"));
+    QFile::remove(path);
+    Run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path}, 30000);
+    return QImage(path).convertToFormat(QImage::Format_RGB32);
+}
+
+QString PlayerSession::Save(const QImage& picture, const QString& name) const {
+    const QString file = QStringLiteral("%1-%2.png").arg(++saved_, 2, 10, QLatin1Char('0')).arg(name);
+    const QString shots = qEnvironmentVariable("FELTMARK_SHOTS");
+    if (!shots.isEmpty()) {
+        QDir().mkpath(shots);
+        picture.save(QDir(shots).filePath(file));
+    }
+    const QString path = home_.filePath(file);
+    picture.save(path);
+    return path;
+}
+
+bool PlayerSession::WaitUntil(const std::function<bool()>& test, int ms) {
+    const QDeadlineTimer deadline(ms);
+    while (true) {
+        if (test()) return true;
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents();
+        QThread::msleep(kPollMs);
+    }
+}
+
+void PlayerSession::Pause(int ms) {
+    const QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired()) {
+        QCoreApplication::processEvents();
+        QThread::msleep(std::min<qint64>(kPollMs, std::max<qint64>(deadline.remainingTime(), 1)));
+    }
+}
+
+QString PlayerSession::DataFolder() const { return home_.filePath(QStringLiteral("data/feltmark/fm/")); }
+
+QString PlayerSession::Log() const {
+    QString text;
+    QDirIterator it(DataFolder() + QStringLiteral("logs"), {QStringLiteral("*.txt")}, QDir::Files);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (f.open(QIODevice::ReadOnly)) text += QString::fromLatin1(f.readAll());
+    }
+    return text;
+}
+
+qint64 PlayerSession::Stamp(const QString& name) const {
+    const QFileInfo info(DataFolder() + name);
+    if (!info.exists()) return 0;
+    return info.lastModified().toMSecsSinceEpoch() * 1000 + info.size() % 1000;
+}
+
+namespace pictures {
+
+namespace {
+
+bool Cloth(QRgb c) {
+    const int r = qRed(c), g = qGreen(c), b = qBlue(c);
+    return g > 40 && g > r + 20 && g > b + 10;
+}
+
+bool NearlyWhite(QRgb c) {
+    const int r = qRed(c), g = qGreen(c), b = qBlue(c);
+    return r > 190 && g > 190 && b > 170 && std::abs(r - g) < 40;
+}
+
+QRect Inside(const QImage& picture, const QRect& r) { return r.intersected(picture.rect()); }
+
+}  // namespace
+
+double ClothShare(const QImage& picture, const QRect& r) {
+    const QRect in = Inside(picture, r);
+    if (in.isEmpty()) return 0;
+    long cloth = 0;
+    for (int y = in.top(); y <= in.bottom(); ++y)
+        for (int x = in.left(); x <= in.right(); ++x)
+            if (Cloth(picture.pixel(x, y))) ++cloth;
+    return static_cast<double>(cloth) / (static_cast<double>(in.width()) * in.height());
+}
+
+QRect ClothBox(const QImage& picture, const QRect& r) {
+    const QRect in = Inside(picture, r);
+    QRect box;
+    for (int y = in.top(); y <= in.bottom(); ++y)
+        for (int x = in.left(); x <= in.right(); ++x)
+            if (Cloth(picture.pixel(x, y))) box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+QPoint WhiteBall(const QImage& picture, const QRect& r) {
+    const QRect in = Inside(picture, r);
+    if (in.isEmpty()) return {-1, -1};
+    // Flood the patches of white pixels; the largest is the ball.
+    std::vector<int> seen(static_cast<size_t>(in.width()) * in.height(), 0);
+    auto at = [&](int x, int y) -> int& { return seen[static_cast<size_t>(y - in.top()) * in.width() + (x - in.left())]; };
+    long best = 0;
+    QPoint centre(-1, -1);
+    std::vector<QPoint> stack;
+    for (int y = in.top(); y <= in.bottom(); ++y) {
+        for (int x = in.left(); x <= in.right(); ++x) {
+            if (at(x, y) || !NearlyWhite(picture.pixel(x, y))) continue;
+            long count = 0, sx = 0, sy = 0;
+            stack.assign(1, QPoint(x, y));
+            at(x, y) = 1;
+            while (!stack.empty()) {
+                const QPoint p = stack.back();
+                stack.pop_back();
+                ++count;
+                sx += p.x();
+                sy += p.y();
+                for (const QPoint d : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+                    const QPoint q = p + d;
+                    if (!in.contains(q) || at(q.x(), q.y()) || !NearlyWhite(picture.pixel(q))) continue;
+                    at(q.x(), q.y()) = 1;
+                    stack.push_back(q);
+                }
+            }
+            if (count > best) {
+                best = count;
+                centre = QPoint(static_cast<int>(sx / count), static_cast<int>(sy / count));
+            }
+        }
+    }
+    return centre;
+}
+
+int Changed(const QImage& a, const QImage& b, const QRect& r) {
+    const QRect in = Inside(a, r).intersected(b.rect());
+    int changed = 0;
+    for (int y = in.top(); y <= in.bottom(); ++y)
+        for (int x = in.left(); x <= in.right(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) ++changed;
+    return changed;
+}
+
+}  // namespace pictures

@@ -137,10 +137,6 @@ ClsView* ClsViewSet::addview(const QString& name, int32_t CameraType, const Vec3
         v.visible = visible;
         v.camera.Setup(position, focus, up, 0.1f, 100, fov, 1.0f, CameraType, OrthoWidth,
                        OrthoHeight);
-        // The area the view shows from above is the one it was made with,
-        // so the layout file keeps it for the next rebuild.
-        v.OrthoWidth = OrthoWidth;
-        v.OrthoHeight = OrthoHeight;
         if (CameraType == CameraTypeCue) {
             v.camera.Setup(position, focus, {0, 0, 1}, 0.05f, 100, Divided(kHalfTurn, 3),
                            (bottom - top) / (right - left), CameraTypeCue, 0, 0);
@@ -210,8 +206,14 @@ void ClsViewSet::LoadLayout(const Vec3& BaulkPoint, const Vec3& TableAxis, const
         QByteArray bytes;
         if (!ReadLayoutFile(engine_.CurrentLayout, bytes)) {
             const float half = Divided(kHalfTurn, 2);
-            addview(QStringLiteral("Overhead"), CameraTypeOverhead, {0, 0.1f, 10}, {0, 0, 0},
-                    {0, 1, 0}, 0.02f, 0.02f, 0.30f, 0.28f, 0, Divided(kHalfTurn, 15), true, 4, 2);
+            // The Overhead keeps the area it must show (the whole table) in
+            // the file, so a rebuild fits that area again.
+            if (ClsView* overhead = addview(QStringLiteral("Overhead"), CameraTypeOverhead, {0, 0.1f, 10},
+                                            {0, 0, 0}, {0, 1, 0}, 0.02f, 0.02f, 0.30f, 0.28f, 0,
+                                            Divided(kHalfTurn, 15), true, 4, 2)) {
+                overhead->OrthoWidth = 4;
+                overhead->OrthoHeight = 2;
+            }
             addview(QStringLiteral("Score Panel"), CameraTypeScorePanel, {0, 3, 1}, {0, 0, 0},
                     {0, 1, 0}, 0.32f, 0.02f, 0.66f, 0.20f, 0, half, true, 0, 0);
             addview(QStringLiteral("Chat"), CameraTypeChat, {0, 0, 1}, {0, 0, 0}, {0, 0, 0},
@@ -279,8 +281,12 @@ void ClsViewSet::readlayout(RecordReader& ff, const clsscene* scene, bool NewEng
                 ow = c.OrthoWidth;
                 oh = c.OrthoHeight;
             }
-            addview(name, type, position, focus, up, r.left, r.top, r.right, r.bottom, 0, fov,
-                    entry.visible, ow, oh);
+            // The view keeps the area it must show, as the file has it.
+            if (ClsView* made = addview(name, type, position, focus, up, r.left, r.top, r.right,
+                                        r.bottom, 0, fov, entry.visible, ow, oh)) {
+                made->OrthoWidth = entry.OrthoWidth;
+                made->OrthoHeight = entry.OrthoHeight;
+            }
         }
         UpdateAllViewWindows();
     } catch (...) {

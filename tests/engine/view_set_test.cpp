@@ -242,18 +242,30 @@ TEST_F(ViewSetTest, ARebuildKeepsTheAreaTheOverheadShows) {
     LoadDefault();
     EXPECT_EQ(set->view(1).OrthoWidth, 4.0f);
     EXPECT_EQ(set->view(1).OrthoHeight, 2.0f);
+    // The camera shows at least that area, fitted to the view's shape.
+    const auto showsTheTable = [&] {
+        const ClsCamera& c = set->view(1).camera;
+        EXPECT_GE(c.OrthoWidth, 4.0f - 1e-4f);
+        EXPECT_GE(c.OrthoHeight, 2.0f - 1e-4f);
+        EXPECT_TRUE(std::fabs(c.OrthoWidth - 4.0f) < 1e-4f || std::fabs(c.OrthoHeight - 2.0f) < 1e-4f);
+    };
+    showsTheTable();
     Rebuild(nullptr, false);
     ASSERT_EQ(set->Views(), 5);
-    EXPECT_EQ(set->view(1).camera.OrthoWidth, 4.0f);
-    EXPECT_EQ(set->view(1).camera.OrthoHeight, 2.0f);
+    showsTheTable();
+    // Read back from the file as a new engine does, and rebuilt again.
+    Rebuild(nullptr, true);
+    EXPECT_EQ(set->view(1).OrthoWidth, 4.0f);
+    Rebuild(nullptr, false);
+    showsTheTable();
 
+    // A file written without the area keeps what the camera shows.
     set->view(1).OrthoWidth = 0;
     set->view(1).OrthoHeight = 0;
     set->SaveLayout();
     Rebuild(nullptr, false);
     ASSERT_EQ(set->Views(), 5);
-    EXPECT_EQ(set->view(1).camera.OrthoWidth, 4.0f);
-    EXPECT_EQ(set->view(1).camera.OrthoHeight, 2.0f);
+    showsTheTable();
 }
 
 TEST_F(ViewSetTest, LayoutsWithACountOutsideOneToTenAreRefused) {

@@ -58,6 +58,8 @@ public:
     void Press(int button = 1) const;
     void Release(int button = 1) const;
     void Key(const QString& name) const;
+    // Where the pointer is now.
+    QPoint Pointer() const;
     // Opens a menu of the main window's bar by its mnemonic (Alt+letter) and
     // picks the item whose mnemonic is itemKey, or moves down steps items
     // and presses Return when itemKey is empty.
@@ -65,6 +67,8 @@ public:
 
     // The whole display.
     QImage Screen() const;
+    // The pictures saved are named after prefix (the path being walked).
+    void SetPictureNames(const QString& prefix) { prefix_ = prefix; }
     // Saves a picture under name into FELTMARK_SHOTS (when set) and into the
     // session's folder; returns the path in the session's folder.
     QString Save(const QImage& picture, const QString& name) const;
@@ -91,6 +95,7 @@ private:
     QString display_;
     std::unique_ptr<QProcess> program_;
     mutable int saved_ = 0;
+    QString prefix_;
 };
 
 // Pixel tests of a screenshot.
@@ -100,8 +105,9 @@ namespace pictures {
 double ClothShare(const QImage& picture, const QRect& r);
 // The bounding box of the cloth pixels inside r.
 QRect ClothBox(const QImage& picture, const QRect& r);
-// The centre of the largest patch of nearly white pixels inside r (the cue
-// ball); (-1, -1) when there is none.
+// The centre of the largest round patch of nearly white pixels inside r
+// (the cue ball; the table's white lines are long and thin and do not
+// count); (-1, -1) when there is none.
 QPoint WhiteBall(const QImage& picture, const QRect& r);
 // Pixels that differ between a and b inside r.
 int Changed(const QImage& a, const QImage& b, const QRect& r);

@@ -165,6 +165,16 @@ void PlayerSession::Release(int button) const { Xdotool({QStringLiteral("mouseup
 
 void PlayerSession::Key(const QString& name) const { Xdotool({QStringLiteral("key"), name}); }
 
+QPoint PlayerSession::Pointer() const {
+    const QString out = Xdotool({QStringLiteral("getmouselocation"), QStringLiteral("--shell")});
+    QPoint p(-1, -1);
+    for (const QString& line : out.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QStringLiteral("X="))) p.setX(line.mid(2).toInt());
+        if (line.startsWith(QStringLiteral("Y="))) p.setY(line.mid(2).toInt());
+    }
+    return p;
+}
+
 void PlayerSession::Menu(const QString& menuKey, const QString& itemKey, int steps) const {
     Key(QStringLiteral("alt+") + menuKey);
     Pause(300);
@@ -184,7 +194,7 @@ QImage PlayerSession::Screen() const {
 }
 
 QString PlayerSession::Save(const QImage& picture, const QString& name) const {
-    const QString file = QStringLiteral("%1-%2.png").arg(++saved_, 2, 10, QLatin1Char('0')).arg(name);
+    const QString file = QStringLiteral("%1-%2-%3.png").arg(prefix_).arg(++saved_, 2, 10, QLatin1Char('0')).arg(name);
     const QString shots = qEnvironmentVariable("FELTMARK_SHOTS");
     if (!shots.isEmpty()) {
         QDir().mkpath(shots);
@@ -281,6 +291,7 @@ QPoint WhiteBall(const QImage& picture, const QRect& r) {
         for (int x = in.left(); x <= in.right(); ++x) {
             if (at(x, y) || !NearlyWhite(picture.pixel(x, y))) continue;
             long count = 0, sx = 0, sy = 0;
+            QRect box;
             stack.assign(1, QPoint(x, y));
             at(x, y) = 1;
             while (!stack.empty()) {
@@ -289,6 +300,7 @@ QPoint WhiteBall(const QImage& picture, const QRect& r) {
                 ++count;
                 sx += p.x();
                 sy += p.y();
+                box |= QRect(p, QSize(1, 1));
                 for (const QPoint d : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
                     const QPoint q = p + d;
                     if (!in.contains(q) || at(q.x(), q.y()) || !NearlyWhite(picture.pixel(q))) continue;
@@ -296,7 +308,11 @@ QPoint WhiteBall(const QImage& picture, const QRect& r) {
                     stack.push_back(q);
                 }
             }
-            if (count > best) {
+            // Round: about as wide as high, and filling most of its box.
+            const int w = box.width(), h = box.height();
+            const bool round = std::min(w, h) >= 3 && std::abs(w - h) * 2 <= std::max(w, h) &&
+                               count * 2 >= static_cast<long>(w) * h;
+            if (round && count > best) {
                 best = count;
                 centre = QPoint(static_cast<int>(sx / count), static_cast<int>(sy / count));
             }

@@ -56,6 +56,7 @@ bool Holder::DrawingAreaMouse(QEvent* event) {
         case QEvent::MouseButtonDblClick: {
             auto* e = static_cast<QMouseEvent*>(event);
             const QPointF p = e->position();
+            heldButtons_ |= e->button();
             inputWindow_->MousePress(*e);
             Form_MouseDown(ButtonMask(e->button()), platform::ShiftFromModifiers(e->modifiers()), static_cast<float>(p.x()),
                            static_cast<float>(p.y()));
@@ -64,6 +65,7 @@ bool Holder::DrawingAreaMouse(QEvent* event) {
         case QEvent::MouseButtonRelease: {
             auto* e = static_cast<QMouseEvent*>(event);
             const QPointF p = e->position();
+            heldButtons_ &= ~e->button();
             inputWindow_->MouseRelease(*e);
             Form_MouseUp(ButtonMask(e->button()), platform::ShiftFromModifiers(e->modifiers()), static_cast<float>(p.x()),
                          static_cast<float>(p.y()));
@@ -74,7 +76,15 @@ bool Holder::DrawingAreaMouse(QEvent* event) {
             const QPointF p = e->position();
             Form_MouseMove(ButtonMask(e->buttons()), platform::ShiftFromModifiers(e->modifiers()), static_cast<float>(p.x()),
                            static_cast<float>(p.y()));
-            inputWindow_->MouseMove(*e);
+            if (inputWindow_->Confined() && (e->buttons() & heldButtons_) != heldButtons_) {
+                // A button ends by its own release: the confinement's warp
+                // may come with a pointer state that does not show it yet.
+                const QMouseEvent held(e->type(), e->position(), e->globalPosition(), e->button(),
+                                       e->buttons() | heldButtons_, e->modifiers());
+                inputWindow_->MouseMove(held);
+            } else {
+                inputWindow_->MouseMove(*e);
+            }
             return true;
         }
         case QEvent::Wheel:

@@ -175,6 +175,11 @@ void Holder::BuildMenus() {
     aid("MnuTrails", MnuTrails_Click);
     aid("MnuHalo", MnuHalo_Click);
 
+    // A menu command is input too: the drawing wakes from its energy saving,
+    // or what the command changed (a new game, a layout) would wait for the
+    // next mouse movement to be shown.
+    connect(bar, &QMenuBar::triggered, this, [this] { State().EnergySave = false; });
+
     auto* profile = new QAction(this);
     profile->setShortcut(Qt::Key_F3);
     connect(profile, &QAction::triggered, this, [] { ProfileReport(); });

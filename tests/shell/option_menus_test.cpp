@@ -319,6 +319,14 @@ TEST_F(GameItemsTest, AClickedAidTurnsOverOnceAndIsStored) {
     EXPECT_EQ(Hive().GetValue(QStringLiteral("trails"), QString()), QStringLiteral("no"));
 }
 
+// A menu command is input: the drawing wakes, so what it changed is shown.
+TEST_F(GameItemsTest, AMenuCommandWakesTheDrawing) {
+    Holder holder({}, ProgramDir());
+    holder.State().EnergySave = true;
+    holder.Item(QStringLiteral("MnuLay2"))->trigger();
+    EXPECT_FALSE(holder.State().EnergySave);
+}
+
 // The concede item asks before it concedes, during a frame only.
 TEST_F(GameItemsTest, ConcedeAsksDuringAFrameOnly) {
     Holder holder({}, ProgramDir());

@@ -191,7 +191,9 @@ TEST_F(StackButtonTest, APoorMatchLeadsBackToTheWelcomeQuestion) {
         Hive().SetValue(QStringLiteral("GameID"), QStringLiteral("0"));
         Referee().CurrentGame.WouldWin = wouldWin;
         Press(kPlayForPoints);
-        StackForm* box = Last();
+        StackForm* box = nullptr;
+        for (int i = 1; i <= Boxes().Stacked; ++i)
+            if (StackForm* b = Boxes().StackedForms[static_cast<size_t>(i)]; b && !b->Closed()) box = b;
         ASSERT_TRUE(box);
         ASSERT_EQ(box->windowTitle(), QStringLiteral("Poor Match"));
         EXPECT_EQ(OpenWelcomeBox(), nullptr);

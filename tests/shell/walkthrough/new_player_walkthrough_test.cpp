@@ -34,27 +34,51 @@ const QPoint kOk(366, 140);
 const QPoint kYes(135, 140);
 // The English button of the language chooser.
 const QPoint kEnglish(169, 52);
-// The main window's menu bar, pixels.
+// The main window's menu bar, pixels: its height, where its menus' titles
+// are and where their items are once open.
 constexpr int kMenuBar = 20;
+constexpr int kFileMenu = 19;
+constexpr int kLayoutMenu = 62;
+constexpr int kGameMenu = 112;
+constexpr int kAidsMenu = 153;
+constexpr int kSkillMenu = 289;
+constexpr int kFirstItem = 29;
+constexpr int kItemStep = 22;
+constexpr int Item(int i) { return kFirstItem + i * kItemStep; }
+constexpr int kNewGameItem = Item(0);
+constexpr int kExitItem = Item(2);
+constexpr int kPoolItem = Item(4);
+constexpr int kNineBallItem = Item(5);
+constexpr int kConcedeItem = 207;  // below the separator and two items
 
 const QString kWelcome = QStringLiteral("^Welcome to Feltmark$");
 const QString kStartScreen = QStringLiteral("^Feltmark 7$");
 
 class NewPlayerWalkThrough : public ::testing::Test {
 protected:
+    // As `make run` does: the local web server is started when none answers
+    // on its port, so the chat and help pages load. One for all the paths.
+    static void SetUpTestSuite() {
+        QTcpSocket probe;
+        probe.connectToHost(QStringLiteral("127.0.0.1"), kWebPort);
+        if (probe.waitForConnected(2000)) return;
+        webData = new QTemporaryDir;
+        web = new ServerProcess;
+        if (!web->Start(QStringLiteral(FELTMARK_SERVERS_PROGRAM),
+                        {QStringLiteral("--address"), QStringLiteral("127.0.0.1"), QStringLiteral("--web-port"),
+                         QString::number(kWebPort), QStringLiteral("--data"), webData->path()}))
+            std::cerr << "no local web server: " << web->Output().toStdString() << '\n';
+    }
+    static void TearDownTestSuite() {
+        delete web;  // stopped by its process id
+        web = nullptr;
+        delete webData;
+        webData = nullptr;
+    }
+
     void SetUp() override {
         ASSERT_TRUE(session.DisplayUp()) << "no virtual display (Xvfb)";
         session.SetPictureNames(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        // As `make run` does: the local web server is started when none
-        // answers on its port, so the chat and help pages load.
-        QTcpSocket probe;
-        probe.connectToHost(QStringLiteral("127.0.0.1"), kWebPort);
-        if (!probe.waitForConnected(2000)) {
-            ASSERT_TRUE(web.Start(QStringLiteral(FELTMARK_SERVERS_PROGRAM),
-                                  {QStringLiteral("--address"), QStringLiteral("127.0.0.1"), QStringLiteral("--web-port"),
-                                   QString::number(kWebPort), QStringLiteral("--data"), webData.path()}))
-                << web.Output().toStdString();
-        }
     }
 
     void TearDown() override {
@@ -114,7 +138,12 @@ protected:
     // glides), saved under name.
     QImage Settled(const QString& name) {
         const QRect views = Overhead().united(CueCam());
-        QImage last = session.Screen();
+        // While the views are being rebuilt the area is blank for a while.
+        QImage last;
+        EXPECT_TRUE(PlayerSession::WaitUntil([&] {
+            last = session.Screen();
+            return pictures::ClothShare(last, views) > 0.02;
+        })) << "the views show no table";
         PlayerSession::WaitUntil([&] {
             const QImage next = session.Screen();
             const bool still = pictures::Changed(last, next, views) < views.width() * views.height() / 400;
@@ -123,6 +152,14 @@ protected:
         });
         session.Save(last, name);
         return last;
+    }
+
+    // The views are made again from a layout: the drawing area is rebuilt
+    // (its log says when) and the pictures come to rest.
+    int Rebuilds() const { return static_cast<int>(session.Log().count(QStringLiteral("Made Resources"))); }
+    QImage Rebuilt(int before, const QString& name) {
+        EXPECT_TRUE(PlayerSession::WaitUntil([&] { return Rebuilds() > before; })) << "the views were not rebuilt";
+        return Settled(name);
     }
 
     // The whole table, its six pockets with it, inside the Overhead: plenty
@@ -170,7 +207,7 @@ protected:
         int nudge = 0;
         EXPECT_TRUE(PlayerSession::WaitUntil([&] {
             session.MoveTo(inD + QPoint(0, nudge++ % 2));
-            const QPoint white = pictures::WhiteBall(session.Screen(), Overhead());
+            const QPoint white = pictures::WhiteBall(session.Screen(), Overhead(), 1);
             return white.x() >= 0 && (white - inD).manhattanLength() < 8;
         })) << "the white does not follow the pointer in the D";
         session.ClickHere();
@@ -201,7 +238,8 @@ protected:
     void PickWhite(const QRect& view, const QString& name) {
         session.MoveTo(view.center() + QPoint(0, view.height() / 4));
         const QImage picture = Settled(name);
-        const QPoint white = pictures::WhiteBall(picture, view);
+        // The ball is a few pixels across in the Overhead, tens in the Cue Cam.
+        const QPoint white = pictures::WhiteBall(picture, view, view == Overhead() ? 1 : 3);
         ASSERT_GE(white.x(), 0) << "no white ball in the view";
         session.MoveTo(white);
         Settled(name + QStringLiteral("-over-white"));
@@ -240,6 +278,8 @@ protected:
         session.MoveBy(0, 20);  // drawn back a little
         Strike();
         ComputerReplies();
+        // The player's turn comes once the computer's shot has come to rest.
+        Settled(QStringLiteral("after-reply"));
         return placed;
     }
 
@@ -261,8 +301,8 @@ protected:
     }
 
     static constexpr int kWebPort = 8080;
-    QTemporaryDir webData;
-    ServerProcess web;
+    static inline QTemporaryDir* webData = nullptr;
+    static inline ServerProcess* web = nullptr;
     PlayerSession session;
     QRect main;
 };
@@ -277,7 +317,7 @@ TEST_F(NewPlayerWalkThrough, TheFirstStartAsksTheLanguageThenHowToPlay) {
 TEST_F(NewPlayerWalkThrough, ForFunAShotFromTheCueCamAndTheComputersReply) {
     Start(true);
     PlayFirstShotForFun();
-    ExpectCueCamOnTable(Settled(QStringLiteral("after-reply")), QStringLiteral("after the reply"));
+    ExpectCueCamOnTable(session.Screen(), QStringLiteral("after the reply"));
 }
 
 TEST_F(NewPlayerWalkThrough, ForPointsAtEveryLevelLeadsBackToTheWelcome) {
@@ -285,11 +325,7 @@ TEST_F(NewPlayerWalkThrough, ForPointsAtEveryLevelLeadsBackToTheWelcome) {
     // The Skill Level menu, sixth on the bar: its five levels in order.
     for (int level = 0; level < 5; ++level) {
         SCOPED_TRACE(level);
-        session.MoveTo(main.center());
-        session.Key(QStringLiteral("alt+f"));
-        for (int i = 0; i < 5; ++i) session.Key(QStringLiteral("Right"));
-        for (int i = 0; i < level; ++i) session.Key(QStringLiteral("Down"));
-        session.Key(QStringLiteral("Return"));
+        ASSERT_TRUE(session.Menu(kSkillMenu, Item(level)));
         Settled(QStringLiteral("level"));
         Choose(kForPoints);
         // Either a game starts or the box of a poor match leads back to the
@@ -342,8 +378,6 @@ TEST_F(NewPlayerWalkThrough, CancellingTheAimByRightClickAndEsc) {
 TEST_F(NewPlayerWalkThrough, BackspaceRetakesThePlayersOwnShot) {
     Start(true);
     const QImage placed = PlayFirstShotForFun();
-    // Once the computer's shot has come to rest it is the player's turn.
-    Settled(QStringLiteral("before-retake"));
     const qint64 ar = session.Stamp(QStringLiteral("ar.dat"));
     session.MoveTo(CueCam().center());
     session.Key(QStringLiteral("BackSpace"));
@@ -359,16 +393,12 @@ TEST_F(NewPlayerWalkThrough, BackspaceRetakesThePlayersOwnShot) {
 TEST_F(NewPlayerWalkThrough, AConcessionEndsTheFrameAndNewGameStartsTheNext) {
     Start(true);
     PlayFirstShotForFun();
-    session.MoveTo(CueCam().center());
-    session.Key(QStringLiteral("alt+g"));
-    session.Key(QStringLiteral("q"));
+    ASSERT_TRUE(session.Menu(kGameMenu, kConcedeItem));
     Answer(QStringLiteral("^Concede$"), kYes);
     Shot(QStringLiteral("conceded"));
     // The frame is over: "New Game" (only offered between frames once the
     // break is played) asks again how to play, on a fresh rack.
-    session.MoveTo(CueCam().center());
-    session.Key(QStringLiteral("alt+f"));
-    session.Key(QStringLiteral("n"));
+    ASSERT_TRUE(session.Menu(kFileMenu, kNewGameItem));
     ASSERT_FALSE(session.WaitForWindow(kWelcome).isEmpty()) << "no next frame after the concession";
     ExpectWholeTableInOverhead(Settled(QStringLiteral("next-frame")), QStringLiteral("next frame"));
 }
@@ -378,16 +408,12 @@ TEST_F(NewPlayerWalkThrough, NewGamePoolAndNineBall) {
     Choose(kForFun);
     PlaceWhiteInD();
     // New Game before the break: the question comes again.
-    session.MoveTo(CueCam().center());
-    session.Key(QStringLiteral("alt+f"));
-    session.Key(QStringLiteral("n"));
+    ASSERT_TRUE(session.Menu(kFileMenu, kNewGameItem));
     ASSERT_FALSE(session.WaitForWindow(kWelcome).isEmpty()) << "New Game does not start a game";
-    for (const char* game : {"p", "9"}) {
+    for (const auto& [game, item] : {std::pair{"p", kPoolItem}, std::pair{"9", kNineBallItem}}) {
         SCOPED_TRACE(game);
         const QStringList asked = session.Windows(kWelcome);
-        session.MoveTo(CueCam().center());
-        session.Key(QStringLiteral("alt+g"));
-        session.Key(QString::fromLatin1(game));
+        ASSERT_TRUE(session.Menu(kGameMenu, item));
         // The question is asked afresh for the new game.
         ASSERT_TRUE(PlayerSession::WaitUntil([&] {
             const QStringList now = session.Windows(kWelcome);
@@ -406,20 +432,18 @@ TEST_F(NewPlayerWalkThrough, EveryLayoutShowsTheTable) {
     // The number keys 1 to 5, then the Layout menu's three layouts and Reset.
     for (const char* key : {"2", "3", "4", "5", "1"}) {
         SCOPED_TRACE(key);
+        const int rebuilds = Rebuilds();
         session.MoveTo(CueCam().center());
         session.Key(QString::fromLatin1(key));
-        const QImage picture = Settled(QStringLiteral("layout-key-") + QString::fromLatin1(key));
+        const QImage picture = Rebuilt(rebuilds, QStringLiteral("layout-key-") + QString::fromLatin1(key));
         ExpectWholeTableInOverhead(picture, QStringLiteral("key ") + QString::fromLatin1(key));
         ExpectCueCamOnTable(picture, QStringLiteral("key ") + QString::fromLatin1(key));
     }
     for (int item = 0; item < 4; ++item) {
         SCOPED_TRACE(item);
-        session.MoveTo(CueCam().center());
-        session.Key(QStringLiteral("alt+f"));
-        session.Key(QStringLiteral("Right"));
-        for (int i = 0; i < item; ++i) session.Key(QStringLiteral("Down"));
-        session.Key(QStringLiteral("Return"));
-        const QImage picture = Settled(QStringLiteral("layout-item-") + QString::number(item + 1));
+        const int rebuilds = Rebuilds();
+        ASSERT_TRUE(session.Menu(kLayoutMenu, Item(item)));
+        const QImage picture = Rebuilt(rebuilds, QStringLiteral("layout-item-") + QString::number(item + 1));
         ExpectWholeTableInOverhead(picture, QStringLiteral("item ") + QString::number(item + 1));
         ExpectCueCamOnTable(picture, QStringLiteral("item ") + QString::number(item + 1));
     }
@@ -428,13 +452,12 @@ TEST_F(NewPlayerWalkThrough, EveryLayoutShowsTheTable) {
 TEST_F(NewPlayerWalkThrough, QuittingAndASecondStartWithTheSettingsLeft) {
     Start(true);
     // Left on the second layout, with the colour-blind aid ticked.
+    const int rebuilds = Rebuilds();
     session.MoveTo(main.center());
     session.Key(QStringLiteral("2"));
-    Settled(QStringLiteral("left-on-layout-2"));
-    session.Key(QStringLiteral("alt+a"));
-    session.Key(QStringLiteral("Return"));
-    session.Key(QStringLiteral("alt+f"));
-    session.Key(QStringLiteral("x"));
+    Rebuilt(rebuilds, QStringLiteral("left-on-layout-2"));
+    ASSERT_TRUE(session.Menu(kAidsMenu, Item(0)));  // Colour Blind
+    ASSERT_TRUE(session.Menu(kFileMenu, kExitItem));
     Answer(QStringLiteral("^Exit program \\?$"), kYes);
     ASSERT_TRUE(session.WaitForExit()) << "the program did not end";
     EXPECT_EQ(Stored(QStringLiteral("lang")), QStringLiteral("English.txt"));

@@ -175,15 +175,13 @@ QPoint PlayerSession::Pointer() const {
     return p;
 }
 
-void PlayerSession::Menu(const QString& menuKey, const QString& itemKey, int steps) const {
-    Key(QStringLiteral("alt+") + menuKey);
-    Pause(300);
-    if (!itemKey.isEmpty()) {
-        Key(itemKey);
-        return;
-    }
-    for (int i = 0; i < steps; ++i) Key(QStringLiteral("Down"));
-    Key(QStringLiteral("Return"));
+bool PlayerSession::Menu(int x, int y) const {
+    const QPoint item(x + 40, y);
+    Click(QPoint(x, 8));
+    // An open menu is light where its item is.
+    const bool open = WaitUntil([&] { return qGray(Screen().pixel(item)) > 200; });
+    if (open) Click(item);
+    return open;
 }
 
 QImage PlayerSession::Screen() const {
@@ -250,9 +248,11 @@ bool Cloth(QRgb c) {
     return g > 40 && g > r + 20 && g > b + 10;
 }
 
+// Light and grey: the cue ball under the lights (the pink, the yellow and
+// the cue's wood are coloured).
 bool NearlyWhite(QRgb c) {
     const int r = qRed(c), g = qGreen(c), b = qBlue(c);
-    return r > 190 && g > 190 && b > 170 && std::abs(r - g) < 40;
+    return r > 160 && g > 160 && b > 150 && std::abs(r - g) < 30 && std::abs(g - b) < 40;
 }
 
 QRect Inside(const QImage& picture, const QRect& r) { return r.intersected(picture.rect()); }
@@ -278,43 +278,50 @@ QRect ClothBox(const QImage& picture, const QRect& r) {
     return box;
 }
 
-QPoint WhiteBall(const QImage& picture, const QRect& r) {
+QPoint WhiteBall(const QImage& picture, const QRect& r, int core) {
     const QRect in = Inside(picture, r);
     if (in.isEmpty()) return {-1, -1};
-    // Flood the patches of white pixels; the largest is the ball.
-    std::vector<int> seen(static_cast<size_t>(in.width()) * in.height(), 0);
-    auto at = [&](int x, int y) -> int& { return seen[static_cast<size_t>(y - in.top()) * in.width() + (x - in.left())]; };
+    // Pixels whose whole square of side 2 core + 1 is nearly white: inside
+    // the ball, never on the table's thin white lines (nor where the ball
+    // touches one).
+    const int w = in.width(), h = in.height();
+    std::vector<char> white(static_cast<size_t>(w) * h, 0), inner(white.size(), 0);
+    auto idx = [&](int x, int y) { return static_cast<size_t>(y) * w + x; };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) white[idx(x, y)] = NearlyWhite(picture.pixel(in.left() + x, in.top() + y));
+    for (int y = core; y < h - core; ++y)
+        for (int x = core; x < w - core; ++x) {
+            bool all = true;
+            for (int dy = -core; dy <= core && all; ++dy)
+                for (int dx = -core; dx <= core && all; ++dx) all = white[idx(x + dx, y + dy)] != 0;
+            inner[idx(x, y)] = all;
+        }
+    // The largest patch of such pixels is the ball.
     long best = 0;
     QPoint centre(-1, -1);
     std::vector<QPoint> stack;
-    for (int y = in.top(); y <= in.bottom(); ++y) {
-        for (int x = in.left(); x <= in.right(); ++x) {
-            if (at(x, y) || !NearlyWhite(picture.pixel(x, y))) continue;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (inner[idx(x, y)] != 1) continue;
             long count = 0, sx = 0, sy = 0;
-            QRect box;
             stack.assign(1, QPoint(x, y));
-            at(x, y) = 1;
+            inner[idx(x, y)] = 2;
             while (!stack.empty()) {
                 const QPoint p = stack.back();
                 stack.pop_back();
                 ++count;
                 sx += p.x();
                 sy += p.y();
-                box |= QRect(p, QSize(1, 1));
                 for (const QPoint d : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
                     const QPoint q = p + d;
-                    if (!in.contains(q) || at(q.x(), q.y()) || !NearlyWhite(picture.pixel(q))) continue;
-                    at(q.x(), q.y()) = 1;
+                    if (q.x() < 0 || q.y() < 0 || q.x() >= w || q.y() >= h || inner[idx(q.x(), q.y())] != 1) continue;
+                    inner[idx(q.x(), q.y())] = 2;
                     stack.push_back(q);
                 }
             }
-            // Round: about as wide as high, and filling most of its box.
-            const int w = box.width(), h = box.height();
-            const bool round = std::min(w, h) >= 3 && std::abs(w - h) * 2 <= std::max(w, h) &&
-                               count * 2 >= static_cast<long>(w) * h;
-            if (round && count > best) {
+            if (count > best) {
                 best = count;
-                centre = QPoint(static_cast<int>(sx / count), static_cast<int>(sy / count));
+                centre = QPoint(in.left() + static_cast<int>(sx / count), in.top() + static_cast<int>(sy / count));
             }
         }
     }

@@ -60,10 +60,9 @@ public:
     void Key(const QString& name) const;
     // Where the pointer is now.
     QPoint Pointer() const;
-    // Opens a menu of the main window's bar by its mnemonic (Alt+letter) and
-    // picks the item whose mnemonic is itemKey, or moves down steps items
-    // and presses Return when itemKey is empty.
-    void Menu(const QString& menuKey, const QString& itemKey, int steps = 0) const;
+    // Opens the menu whose title is at x on the main window's bar (its top
+    // at the screen's top) and, once it shows, clicks its item at height y.
+    bool Menu(int x, int y) const;
 
     // The whole display.
     QImage Screen() const;
@@ -105,10 +104,10 @@ namespace pictures {
 double ClothShare(const QImage& picture, const QRect& r);
 // The bounding box of the cloth pixels inside r.
 QRect ClothBox(const QImage& picture, const QRect& r);
-// The centre of the largest round patch of nearly white pixels inside r
-// (the cue ball; the table's white lines are long and thin and do not
-// count); (-1, -1) when there is none.
-QPoint WhiteBall(const QImage& picture, const QRect& r);
+// The centre of the cue ball inside r: the largest patch of pixels whose
+// square of side 2 core + 1 is nearly white (the table's white lines are
+// thinner); (-1, -1) when there is none.
+QPoint WhiteBall(const QImage& picture, const QRect& r, int core);
 // Pixels that differ between a and b inside r.
 int Changed(const QImage& a, const QImage& b, const QRect& r);
 }  // namespace pictures

@@ -2,6 +2,9 @@
 #include <QApplication>
 #include <QSurfaceFormat>
 
+#include <cstdio>
+#include <unistd.h>
+
 #include "shell/holder.h"
 #include "shell/main_loop.h"
 
@@ -15,9 +18,19 @@ int main(int argc, char* argv[]) {
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
 
-    Holder holder(args, QCoreApplication::applicationDirPath());
-    if (holder.Updating()) return 0;  // the new program file runs instead
-    if (holder.Ended()) return 0;     // another copy runs on this data folder
-    // The program's own loop runs the events; the toolkit's never does.
-    return Main(holder);
+    int result = 0;
+    {
+        Holder holder(args, QCoreApplication::applicationDirPath());
+        // Updating: the new program file runs instead; ended: another copy
+        // runs on this data folder.
+        if (!holder.Updating() && !holder.Ended()) {
+            // The program's own loop runs the events; the toolkit's never does.
+            result = Main(holder);
+        }
+    }
+    // Everything of ours is saved and closed with the holder. Mesa's software
+    // renderer can deadlock while the display closes, which would leave a
+    // windowless program behind: leave without closing it.
+    std::fflush(nullptr);
+    _exit(result);
 }

@@ -86,6 +86,13 @@ void CheckDropped(int16_t ball) {
     }
 }
 
+namespace {
+
+// The highest a ball slow enough to stop still hops over the bed, metres.
+constexpr float kHopReach = 0.02f;
+
+}  // namespace
+
 void CheckStopped(BallRecord& ball) {
     if (ball.AtRest) return;
     if (!(std::fabs(ball.Velocity.x) < 0.0005 && std::fabs(ball.Velocity.y) < 0.0005)) return;
@@ -102,7 +109,15 @@ void CheckStopped(BallRecord& ball) {
                !NearPocket(ball.Position, 1)) {
         // Off the bed a ball comes to rest where it lies (on a rail, a jaw),
         // but not over a pocket's mouth: held there by the rim, it rolls on
-        // into the pocket.
+        // into the pocket. A ball within a hop of the bed is still hopping
+        // (or floating down onto it): it comes to rest on the bed, not at
+        // the top of its hop.
+        const float R = physics.BallRadius;
+        if (ball.Position.z > R - kHopReach && ball.Position.z < R + kHopReach) {
+            ball.Position.z = R + 0.0001f;
+            ball.Velocity = Vec3{};
+            ball.Supported = true;
+        }
         ball.AtRest = true;
     }
 }

@@ -179,10 +179,14 @@ int32_t BallContact(int16_t i) {
         handed[static_cast<size_t>(o)] = Vec3Add(handed[static_cast<size_t>(o)], J);
         other.Velocity = Vec3Scale(other.Velocity, e);
         B.Velocity = Vec3Scale(B.Velocity, e);
-        // Spin throws the ball off the line of centres.
+        // Spin throws the ball off the line of centres, along the bed: the
+        // bed holds the ball, so top or screw (spin about a level axis)
+        // gives it no vertical speed (a hard screw shot's white used to leap
+        // off the ball it met and over the rail).
         const Vec3 n = Vec3Normalize(Vec3Sub(B.Position, other.Position));
         lastCut = std::fabs(Vec3Dot(n, Vec3Normalize(B.Velocity)));
-        const Vec3 throwOff = Vec3Scale(Vec3Cross(n, B.Spin), lastCut);
+        Vec3 throwOff = Vec3Scale(Vec3Cross(n, B.Spin), lastCut);
+        throwOff.z = 0;
         B.Velocity = Vec3Sub(B.Velocity, Vec3Scale(throwOff, 0.07f));
         B.AtRest = false;
         other.AtRest = false;

@@ -30,14 +30,15 @@ protected:
     StillTickWindow tickWindow;
 };
 
-// The faults still found, per game and model, in this seeded soak: none may
-// be added. What remains (the report of the soak names each kind): balls
-// sinking up to about a millimetre into a pocket's fan as they drop into the
-// catch, balls thrown up by a pocket's jaw and over the rail, and a ball in
-// the accurate model left hopping on the bed (or on a ball) until it rests in
-// the air. Every shot comes to rest.
-struct Known {
-    int inside, belowBed, offBed, notAtRest;
+// Strokes in which a ball still leaves the table over a rail (counted both
+// as below the bed and, when it stops on a rail, as resting off the bed), per
+// game and model, in this seeded soak: none may be added. A ball sunk into a
+// corner pocket's mouth that meets the bed's rim from the pocket's side, or a
+// white struck down into the bed by a raised cue, can still be thrown up and
+// over the rail. Nothing else is left: no ball inside a surface, none at rest
+// anywhere but on the bed or in a pocket's catch, every shot at rest.
+struct OverTheRail {
+    int belowBed, offBed;
 };
 
 TEST_F(StartTableSoakTest, NoBallLeaksSticksOrRestsOffTheBed) {
@@ -46,15 +47,15 @@ TEST_F(StartTableSoakTest, NoBallLeaksSticksOrRestsOffTheBed) {
         int32_t gameType;
         const char* name;
         bool accurate;
-        Known known;
+        OverTheRail known;
     };
     const Case cases[] = {
-        {kFullSnooker, "Full Snooker", false, {10, 8, 2, 0}},
-        {kFullSnooker, "Full Snooker", true, {43, 10, 7, 0}},
-        {kPool, "Pool", false, {2, 3, 1, 0}},
-        {kPool, "Pool", true, {47, 9, 9, 0}},
-        {kNineBall, "9 Ball", false, {7, 6, 1, 0}},
-        {kNineBall, "9 Ball", true, {61, 4, 8, 0}},
+        {kFullSnooker, "Full Snooker", false, {8, 0}},
+        {kFullSnooker, "Full Snooker", true, {5, 1}},
+        {kPool, "Pool", false, {2, 0}},
+        {kPool, "Pool", true, {3, 0}},
+        {kNineBall, "9 Ball", false, {3, 0}},
+        {kNineBall, "9 Ball", true, {2, 0}},
     };
     uint64_t seed = 42;
     for (const Case& c : cases) {
@@ -65,11 +66,12 @@ TEST_F(StartTableSoakTest, NoBallLeaksSticksOrRestsOffTheBed) {
                     c.name, c.accurate ? "accurate" : "simple", counts.strokes, counts.ticks, counts.inside,
                     counts.belowBed, counts.offBed, counts.notAtRest);
         EXPECT_EQ(counts.strokes, kStrokes);
-        EXPECT_LE(counts.inside, c.known.inside);
+        EXPECT_EQ(counts.inside, 0);
         EXPECT_LE(counts.belowBed, c.known.belowBed);
         EXPECT_LE(counts.offBed, c.known.offBed);
-        EXPECT_LE(counts.notAtRest, c.known.notAtRest);
-        if (counts.Total() > c.known.inside + c.known.belowBed + c.known.offBed + c.known.notAtRest)
+        EXPECT_EQ(counts.notAtRest, 0);
+        if (counts.inside > 0 || counts.belowBed > c.known.belowBed || counts.offBed > c.known.offBed ||
+            counts.notAtRest > 0)
             for (const QString& fault : counts.faults) ADD_FAILURE() << fault.toStdString();
     }
 }

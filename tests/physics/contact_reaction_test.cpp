@@ -82,6 +82,24 @@ TEST_F(ContactReactionTest, BallsMeetingWithoutSpinKeepBallBounceOfTheirTotalVel
     EXPECT_NEAR(after.z, 0, 1e-7);
 }
 
+TEST_F(ContactReactionTest, SpinThrowsABallAlongTheBedNeverUpOffIt) {
+    // A white with heavy screw (spin about a level axis) and with side meets
+    // a ball at rest at a cut: its throw turns it along the bed, and neither
+    // ball leaves the bed with any vertical speed.
+    ctx.physics.AccuratePhysics = true;
+    SetBallBounce(0.9f);
+    const float R = ctx.physics.BallRadius;
+    for (const Vec3 spin : {Vec3{-0.5f, 0, 0}, Vec3{0.5f, 0, 0}, Vec3{0, 0, 0.3f}, Vec3{-0.4f, 0.2f, 0.2f}}) {
+        SCOPED_TRACE(testing::Message() << spin.x << " " << spin.y << " " << spin.z);
+        Place(1, 0, 0, 0, 0.1f).Spin = spin;
+        Place(2, 0.8f * R, 1.8f * R);
+        MeetsBall(1, 2);
+        React(1);
+        EXPECT_EQ(Ball(1).Velocity.z, 0);
+        EXPECT_EQ(Ball(2).Velocity.z, 0);
+    }
+}
+
 TEST_F(ContactReactionTest, ABallMeetingTwoAtOnceSplitsTheImpulse) {
     SetBallBounce(1.0f);
     const float R = ctx.physics.BallRadius;

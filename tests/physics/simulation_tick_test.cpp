@@ -412,7 +412,12 @@ TEST_F(SimulationTickTest, SlowBallsStop) {
         bool resting;
         bool stops;
         bool keepsVelocity;
+        // Height of the centre over the bed, 0 for the table's origin.
+        float z = 0;
+        // Put down on the bed and supported.
+        bool settles = false;
     };
+    const float R = ctx.physics.BallRadius;
     const Case cases[] = {
         {"slow on the bed", true, false, {0.0004f, -0.0004f, 0}, {0.5f, 0, 0}, false, true, false},
         {"spinning, accurate", true, true, {0.0004f, 0, 0}, {0.002f, 0, 0}, false, false, true},
@@ -421,6 +426,11 @@ TEST_F(SimulationTickTest, SlowBallsStop) {
         {"in the air, rising", false, false, {0, 0, 0}, {}, false, false, true},
         {"in the air, slow", false, false, {0.0001f, 0, 0.0001f}, {}, false, true, true},
         {"in a pocket", false, false, {0, 0, 0}, {}, true, false, true},
+        // A ball hopping on the bed (or floating down onto it) comes to rest
+        // on it, not at the top of its hop; one on a rail rests there.
+        {"hopping over the bed", false, true, {0.0004f, 0, 0.001f}, {}, false, true, false, R + 0.005f, true},
+        {"floating down onto the bed", false, false, {0, 0.0002f, -0.002f}, {}, false, true, false, R + 0.0003f, true},
+        {"on a rail", false, false, {0.0001f, 0, 0.0001f}, {}, false, true, true, R + 0.04f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -431,10 +441,13 @@ TEST_F(SimulationTickTest, SlowBallsStop) {
         if (std::string(c.name) == "in the air, rising") b.Velocity.z = g;
         b.Spin = c.spin;
         b.RestingInPocket = c.resting;
+        b.Position = {0.3f, 0.2f, c.z};
         const Vec3 before = b.Velocity;
         CheckStopped(b);
         EXPECT_EQ(b.AtRest, c.stops);
         EXPECT_TRUE(SameVec(b.Velocity, c.keepsVelocity ? before : Vec3{0, 0, 0}));
+        EXPECT_EQ(b.Position.z, c.settles ? R + 0.0001f : c.z);
+        EXPECT_EQ(b.Supported, c.supported || c.settles);
     }
 }
 

@@ -181,11 +181,12 @@ inline bool NearAPocket(const Vec3& p) {
 }
 
 // Whether the ball rests on the bed: at its height over the cloth, inside
-// the cushion noses.
+// the cushion noses or in a pocket's jaws.
 inline bool OnTheBed(const BallRecord& b) {
     const float R = Physics().BallRadius;
-    return std::fabs(b.Position.z - R) < 0.001f && std::fabs(b.Position.x) <= NoseX() - R + 0.002f &&
-           std::fabs(b.Position.y) <= NoseY() - R + 0.002f;
+    return std::fabs(b.Position.z - R) < 0.001f &&
+           ((std::fabs(b.Position.x) <= NoseX() - R + 0.002f && std::fabs(b.Position.y) <= NoseY() - R + 0.002f) ||
+            NearAPocket(b.Position));
 }
 
 inline QString Describe(int stroke, int tick, int i, const BallRecord& b, const char* what) {

@@ -347,8 +347,14 @@ void ClsZone::check(TableState& table, BallRecord& ball, const Vec3& finish, int
             const bool clear = SameSign(d0, d1) && std::fabs(d0) > R && std::fabs(d1) > R;
             if (!clear) {
                 // Where the centre's distance reaches R on the side it starts
-                // on; moving parallel to the plane it never does.
-                const float t = d0 == d1 ? 2.0f : (d0 - R) / (d0 - d1);
+                // on; moving parallel to the plane it never does. A ball that
+                // starts nearer than R in front of the plane (left there by
+                // rounding after its last contact with it, or by gravity
+                // added after the move) and goes on into it touches it now:
+                // the fraction would be negative and the ball would sink
+                // through the face unseen.
+                float t = d0 == d1 ? 2.0f : (d0 - R) / (d0 - d1);
+                if (t < 0 && d0 > 0 && d0 < R && d1 < d0) t = 0;
                 if (0 <= t && t <= sim.EarliestFraction) {
                     stage = 40;
                     const Vec3 n = CheckPlaneNormal(NormalOf(plane));
@@ -499,19 +505,29 @@ bool HitEdge(const Vec3& start, const Vec3& move, float radius, const Vec3& A, c
         if (disc <= 0) return false;
         float t1, t2;
         Roots(qa, qb, disc, t1, t2);
-        if (!(0 <= t1 && t1 < tmax)) return false;
-        const Vec3 centre = Vec3Add(start, Vec3Scale(move, t1));
+        // Within radius of the line only outside [0, tmax): nothing on the
+        // line, its ends included, comes that near.
+        if (t2 < 0 || !(t1 < tmax)) return false;
+        // A ball that starts within radius of the line (t1 < 0) is measured
+        // where it starts: over the edge itself and closing in on it, it
+        // touches it now; beside the edge's line beyond an end it can only
+        // meet the edge at its end.
+        const float at = t1 < 0 ? 0.0f : t1;
+        const Vec3 centre = Vec3Add(start, Vec3Scale(move, at));
         // Where along the edge the touch lies.
         const float s = Vec3Dot(Vec3Sub(centre, A), e) / ee;
         if (0 <= s && s <= 1) {
-            tmax = t1;
+            // qb > 0: the distance from the line shrinks.
+            if (t1 < 0 && !(qb > 0)) return false;
+            tmax = at;
             point = Vec3Add(A, Vec3Scale(e, s));
             return true;
         }
     }
 
     // Moving along the edge, or touching its line beyond an end: the sphere
-    // around the start vertex alone.
+    // around the start vertex alone; a ball already within radius of it
+    // and closing in touches it now.
     const float qa2 = vv;
     const float qb2 = 2 * wv;
     const float qc2 = ww - r2;
@@ -521,6 +537,11 @@ bool HitEdge(const Vec3& start, const Vec3& move, float radius, const Vec3& A, c
     Roots(qa2, qb2, disc, t1, t2);
     if (0 <= t1 && t1 < tmax) {
         tmax = t1;
+        point = A;
+        return true;
+    }
+    if (t1 < 0 && 0 <= t2 && wv < 0 && 0 < tmax) {
+        tmax = 0;
         point = A;
         return true;
     }

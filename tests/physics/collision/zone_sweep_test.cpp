@@ -92,6 +92,35 @@ TEST_F(ZoneSweepTest, BallRollingLevelOnTheBedGetsNoBedContact) {
     }
 }
 
+TEST_F(ZoneSweepTest, BallAlreadyNearerThanItsRadiusTouchesTheFaceNowWhenMovingIn) {
+    // Left a hair inside the face by rounding or by gravity added after its
+    // last move, a ball going on into the face meets it at once; one moving
+    // off or along it meets nothing.
+    const auto zone = Floor();
+    struct Case {
+        const char* name;
+        float z;
+        Vec3 move;
+        bool hit;
+    };
+    const Case cases[] = {
+        {"a hair inside, sinking", R - 0.00002f, {0.01f, 0, -0.004f}, true},
+        {"a millimetre inside, sinking", R - 0.001f, {0, 0, -0.01f}, true},
+        {"a hair inside, rising", R - 0.00002f, {0.01f, 0, 0.004f}, false},
+        {"a hair inside, level", R - 0.00002f, {0.01f, 0, 0}, false},
+        {"centre behind the face", -0.01f, {0, 0, -0.01f}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.EarliestFraction = 1;
+        BallRecord ball = BallAt({-0.5f, -0.5f, c.z});
+        Sweep(*zone, ball, c.move);
+        EXPECT_EQ(ball.EventCount, c.hit ? 1 : 0);
+        EXPECT_EQ(sim.EarliestFraction, c.hit ? 0 : 1);
+        if (c.hit) EXPECT_TRUE(SameVec(ball.Contacts[1].Normal, {0, 0, 1}));
+    }
+}
+
 TEST_F(ZoneSweepTest, FacesAreStruckOnlyFromTheSideTheyFace) {
     const auto zone = Floor();
     BallRecord below = BallAt({-0.5f, -0.5f, -0.05f});
@@ -276,7 +305,15 @@ TEST_F(ZoneSweepTest, HitEdgeSweepsTheEdgeAndTheSphereAroundItsStartOnly) {
          0.5f - std::sqrt(0.0525f), {0, -1, 0}},
         {"along the edge into A", {-0.1f, -2, 0}, {0, 1, 0}, 1, true,
          1 - std::sqrt(0.0525f), {0, -1, 0}},
-        {"already touching", {-0.1f, 0, 0}, {1, 0, 0}, 1, false, 0, {}},
+        // Within reach of the edge at the start: touching it now when
+        // closing in, nothing when moving off.
+        {"already touching, closing in", {-0.1f, 0, 0}, {1, 0, 0}, 1, true, 0, {0, 0, 0}},
+        {"already touching, moving off", {0.1f, 0, 0}, {1, 0, 0}, 1, false, 0, {}},
+        // Beside the line past A, within reach of the line but not of A:
+        // the sphere around A is still met.
+        {"beside the line past A", {-0.1f, -1.3f, 0}, {0.05f, 0.2f, 0}, 1, true,
+         (0.13f - std::sqrt(0.010525f)) / 0.085f, {0, -1, 0}},
+        {"already touching A, closing in", {-0.1f, -1.1f, 0}, {0.05f, 0.2f, 0}, 1, true, 0, {0, -1, 0}},
         {"not moving", {-0.5f, 0, 0}, {0, 0, 0}, 1, false, 0, {}},
     };
     for (const Case& c : cases) {

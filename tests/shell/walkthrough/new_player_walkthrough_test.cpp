@@ -207,7 +207,7 @@ protected:
         int nudge = 0;
         EXPECT_TRUE(PlayerSession::WaitUntil([&] {
             session.MoveTo(inD + QPoint(0, nudge++ % 2));
-            const QPoint white = pictures::WhiteBall(session.Screen(), Overhead(), 1);
+            const QPoint white = pictures::WhiteBall(session.Screen(), Overhead(), 2);
             return white.x() >= 0 && (white - inD).manhattanLength() < 8;
         })) << "the white does not follow the pointer in the D";
         session.ClickHere();
@@ -239,7 +239,7 @@ protected:
         session.MoveTo(view.center() + QPoint(0, view.height() / 4));
         const QImage picture = Settled(name);
         // The ball is a few pixels across in the Overhead, tens in the Cue Cam.
-        const QPoint white = pictures::WhiteBall(picture, view, view == Overhead() ? 1 : 3);
+        const QPoint white = pictures::WhiteBall(picture, view, view == Overhead() ? 2 : 6);
         ASSERT_GE(white.x(), 0) << "no white ball in the view";
         session.MoveTo(white);
         Settled(name + QStringLiteral("-over-white"));

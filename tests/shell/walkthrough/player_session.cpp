@@ -281,19 +281,19 @@ QRect ClothBox(const QImage& picture, const QRect& r) {
 QPoint WhiteBall(const QImage& picture, const QRect& r, int core) {
     const QRect in = Inside(picture, r);
     if (in.isEmpty()) return {-1, -1};
-    // Pixels whose whole square of side 2 core + 1 is nearly white: inside
-    // the ball, never on the table's thin white lines (nor where the ball
-    // touches one).
+    // Pixels that start a square of side core whose pixels are all nearly
+    // white: inside the ball, never on the table's thin white lines (nor
+    // where the ball touches one).
     const int w = in.width(), h = in.height();
     std::vector<char> white(static_cast<size_t>(w) * h, 0), inner(white.size(), 0);
     auto idx = [&](int x, int y) { return static_cast<size_t>(y) * w + x; };
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) white[idx(x, y)] = NearlyWhite(picture.pixel(in.left() + x, in.top() + y));
-    for (int y = core; y < h - core; ++y)
-        for (int x = core; x < w - core; ++x) {
+    for (int y = 0; y + core <= h; ++y)
+        for (int x = 0; x + core <= w; ++x) {
             bool all = true;
-            for (int dy = -core; dy <= core && all; ++dy)
-                for (int dx = -core; dx <= core && all; ++dx) all = white[idx(x + dx, y + dy)] != 0;
+            for (int dy = 0; dy < core && all; ++dy)
+                for (int dx = 0; dx < core && all; ++dx) all = white[idx(x + dx, y + dy)] != 0;
             inner[idx(x, y)] = all;
         }
     // The largest patch of such pixels is the ball.

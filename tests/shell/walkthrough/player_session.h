@@ -104,8 +104,8 @@ namespace pictures {
 double ClothShare(const QImage& picture, const QRect& r);
 // The bounding box of the cloth pixels inside r.
 QRect ClothBox(const QImage& picture, const QRect& r);
-// The centre of the cue ball inside r: the largest patch of pixels whose
-// square of side 2 core + 1 is nearly white (the table's white lines are
+// The centre of the cue ball inside r: the largest patch of pixels that
+// start a nearly white square of side core (the table's white lines are
 // thinner); (-1, -1) when there is none.
 QPoint WhiteBall(const QImage& picture, const QRect& r, int core);
 // Pixels that differ between a and b inside r.

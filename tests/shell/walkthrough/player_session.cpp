@@ -177,9 +177,11 @@ QPoint PlayerSession::Pointer() const {
 
 bool PlayerSession::Menu(int x, int y) const {
     const QPoint item(x + 40, y);
+    const QRect row(x, y - 6, 60, 12);
+    const QImage closed = Screen();
     Click(QPoint(x, 8));
-    // An open menu is light where its item is.
-    const bool open = WaitUntil([&] { return qGray(Screen().pixel(item)) > 200; });
+    // The menu is open once its item's row has changed.
+    const bool open = WaitUntil([&] { return pictures::Changed(closed, Screen(), row) > row.width() * row.height() / 4; });
     if (open) Click(item);
     return open;
 }

@@ -55,7 +55,7 @@ constexpr int kShotEvery = 25;
 class NoUpdates : public ProgramUpdater {
 public:
     void ReplaceProgramFile(const QString&) override {}
-    void StartProgram(const QString&) override {}
+    qint64 StartProgram(const QString&, const QStringList& = {}) override { return 0; }
 };
 
 // The main window on a fresh data folder, a game of Full Snooker started on

@@ -1,7 +1,9 @@
 // The simulation where the game spends its time, on the shipped start table
 // with the default tuning values, in both physics models: a Full Snooker
 // break-off at full power, a thousand ordinary shots from seeded mid-frame
-// positions, the computer's trial shots, and a 9 Ball and a Pool break.
+// positions, the computer's trial shots (put back from a file, and run on a
+// copy of the world as the computer runs them), and a 9 Ball and a Pool
+// break.
 //
 // Every run is checked before it counts: each shot must come to rest, and
 // the balls' final state (a digest of every simulated field, shown as the
@@ -16,6 +18,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +27,7 @@
 #include "foundation/random.h"
 #include "foundation/vector_math.h"
 #include "physics/ball_snapshots.h"
+#include "physics/physics_world.h"
 #include "rules/referee_calls.h"
 #include "shell/game_context.h"
 #include "support/start_table_game.h"
@@ -248,10 +252,12 @@ QByteArray BallFileBytes() {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The computer's trial pattern on one mid-frame position: the table saved to
-// ball file 0, a shot run to rest with the referee judging it, the table
-// read back from the file.
-void BM_ComputerTrials(benchmark::State& state, bool accurate) {
+// The computer's trial shots on one mid-frame position, each a shot run to
+// rest with the referee judging it after the table is written to ball file
+// 0. Put back by reading the file (onACopy false), the pattern trials once
+// used; or run on a copy of the world as the computer runs them (onACopy),
+// the live table never touched, so nothing is read back.
+void RunTrials(benchmark::State& state, bool accurate, bool onACopy) {
     if (!Loaded(state)) return;
     StartTableGame& game = Game();
     game.RackGame(kFullSnooker);
@@ -268,6 +274,12 @@ void BM_ComputerTrials(benchmark::State& state, bool accurate) {
         uint64_t sum = 0;
         for (const MidFrameShot& shot : shots) {
             SaveBallsToFile(0);
+            std::optional<PhysicsWorld> trial;
+            std::optional<CurrentWorldScope> current;
+            if (onACopy) {
+                trial.emplace(game.ctx.world);
+                current.emplace(*trial);
+            }
             ShotReferee().ResetShotRecord();
             game.ctx.referee.ShotPoints = 0;
             game.ctx.referee.RedPotted = false;
@@ -277,7 +289,7 @@ void BM_ComputerTrials(benchmark::State& state, bool accurate) {
             Strike(shot.aim, shot.power, accurate);
             check.RunShot();
             sum = Fold(sum, BallsDigest());
-            LoadBallsFromFile(0);
+            if (!onACopy) LoadBallsFromFile(0);
         }
         // The trials leave the table as they found it.
         check.EndRepetition(sum, BallFileBytes() == before);
@@ -286,11 +298,16 @@ void BM_ComputerTrials(benchmark::State& state, bool accurate) {
     game.ctx.sound.Muted = false;
     game.window.modeValue = 0;
     game.ctx.table.Balls = rack;
-    if (check.Failed(state, std::string("trials") + (accurate ? " accurate" : " simple"))) return;
+    const std::string name = onACopy ? "trials on a copy" : "trials";
+    if (check.Failed(state, name + (accurate ? " accurate" : " simple"))) return;
     state.counters["trials/s"] = benchmark::Counter(
         static_cast<double>(state.iterations() * kTrials), benchmark::Counter::kIsRate);
     check.CountTicks(state);
 }
+
+void BM_ComputerTrials(benchmark::State& state, bool accurate) { RunTrials(state, accurate, false); }
+
+void BM_ComputerTrialsOnACopy(benchmark::State& state, bool accurate) { RunTrials(state, accurate, true); }
 
 BENCHMARK_CAPTURE(BM_FullSnookerBreak, simple, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FullSnookerBreak, accurate, true)->Unit(benchmark::kMillisecond);
@@ -298,6 +315,8 @@ BENCHMARK_CAPTURE(BM_MidFrameShots, simple, false)->Unit(benchmark::kMillisecond
 BENCHMARK_CAPTURE(BM_MidFrameShots, accurate, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ComputerTrials, simple, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ComputerTrials, accurate, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ComputerTrialsOnACopy, simple, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ComputerTrialsOnACopy, accurate, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_NineBallBreak, simple, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_NineBallBreak, accurate, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PoolBreak, simple, false)->Unit(benchmark::kMillisecond);

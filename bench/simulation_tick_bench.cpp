@@ -75,7 +75,9 @@ void SetUpTable() {
     ClsExtents box;
     box.Update({-kHalfWidth, -kHalfLength, 0});
     box.Update({kHalfWidth, kHalfLength, 0.05f});
-    BuildTableZones(box, 2, table, InPlay().Zone);
+    std::unique_ptr<ClsZone> zone;
+    BuildTableZones(box, 2, table, zone);
+    InPlay().Zone = std::move(zone);
     Simulation() = SimulationState{};
     Simulation().CueHasStruck = true;
     Cue().CueStopped = true;

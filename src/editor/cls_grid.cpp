@@ -81,7 +81,17 @@ float ClsGrid::MouseToGrid(ClsView& view, const Vec2& screen, float h, Vec3& Mou
     return SnapOn ? SnapTo(h, Minor) : h;
 }
 
-ClsGrid& Grid() {
+namespace {
+
+ClsGrid* g_grid = nullptr;
+
+ClsGrid& BuiltIn() {
     static ClsGrid grid;
     return grid;
 }
+
+}  // namespace
+
+ClsGrid& Grid() { return g_grid ? *g_grid : BuiltIn(); }
+
+void InstallGrid(ClsGrid* grid) { g_grid = grid; }

@@ -78,5 +78,7 @@ private:
     int16_t lineCount_ = 0;
 };
 
-// The editor grid, made by the main window's construction.
+// The editor grid. The game context owns one and installs it.
 ClsGrid& Grid();
+// Installs a grid (nullptr restores the built-in one). The caller keeps ownership.
+void InstallGrid(ClsGrid* grid);

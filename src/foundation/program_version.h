@@ -7,3 +7,7 @@
 
 // Major, minor and revision joined by ".", plain decimal digits ("7.0.0").
 QString MyVersion();
+
+// Whether text is a version as the program writes it: three decimal numbers
+// from 0 to 32767 joined by ".", without blanks, signs or leading zeros.
+bool IsVersionText(const QString& text);

@@ -39,6 +39,9 @@ struct ComputerState {
     // Where the last trial left the cue ball, and how developed the pack was.
     Vec3 TrialCueBallEnd;
     int16_t TrialPotDevelopment = 0;
+    // The cushions the last trial's white and its first object ball touched.
+    int16_t TrialCueCushions = 0;
+    int16_t TrialObjectCushions = 0;
     // Ticks the last trial ran.
     int32_t TrialTicks = 0;
     // A trial stops after this many seconds of play (times CyclesPerSecond

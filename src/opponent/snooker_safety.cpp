@@ -194,7 +194,6 @@ private:
     Verdict Judge(int16_t pass) {
         ComputerState& computer = Computer();
         RefereeState& ref = Referee();
-        const SimulationState& sim = Simulation();
         const int16_t ballOn = ref.Player(ref.CurrentPlayer).BallOn;
         const int16_t level = search_.level;
         const bool high = level == kPro || level == kMaster;
@@ -204,7 +203,7 @@ private:
             computer.ChosenPose = Cue();
         }
         if (ref.ShotPoints > 0 && high &&
-            ((sim.CueCushionCount < 2 && sim.ObjectCushionCount < 2 && ref.ContactCount < 3) ||
+            ((computer.TrialCueCushions < 2 && computer.TrialObjectCushions < 2 && ref.ContactCount < 3) ||
              ballOn == Table().NumBalls)) {
             ComputerUi().AddCommentary(QStringLiteral("Plant/Inoff/Double"), false, false);
             return Verdict::Choose;
@@ -221,7 +220,7 @@ private:
             } else if (needSnookers_) {
             } else if (breakShot_) {
                 if (level == kPro || level == kClub) {
-                    if (sim.CueCushionCount == 2) return Verdict::Choose;
+                    if (computer.TrialCueCushions == 2) return Verdict::Choose;
                 } else if (level != kMaster) {
                     return Verdict::Choose;
                 }
@@ -236,7 +235,7 @@ private:
                 }
             }
             if (level != kMaster && breakShot_ && Rnd() > 0.7 &&
-                sim.CueCushionCount == 2)
+                computer.TrialCueCushions == 2)
                 return Verdict::Keep;
         } else if (ballOn == Table().NumBalls && spin_ == 2) {
             return Verdict::Keep;

@@ -1,6 +1,7 @@
 #include "opponent/trial_shots.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "foundation/log.h"
 #include "foundation/vector_math.h"
@@ -14,10 +15,7 @@
 #include "opponent/computer_window.h"
 #include "physics/ball_queries.h"
 #include "physics/ball_snapshots.h"
-#include "physics/physics_params.h"
-#include "physics/simulation_state.h"
-#include "physics/simulation_tick.h"
-#include "physics/table_state.h"
+#include "physics/physics_world.h"
 #include "platform/system/program_error.h"
 #include "rules/ball_on.h"
 #include "rules/cue_ball_paths.h"
@@ -31,16 +29,12 @@
 namespace {
 
 constexpr int kLiftAttempts = 40;
-// The slot of the in-memory snapshots that holds the table during a trial
-// (the guides use 1 and 2).
-constexpr size_t kTrialSlot = 0;
 
-// What a trial changes besides the balls and must give back: the tick's
-// fractions, the cue's struck flag, the century ripple and the foul call.
+// What a trial changes of the referee, who judges it as a real shot, and
+// must give back: the century ripple, the foul call, the ball on and the
+// group of the player on turn. The simulation itself runs on a copy of the
+// world and changes nothing live.
 struct HiddenState {
-    bool CueHasStruck = false;
-    float EarliestFraction = 0;
-    float RemainingFraction = 0;
     bool PlayedRipple = false;
     bool FoulSoundPlayed = false;
     int16_t BallOn = 0;
@@ -52,25 +46,15 @@ PlayerRecord& OnTurn() {
     return ref.Player(ref.CurrentPlayer);
 }
 
-HiddenState KeepTable() {
-    SaveBallsToFile(0);
-    // Every slot: gravity reaches balls that are not in play too.
-    Snapshots().Slots[kTrialSlot] = Table().Balls;
-    const SimulationState& sim = Simulation();
+HiddenState KeepReferee() {
     const RefereeState& ref = Referee();
     const PlayerRecord& player = OnTurn();
-    return {sim.CueHasStruck, sim.EarliestFraction, sim.RemainingFraction, ref.PlayedRipple,
-            ref.FoulSoundPlayed, player.BallOn, player.Group};
+    return {ref.PlayedRipple, ref.FoulSoundPlayed, player.BallOn, player.Group};
 }
 
-void RestoreTable(const HiddenState& kept) {
-    SimulationState& sim = Simulation();
+void RestoreReferee(const HiddenState& kept) {
     RefereeState& ref = Referee();
     OnTurn().BallOn = kept.BallOn;
-    Table().Balls = Snapshots().Slots[kTrialSlot];
-    sim.CueHasStruck = kept.CueHasStruck;
-    sim.EarliestFraction = kept.EarliestFraction;
-    sim.RemainingFraction = kept.RemainingFraction;
     ref.PlayedRipple = kept.PlayedRipple;
     ref.FoulSoundPlayed = kept.FoulSoundPlayed;
     OnTurn().Group = kept.Group;
@@ -110,8 +94,6 @@ int32_t tryshot(const Vec3& aim, float power, int16_t maxCueCushions, int16_t ma
     bool kept = false;
     HiddenState hidden;
     TrialRecord record{aim, power, Cue().Spin, maxCueCushions, maxObjectCushions, maxContacts, tolerance};
-    CuePose keptPose;
-    bool poseKept = false;
     try {
         step = 1;
         ComputerState& computer = Computer();
@@ -128,15 +110,25 @@ int32_t tryshot(const Vec3& aim, float power, int16_t maxCueCushions, int16_t ma
         power = std::clamp(power, 0.003f, 1.0f);
 
         step = 3;
-        hidden = KeepTable();
+        // The ball file of slot 0 holds the table as it stands.
+        SaveBallsToFile(0);
+        hidden = KeepReferee();
         kept = true;
 
         step = 4;
-        TableState& table = Table();
-        const PhysicsParams& physics = Physics();
+        // The trial runs on a copy of the world, which the referee judges
+        // and the computer reads: the live table and tick state stay as they
+        // are, and the copy's sounds go nowhere. Only the cue's lifted pose
+        // is handed back to the live cue (the searches keep it as their
+        // choice).
+        PhysicsWorld& live = World();
+        PhysicsWorld trial = live;
+        std::optional<CurrentWorldScope> judged(std::in_place, trial);
+        TableState& table = trial.table;
+        const PhysicsParams& physics = trial.physics;
         const float R = physics.BallRadius;
         const float full = ShotControl().FullDraw;
-        CuePose& cue = Cue();
+        CuePose& cue = trial.cue;
         const Vec3 white = table.Ball(1).Position;
         cue.RefPoint = Vec3Sub(white, Vec3Scale(aim, power * full + R));
         cue.RefPoint.z = R + 0.02f * full * power;
@@ -166,11 +158,10 @@ int32_t tryshot(const Vec3& aim, float power, int16_t maxCueCushions, int16_t ma
         cue.CueFading = false;
         cue.CueContact = false;
         cue.CueFade = 1;
-        keptPose = cue;
-        poseKept = true;
+        live.cue = cue;
         cue.CueVelocity = CueVelocityOfDraw(d, p, physics.Maxd);
         cue.CueStopped = false;
-        SimulationState& sim = Simulation();
+        SimulationState& sim = trial.simulation;
         sim.EarliestFraction = 2;
         sim.RemainingFraction = 1;
         sim.CueHasStruck = false;
@@ -182,9 +173,8 @@ int32_t tryshot(const Vec3& aim, float power, int16_t maxCueCushions, int16_t ma
         outcome = tryago(maxCueCushions, maxObjectCushions, maxContacts);
 
         step = 10;
-        cue = keptPose;
-        poseKept = false;
-
+        // Judged with the cue as it was lifted, as the live one stands.
+        cue = live.cue;
         RefereeState& ref = Referee();
         const int32_t gameType = ref.CurrentGame.GameType;
         if (IsSnookerGame(gameType)) {
@@ -208,9 +198,12 @@ int32_t tryshot(const Vec3& aim, float power, int16_t maxCueCushions, int16_t ma
         step = 13;
         computer.TrialCueBallEnd = table.Ball(1).Position;
         if (gameType != kPool && gameType != kNineBall) computer.TrialPotDevelopment = PackDeveloped();
+        computer.TrialCueCushions = sim.CueCushionCount;
+        computer.TrialObjectCushions = sim.ObjectCushionCount;
+        judged.reset();
 
         step = 14;
-        RestoreTable(hidden);
+        RestoreReferee(hidden);
         kept = false;
 
         step = 15;
@@ -220,15 +213,14 @@ int32_t tryshot(const Vec3& aim, float power, int16_t maxCueCushions, int16_t ma
             record.shotPoints = ref.ShotPoints;
             record.canSee = canSee;
             record.potValue = potValue;
-            record.cueCushions = Simulation().CueCushionCount;
+            record.cueCushions = computer.TrialCueCushions;
             Watcher()(record);
         }
         Window().DoEvents();
     } catch (...) {
         ReportError(StepError(AsProgramError(std::current_exception()), step, "tryshot"), false);
-        // The table never stays as a broken trial left it.
-        if (poseKept) Cue() = keptPose;
-        if (kept) RestoreTable(hidden);
+        // The referee never stays as a broken trial left it.
+        if (kept) RestoreReferee(hidden);
     }
     return outcome;
 }

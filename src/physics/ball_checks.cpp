@@ -13,9 +13,9 @@
 #include "physics/table_state.h"
 #include "physics/tick_window.h"
 
-void CheckOverlap() {
-    TableState& table = Table();
-    const float R = Physics().BallRadius;
+void CheckOverlap(PhysicsWorld& w) {
+    TableState& table = w.table;
+    const float R = w.physics.BallRadius;
     const float touching = (2 * R) * (2 * R);
     // A ball pushed below the bed is put back on it.
     auto onBed = [R](BallRecord& b) {
@@ -43,11 +43,11 @@ void CheckOverlap() {
     } while (correctedInPass > 0 && corrections <= 50);
 }
 
-int32_t CheckPockets(int16_t ball) {
+int32_t CheckPockets(PhysicsWorld& w, int16_t ball) {
     ProfileScope profile(ProfileId::CheckPockets);
-    TableState& table = Table();
+    TableState& table = w.table;
     BallRecord& b = table.Ball(ball);
-    const float R = Physics().BallRadius;
+    const float R = w.physics.BallRadius;
     int32_t r = 0;
     for (size_t k = 1; k < table.Pockets.size(); ++k) {
         const PocketRecord& pocket = table.Pockets[k];
@@ -66,9 +66,9 @@ int32_t CheckPockets(int16_t ball) {
     return r;
 }
 
-void CheckDropped(int16_t ball) {
+void CheckDropped(PhysicsWorld& w, int16_t ball) {
     ProfileScope profile(ProfileId::CheckDropped);
-    BallRecord& b = Table().Ball(ball);
+    BallRecord& b = w.table.Ball(ball);
     if (!(b.Position.z < -1.2)) return;
     RefereeLink& referee = ShotReferee();
     referee.SetShotFouled(true);
@@ -93,10 +93,10 @@ constexpr float kHopReach = 0.02f;
 
 }  // namespace
 
-void CheckStopped(BallRecord& ball) {
+void CheckStopped(const PhysicsWorld& w, BallRecord& ball) {
     if (ball.AtRest) return;
     if (!(std::fabs(ball.Velocity.x) < 0.0005 && std::fabs(ball.Velocity.y) < 0.0005)) return;
-    const PhysicsParams& physics = Physics();
+    const PhysicsParams& physics = w.physics;
     const bool spinning = !(Vec3Length(ball.Spin) < 0.001);
     if (ball.Supported) {
         // With the accurate model a spinning ball keeps going.
@@ -121,3 +121,11 @@ void CheckStopped(BallRecord& ball) {
         ball.AtRest = true;
     }
 }
+
+void CheckOverlap() { CheckOverlap(World()); }
+
+int32_t CheckPockets(int16_t ball) { return CheckPockets(World(), ball); }
+
+void CheckDropped(int16_t ball) { CheckDropped(World(), ball); }
+
+void CheckStopped(BallRecord& ball) { CheckStopped(World(), ball); }

@@ -3,12 +3,12 @@
 #include "foundation/vector_math.h"
 #include "physics/cue_pose.h"
 #include "physics/physics_params.h"
-#include "physics/table_state.h"
+#include "physics/physics_world.h"
 
-void StopAllBalls() {
-    TableState& table = Table();
+void StopAllBalls(PhysicsWorld& w) {
+    TableState& table = w.table;
     // The height limit is worked out in double, as the comparison always was.
-    const double offTableHeight = static_cast<double>(Physics().BallRadius) + 0.01;
+    const double offTableHeight = static_cast<double>(w.physics.BallRadius) + 0.01;
     for (int i = 1; i <= table.NumBalls; ++i) {
         BallRecord& b = table.Ball(i);
         b.Spin = Vec3{};
@@ -25,13 +25,17 @@ void StopAllBalls() {
     }
 }
 
-bool BallsMoving() {
-    TableState& table = Table();
+void StopAllBalls() { StopAllBalls(World()); }
+
+bool BallsMoving(const TableState& table) {
+    if (table.NumBalls > MaxBalls) RaiseError(QStringLiteral("Subscript out of range"), 9);
     for (int i = 1; i <= table.NumBalls; ++i) {
-        if (!table.Ball(i).AtRest) return true;
+        if (!table.Balls[static_cast<size_t>(i)].AtRest) return true;
     }
     return false;
 }
+
+bool BallsMoving() { return BallsMoving(World().table); }
 
 bool AllBallsStopped() {
     TableState& table = Table();
@@ -42,10 +46,11 @@ bool AllBallsStopped() {
     return true;
 }
 
-void ClearBallShotFlags() {
-    TableState& table = Table();
+void ClearBallShotFlags(TableState& table) {
     for (int i = 1; i <= table.NumBalls; ++i) table.Ball(i).CushionTouched = false;
 }
+
+void ClearBallShotFlags() { ClearBallShotFlags(World().table); }
 
 void Speedballs(float f) {
     TableState& table = Table();

@@ -42,7 +42,7 @@ constexpr int kBallBounceEntry = 6;
 
 int16_t Volume(double v) { return static_cast<int16_t>(std::floor(v)); }
 
-void PlayCueSound(double volume) { playpooledsound(kCueTip, Volume(volume), 1); }
+void PlayCueSound(PhysicsWorld& w, double volume) { w.Out().TableSound(kCueTip, Volume(volume)); }
 
 // The spin of the simple model, the chalk-spot offset, applied once: side
 // turns the ball about the vertical axis, top and screw push it along or
@@ -54,19 +54,16 @@ void ApplySpinOffset(BallRecord& b, const Vec3& before, float follow) {
 }
 
 // The cue meets the struck ball at rest: the stroke.
-int32_t Strike(BallRecord& ball) {
-    const PhysicsParams& physics = Physics();
-    SimulationState& sim = Simulation();
-    CuePose& cue = Cue();
-    ShotRecord& shot = Shot();
+int32_t Strike(PhysicsWorld& w, BallRecord& ball) {
+    const PhysicsParams& physics = w.physics;
+    SimulationState& sim = w.simulation;
+    CuePose& cue = w.cue;
+    const ShotRecord& shot = Shot();
     const int16_t S = physics.SelectedCueBall;
     const bool paused = TickHost().PausedGame();
     int32_t result = 0;
 
-    if (!paused && !sim.MakingGuide) {
-        SetGuideVisible(S, false);
-        SetGuideVisible(GuideSet().GuideHitBall, false);
-    }
+    if (!paused) w.Out().CueStruck(S, w.guides.GuideHitBall);
     if (physics.AccuratePhysics && !cueable()) {
         // A glancing stroke: the cue slides off the ball.
         cue.CueVelocity = Vec3Scale(cue.CueVelocity, 0.7f);
@@ -79,7 +76,7 @@ int32_t Strike(BallRecord& ball) {
         ball.SpinOffset = cue.Spin;
         ball.Supported = false;
         cue.CueVelocity = Vec3Scale(cue.CueVelocity, 0.85f);
-        PlayCueSound(shot.PowerPercent * 0.4 + 50);
+        PlayCueSound(w, shot.PowerPercent * 0.4 + 50);
         sim.CueHasStruck = true;
     } else {
         if (physics.AccuratePhysics) {
@@ -105,7 +102,7 @@ int32_t Strike(BallRecord& ball) {
             ball.Velocity = Vec3Scale(ball.Velocity, c);
         }
     }
-    PlayCueSound(shot.PowerPercent * 0.6 + 40);
+    PlayCueSound(w, shot.PowerPercent * 0.6 + 40);
     if (S != 1) {
         // Only the white may be struck.
         RefereeLink& referee = ShotReferee();
@@ -122,43 +119,36 @@ int32_t Strike(BallRecord& ball) {
     cue.CueFading = true;
     ball.Contacts[1].CueContact = false;
     cue.CueContact = true;
-    if (!paused && !sim.MakingGuide) shot.CueMeetsBall = false;
     return result;
 }
 
 // The cue touches the struck ball while it moves.
-void Miscue(BallRecord& ball) {
-    SimulationState& sim = Simulation();
-    CuePose& cue = Cue();
+void Miscue(PhysicsWorld& w, BallRecord& ball) {
+    SimulationState& sim = w.simulation;
+    CuePose& cue = w.cue;
     if (!sim.CueHasStruck) {
         ShotReferee().SetShotFouled(true);
         sim.CueHasStruck = true;
-        if (!sim.MakingGuide && !ShotOpponent().InComputerGo()) {
-            MsgBoxOptions options;
-            options.yesop = 3;
-            options.noop = 3;
-            Window().MyMsgBox(xlate(QStringLiteral("The cueball hit the cue twice, due to spin or rebound")),
-                              0, QStringLiteral("Miscue !"), options);
-        }
+        if (!ShotOpponent().InComputerGo()) w.Out().MiscueMessage();
     }
-    PlayCueSound(Shot().PowerPercent * 0.4 + 50);
+    PlayCueSound(w, Shot().PowerPercent * 0.4 + 50);
     ball.Velocity = Vec3Scale(Vec3Add(cue.CueVelocity, ball.Velocity), 0.5f);
     ball.Velocity.z = 0;
     ball.Spin = Vec3Scale(ball.Spin, 0.2f);
-    CheckStopped(ball);
+    CheckStopped(w, ball);
     // The cue stops moving sideways and lifts slowly.
-    cue.CueVelocity = MakeVec3(0, 0, 0.01f * 40 / Physics().CyclesPerSecond);
+    cue.CueVelocity = MakeVec3(0, 0, 0.01f * 40 / w.physics.CyclesPerSecond);
 }
 
 // Ball i meets the balls of its contact list (or drops into a pocket).
-int32_t BallContact(int16_t i) {
-    TableState& table = Table();
+int32_t BallContact(PhysicsWorld& w, int16_t i) {
+    TableState& table = w.table;
     BallRecord& B = table.Ball(i);
     const int16_t first = B.Contacts[1].OtherBall;
     B.Supported = false;
     if (first == -1) return 0;  // it falls until it is potted
 
-    playpooledsound(kBallClick, SpeedVolume(Vec3Sub(B.Velocity, table.Ball(first).Velocity)), 1);
+    w.Out().TableSound(kBallClick, SpeedVolume(Vec3Sub(B.Velocity, table.Ball(first).Velocity)));
     const int32_t result = ShotReferee().FirstContact(i, first);
 
     std::array<Vec3, MaxBalls + 1> handed{};
@@ -173,7 +163,7 @@ int32_t BallContact(int16_t i) {
         if (o <= 0) continue;
         BallRecord& other = table.Ball(o);
         other.Supported = false;
-        const Vec3 J = Vec3Scale(ContactImpulse(i, o), 1.0f / B.EventCount);
+        const Vec3 J = Vec3Scale(ContactImpulse(w, i, o), 1.0f / B.EventCount);
         before = B.Velocity;
         given = Vec3Sub(given, J);
         handed[static_cast<size_t>(o)] = Vec3Add(handed[static_cast<size_t>(o)], J);
@@ -199,7 +189,7 @@ int32_t BallContact(int16_t i) {
         const Vec3& J = handed[static_cast<size_t>(o)];
         if (J.x != 0 || J.y != 0 || J.z != 0) other.Velocity = Vec3Add(other.Velocity, J);
     }
-    if (Physics().AccuratePhysics) {
+    if (w.physics.AccuratePhysics) {
         B.Spin = Vec3Sub(B.Spin, Vec3Scale(B.Spin, 0.3f * lastCut));
     } else if (B.SpinOffset.x != 0 || B.SpinOffset.y != 0) {
         ApplySpinOffset(B, before, -1);
@@ -208,10 +198,10 @@ int32_t BallContact(int16_t i) {
 }
 
 // Ball i bounces off a table surface.
-void SurfaceContact(int16_t i) {
-    TableState& table = Table();
-    const PhysicsParams& physics = Physics();
-    SimulationState& sim = Simulation();
+void SurfaceContact(PhysicsWorld& w, int16_t i) {
+    TableState& table = w.table;
+    const PhysicsParams& physics = w.physics;
+    SimulationState& sim = w.simulation;
     BallRecord& B = table.Ball(i);
     const ContactRecord& contact = B.Contacts[1];
     const Material& M = SurfaceMaterial(contact.MaterialIndex);
@@ -220,10 +210,10 @@ void SurfaceContact(int16_t i) {
 
     // A trial shot of the computer breaks no glass.
     if (M.name.toLower() == QLatin1String("glass") && !ShotOpponent().InComputerGo())
-        GlassSmash(contact);
+        w.Out().GlassBroken(contact);
     if (M.sound != 0) {
         const double loud = std::fabs(Vec3Dot(B.Velocity, n)) / physics.Maxd * 70 + 30;
-        playpooledsound(M.sound, std::clamp<int16_t>(Volume(loud), 0, 100), 1);
+        w.Out().TableSound(M.sound, std::clamp<int16_t>(Volume(loud), 0, 100));
     }
     if (std::fabs(n.z) < 0.95f && B.Position.z >= R) {
         B.CushionTouched = true;
@@ -261,7 +251,7 @@ void SurfaceContact(int16_t i) {
         // spin and slows it along the face, but a ball rolling into a face
         // would otherwise climb it and leave the table.
         const float vz = B.Velocity.z;
-        Friction(i, n, contact.MaterialIndex);
+        Friction(w, i, n, contact.MaterialIndex);
         if (n.z < 0.9f) B.Velocity.z = vz;
     }
     // Reflection with restitution e.
@@ -287,8 +277,8 @@ void SurfaceContact(int16_t i) {
 
 }  // namespace
 
-Vec3 ContactImpulse(int16_t a, int16_t b) {
-    TableState& table = Table();
+Vec3 ContactImpulse(PhysicsWorld& world, int16_t a, int16_t b) {
+    TableState& table = world.table;
     const BallRecord& A = table.Ball(a);
     const BallRecord& B = table.Ball(b);
     const Vec3 n = Vec3Normalize(Vec3Sub(B.Position, A.Position));
@@ -298,31 +288,34 @@ Vec3 ContactImpulse(int16_t a, int16_t b) {
     return Vec3Scale(n, c * Vec3Length(w));
 }
 
-int32_t React(int16_t ball) {
+int32_t React(PhysicsWorld& w, int16_t ball) {
     ProfileScope profile(ProfileId::React);
-    BallRecord& B = Table().Ball(ball);
+    BallRecord& B = w.table.Ball(ball);
     const ContactRecord& first = B.Contacts[1];
     if (first.CueContact) {
-        BallRecord& struck = Table().Ball(Physics().SelectedCueBall);
-        if (struck.AtRest) return Strike(struck);
-        Miscue(struck);
+        BallRecord& struck = w.table.Ball(w.physics.SelectedCueBall);
+        if (struck.AtRest) return Strike(w, struck);
+        Miscue(w, struck);
         return 0;
     }
-    if (first.OtherBall != 0) return BallContact(ball);
-    SurfaceContact(ball);
+    if (first.OtherBall != 0) return BallContact(w, ball);
+    SurfaceContact(w, ball);
     return 0;
 }
 
-void Processcontacts() {
+void Processcontacts(PhysicsWorld& w) {
     ProfileScope profile(ProfileId::ProcessContacts);
-    TableState& table = Table();
-    const float earliest = Simulation().EarliestFraction;
+    TableState& table = w.table;
+    const float earliest = w.simulation.EarliestFraction;
     for (int i = 1; i <= table.NumBalls; ++i) {
         if (table.Ball(i).EventTime != earliest) continue;
-        const int32_t r = React(static_cast<int16_t>(i));
-        if (r == kFoulOutcome || r == kWhitePotted) {
-            PlayQueued(Shared().ProgramFolder + QStringLiteral("sounds\\ref\\foul.wav"));
-            ShotReferee().SetFoulSoundPlayed(true);
-        }
+        const int32_t r = React(w, static_cast<int16_t>(i));
+        if (r == kFoulOutcome || r == kWhitePotted) w.Out().FoulCall();
     }
 }
+
+void Processcontacts() { Processcontacts(World()); }
+
+int32_t React(int16_t ball) { return React(World(), ball); }
+
+Vec3 ContactImpulse(int16_t a, int16_t b) { return ContactImpulse(World(), a, b); }

@@ -9,15 +9,21 @@
 // contact after the strike.
 #include <cstdint>
 
+#include "physics/physics_world.h"
 #include "platform/gfx/d3dx_types.h"
 
 // Reacts every ball whose EventTime is the sub-step's EarliestFraction, in
 // index order; a foul by the first-contact rule or a potted white (outcomes
 // 5 and 6) queues the referee's foul call once.
-void Processcontacts();
+void Processcontacts(PhysicsWorld& world);
 // The reaction of ball to its first recorded contact. Returns 5 when the
 // cue struck a ball other than the white, the referee's first-contact
 // outcome for a ball-ball reaction, else 0. Errors reach the caller.
-int32_t React(int16_t ball);
+int32_t React(PhysicsWorld& world, int16_t ball);
 // The velocity that ball a hands to ball b when they meet.
+Vec3 ContactImpulse(PhysicsWorld& world, int16_t a, int16_t b);
+
+// The same on the current world.
+void Processcontacts();
+int32_t React(int16_t ball);
 Vec3 ContactImpulse(int16_t a, int16_t b);

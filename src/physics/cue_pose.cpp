@@ -4,9 +4,6 @@
 
 namespace {
 
-CuePose g_builtin;
-CuePose* g_cue = &g_builtin;
-
 template <size_t N>
 void WriteReserved(RecordWriter& w, const std::array<uint8_t, N>& bytes) {
     for (uint8_t b : bytes) w.Byte(b);
@@ -68,10 +65,6 @@ CuePose ReadCuePose(RecordReader& r) {
     c.CueContact = r.Boolean();
     return c;
 }
-
-CuePose& Cue() { return *g_cue; }
-
-void InstallCue(CuePose* cue) { g_cue = cue ? cue : &g_builtin; }
 
 void SetCueDimensions(CuePose& pose) {
     pose.TipRadius = 0.006f;

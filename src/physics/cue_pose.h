@@ -61,6 +61,5 @@ CuePose ReadCuePose(RecordReader& r);
 // The cue's model: tip, profile and butt radii and its length.
 void SetCueDimensions(CuePose& pose);
 
+// The current world's cue (physics/physics_world.h).
 CuePose& Cue();
-// Installs a cue (nullptr restores the built-in one). The caller keeps ownership.
-void InstallCue(CuePose* cue);

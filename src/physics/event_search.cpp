@@ -46,20 +46,20 @@ bool Approaching(const Vec3& a, const Vec3& b, const Vec3& c) {
     return Vec3Dot(Vec3Sub(c, a), Vec3Sub(c, b)) < 0;
 }
 
-void CheckCue(float AmountLeft) {
+void CheckCue(PhysicsWorld& w, float AmountLeft) {
     ProfileScope profile(ProfileId::CheckCue);
     TrapErrors(
         [&] {
-            CuePose& cue = Cue();
+            CuePose& cue = w.cue;
             if (cue.CueStopped) return;
-            SimulationState& sim = Simulation();
-            BallRecord& ball = Table().Ball(Physics().SelectedCueBall);
+            SimulationState& sim = w.simulation;
+            BallRecord& ball = w.table.Ball(w.physics.SelectedCueBall);
             const Vec3 d1 = Vec3Scale(cue.CueVelocity, AmountLeft);
             const Vec3 d2 = Vec3Scale(ball.Velocity, AmountLeft);
             float t = 0;
             bool found = FindMeeting3d(cue.Tip, ball.Position, d1, d2, t, true);
             if (!found && !cue.CueFading) {
-                const float R = Physics().BallRadius;
+                const float R = w.physics.BallRadius;
                 const Vec3 gap = Vec3Sub(cue.Tip, ball.Position);
                 if (Vec3LengthSq(gap) < R * R) {
                     // The tip already in the ball (lifted onto it at a short
@@ -96,13 +96,13 @@ void CheckCue(float AmountLeft) {
         Wording(" in CHECKCUE at "), true);
 }
 
-void CheckBalls(float f) {
+void CheckBalls(PhysicsWorld& w, float f, RunEnd end) {
     ProfileScope profile(ProfileId::CheckBalls);
     TrapErrors(
         [&] {
-            TableState& table = Table();
-            SimulationState& sim = Simulation();
-            const PhysicsParams& physics = Physics();
+            TableState& table = w.table;
+            SimulationState& sim = w.simulation;
+            const PhysicsParams& physics = w.physics;
             // Balls farther apart than this on x or y cannot meet in one tick.
             const float margin = 2 * physics.BallRadius + physics.Maxd;
             // What the pair test reads, gathered once (no search changes it):
@@ -157,7 +157,7 @@ void CheckBalls(float f) {
                     // resolved together with it.
                     if (s > 0 && s <= sim.EarliestFraction / 0.995) {
                         bool recorded = true;
-                        if (sim.MakingGuide && j == physics.SelectedCueBall) {
+                        if (end == RunEnd::AtFirstContact && j == physics.SelectedCueBall) {
                             // A guide stops at the first ball the struck ball meets.
                             BallRecord& struck = table.Ball(j);
                             struck.Contacts[1].OtherBall = static_cast<int16_t>(i);
@@ -185,10 +185,10 @@ void CheckBalls(float f) {
         Wording(" in CHECKBALLS at "), true);
 }
 
-void Checktable(float f) {
+void Checktable(PhysicsWorld& w, float f) {
     ProfileScope profile(ProfileId::CheckTable);
-    TableState& table = Table();
-    const ClsZone* zone = InPlay().Zone.get();
+    TableState& table = w.table;
+    const ClsZone* zone = w.inPlay.Zone.get();
     for (int i = 1; i <= table.NumBalls; ++i) {
         BallRecord& ball = table.Ball(i);
         if (ball.AtRest || ball.RestingInPocket) continue;
@@ -199,13 +199,13 @@ void Checktable(float f) {
     }
 }
 
-void EarliestPocket(float f) {
+void EarliestPocket(PhysicsWorld& w, float f) {
     ProfileScope profile(ProfileId::EarliestPocket);
     TrapErrors(
         [&] {
-            TableState& table = Table();
-            SimulationState& sim = Simulation();
-            const float R = Physics().BallRadius;
+            TableState& table = w.table;
+            SimulationState& sim = w.simulation;
+            const float R = w.physics.BallRadius;
             for (int i = 1; i <= table.NumBalls; ++i) {
                 BallRecord& ball = table.Ball(i);
                 if (!ball.OnTable || ball.AtRest) continue;
@@ -238,3 +238,11 @@ void EarliestPocket(float f) {
         },
         Wording(" in EarliestPocket "), true);
 }
+
+void CheckCue(float AmountLeft) { CheckCue(World(), AmountLeft); }
+
+void CheckBalls(float f) { CheckBalls(World(), f); }
+
+void Checktable(float f) { Checktable(World(), f); }
+
+void EarliestPocket(float f) { EarliestPocket(World(), f); }

@@ -5,21 +5,29 @@
 // earliest. Balls at rest are skipped by every search.
 #include <cstdint>
 
+#include "physics/physics_world.h"
 #include "platform/gfx/d3dx_types.h"
 
 // The cue tip meeting the struck ball (SelectedCueBall); a cue whose tip has
 // gone below the bed stops. Nothing while the cue is stopped. Traps and
 // reports its errors.
-void CheckCue(float AmountLeft);
+void CheckCue(PhysicsWorld& world, float AmountLeft);
 // Ball pairs meeting. A contact within half a per cent after the earliest is
 // gathered into the same list; only the lower-numbered ball of a pair
-// records it. Traps and reports its errors.
-void CheckBalls(float f);
+// records it; in a guide's run the struck ball's first meeting is recorded
+// on it alone. Traps and reports its errors.
+void CheckBalls(PhysicsWorld& world, float f, RunEnd end = RunEnd::AtRest);
 // Sweeps each free ball (not at rest, not resting in a pocket) against the
 // loaded table's zone tree.
-void Checktable(float f);
+void Checktable(PhysicsWorld& world, float f);
 // Balls entering a pocket's capture circle; the event lies 0.01 of the
 // sub-step after the crossing. Traps and reports its errors.
+void EarliestPocket(PhysicsWorld& world, float f);
+
+// The same on the current world.
+void CheckCue(float AmountLeft);
+void CheckBalls(float f);
+void Checktable(float f);
 void EarliestPocket(float f);
 
 // Whether the points p1 and p2, moving by d1 and d2, come within two ball

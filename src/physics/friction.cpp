@@ -32,12 +32,12 @@ constexpr int32_t kBedMaterial = 1;
 
 }  // namespace
 
-void DecayVelocity(int16_t ball) {
+void DecayVelocity(PhysicsWorld& w, int16_t ball) {
     ProfileScope profile(ProfileId::DecayVelocity);
-    BallRecord& b = Table().Ball(ball);
+    BallRecord& b = w.table.Ball(ball);
     if (b.AtRest) return;
-    if (Physics().AccuratePhysics) {
-        Friction(ball, MakeVec3(0, 0, 1), kBedMaterial);
+    if (w.physics.AccuratePhysics) {
+        Friction(w, ball, MakeVec3(0, 0, 1), kBedMaterial);
         return;
     }
     const SettingsTable& settings = Settings();
@@ -47,10 +47,10 @@ void DecayVelocity(int16_t ball) {
     b.Velocity = Vec3Sub(b.Velocity, Vec3Scale(Vec3Normalize(b.Velocity), (100 - drag) / 1000000));
 }
 
-void Friction(int16_t ball, const Vec3& normal, int32_t material) {
+void Friction(PhysicsWorld& w, int16_t ball, const Vec3& normal, int32_t material) {
     ProfileScope profile(ProfileId::Friction);
-    BallRecord& b = Table().Ball(ball);
-    const PhysicsParams& physics = Physics();
+    BallRecord& b = w.table.Ball(ball);
+    const PhysicsParams& physics = w.physics;
     const float C = physics.CyclesPerSecond;
     const float R = physics.BallRadius;
     const float m = physics.BallMass;
@@ -112,3 +112,7 @@ void Friction(int16_t ball, const Vec3& normal, int32_t material) {
     // The spin about the vertical axis fades.
     b.Spin.z = b.Spin.z * kSideSpinKeep * (40 / C);
 }
+
+void DecayVelocity(int16_t ball) { DecayVelocity(World(), ball); }
+
+void Friction(int16_t ball, const Vec3& normal, int32_t material) { Friction(World(), ball, normal, material); }

@@ -7,11 +7,16 @@
 // spin, and rolling resistance and air drag slow both.
 #include <cstdint>
 
+#include "physics/physics_world.h"
 #include "platform/gfx/d3dx_types.h"
 
 // The per-tick loss of ball (which rests on the bed); nothing for a ball at
 // rest. The accurate model runs Friction against the bed (material 1).
-void DecayVelocity(int16_t ball);
+void DecayVelocity(PhysicsWorld& world, int16_t ball);
 // Friction of ball against a surface of material (an index into the
 // material library) whose unit normal points to the ball.
+void Friction(PhysicsWorld& world, int16_t ball, const Vec3& normal, int32_t material);
+
+// The same on the current world.
+void DecayVelocity(int16_t ball);
 void Friction(int16_t ball, const Vec3& normal, int32_t material);

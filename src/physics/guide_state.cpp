@@ -2,17 +2,6 @@
 
 #include "platform/system/program_error.h"
 
-namespace {
-
-GuideState g_builtin;
-GuideState* g_state = &g_builtin;
-
-}  // namespace
-
-GuideState& GuideSet() { return *g_state; }
-
-void InstallGuides(GuideState* state) { g_state = state ? state : &g_builtin; }
-
 GuideRecord& Guide(int n) {
     if (n < 0 || n > 30) RaiseError(QStringLiteral("Subscript out of range"), 9);
     return GuideSet().Guides[static_cast<size_t>(n)];

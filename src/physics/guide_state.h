@@ -4,7 +4,9 @@
 // installs it; code reaches it through GuideSet().
 #include <array>
 #include <cstdint>
+#include <memory>
 
+#include "physics/table_state.h"
 #include "platform/gfx/d3dx_types.h"
 
 // The last point index of a guide.
@@ -36,11 +38,14 @@ struct GuideState {
     // object-ball path itself, showed.
     int16_t LastStraightHit = 0;
     int16_t LastSecTrajBall = 0;
+    // The balls of the true guide being grown, as its last run left them
+    // (every slot); empty before the first guide. Shared by copies of the
+    // world: only the live world grows a guide.
+    std::shared_ptr<const std::array<BallRecord, MaxBalls + 1>> RunBalls;
 };
 
+// The current world's guides (physics/physics_world.h).
 GuideState& GuideSet();
-// Installs a state (nullptr restores the built-in one). The caller keeps ownership.
-void InstallGuides(GuideState* state);
 
 // The guide of ball n; any n outside 0..30 raises "Subscript out of range".
 GuideRecord& Guide(int n);

@@ -6,14 +6,13 @@
 #include "foundation/det_math.h"
 #include "foundation/error_trap.h"
 #include "foundation/profiler.h"
-#include "foundation/sound_engine.h"
 #include "physics/shot_record.h"
 #include "physics/ball_colours.h"
 #include "physics/ball_queries.h"
-#include "physics/ball_snapshots.h"
 #include "physics/cue_power.h"
 #include "physics/event_search.h"
 #include "physics/guide_state.h"
+#include "physics/physics_world.h"
 #include "physics/physics_params.h"
 #include "physics/referee_link.h"
 #include "physics/simulation_state.h"
@@ -66,21 +65,18 @@ Vec3 CutAtTable(const Vec3& a, const Vec3& b) {
     return b;
 }
 
-// The cue as a guide run keeps it (the pose carries the stroke's state),
-// and the fractions of a tick in progress.
-struct KeptCue {
-    KeptCue()
-        : pose(Cue()), earliest(Simulation().EarliestFraction), remaining(Simulation().RemainingFraction) {}
-    void PutBack() const {
-        SimulationState& sim = Simulation();
-        Cue() = pose;
-        sim.EarliestFraction = earliest;
-        sim.RemainingFraction = remaining;
-    }
-    CuePose pose;
-    float earliest;
-    float remaining;
-};
+// A run of the guide: a copy of the live world, its balls and its cue as
+// the guide's stroke has them. The live world is not touched.
+PhysicsWorld GuideWorld() {
+    PhysicsWorld w = World();
+    w.simulation.EarliestFraction = 2;
+    w.simulation.RemainingFraction = 1;
+    w.simulation.CueHasStruck = false;
+    return w;
+}
+
+// Runs the guide's world, recording its points into the live guides.
+void Extend(PhysicsWorld& w, int16_t cycs, Vec3& hitpoint, int16_t& result);
 
 QString Where(const ProgramError& e, const char* where) {
     return e.Description() + QStringLiteral(" at ") + QString::number(e.Line()) +
@@ -95,62 +91,53 @@ void InstallGuideWindow(GuideWindow* window) { g_window = window ? window : &g_s
 
 void StartTrueGuides(const CuePose& cue) {
     ProfileScope profile(ProfileId::StartTrueGuides);
-    TableState& table = Table();
-    const PhysicsParams& physics = Physics();
-    SimulationState& sim = Simulation();
     GuideState& guides = GuideSet();
-    CuePose& live = Cue();
-    const int16_t S = physics.SelectedCueBall;
+    PhysicsWorld w = GuideWorld();
+    TableState& table = w.table;
+    const int16_t S = w.physics.SelectedCueBall;
 
     const Vec3 aim = Vec3Sub(table.Ball(S).Position, cue.RefPoint);
-    const KeptCue kept;
-    PutBalls(1);
-    live = cue;
-    live.CueVelocity = CueVelocityOfDraw(aim, cue.Draw, physics.Maxd);
-    live.CueStopped = false;
-    live.CueFading = false;
-    live.CueFade = 1;
-    live.CueContact = false;
-    Sound().Muted = true;
-    sim.MakingGuide = true;
+    w.cue = cue;
+    w.cue.CueVelocity = CueVelocityOfDraw(aim, cue.Draw, w.physics.Maxd);
+    w.cue.CueStopped = false;
+    w.cue.CueFading = false;
+    w.cue.CueFade = 1;
+    w.cue.CueContact = false;
 
-    sim.CueCushionCount = 0;
-    sim.ObjectCushionCount = 0;
+    w.simulation.CueCushionCount = 0;
+    w.simulation.ObjectCushionCount = 0;
     ShotReferee().ResetShotRecord();
-    sim.CueHasStruck = false;
-    ClearBallShotFlags();
+    ClearBallShotFlags(table);
 
     for (int n = 1; n <= MaxBalls; ++n) Guide(n).Points[0] = OnCloth(table.Ball(n).Position, 0.001f);
-    StopAllBalls();
-    sim.EarliestFraction = 2;
-    sim.RemainingFraction = 1;
+    StopAllBalls(w);
     table.Ball(S).Supported = false;
     for (int tick = 1; tick <= kStrikeTicks; ++tick) {
-        cycle();
+        cycle(w, RunEnd::AtFirstContact);
         if (!table.Ball(S).AtRest) {
             if (tick <= kGrowWithin) guides.GrowingGuide = true;
             break;
         }
     }
-
-    PutBalls(2);
-    sim.MakingGuide = false;
-    sim.CueHasStruck = false;
+    guides.RunBalls = std::make_shared<const std::array<BallRecord, MaxBalls + 1>>(table.Balls);
     ShotReferee().SetShotFouled(false);
-    kept.PutBack();
-    Getballs(1);
-    Sound().Muted = false;
 }
 
 void Extendtrueguides(int16_t cycs, Vec3& hitpoint, int16_t& result) {
+    Extend(World(), cycs, hitpoint, result);
+}
+
+namespace {
+
+void Extend(PhysicsWorld& w, int16_t cycs, Vec3& hitpoint, int16_t& result) {
     ProfileScope profile(ProfileId::ExtendTrueGuides);
-    TableState& table = Table();
-    const PhysicsParams& physics = Physics();
+    TableState& table = w.table;
+    const PhysicsParams& physics = w.physics;
     const int16_t S = physics.SelectedCueBall;
     result = 0;
     GuideHost().SetCheckEdges(false);
     for (int k = 0; k <= cycs; ++k) {
-        const int32_t r = cycle();
+        const int32_t r = cycle(w, RunEnd::AtFirstContact);
         bool full = false;
         if (r == 0) {
             for (int i = 1; i <= table.NumBalls; ++i) {
@@ -173,7 +160,7 @@ void Extendtrueguides(int16_t cycs, Vec3& hitpoint, int16_t& result) {
             Guide(S).MaxCount = Guide(S).Count;
             break;
         }
-        if (!BallsMoving()) {
+        if (!BallsMoving(table)) {
             result = -1;
             Guide(S).MaxCount = Guide(S).Count;
             break;
@@ -183,33 +170,27 @@ void Extendtrueguides(int16_t cycs, Vec3& hitpoint, int16_t& result) {
     GuideHost().SetCheckEdges(true);
 }
 
+}  // namespace
+
 void GrowTrueGuides(int16_t cycs) {
     GuideState& guides = GuideSet();
     if (!guides.GrowingGuide) return;
-    SimulationState& sim = Simulation();
-    const KeptCue kept;
-    PutBalls(1);
-    Getballs(2);
-    Sound().Muted = true;
-    sim.MakingGuide = true;
-    sim.EarliestFraction = 2;
-    sim.RemainingFraction = 1;
+    // The run goes on from the guide's balls with the live cue as it stands.
+    PhysicsWorld w = GuideWorld();
+    if (guides.RunBalls) {
+        for (int i = 1; i <= w.table.NumBalls; ++i) w.table.Ball(i) = (*guides.RunBalls)[static_cast<size_t>(i)];
+    }
 
     Vec3 hitpoint;
     int16_t result = 0;
-    Extendtrueguides(cycs, hitpoint, result);
+    Extend(w, cycs, hitpoint, result);
     if (result > 0) guides.GuideHitBall = result;
     if (result < 0) SetGuideVisible(guides.GuideHitBall, false);
     if (result != 0) guides.GrowingGuide = false;
 
-    sim.MakingGuide = false;
     ShotReferee().SetShotFouled(false);
-    sim.CueHasStruck = false;
-    PutBalls(2);
-    kept.PutBack();
-    Getballs(1);
+    guides.RunBalls = std::make_shared<const std::array<BallRecord, MaxBalls + 1>>(w.table.Balls);
     if (result > 0) MakeSecTraj(hitpoint);
-    Sound().Muted = false;
 }
 
 void MakeStraightguides() {

@@ -2,10 +2,10 @@
 // Predicted guides. A straight guide is a line from the struck ball along
 // the aim, cut at the first cushion, with a short object-ball path for the
 // ball it meets. A true guide simulates the shot with the simulation tick on
-// the live ball array, recording every moving ball's path, and puts the
-// table back from the snapshot slots: slot 1 keeps the live table during a
-// run, slot 2 the guide's own state between runs. It stops at the struck
-// ball's first ball, cushion or edge, or when everything stops.
+// a copy of the live world, recording every moving ball's path into the live
+// guides; the guide's balls are kept between runs (GuideState::RunBalls).
+// It stops at the struck ball's first ball, cushion or edge, or when
+// everything stops. The live table, cue and tick state are never touched.
 #include <cstdint>
 
 #include "foundation/vector_math.h"
@@ -30,16 +30,16 @@ GuideWindow& GuideHost();
 void InstallGuideWindow(GuideWindow* window);
 
 // Prepares a true guide from the cue: runs the stroke (at most 50 ticks)
-// on the live table until the struck ball moves, keeps the result in slot
-// 2 and puts the live table and the cue back. When the ball moved within
+// on a copy of the live world until the struck ball moves and keeps its
+// balls for the runs that grow the guide. When the ball moved within
 // the first 9 ticks the guide is grown frame by frame (GrowingGuide).
 void StartTrueGuides(const CuePose& cue);
-// Runs up to cycs + 1 more ticks of the guide on the ball array as it is,
+// Runs up to cycs + 1 more ticks of a guide on the current world,
 // recording points; result > 0 the ball met, -1 a cushion or edge, or
 // everything stopped; hitpoint the struck ball's centre at the meeting.
 void Extendtrueguides(int16_t cycs, Vec3& hitpoint, int16_t& result);
-// While GrowingGuide: swaps in the guide's state, extends it by cycs ticks,
-// stores it back and restores the live table. The frame loop passes 10, the
+// While GrowingGuide: extends the guide by cycs ticks on a copy of the live
+// world holding the guide's balls, and keeps its balls again. The frame loop passes 10, the
 // computer opponent 1000.
 void GrowTrueGuides(int16_t cycs);
 // The straight guide of the struck ball and, when it meets a ball, that

@@ -192,7 +192,14 @@ void ConvertConstructionToTable() {
 }
 
 void BuildTableZones() {
-    ::BuildTableZones(SceneExtents(CurrentScene()), LeatherMaterial(), Table(), InPlay().Zone);
+    std::unique_ptr<ClsZone> built;
+    try {
+        ::BuildTableZones(SceneExtents(CurrentScene()), LeatherMaterial(), Table(), built);
+    } catch (...) {
+        InPlay().Zone = std::move(built);
+        throw;
+    }
+    InPlay().Zone = std::move(built);
 }
 
 void PrepForScene(std::shared_ptr<clsscene> s, int16_t viewindex) {

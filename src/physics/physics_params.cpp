@@ -4,9 +4,6 @@
 
 namespace {
 
-PhysicsParams g_builtin;
-PhysicsParams* g_params = &g_builtin;
-
 // The settings dialog's view of whichever parameters are installed.
 class InstalledTuning : public PhysicsTuning {
 public:
@@ -27,9 +24,4 @@ void SetCyclesPerSecond(PhysicsParams& p, int16_t cycles, double gravity) {
     p.Maxd = p.Maxv / p.CyclesPerSecond;
 }
 
-PhysicsParams& Physics() { return *g_params; }
-
-void InstallPhysics(PhysicsParams* params) {
-    g_params = params ? params : &g_builtin;
-    SetTunedPhysics(&g_tuning);
-}
+void ConnectPhysicsTuning() { SetTunedPhysics(&g_tuning); }

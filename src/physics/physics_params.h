@@ -28,7 +28,7 @@ struct PhysicsParams {
 // gstep = gravity / (2 x cycles²) with gravity in m/s², Maxd = Maxv / cycles.
 void SetCyclesPerSecond(PhysicsParams& p, int16_t cycles, double gravity);
 
+// The current world's parameters (physics/physics_world.h).
 PhysicsParams& Physics();
-// Installs a set of parameters (nullptr restores the built-in one) and makes
-// them the ones the settings dialog writes. The caller keeps ownership.
-void InstallPhysics(PhysicsParams* params);
+// Makes the current world's parameters the ones the settings dialog writes.
+void ConnectPhysicsTuning();

@@ -21,8 +21,6 @@ struct SimulationState {
     float EarliestFraction = 0;
     // The cue has delivered its stroke or miscued: it is no longer searched.
     bool CueHasStruck = false;
-    // A guide is being simulated on the live ball array.
-    bool MakingGuide = false;
 
     // Cushion touches in this shot by the struck ball and by the first ball
     // it hit; cleared before each shot, read by the referee and the
@@ -36,6 +34,5 @@ struct SimulationState {
     int16_t PickedTriangleCount = 0;
 };
 
+// The current world's simulation state (physics/physics_world.h).
 SimulationState& Simulation();
-// Installs a state (nullptr restores the built-in one). The caller keeps ownership.
-void InstallSimulation(SimulationState* state);

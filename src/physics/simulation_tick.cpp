@@ -51,25 +51,25 @@ Matrix RotationAbout(const Vec3& axis, float angle) {
     return m;
 }
 
-// While a guide is made it ends at the first ball, cushion or edge that the
-// struck ball meets.
+// A guide's run ends at the first ball, cushion or edge that the struck
+// ball meets.
 bool GuideStops(const ContactRecord& c) {
     return c.OtherBall != 0 || c.EdgeFlag || (std::fabs(c.Normal.z) < 0.9 && c.TriangleIndex > 0);
 }
 
 // The end of a tick: pots, balls off the table, speed loss and stops.
-int32_t EndTick() {
-    TableState& table = Table();
+int32_t EndTick(PhysicsWorld& w) {
+    TableState& table = w.table;
     int32_t r = 0;
-    if (!BallsMoving()) return r;
+    if (!BallsMoving(table)) return r;
     for (int i = 1; i <= table.NumBalls; ++i) {
         BallRecord& b = table.Ball(i);
         if (b.AtRest || !b.OnTable) continue;
         const auto ball = static_cast<int16_t>(i);
-        r = CheckPockets(ball);
-        CheckDropped(ball);
-        if (b.Supported) DecayVelocity(ball);
-        CheckStopped(b);
+        r = CheckPockets(w, ball);
+        CheckDropped(w, ball);
+        if (b.Supported) DecayVelocity(w, ball);
+        CheckStopped(w, b);
         // The remaining balls are handled in the next tick.
         if (r != 0) break;
     }
@@ -77,8 +77,7 @@ int32_t EndTick() {
 }
 
 // The cue after its stroke slows and sinks; it stops after 50 ticks.
-void FollowThrough() {
-    CuePose& cue = Cue();
+void FollowThrough(CuePose& cue) {
     if (!cue.CueFading) return;
     cue.CueFade = cue.CueFade - 0.02;
     cue.CueVelocity = Vec3Scale(cue.CueVelocity, 0.95f);
@@ -92,12 +91,14 @@ void FollowThrough() {
 
 }  // namespace
 
-int32_t cycle() {
+int32_t cycle(PhysicsWorld& w, RunEnd end) {
     ProfileScope profile(ProfileId::Cycle);
+    const CurrentWorldScope current(w);
+    const bool guide = end == RunEnd::AtFirstContact;
     int32_t r = 0;
     TrapErrors(
         [&] {
-            SimulationState& sim = Simulation();
+            SimulationState& sim = w.simulation;
             TickWindow& window = TickHost();
             int count = 0;
             float previous = 1;
@@ -105,14 +106,13 @@ int32_t cycle() {
             do {
                 // A new tick, unless a pause cut the last one short.
                 if (sim.RemainingFraction <= kTickDone) sim.RemainingFraction = 1;
-                const float used = MOVEBALLS(sim.RemainingFraction);
-                if (!ShotOpponent().InComputerGo() && !sim.MakingGuide && trailStep &&
-                    window.BallTrailsChecked()) {
-                    window.ExtendTrails();
+                const float used = MOVEBALLS(w, sim.RemainingFraction, end);
+                if (!ShotOpponent().InComputerGo() && trailStep && window.BallTrailsChecked()) {
+                    w.Out().ExtendTrails();
                 }
                 trailStep = !trailStep;
-                if (sim.MakingGuide) {
-                    ContactRecord& c = Table().Ball(Physics().SelectedCueBall).Contacts[1];
+                if (guide) {
+                    ContactRecord& c = w.table.Ball(w.physics.SelectedCueBall).Contacts[1];
                     if (c.OtherBall != 0) return;
                     if ((std::fabs(c.Normal.z) < 0.9 && c.TriangleIndex > 0) || c.EdgeFlag) {
                         c.OtherBall = -1;
@@ -120,12 +120,12 @@ int32_t cycle() {
                     }
                 }
                 // The tick in which the cue struck runs again in full.
-                if (Cue().CueContact) {
-                    Cue().CueContact = false;
+                if (w.cue.CueContact) {
+                    w.cue.CueContact = false;
                     sim.RemainingFraction = 1;
                     continue;
                 }
-                Gravity(used * sim.RemainingFraction);
+                Gravity(w, used * sim.RemainingFraction);
                 sim.RemainingFraction = sim.RemainingFraction - used * sim.RemainingFraction;
                 // Two sub-steps in a row without an event end the tick.
                 if (used == 0 && previous == 0) {
@@ -136,25 +136,25 @@ int32_t cycle() {
                 ++count;
                 if (count > kSubStepLimit) sim.RemainingFraction = 0;
             } while (sim.RemainingFraction > kTickDone && !window.PausedGame());
-            if (count > 1) CheckOverlap();
+            if (count > 1) CheckOverlap(w);
             if (sim.RemainingFraction <= kTickDone) {
-                r = EndTick();
-                FollowThrough();
+                r = EndTick(w);
+                FollowThrough(w.cue);
             }
         },
         [](const ProgramError& e) { return AtLineIn(e, QStringLiteral("cycle()")); }, true);
     // A pane broken in this tick is announced now that the tick is over.
-    ShowSmashMessage();
+    w.Out().TickEnded();
     return r;
 }
 
-float MOVEBALLS(float remaining) {
+float MOVEBALLS(PhysicsWorld& w, float remaining, RunEnd end) {
     ProfileScope profile(ProfileId::MoveBalls);
     float result = 0;
     TrapErrors(
         [&] {
-            TableState& table = Table();
-            SimulationState& sim = Simulation();
+            TableState& table = w.table;
+            SimulationState& sim = w.simulation;
             for (int i = 1; i <= table.NumBalls; ++i) {
                 BallRecord& b = table.Ball(i);
                 b.EventTime = 2;
@@ -164,11 +164,11 @@ float MOVEBALLS(float remaining) {
             }
             sim.EarliestFraction = 1;
 
-            if (!sim.CueHasStruck) CheckCue(remaining);
-            CheckBalls(remaining);
+            if (!sim.CueHasStruck) CheckCue(w, remaining);
+            CheckBalls(w, remaining, end);
             const float saved = sim.EarliestFraction;
-            Checktable(remaining);
-            if (sim.EarliestFraction != 0) EarliestPocket(remaining);
+            Checktable(w, remaining);
+            if (sim.EarliestFraction != 0) EarliestPocket(w, remaining);
             sim.EarliestFraction = std::min(saved, sim.EarliestFraction);
 
             if (sim.EarliestFraction != 0) {
@@ -178,10 +178,10 @@ float MOVEBALLS(float remaining) {
                     BallRecord& b = table.Ball(i);
                     if (b.AtRest) continue;
                     b.Position = Vec3Add(b.Position, Vec3Scale(b.Velocity, advance));
-                    Rolling(static_cast<int16_t>(i), sim.EarliestFraction * remaining);
+                    Rolling(w, static_cast<int16_t>(i), sim.EarliestFraction * remaining);
                 }
                 // ... the cue moves the full fraction, its butt sinking half as fast.
-                CuePose& cue = Cue();
+                CuePose& cue = w.cue;
                 if (!cue.CueStopped) {
                     const float s = sim.EarliestFraction * remaining;
                     const Vec3 step = Vec3Scale(cue.CueVelocity, s);
@@ -191,11 +191,11 @@ float MOVEBALLS(float remaining) {
             }
 
             if (sim.EarliestFraction <= 1) {
-                if (sim.MakingGuide &&
-                    GuideStops(table.Ball(Physics().SelectedCueBall).Contacts[1])) {
+                if (end == RunEnd::AtFirstContact &&
+                    GuideStops(table.Ball(w.physics.SelectedCueBall).Contacts[1])) {
                     return;
                 }
-                Processcontacts();
+                Processcontacts(w);
             }
             result = sim.EarliestFraction;
         },
@@ -207,16 +207,16 @@ float MOVEBALLS(float remaining) {
     return result;
 }
 
-void Rolling(int16_t ball, float t) {
+void Rolling(PhysicsWorld& w, int16_t ball, float t) {
     ProfileScope profile(ProfileId::Rolling);
     if (ShotOpponent().InComputerGo()) return;
-    BallRecord& b = Table().Ball(ball);
+    BallRecord& b = w.table.Ball(ball);
     // Only pool balls carry markings.
     if (b.Group == 0) return;
-    const float R = Physics().BallRadius;
+    const float R = w.physics.BallRadius;
     Vec3 axis;
     float angle = 0;
-    if (Physics().AccuratePhysics) {
+    if (w.physics.AccuratePhysics) {
         axis = Vec3Normalize(b.Spin);
         angle = Vec3Length(b.Spin) * t / (R * (kPi / 2));
         if (angle == 0) return;
@@ -232,13 +232,21 @@ void Rolling(int16_t ball, float t) {
     b.Orientation = turned;
 }
 
-void Gravity(float f) {
+void Gravity(PhysicsWorld& w, float f) {
     ProfileScope profile(ProfileId::Gravity);
-    TableState& table = Table();
-    const float step = f * Physics().gstep;
+    TableState& table = w.table;
+    const float step = f * w.physics.gstep;
     // Every slot, in play or not.
     for (int i = 1; i <= MaxBalls; ++i) {
         BallRecord& b = table.Ball(i);
         if (!b.AtRest && !b.Supported) b.Velocity.z = b.Velocity.z - step;
     }
 }
+
+int32_t cycle() { return cycle(World()); }
+
+float MOVEBALLS(float remaining) { return MOVEBALLS(World(), remaining); }
+
+void Rolling(int16_t ball, float t) { Rolling(World(), ball, t); }
+
+void Gravity(float f) { Gravity(World(), f); }

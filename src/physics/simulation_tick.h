@@ -9,16 +9,27 @@
 // events run, so two machines get the same result to the bit.
 #include <cstdint>
 
-// One tick. Returns the first non-zero shot outcome of a pot at the end of
-// the tick, else 0. A paused game stops the tick after the current sub-step;
-// the next cycle goes on from there. Traps and reports its errors.
-int32_t cycle();
+#include "physics/physics_world.h"
+
+// One tick of world, made the current world while it runs. Returns the
+// first non-zero shot outcome of a pot at the end of the tick, else 0. A
+// paused game stops the tick after the current sub-step; the next cycle goes
+// on from there. A guide's run (RunEnd::AtFirstContact) ends the tick at the
+// struck ball's first ball, cushion or edge, unresolved. Traps and reports
+// its errors.
+int32_t cycle(PhysicsWorld& world, RunEnd end = RunEnd::AtRest);
 // One sub-step over the fraction remaining of the tick. Returns the part of
 // it that was used (EarliestFraction), 0 when a guide stops or on a fault.
 // Traps and reports its errors.
-float MOVEBALLS(float remaining);
+float MOVEBALLS(PhysicsWorld& world, float remaining, RunEnd end = RunEnd::AtRest);
 // Turns the markings of a pool ball by its movement over the fraction t.
-void Rolling(int16_t ball, float t);
+void Rolling(PhysicsWorld& world, int16_t ball, float t);
 // Gravity for the fraction f of a tick, on every ball slot that is neither
 // at rest nor supported by the bed.
+void Gravity(PhysicsWorld& world, float f);
+
+// The same on the current world.
+int32_t cycle();
+float MOVEBALLS(float remaining);
+void Rolling(int16_t ball, float t);
 void Gravity(float f);

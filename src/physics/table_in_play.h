@@ -14,8 +14,9 @@ class clsscene;
 struct TableInPlay {
     // The current scene; replaced by every table load.
     std::shared_ptr<clsscene> Scene;
-    // The root of the table's collision zone tree; empty before the first load.
-    std::unique_ptr<ClsZone> Zone;
+    // The root of the table's collision zone tree; empty before the first
+    // load. Never changed in place: a copy of the world shares it.
+    std::shared_ptr<ClsZone> Zone;
     ::TableFrame TableFrame;
     // The trimmed file name of the loaded table.
     QString Venue;
@@ -23,6 +24,5 @@ struct TableInPlay {
     std::shared_ptr<clsscene> KeptScene;
 };
 
+// The current world's table in play (physics/physics_world.h).
 TableInPlay& InPlay();
-// Installs a table (nullptr restores the built-in one). The caller keeps ownership.
-void InstallInPlay(TableInPlay* table);

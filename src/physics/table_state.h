@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/shared_vector.h"
 #include "physics/ball_record.h"
 #include "physics/collision_strip.h"
 #include "platform/gfx/d3dx_types.h"
@@ -41,10 +42,12 @@ struct TableState {
     std::array<BallRecord, MaxBalls + 1> Balls{};
     int16_t NumBalls = 0;
     // Positions of every scene vertex, elements 1..n (element 0 unused); the
-    // corners of the collision triangles index into it.
-    std::vector<Vec3> CollisionVertices;
-    // Elements 1..m (element 0 unused); needed only while the zones are built.
-    std::vector<CollisionStrip> CollisionStrips;
+    // corners of the collision triangles index into it. Shared by copies of
+    // the table until one changes it.
+    SharedVector<Vec3> CollisionVertices;
+    // Elements 1..m (element 0 unused); needed only while the zones are
+    // built. Shared as the vertices are.
+    SharedVector<CollisionStrip> CollisionStrips;
 
     // Ball index (0..30); any other index raises "Subscript out of range".
     BallRecord& Ball(int index) {
@@ -53,7 +56,5 @@ struct TableState {
     }
 };
 
+// The current world's table (physics/physics_world.h).
 TableState& Table();
-// Installs a table state (nullptr restores the built-in one). The caller
-// keeps ownership.
-void InstallTable(TableState* table);

@@ -30,10 +30,14 @@ QString ProgramFolderFor(const CommandSwitches& switches, const QString& program
 class ProgramUpdater {
 public:
     virtual ~ProgramUpdater() = default;
-    // Nothing yet: the download that provides the file comes with the updates.
-    virtual void ReplaceProgramFile(const QString& /*path*/) {}
-    // Starts the program as a process of its own.
-    virtual void StartProgram(const QString& path);
+    // Replaces the program file at path with "NewVersion.exe" of the same
+    // folder: the old file is kept as path & ".bak", the new one is written
+    // beside path and renamed over it only when whole and executable, so a
+    // failure leaves the old program in place. Failures are told in boxes.
+    virtual void ReplaceProgramFile(const QString& path);
+    // Starts the program as a process of its own, with arguments; its
+    // process id, 0 when it could not be started.
+    virtual qint64 StartProgram(const QString& path, const QStringList& arguments = {});
 };
 
 ProgramUpdater& Updater();

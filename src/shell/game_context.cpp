@@ -6,14 +6,9 @@ GameContext::GameContext() {
     InstallSettings(&settings);
     InstallSound(&sound);
     InstallMaterialLibrary(&materials);
-    InstallPhysics(&physics);
-    InstallTable(&table);
+    InstallWorld(&world);
     InstallSnapshots(&snapshots);
-    InstallInPlay(&inPlay);
-    InstallSimulation(&simulation);
-    InstallGuides(&guides);
     InstallSmashes(&smashes);
-    InstallCue(&cuePose);
     InstallShot(&shotRecord);
     InstallReferee(&referee);
     InstallShotReferee(&shotReferee);
@@ -30,6 +25,10 @@ GameContext::GameContext() {
     InstallBoxes(&boxes);
     InstallTrails(&trails);
     InstallReplay(&replay);
+    InstallShotControl(&shotControl);
+    InstallHints(&hints);
+    InstallLoop(&loop);
+    InstallGrid(&grid);
 }
 
 GameContext::~GameContext() {
@@ -38,14 +37,9 @@ GameContext::~GameContext() {
     if (&Settings() == &settings) InstallSettings(nullptr);
     if (&Sound() == &sound) InstallSound(nullptr);
     if (&Materials() == &materials) InstallMaterialLibrary(nullptr);
-    if (&Physics() == &physics) InstallPhysics(nullptr);
-    if (&Table() == &table) InstallTable(nullptr);
+    if (&World() == &world) InstallWorld(nullptr);
     if (&Snapshots() == &snapshots) InstallSnapshots(nullptr);
-    if (&InPlay() == &inPlay) InstallInPlay(nullptr);
-    if (&Simulation() == &simulation) InstallSimulation(nullptr);
-    if (&GuideSet() == &guides) InstallGuides(nullptr);
     if (&Smashes() == &smashes) InstallSmashes(nullptr);
-    if (&Cue() == &cuePose) InstallCue(nullptr);
     if (&Shot() == &shotRecord) InstallShot(nullptr);
     if (&Referee() == &referee) InstallReferee(nullptr);
     if (&ShotReferee() == &shotReferee) InstallShotReferee(nullptr);
@@ -61,4 +55,8 @@ GameContext::~GameContext() {
     if (&Boxes() == &boxes) InstallBoxes(nullptr);
     if (&Trails() == &trails) InstallTrails(nullptr);
     if (&Replay() == &replay) InstallReplay(nullptr);
+    if (&ShotControl() == &shotControl) InstallShotControl(nullptr);
+    if (&HintTable() == &hints) InstallHints(nullptr);
+    if (&Loop() == &loop) InstallLoop(nullptr);
+    if (&Grid() == &grid) InstallGrid(nullptr);
 }

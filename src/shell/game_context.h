@@ -8,12 +8,8 @@
 #include "foundation/settings_table.h"
 #include "foundation/sound_engine.h"
 #include "scene/material_library.h"
-#include "physics/physics_params.h"
-#include "physics/table_state.h"
+#include "physics/physics_world.h"
 #include "physics/ball_snapshots.h"
-#include "physics/table_in_play.h"
-#include "physics/simulation_state.h"
-#include "physics/guide_state.h"
 #include "physics/glass_smash.h"
 #include "physics/ball_colours.h"
 #include "physics/cue_pose.h"
@@ -28,8 +24,13 @@
 #include "engine/device_switches.h"
 #include "render/ball_trails.h"
 #include "shell/action_replay.h"
+#include "shell/hints.h"
+#include "shell/main_loop.h"
 #include "shell/message_boxes.h"
 #include "rules/modes.h"
+#include "rules/shot_control_state.h"
+#include "editor/cls_grid.h"
+#include "startup/start_screen_state.h"
 
 class GameContext {
 public:
@@ -43,14 +44,16 @@ public:
     SettingsTable settings;
     SoundState sound;
     MaterialLibrary materials;
-    PhysicsParams physics;
-    TableState table;
+    // The live simulation world, and its parts by their own names.
+    PhysicsWorld world;
+    PhysicsParams& physics = world.physics;
+    TableState& table = world.table;
+    TableInPlay& inPlay = world.inPlay;
+    SimulationState& simulation = world.simulation;
+    GuideState& guides = world.guides;
+    CuePose& cuePose = world.cue;
     BallSnapshots snapshots;
-    TableInPlay inPlay;
-    SimulationState simulation;
-    GuideState guides;
     SmashState smashes;
-    CuePose cuePose;
     ShotRecord shotRecord;
     RefereeState referee;
     RulesReferee shotReferee;
@@ -66,4 +69,9 @@ public:
     StackedBoxes boxes;
     TrailState trails{};
     ReplayState replay;
+    ShotControlState shotControl;
+    HintState hints;
+    LoopState loop;
+    ClsGrid grid;
+    StartScreenState startScreen;
 };

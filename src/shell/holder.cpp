@@ -44,10 +44,10 @@
 #include "shell/program_folders.h"
 #include "shell/single_copy.h"
 #include "shell/startup_calls.h"
+#include "startup/program_update.h"
 
 Holder::Holder(const QStringList& args, const QString& programDir) {
     SetWindowServices(this);
-    InstallLoop(&loop_);
     setWindowTitle(QStringLiteral("Feltmark"));
     if (!Form_Initialize(args, programDir)) {
         updating_ = !ended_;
@@ -67,7 +67,6 @@ Holder::~Holder() {
     RemoveHosts();
     if (Sound().window == this) Sound().window = nullptr;
     if (&Window() == this) SetWindowServices(nullptr);
-    if (&Loop() == &loop_) InstallLoop(nullptr);
 }
 
 bool Holder::Form_Initialize(const QStringList& args, const QString& programDir) {
@@ -127,11 +126,10 @@ bool Holder::Form_Initialize(const QStringList& args, const QString& programDir)
     WriteLog(version);
 
     // 7. Constants of the ball and the cue.
-    MarkerRadius = 0.01f;
     showskins = true;
     ShowAllVerts = true;
     physics.BallRadius = 0.0625f / 2;
-    FullDraw = 0.12f;
+    game_.shotControl.FullDraw = 0.12f;
     physics.BallMass = 0.25f;
 
     // 8, 9. The profiler and clock; the volume serial.
@@ -160,7 +158,7 @@ bool Holder::Form_Initialize(const QStringList& args, const QString& programDir)
     WriteLog(QStringLiteral("setupplayers"));
     setupplayers();
     Grid().Setup(1.0f, 0.1f, {0, 0, 0}, {0, 0, 1}, {0, 1, 0});
-    CameraStep = Grid().Minor / 2;
+    game_.cameras.CameraStep = game_.grid.Minor / 2;
 
     // 18. The settings store, with first-run values when it has no file.
     OpenHive();
@@ -168,11 +166,18 @@ bool Holder::Form_Initialize(const QStringList& args, const QString& programDir)
 }
 
 void Holder::FinishUpdate(const QString& name) {
+    // Only the program file itself is replaced: any other name (a path,
+    // "..") replaces and starts nothing.
+    if (name != QLatin1String(kProgramFileName)) {
+        WriteLog(QStringLiteral("Refused to replace \"") + name + QStringLiteral("\": not the program file"));
+        return;
+    }
     WriteLog(QStringLiteral("renaming"));
     platform::TheClock().SleepMs(1000);
-    const QString path = Shared().ProgramFolder + name;
+    const QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
     Updater().ReplaceProgramFile(path);
-    Updater().StartProgram(path);
+    const qint64 pid = Updater().StartProgram(path);
+    WriteLog(QStringLiteral("Started ") + path + QStringLiteral(" as process ") + QString::number(pid));
     DoEvents();
 }
 

@@ -196,9 +196,6 @@ public:
     int64_t Frequency = 0;
     bool showskins = true;
     bool ShowAllVerts = true;
-    float FullDraw = 0.12f;
-    float CameraStep = 0.05f;
-    float MarkerRadius = 0.01f;
 
     // Event handlers of the layout.
     void PbClose_Click();
@@ -431,7 +428,8 @@ private:
     // The drawing area's mouse events: the window's handlers, then the
     // input control. False when the event is not one of them.
     bool DrawingAreaMouse(QEvent* event);
-    LoopState loop_;
+    // The loop's flags, kept by the game context.
+    LoopState& loop_ = game_.loop;
     ComputerHost computerHost_{loop_};
     ShellLeaving leaving_;
     WindowLayout layout_;

@@ -5,10 +5,10 @@
 #include <cstdlib>
 
 #include "foundation/language_form.h"
-#include "foundation/program_version.h"
 #include "platform/system/program_error.h"
 #include "shell/hints.h"
 #include "shell/holder.h"
+#include "shell/start_screen_host.h"
 #include "startup/splash_screen.h"
 
 namespace {
@@ -20,7 +20,12 @@ StartupCalls* g_calls = &g_builtIn;
 
 void StartupCalls::ShowLanguageForm(QWidget* parent) { ::ShowLanguageForm(parent); }
 
-void StartupCalls::ShowSplashScreen(QWidget* parent) { ShowStartScreen(parent, MyVersion()); }
+void StartupCalls::ShowSplashScreen(QWidget* parent) {
+    auto* holder = qobject_cast<Holder*>(parent);
+    static StartScreenState lone;  // a start screen without the main window (never in the program)
+    StartScreenHost host(parent, holder ? holder->Game().startScreen : lone);
+    ShowStartScreen(parent, host);
+}
 
 void StartupCalls::LoadHints() { ::LoadHints(); }
 

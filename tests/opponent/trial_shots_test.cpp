@@ -10,6 +10,7 @@
 #include "physics/ball_snapshots.h"
 #include "physics/simulation_tick.h"
 #include "physics/tick_window.h"
+#include "rules/shot_runner.h"
 #include "turn_recorders.h"
 
 namespace {
@@ -301,8 +302,11 @@ TEST_F(TrialShotTest, ATrialBreaksNoGlass) {
     EXPECT_TRUE(window.boxes.empty());
     EXPECT_TRUE(link.sends.isEmpty());
 
-    ctx.computer.InComputerGo = false;  // the same strike for real breaks a pane
-    Try(kAlongX, 1.0f);
+    // The same strike for real (the trial left the live cue posed for it)
+    // breaks a pane.
+    ctx.computer.InComputerGo = false;
+    whack();
+    ASSERT_TRUE(RunShotToRest(20000));
     EXPECT_EQ(ctx.smashes.SmashCount, 1);
 }
 

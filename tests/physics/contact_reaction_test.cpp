@@ -16,13 +16,9 @@ protected:
     ContactReactionTest() {
         // The physics entries at their defaults: BallBounce 0.9, Drag 30, Decay 60.
         ResetDefaultSettings(false);
-        InstallGuides(&guides);
         InstallSmashes(&smashes);
     }
-    ~ContactReactionTest() {
-        InstallGuides(nullptr);
-        InstallSmashes(nullptr);
-    }
+    ~ContactReactionTest() { InstallSmashes(nullptr); }
 
     // Ball i's first contact is with ball other.
     void MeetsBall(int i, int other) {
@@ -42,7 +38,7 @@ protected:
     void SetBallBounce(float e) { ctx.settings[6].value = e; }
     Material& Cushion() { return ctx.materials.entries[kCushionMaterial]; }
 
-    GuideState guides;
+    GuideState& guides = ctx.guides;
     SmashState smashes;
 };
 

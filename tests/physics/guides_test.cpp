@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QByteArray>
 #include <cstring>
 
 #include "foundation/settings_table.h"
 #include "physics/ball_queries.h"
 #include "physics/guide_state.h"
 #include "physics/guides.h"
+#include "physics/physics_world.h"
 #include "physics/simulation_tick.h"
 #include "tick_fixture.h"
 
@@ -15,12 +17,10 @@ class GuidesTest : public ::testing::Test, protected TickFixture {
 protected:
     GuidesTest() {
         ResetDefaultSettings(false);
-        InstallGuides(&guides);
         ctx.inPlay.TableFrame.TableLength = 3.6f;
         ctx.inPlay.TableFrame.TableAxis = {0, 1, 0};
         ctx.inPlay.TableFrame.SideAxis = {1, 0, 0};
     }
-    ~GuidesTest() { InstallGuides(nullptr); }
 
     // The white at (0, -1) aimed at a ball up the table, the cue drawn back
     // 10 cm at half power.
@@ -45,7 +45,7 @@ protected:
         return {b.Position.x, b.Position.y, b.Position.z - ctx.physics.BallRadius + 0.001f};
     }
 
-    GuideState guides;
+    GuideState& guides = ctx.guides;
 };
 
 template <typename T>
@@ -85,7 +85,6 @@ TEST_F(GuidesTest, TrueGuideFollowsTheLiveShotAndLeavesTheTableAsItWas) {
     EXPECT_TRUE(SameCue(ctx.cuePose, cueBefore));
     EXPECT_TRUE(SameBytes(ctx.simulation.EarliestFraction, earliest));
     EXPECT_TRUE(SameBytes(ctx.simulation.RemainingFraction, remaining));
-    EXPECT_FALSE(ctx.simulation.MakingGuide);
     EXPECT_FALSE(ctx.sound.Muted);
 
     // The live shot with the same cue velocity (its strike hides the guide).
@@ -118,6 +117,72 @@ TEST_F(GuidesTest, TrueGuideFollowsTheLiveShotAndLeavesTheTableAsItWas) {
         ++recorded;
     }
     EXPECT_EQ(recorded, g.Count - 1);
+}
+
+// Every byte of the simulation a guide could change, guides apart: all 31
+// ball slots field by field, the pockets, the parameters, the tick state,
+// the table in play and the cue.
+class WorldBytes {
+public:
+    explicit WorldBytes(const PhysicsWorld& w) {
+        const TableState& t = w.table;
+        Add(t.BaulkPoint, t.DRadius, t.YellowSpot, t.GreenSpot, t.NumBalls);
+        for (const PocketRecord& p : t.Pockets) {
+            Add(p.Centre, p.AimPoint, p.SpareVector, p.SpareSingle, p.CaptureRadius, p.CaptureRadiusSq);
+        }
+        for (const BallRecord& b : t.Balls) AddBall(b);
+        bytes.append(reinterpret_cast<const char*>(t.CollisionVertices.data()),
+                     static_cast<qsizetype>(t.CollisionVertices.size() * sizeof(Vec3)));
+        const PhysicsParams& p = w.physics;
+        Add(p.CyclesPerSecond, p.BallRadius, p.BallMass, p.Maxv, p.Maxd, p.gstep, p.AccuratePhysics, p.SelectedCueBall);
+        const SimulationState& s = w.simulation;
+        Add(s.RemainingFraction, s.EarliestFraction, s.CueHasStruck, s.CueCushionCount, s.ObjectCushionCount, s.PickedTriangleCount);
+        Add(w.inPlay.Scene.get(), w.inPlay.Zone.get(), w.inPlay.KeptScene.get());
+        Add(w.inPlay.TableFrame.TableLength, w.inPlay.TableFrame.TableAxis, w.inPlay.TableFrame.SideAxis);
+        bytes += w.inPlay.Venue.toUtf8();
+        const CuePose& c = w.cue;
+        Add(c.TipRadius, c.ProfileRadii, c.ButtRadius, c.Reserved1, c.CueLength, c.Spin, c.RefPoint, c.Tip, c.Butt, c.CueVisible, c.CueStopped, c.CueVelocity, c.CueFading, c.Reserved2, c.CueFade, c.BaseDir, c.Yaw, c.Pitch, c.Draw, c.Reserved3, c.CueContact);
+    }
+    QByteArray bytes;
+
+private:
+    template <typename... T>
+    void Add(const T&... v) {
+        (bytes.append(reinterpret_cast<const char*>(&v), sizeof(v)), ...);
+    }
+    void AddBall(const BallRecord& b) {
+        Add(b.Position, b.Spot, b.Velocity, b.SpinOffset, b.Spin, b.Inertia, b.Mass, b.Colour, b.OnTable, b.Value, b.CushionTouched, b.Respot, b.EventTime, b.EventCount, b.Orientation, b.AtRest, b.Sliding, b.Group, b.AtlasUVs, b.FaceUVs, b.ImposterKey, b.AtlasCell, b.Supported, b.RestingInPocket, b.ReflectionSlot);
+        bytes += b.Name.toUtf8() + '|' + b.NumberLabel.toUtf8() + '|';
+        for (const ContactRecord& c : b.Contacts) {
+            Add(c.Normal, c.MaterialIndex, c.EdgeFlag, c.Point, c.EdgeCentre, c.EdgeStart, c.EdgeEnd, c.PlaneIndex, c.TriangleIndex, c.OtherBall, c.CueContact);
+        }
+    }
+};
+
+TEST_F(GuidesTest, GuidesDrawnWhileAimingLeaveTheLiveWorldByteIdentical) {
+    SetUpShot();
+    // A ball out of play still falling, and the state of the last shot's
+    // end: nothing of it may move or change while guides are drawn.
+    BallRecord& parked = ctx.table.Ball(ctx.table.NumBalls + 1);
+    parked.Position = {0.3f, 0.4f, -0.5f};
+    parked.Velocity = {0, 0, -0.01f};
+    parked.AtRest = false;
+    parked.Supported = false;
+    ctx.simulation.CueCushionCount = 3;
+    ctx.simulation.ObjectCushionCount = 2;
+    Ball(1).CushionTouched = true;
+    const QByteArray before = WorldBytes(ctx.world).bytes;
+
+    StartTrueGuides(ctx.cuePose);
+    ASSERT_TRUE(guides.GrowingGuide);
+    for (int frame = 0; frame < 100 && guides.GrowingGuide; ++frame) {
+        GrowTrueGuides(10);
+        EXPECT_EQ(WorldBytes(ctx.world).bytes, before) << "frame " << frame;
+    }
+    ASSERT_EQ(guides.GuideHitBall, 2);
+    EXPECT_GT(guides.Guides[1].Count, 3);
+    MakeStraightguides();
+    EXPECT_EQ(WorldBytes(ctx.world).bytes, before);
 }
 
 TEST_F(GuidesTest, AGuideOfMoreThan25PointsGrowsOneTickACall) {

@@ -290,10 +290,9 @@ TEST_F(SimulationTickTest, TrailsGrowOnEveryOtherSubStepUnlessTheComputerSimulat
 }
 
 TEST_F(SimulationTickTest, AGuideStopsAtTheFirstBallOrCushionItMeets) {
-    ctx.simulation.MakingGuide = true;
     const BallRecord start = Place(1, 0, 0, 0.1f, 0);
     Place(2, 0.1f, 0);
-    EXPECT_EQ(cycle(), 0);
+    EXPECT_EQ(cycle(ctx.world, RunEnd::AtFirstContact), 0);
     EXPECT_EQ(SubSteps(), 1);
     EXPECT_EQ(ctx.simulation.RemainingFraction, 1);
     EXPECT_EQ(Ball(1).Contacts[1].OtherBall, 2);
@@ -302,7 +301,7 @@ TEST_F(SimulationTickTest, AGuideStopsAtTheFirstBallOrCushionItMeets) {
     // A cushion marks the guide's end as a pocket-like stop.
     Place(1, kHalfWidth - R() - 0.05f, 0.3f, 0.1f, 0);
     ctx.table.NumBalls = 1;
-    cycle();
+    cycle(ctx.world, RunEnd::AtFirstContact);
     EXPECT_EQ(Ball(1).Contacts[1].OtherBall, -1);
 }
 

@@ -7,9 +7,7 @@
 
 #include "engine/pooled_gl_fixture.h"
 #include "engine/view_set.h"
-#include "physics/cue_pose.h"
-#include "physics/table_in_play.h"
-#include "physics/table_state.h"
+#include "physics/physics_world.h"
 #include "render/make_resources.h"
 #include "rules/referee_state.h"
 #include "scene/cls_scene.h"
@@ -32,10 +30,8 @@ protected:
         }
         library.count = 4;
         InstallMaterialLibrary(&library);
-        InstallInPlay(&inPlay);
-        InstallTable(&table);
+        InstallWorld(&world);
         InstallReferee(&referee);
-        InstallCue(&cue);
         inPlay.Scene = std::make_shared<clsscene>();
         inPlay.Venue = QStringLiteral("quarter.scn");
         MakeTable(*inPlay.Scene, 3.66f, 1.87f, 0, 0.1f, 0.01f, 0.01f, 0.08f, 0.045f, 0.01f, 0.03f, 0.02f, 0.105f,
@@ -54,10 +50,8 @@ protected:
     void TearDown() override {
         engine->SetViews(nullptr);
         views.reset();
-        InstallCue(nullptr);
         InstallReferee(nullptr);
-        InstallTable(nullptr);
-        InstallInPlay(nullptr);
+        InstallWorld(nullptr);
         InstallMaterialLibrary(nullptr);
         PooledGlTest::TearDown();
     }
@@ -84,10 +78,11 @@ protected:
     }
 
     MaterialLibrary library;
-    TableInPlay inPlay;
-    TableState table;
+    PhysicsWorld world;
+    TableInPlay& inPlay = world.inPlay;
+    TableState& table = world.table;
     RefereeState referee;
-    CuePose cue;
+    CuePose& cue = world.cue;
     QWidget area;
     ViewSetHost viewHost;
     ViewDrawing viewDrawing;

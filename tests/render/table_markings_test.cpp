@@ -6,8 +6,7 @@
 #include <cmath>
 
 #include "engine/cls_camera.h"
-#include "physics/table_in_play.h"
-#include "physics/table_state.h"
+#include "physics/physics_world.h"
 #include "platform/gfx/render_states.h"
 #include "platform/system/program_error.h"
 #include "render/render_fixture.h"
@@ -26,16 +25,14 @@ float Dist2D(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.y - 
 class TableMarkingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        InstallInPlay(&inPlay);
-        InstallTable(&table);
+        InstallWorld(&world);
         InstallReferee(&referee);
         // A 3.66 m table along x, foot at the left, turned by angle about z.
         SetTable(0);
     }
     void TearDown() override {
         InstallReferee(nullptr);
-        InstallTable(nullptr);
-        InstallInPlay(nullptr);
+        InstallWorld(nullptr);
     }
 
     void SetTable(float angle) {
@@ -54,8 +51,9 @@ protected:
         for (int i = 1; i <= table.NumBalls; ++i) table.Ball(i).Spot = Vec3{0.1f * float(i), 0.3f, 0.03f};
     }
 
-    TableInPlay inPlay;
-    TableState table;
+    PhysicsWorld world;
+    TableInPlay& inPlay = world.inPlay;
+    TableState& table = world.table;
     RefereeState referee;
     TableMarks marks;
 };

@@ -20,7 +20,10 @@
 class RecordingUpdater : public ProgramUpdater {
 public:
     void ReplaceProgramFile(const QString& path) override { calls << QStringLiteral("replace ") + path; }
-    void StartProgram(const QString& path) override { calls << QStringLiteral("start ") + path; }
+    qint64 StartProgram(const QString& path, const QStringList& = {}) override {
+        calls << QStringLiteral("start ") + path;
+        return 4242;
+    }
     QStringList calls;
 };
 

@@ -97,22 +97,33 @@ TEST_F(HolderTest, TheConstructionReportsThenLogsItsStepsInOrder) {
     EXPECT_EQ(holder.Game().referee.Legs, 3);
     EXPECT_FLOAT_EQ(holder.Game().physics.Maxd, 6.5f / 40);
     EXPECT_FLOAT_EQ(Grid().Minor, 0.1f);
-    EXPECT_FLOAT_EQ(holder.CameraStep, 0.05f);
+    EXPECT_FLOAT_EQ(holder.Game().cameras.CameraStep, 0.05f);
     EXPECT_TRUE(QFile::exists(fm + QStringLiteral("hive.dat")));
     EXPECT_TRUE(updater.calls.isEmpty());
 }
 
 TEST_F(HolderTest, TheUpdateSwitchReplacesAndStartsTheProgramAndEndsTheConstruction) {
     const double before = clock.MonotonicSeconds();
-    Holder holder({QStringLiteral("/p=/opt/fm/"), QStringLiteral("/r"), QStringLiteral("feltmark.new")}, ProgramDir());
+    const QString programFile = QCoreApplication::applicationDirPath() + QStringLiteral("/feltmark");
+    Holder holder({QStringLiteral("/p=/opt/fm/"), QStringLiteral("/r"), QStringLiteral("feltmark")}, ProgramDir());
     EXPECT_TRUE(holder.Updating());
-    EXPECT_EQ(updater.calls, (QStringList{QStringLiteral("replace /opt/fm/feltmark.new"),
-                                          QStringLiteral("start /opt/fm/feltmark.new")}));
+    EXPECT_EQ(updater.calls, (QStringList{"replace " + programFile, "start " + programFile}));
     EXPECT_GE(clock.MonotonicSeconds() - before, 1.0);
     EXPECT_TRUE(LogText().contains("renaming"));
+    EXPECT_TRUE(LogText().contains("Started " + programFile.toUtf8() + " as process 4242"));
     EXPECT_FALSE(LogText().contains("Dixuinit"));
     EXPECT_FALSE(QFile::exists(fm + QStringLiteral("hive.dat")));
     EXPECT_FALSE(holder.isVisible());
+}
+
+TEST_F(HolderTest, TheUpdateSwitchReplacesNothingButTheProgramFile) {
+    for (const char* name : {"../x", "feltmark.new", "/bin/sh", "feltmark extra"}) {
+        updater.calls.clear();
+        Holder holder({QStringLiteral("/r"), QString::fromLatin1(name)}, ProgramDir());
+        EXPECT_TRUE(holder.Updating()) << name;
+        EXPECT_TRUE(updater.calls.isEmpty()) << name;
+        EXPECT_TRUE(LogText().contains("Refused to replace \"" + QByteArray(name) + "\"")) << name;
+    }
 }
 
 TEST_F(HolderTest, ShownTheFirstFrameMakesTheEngineAndClosingEndsTheLoop) {

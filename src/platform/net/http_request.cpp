@@ -55,9 +55,12 @@ HttpFetch::HttpFetch(QNetworkAccessManager& manager, const HttpRequest& request,
     timer_->start(request.timeoutMs);
     connect(reply_, &QNetworkReply::metaDataChanged, this, [this] {
         const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid()) CheckSize(length.toLongLong());
+        if (length.isValid() && CheckSize(length.toLongLong())) return;
+        if (progress) progress();
     });
-    connect(reply_, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64) { CheckSize(received); });
+    connect(reply_, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64) {
+        if (!CheckSize(received) && progress) progress();
+    });
     connect(reply_, &QNetworkReply::finished, this, [this] {
         if (finished_) return;
         HttpAnswer a;
@@ -88,12 +91,14 @@ HttpFetch::HttpFetch(QNetworkAccessManager& manager, const HttpRequest& request,
 
 HttpFetch::~HttpFetch() { Abort(); }
 
-void HttpFetch::CheckSize(qint64 received) {
-    if (finished_ || maxBytes_ <= 0 || received <= maxBytes_) return;
+bool HttpFetch::CheckSize(qint64 received) {
+    if (finished_) return true;
+    if (maxBytes_ <= 0 || received <= maxBytes_) return false;
     HttpAnswer a;
     a.failure = HttpFailure::TooLarge;
     a.errorText = QStringLiteral("The answer is too large");
     Finish(a);
+    return true;
 }
 
 void HttpFetch::Abort() {

@@ -58,10 +58,14 @@ public:
     ~HttpFetch() override;
     // Ends the request; done is not called.
     void Abort();
+    // Called, before done, as the answer's headers and then each part of
+    // its body arrive (from the same thread as done).
+    std::function<void()> progress;
 
 private:
     void Finish(HttpAnswer answer);
-    void CheckSize(qint64 received);
+    // True when the fetch has ended (now or before): the object may be gone.
+    bool CheckSize(qint64 received);
 
     QNetworkReply* reply_ = nullptr;
     QTimer* timer_ = nullptr;

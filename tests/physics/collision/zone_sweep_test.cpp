@@ -5,8 +5,7 @@
 
 #include "foundation/log.h"
 #include "physics/collision/cls_zone.h"
-#include "physics/physics_params.h"
-#include "physics/simulation_state.h"
+#include "physics/physics_world.h"
 #include "zone_fixture.h"
 
 namespace {
@@ -21,14 +20,12 @@ protected:
         physics.BallRadius = R;
         physics.Maxd = 6.5f / 40;
         physics.gstep = 9.81f / 3200;
-        InstallPhysics(&physics);
-        InstallSimulation(&sim);
+        InstallWorld(&world);
         sim.EarliestFraction = 1;
         ResetLogForTests();
     }
     ~ZoneSweepTest() override {
-        InstallPhysics(nullptr);
-        InstallSimulation(nullptr);
+        InstallWorld(nullptr);
         ResetLogForTests();
     }
 
@@ -52,8 +49,9 @@ protected:
         return BuildZones(table, Box({-1, -1, z}, {1, 1, z}));
     }
 
-    PhysicsParams physics;
-    SimulationState sim;
+    PhysicsWorld world;
+    PhysicsParams& physics = world.physics;
+    SimulationState& sim = world.simulation;
     TableState table = EmptyTable();
 };
 

@@ -1,0 +1,93 @@
+// The HTTP transfer control against the servers program's web service:
+// bytes and Windows-1252 text, failures other than 200, a silent server
+// bounded by the time-out, and the thread held meanwhile.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "platform/net/http_transfer.h"
+#include "platform/system/program_error.h"
+#include "support/server_process.h"
+
+using platform::Inet;
+
+namespace {
+
+class HttpTransferTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QString web = dir.path() + QStringLiteral("/data/web/");
+        QDir().mkpath(web);
+        QFile f(web + QStringLiteral("file.bin"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("euro \x80 and zero \0 end", 21));
+        f.close();
+        QFile rules(dir.path() + QStringLiteral("/rules.txt"));
+        ASSERT_TRUE(rules.open(QIODevice::WriteOnly));
+        rules.write("web\tGET /silent\tsilence\n");
+        rules.close();
+        ASSERT_TRUE(server.Start(FELTMARK_SERVERS_PROGRAM,
+                                 {"--web", "--web-port", "0", "--data", dir.path() + "/data", "--rules",
+                                  dir.path() + "/rules.txt"}))
+            << server.Output().toStdString();
+        base = QStringLiteral("http://127.0.0.1:%1").arg(server.Port("web"));
+    }
+
+    QTemporaryDir dir;
+    ServerProcess server;
+    QString base;
+};
+
+TEST_F(HttpTransferTest, FetchesBytesAndAnsiTextWithItsStates) {
+    Inet inet;
+    std::vector<int> states;
+    QObject::connect(&inet, &Inet::StateChanged, [&](int s) { states.push_back(s); });
+    EXPECT_EQ(inet.OpenURLBytes(base + "/file.bin"), QByteArray("euro \x80 and zero \0 end", 21));
+    ASSERT_GE(states.size(), 2u);
+    EXPECT_EQ(states.front(), platform::icRequesting);
+    EXPECT_EQ(states.back(), platform::icResponseCompleted);
+    EXPECT_EQ(inet.OpenURL(base + "/file.bin"),
+              QStringLiteral("euro ") + QChar(0x20AC) + QStringLiteral(" and zero ") + QChar(0) + QStringLiteral(" end"));
+}
+
+TEST_F(HttpTransferTest, AnythingButStatus200Fails) {
+    Inet inet;
+    inet.RequestTimeout = 5;
+    EXPECT_THROW(inet.OpenURLBytes(base + "/missing.txt"), ProgramError);
+    EXPECT_THROW(inet.OpenURLBytes(QStringLiteral("ftp://127.0.0.1/x")), ProgramError);
+    const QString refused = base + "/file.bin";
+    server.Stop();
+    QElapsedTimer t;
+    t.start();
+    EXPECT_THROW(inet.OpenURLBytes(refused), ProgramError);
+    EXPECT_LT(t.elapsed(), 4000);
+}
+
+TEST_F(HttpTransferTest, SilentServerFailsAtTheTimeOutAndHoldsTheThread) {
+    Inet inet;
+    inet.RequestTimeout = 1;
+    bool timerRan = false;
+    QTimer::singleShot(0, [&] { timerRan = true; });
+    std::vector<int> states;
+    QObject::connect(&inet, &Inet::StateChanged, [&](int s) { states.push_back(s); });
+    QElapsedTimer t;
+    t.start();
+    try {
+        inet.OpenURLBytes(base + "/silent");
+        ADD_FAILURE() << "a silent server gave an answer";
+    } catch (const ProgramError& e) {
+        EXPECT_EQ(e.Description(), QStringLiteral("Request timed out"));
+    }
+    EXPECT_GE(t.elapsed(), 900);
+    EXPECT_LT(t.elapsed(), 4000);
+    EXPECT_FALSE(timerRan) << "an event ran during the fetch";
+    ASSERT_FALSE(states.empty());
+    EXPECT_EQ(states.back(), platform::icError);
+    // The control is usable again at once.
+    EXPECT_EQ(inet.OpenURLBytes(base + "/file.bin").size(), 21);
+}
+
+}  // namespace

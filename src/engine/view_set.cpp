@@ -20,6 +20,9 @@ namespace {
 
 CameraHost g_noGrid;
 
+// The default cue camera's height above the baulk point, metres.
+constexpr float kDefaultCueCamHeight = 0.9f;
+
 // "<description> at <line> in <procedure>", reported without showing it.
 void ReportIn(const QString& procedure) {
     const ProgramError e = AsProgramError(std::current_exception());
@@ -203,16 +206,25 @@ void ClsViewSet::LoadLayout(const Vec3& BaulkPoint, const Vec3& TableAxis, const
         QByteArray bytes;
         if (!ReadLayoutFile(engine_.CurrentLayout, bytes)) {
             const float half = Divided(kHalfTurn, 2);
-            addview(QStringLiteral("Overhead"), CameraTypeOverhead, {0, 0.1f, 10}, {0, 0, 0},
-                    {0, 1, 0}, 0.02f, 0.02f, 0.30f, 0.28f, 0, Divided(kHalfTurn, 15), true, 4, 2);
+            // The Overhead keeps the area it must show (the whole table) in
+            // the file, so a rebuild fits that area again.
+            if (ClsView* overhead = addview(QStringLiteral("Overhead"), CameraTypeOverhead, {0, 0.1f, 10},
+                                            {0, 0, 0}, {0, 1, 0}, 0.02f, 0.02f, 0.30f, 0.28f, 0,
+                                            Divided(kHalfTurn, 15), true, 4, 2)) {
+                overhead->OrthoWidth = 4;
+                overhead->OrthoHeight = 2;
+            }
             addview(QStringLiteral("Score Panel"), CameraTypeScorePanel, {0, 3, 1}, {0, 0, 0},
                     {0, 1, 0}, 0.32f, 0.02f, 0.66f, 0.20f, 0, half, true, 0, 0);
             addview(QStringLiteral("Chat"), CameraTypeChat, {0, 0, 1}, {0, 0, 0}, {0, 0, 0},
                     0.68f, 0.02f, 0.98f, 0.28f, 0, half, true, 0, 0);
             addview(QStringLiteral("Help"), CameraTypeHelp, {0, 0.1f, 1}, {0, 0, 0}, {0, 0, 0},
                     0.02f, 0.30f, 0.98f, 0.40f, 0, half, true, 0, 0);
+            // Two metres behind the baulk point on the table's axis, and
+            // raised as the shipped table's own cue camera is: at the
+            // baulk point's height the cushion hides the whole table.
             const Vec3 eye{BaulkPoint.x - 2 * TableAxis.x, BaulkPoint.y - 2 * TableAxis.y,
-                           BaulkPoint.z - 2 * TableAxis.z};
+                           BaulkPoint.z - 2 * TableAxis.z + kDefaultCueCamHeight};
             addview(QStringLiteral("Cue Cam"), CameraTypeCue, eye, BaulkPoint, {0, 0, 1}, 0.02f,
                     0.42f, 0.98f, 0.98f, 0, 0.6f, true, 0, 0);
             SaveLayout();
@@ -253,8 +265,11 @@ void ClsViewSet::readlayout(RecordReader& ff, const clsscene* scene, bool NewEng
                 focus = old.camera.GetFocus();
                 up = old.camera.GetUp();
                 fov = old.camera.fov;
-                ow = entry.OrthoWidth;
-                oh = entry.OrthoHeight;
+                // A file written without the view's area (0 x 0) keeps the
+                // area the camera shows now.
+                const bool area = entry.OrthoWidth != 0 && entry.OrthoHeight != 0;
+                ow = area ? entry.OrthoWidth : old.camera.OrthoWidth;
+                oh = area ? entry.OrthoHeight : old.camera.OrthoHeight;
             } else if (scene && i <= scene->ViewCount()) {
                 // A scene with fewer stored cameras than views leaves the rest
                 // with the file's cameras.
@@ -266,8 +281,12 @@ void ClsViewSet::readlayout(RecordReader& ff, const clsscene* scene, bool NewEng
                 ow = c.OrthoWidth;
                 oh = c.OrthoHeight;
             }
-            addview(name, type, position, focus, up, r.left, r.top, r.right, r.bottom, 0, fov,
-                    entry.visible, ow, oh);
+            // The view keeps the area it must show, as the file has it.
+            if (ClsView* made = addview(name, type, position, focus, up, r.left, r.top, r.right,
+                                        r.bottom, 0, fov, entry.visible, ow, oh)) {
+                made->OrthoWidth = entry.OrthoWidth;
+                made->OrthoHeight = entry.OrthoHeight;
+            }
         }
         UpdateAllViewWindows();
     } catch (...) {

@@ -249,7 +249,7 @@ void Computergo() {
                 if (computer.StartRetake) {
                     computer.StartRetake = false;
                     ui.UnloadStackedForms();
-                    ui.LoadState(Shared().temppath + QStringLiteral("ar.dat"), false);
+                    ui.LoadState(RetakeSnapshot(), false);
                     rules.Setmode(kPickCueBall, 1, true);
                     ref.RetakeCount = static_cast<int16_t>(ref.RetakeCount + 1);
                 }

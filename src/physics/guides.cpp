@@ -228,6 +228,10 @@ void MakeStraightguides() {
                     guides.LastStraightHit = who;
                 }
                 MakeSecTraj(meet);
+            } else if (guides.LastStraightHit != 0) {
+                // The aim has left the ball it met: its path goes too.
+                SetGuideVisible(guides.LastStraightHit, false);
+                guides.LastStraightHit = 0;
             }
         },
         [](const ProgramError& e) { return Where(e, " in MakeStraightguides"); });

@@ -36,6 +36,8 @@ constexpr int32_t kHighestStoredGameID = 2000000000;
 
 }  // namespace
 
+QString RetakeSnapshot() { return Shared().temppath + QStringLiteral("retake.dat"); }
+
 void whack() {
     int line = 0;
     try {
@@ -79,6 +81,7 @@ void whack() {
         // reads back the same spin, to the last bit.
         if (!window.ActionReplay()) {
             RulesUi().saveState(Shared().temppath + QStringLiteral("ar.dat"));
+            if (!referee.Player(referee.CurrentPlayer).IsComputer) RulesUi().saveState(RetakeSnapshot());
             if (!GameLink().Spectating()) {
                 line = 65;
                 const int32_t id = referee.GameID;

@@ -3,6 +3,7 @@
 // advances it one tick, EndShotAtRest ends it once everything has stopped.
 // The frame loop, the computer's trials, self-play and the tests all run
 // shots through it; none of it needs a graphics engine or a window.
+#include <QString>
 #include <cstdint>
 
 class ShotFrameWindow;
@@ -14,6 +15,10 @@ class ShotFrameWindow;
 // Faults are reported (shown) with " in whack at " and the line; the steps
 // done before the fault stay done.
 void whack();
+// The state before the last strike of a person at this machine: the retake
+// puts it back, so a player retakes their own shot even after the computer
+// has replied (ar.dat then holds the computer's shot).
+QString RetakeSnapshot();
 
 // The end of a shot once every ball and the cue have stopped: the balls are
 // stopped exactly, the cue is put away without spin and the referee judges

@@ -232,6 +232,8 @@ bool LoadState(SnapshotWindow& window, const QString& filename, bool SetCameras)
                 return;
             }
             result = Rebuild(window, s, SetCameras, keptCue);
+            // The score panel shows the scores put back, not the ones before.
+            if (result) RulesUi().SetRefreshPanel();
         },
         [](const ProgramError& e) {
             return e.Description() + QStringLiteral(" at ") + QString::number(e.Line()) +

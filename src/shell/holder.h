@@ -431,6 +431,8 @@ private:
     // The help browser's document, kept when its page has loaded.
     std::shared_ptr<platform::WebDocument> helpDocument_;
     std::unique_ptr<platform::InputWindow> inputWindow_;
+    // The buttons pressed on the drawing area and not yet released there.
+    Qt::MouseButtons heldButtons_;
     ::Dinput dinput_;
     std::unique_ptr<HolderAim> aim_;
     void BuildInput();

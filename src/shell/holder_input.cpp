@@ -48,31 +48,27 @@ void Holder::InitInput(platform::DirectX8& dx8) {
 bool Holder::DrawingAreaMouse(QEvent* event) {
     if (!inputWindow_) return false;
     switch (event->type()) {
+        // The input control hears a button before the window does, as the
+        // device itself would: the window's handler may let events run
+        // (a help line does), and a release already queued must not reach
+        // the control ahead of its own press.
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick: {
             auto* e = static_cast<QMouseEvent*>(event);
             const QPointF p = e->position();
-            const bool confined = inputWindow_->Confined();
+            heldButtons_ |= e->button();
+            inputWindow_->MousePress(*e);
             Form_MouseDown(ButtonMask(e->button()), platform::ShiftFromModifiers(e->modifiers()), static_cast<float>(p.x()),
                            static_cast<float>(p.y()));
-            if (!confined && inputWindow_->Confined()) {
-                // The press began the confinement: the pointer now stands at
-                // its centre and the press itself moved nothing.
-                const QPoint centre = inputWindow_->ClipCentre();
-                const QMouseEvent atCentre(e->type(), area_->mapFromGlobal(QPointF(centre)), QPointF(centre),
-                                           e->button(), e->buttons(), e->modifiers());
-                inputWindow_->MousePress(atCentre);
-            } else {
-                inputWindow_->MousePress(*e);
-            }
             return true;
         }
         case QEvent::MouseButtonRelease: {
             auto* e = static_cast<QMouseEvent*>(event);
             const QPointF p = e->position();
+            heldButtons_ &= ~e->button();
+            inputWindow_->MouseRelease(*e);
             Form_MouseUp(ButtonMask(e->button()), platform::ShiftFromModifiers(e->modifiers()), static_cast<float>(p.x()),
                          static_cast<float>(p.y()));
-            inputWindow_->MouseRelease(*e);
             return true;
         }
         case QEvent::MouseMove: {
@@ -80,7 +76,15 @@ bool Holder::DrawingAreaMouse(QEvent* event) {
             const QPointF p = e->position();
             Form_MouseMove(ButtonMask(e->buttons()), platform::ShiftFromModifiers(e->modifiers()), static_cast<float>(p.x()),
                            static_cast<float>(p.y()));
-            inputWindow_->MouseMove(*e);
+            if (inputWindow_->Confined() && (e->buttons() & heldButtons_) != heldButtons_) {
+                // A button ends by its own release: the confinement's warp
+                // may come with a pointer state that does not show it yet.
+                const QMouseEvent held(e->type(), e->position(), e->globalPosition(), e->button(),
+                                       e->buttons() | heldButtons_, e->modifiers());
+                inputWindow_->MouseMove(held);
+            } else {
+                inputWindow_->MouseMove(*e);
+            }
             return true;
         }
         case QEvent::Wheel:

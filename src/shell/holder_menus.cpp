@@ -10,6 +10,7 @@
 #include "foundation/sound_controls.h"
 #include "foundation/translator_setup.h"
 #include "opponent/skill_levels.h"
+#include "rules/frames.h"
 #include "rules/game_menus.h"
 #include "shell/holder.h"
 #include "shell/option_menus.h"
@@ -138,6 +139,7 @@ void Holder::BuildMenus() {
     on("mnu9legs", [] { mnu9legs_Click(); });
     on("mnu15legs", [] { mnu15legs_Click(); });
     on("PassBreak", [] { PassBreak_Click(); });
+    on("mnuConcede", [] { mnuConcede_Click(); });
     on("MnuNovice", [] { MnuNovice_Click(); });
     on("MnuAmateur", [] { MnuAmateur_Click(); });
     on("MnuClub", [] { MnuClub_Click(); });
@@ -173,6 +175,11 @@ void Holder::BuildMenus() {
     aid("MnuShowAngle", MnuShowAngle_Click);
     aid("MnuTrails", MnuTrails_Click);
     aid("MnuHalo", MnuHalo_Click);
+
+    // A menu command is input too: the drawing wakes from its energy saving,
+    // or what the command changed (a new game, a layout) would wait for the
+    // next mouse movement to be shown.
+    connect(bar, &QMenuBar::triggered, this, [this] { State().EnergySave = false; });
 
     auto* profile = new QAction(this);
     profile->setShortcut(Qt::Key_F3);

@@ -1,4 +1,5 @@
 #include "shell/option_menus.h"
+#include "rules/shot_runner.h"
 #include "foundation/interaction_modes.h"
 
 #include <QDir>
@@ -78,7 +79,7 @@ void MnuRetake_Click(SnapshotWindow& window) {
         return;
     }
     UnloadStackedForms();
-    LoadState(window, Shared().temppath + QStringLiteral("ar.dat"), false);
+    LoadState(window, RetakeSnapshot(), false);
     Setmode(kPickCueBall, 1, true);
 }
 

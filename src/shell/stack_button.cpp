@@ -120,13 +120,17 @@ void PlayForPoints() {
         Actions().StartGameIdRequest();
         return;
     }
+    // Nothing starts: its OK asks again how to play, or the new game would
+    // wait in its welcome mode with no box left to answer.
+    MsgBoxOptions o;
+    o.yesop = kAskHowToPlay;
     MyMsgBox(xlate(QStringLiteral("You are too far "), true) +
                  xlate(wouldWin < kFairestLow ? QStringLiteral("ahead of") : QStringLiteral("behind"), true) +
                  xlate(QStringLiteral(" the selected computer opponent for a fair game.. Please select a different "
                                       "computer opponent.. you may play on if you wish - but the result will not "
                                       "count for ranking points"),
                        true),
-             0, xlate(QStringLiteral("Poor Match"), true));
+             0, xlate(QStringLiteral("Poor Match"), true), o);
 }
 
 void PlayOnLine() {
@@ -209,6 +213,9 @@ void RunAction(int32_t opcode) {
             return;
         case kPlayGuest:
             PlayGuest();
+            return;
+        case kAskHowToPlay:
+            WelcomeQuestion();
             return;
         default:
             Window().PlainMessage(QStringLiteral("Invalid button opcode ") + QString::number(opcode),

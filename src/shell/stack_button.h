@@ -22,6 +22,9 @@ enum ButtonOpcode : int32_t {
     kDeclineBreak = 31,
     kPlayOnLine = 33,
     kPlayGuest = 34,
+    // Not one of the boxes' own codes: the OK of the "Poor Match" notice,
+    // which would otherwise leave a new game with nothing to click.
+    kAskHowToPlay = 116,
 };
 
 // Runs the action of opcode; title (the box's caption) has no effect. An

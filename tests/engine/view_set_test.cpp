@@ -198,9 +198,12 @@ TEST_F(ViewSetTest, WithNoLayoutFileTheFiveDefaultViewsAreMadeAndSaved) {
     EXPECT_TRUE(window.plainMessages.isEmpty());
     EXPECT_TRUE(window.boxes.empty());
 
-    // The cue camera: 2 m behind the baulk point on the axis, looking at it.
+    // The cue camera: 2 m behind the baulk point on the axis, raised above
+    // the cushion (at the point's own height it sees only the cushion's
+    // outside), looking at it.
     const ClsCamera& cue = set->view(5).camera;
     EXPECT_EQ(cue.GetPosition().y, -3.0f);
+    EXPECT_FLOAT_EQ(cue.GetPosition().z, kBaulk.z + 0.9f);
     EXPECT_EQ(cue.GetFocus().y, kBaulk.y);
     EXPECT_EQ(cue.GetUp().z, 1.0f);
     EXPECT_EQ(cue.fov, kThird);
@@ -230,6 +233,39 @@ TEST_F(ViewSetTest, WithNoLayoutFileTheFiveDefaultViewsAreMadeAndSaved) {
     EXPECT_EQ(set->view(2).name, QStringLiteral("Score Panel"));
     EXPECT_EQ(set->view(5).camera.fov, kThird);
     EXPECT_EQ(FileBytes(DataLayout()).size(), 496);
+}
+
+// A rebuild keeps every camera but takes the area the Overhead shows from
+// the file: the default layout must record it, and a file without it must
+// not squash the view.
+TEST_F(ViewSetTest, ARebuildKeepsTheAreaTheOverheadShows) {
+    LoadDefault();
+    EXPECT_EQ(set->view(1).OrthoWidth, 4.0f);
+    EXPECT_EQ(set->view(1).OrthoHeight, 2.0f);
+    // The camera shows at least that area, fitted to the view's shape.
+    const auto showsTheTable = [&] {
+        const ClsCamera& c = set->view(1).camera;
+        EXPECT_GE(c.OrthoWidth, 4.0f - 1e-4f);
+        EXPECT_GE(c.OrthoHeight, 2.0f - 1e-4f);
+        EXPECT_TRUE(std::fabs(c.OrthoWidth - 4.0f) < 1e-4f || std::fabs(c.OrthoHeight - 2.0f) < 1e-4f);
+    };
+    showsTheTable();
+    Rebuild(nullptr, false);
+    ASSERT_EQ(set->Views(), 5);
+    showsTheTable();
+    // Read back from the file as a new engine does, and rebuilt again.
+    Rebuild(nullptr, true);
+    EXPECT_EQ(set->view(1).OrthoWidth, 4.0f);
+    Rebuild(nullptr, false);
+    showsTheTable();
+
+    // A file written without the area keeps what the camera shows.
+    set->view(1).OrthoWidth = 0;
+    set->view(1).OrthoHeight = 0;
+    set->SaveLayout();
+    Rebuild(nullptr, false);
+    ASSERT_EQ(set->Views(), 5);
+    showsTheTable();
 }
 
 TEST_F(ViewSetTest, LayoutsWithACountOutsideOneToTenAreRefused) {

@@ -255,6 +255,7 @@ TEST_F(StrikeTest, TheNineBallShooterIsOnTheLowestBall) {
 
 TEST_F(StrikeTest, TheStateBeforeTheStrikeIsKeptAndStoredGamesUploaded) {
     const QString arDat = Shared().temppath + QStringLiteral("ar.dat");
+    const QString retake = Shared().temppath + QStringLiteral("retake.dat");
     struct Case {
         const char* name;
         bool replay, spectating, computerOpponent;
@@ -265,12 +266,12 @@ TEST_F(StrikeTest, TheStateBeforeTheStrikeIsKeptAndStoredGamesUploaded) {
     };
     const QString upload = QStringLiteral("game state: 77 ") + arDat;
     const Case cases[] = {
-        {"a game of no id", false, false, true, 0, "0", {arDat}, {}, "0"},
-        {"a stored game against the computer", false, false, true, 77, "0", {arDat}, {upload}, "77"},
-        {"a stored game between people", false, false, false, 77, "0", {arDat}, {}, "77"},
-        {"an id already stored", false, false, true, 77, "12", {arDat}, {upload}, "12"},
-        {"an id too large to store", false, false, false, 2000000000, "0", {arDat}, {}, "0"},
-        {"spectating", false, true, true, 77, "0", {arDat}, {}, "0"},
+        {"a game of no id", false, false, true, 0, "0", {arDat, retake}, {}, "0"},
+        {"a stored game against the computer", false, false, true, 77, "0", {arDat, retake}, {upload}, "77"},
+        {"a stored game between people", false, false, false, 77, "0", {arDat, retake}, {}, "77"},
+        {"an id already stored", false, false, true, 77, "12", {arDat, retake}, {upload}, "12"},
+        {"an id too large to store", false, false, false, 2000000000, "0", {arDat, retake}, {}, "0"},
+        {"spectating", false, true, true, 77, "0", {arDat, retake}, {}, "0"},
         {"an action replay", true, false, true, 77, "0", {}, {}, "0"},
     };
     for (const Case& c : cases) {
@@ -287,6 +288,23 @@ TEST_F(StrikeTest, TheStateBeforeTheStrikeIsKeptAndStoredGamesUploaded) {
         EXPECT_EQ(link.sends, c.sent);
         EXPECT_EQ(ctx.hive.GetValue(QStringLiteral("GameID"), QString()), c.storedAfter);
     }
+}
+
+// The retake puts back a person's own last shot, so the computer's strike
+// leaves that state alone.
+TEST_F(StrikeTest, OnlyAPersonsStrikeIsKeptForTheRetake) {
+    const QString arDat = Shared().temppath + QStringLiteral("ar.dat");
+    ctx.referee.GameID = 0;
+    for (const bool computer : {false, true}) {
+        SCOPED_TRACE(computer);
+        ui.savedStates.clear();
+        ctx.referee.Players[ctx.referee.CurrentPlayer].IsComputer = computer;
+        whack();
+        QStringList expected{arDat};
+        if (!computer) expected << RetakeSnapshot();
+        EXPECT_EQ(ui.savedStates, expected);
+    }
+    ctx.referee.Players[ctx.referee.CurrentPlayer].IsComputer = false;
 }
 
 TEST_F(StrikeTest, TheBreakEndsTheChoiceOfWhoBreaks) {

@@ -151,7 +151,7 @@ TEST_F(ComputerTurnTest, ARequestDuringTheTurnIsCarriedOutAfterIt) {
         QStringList after;  // what follows the aborted animation
     } cases[] = {
         {"retake", false, false, true, false,
-         {QStringLiteral("UnloadStackedForms"), QStringLiteral("LoadState ar.dat 0"),
+         {QStringLiteral("UnloadStackedForms"), QStringLiteral("LoadState retake.dat 0"),
           QStringLiteral("Setmode 1 1 1")}},
         {"new game", true, false, false, false, {QStringLiteral("NewGame_Click")}},
         {"replay", false, true, false, false, {QStringLiteral("NextReplay")}},

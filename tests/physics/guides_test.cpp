@@ -229,6 +229,30 @@ TEST_F(GuidesTest, StraightGuideIsCutAtTheCushionAndFindsTheBallBeyond) {
     EXPECT_EQ(path.Length, 0);
 }
 
+TEST_F(GuidesTest, AnAimThatLeavesTheBallItMetHidesThatBallsPath) {
+    Place(1, 0, 1.0f);
+    Place(2, 0, 1.4f);
+    ctx.referee.CurrentGame.Level = 1;
+    const float R = ctx.physics.BallRadius;
+    ctx.cuePose.RefPoint = {0, 1.0f - R - 0.02f, RestZ()};
+    MakeStraightguides();
+    ASSERT_EQ(guides.GuideHitBall, 2);
+    ASSERT_GT(guides.Guides[2].Length, 0);
+
+    // Aimed off to the side: nothing is met and the old path is gone.
+    ctx.cuePose.RefPoint = {0.02f, 1.0f - R - 0.02f, RestZ()};
+    MakeStraightguides();
+    EXPECT_EQ(guides.GuideHitBall, 0);
+    EXPECT_FALSE(guides.Guides[2].Visible);
+    EXPECT_EQ(guides.Guides[2].Length, 0);
+
+    // Back on the ball: its path shows again.
+    ctx.cuePose.RefPoint = {0, 1.0f - R - 0.02f, RestZ()};
+    MakeStraightguides();
+    EXPECT_EQ(guides.GuideHitBall, 2);
+    EXPECT_GT(guides.Guides[2].Length, 0);
+}
+
 TEST_F(GuidesTest, AStraightGuideAfterALongerTrueGuideShowsItsTwoPointsOnly) {
     // A true guide and an object ball's path drawn to many points before.
     guides.Guides[1].MaxCount = 40;

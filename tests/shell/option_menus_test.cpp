@@ -19,9 +19,11 @@
 #include "shell/action_calls.h"
 #include "shell/main_loop.h"
 #include "rules/modes.h"
+#include "rules/shot_runner.h"
 #include "shell/option_menus.h"
 #include "shell/startup_settings.h"
 #include "shell/startup_state.h"
+#include "shell/stack_button.h"
 #include "holder_fixture.h"
 #include "message_box_fixture.h"
 #include "snapshot_fixture.h"
@@ -256,7 +258,7 @@ TEST_F(OptionMenusTest, TheHaloTurnsOverAndIsStored) {
 
 TEST_F(OptionMenusTest, RetakePutsTheTableBackAsBeforeTheShot) {
     PlayALittle();
-    saveState(host, ar);
+    saveState(host, RetakeSnapshot());
     const auto before = Xyz(ctx.table.Ball(3).Position);
     Place(3, 0.5f, 0.5f);
     Setmode(2, 3, true);
@@ -269,7 +271,7 @@ TEST_F(OptionMenusTest, RetakePutsTheTableBackAsBeforeTheShot) {
 
 TEST_F(OptionMenusTest, RetakeIsRefusedOnLineAndForPointsAndHandedToTheComputer) {
     PlayALittle();
-    saveState(host, ar);
+    saveState(host, RetakeSnapshot());
     Place(3, 0.5f, 0.5f);
     const auto moved = Xyz(ctx.table.Ball(3).Position);
     Setmode(2, 3, true);
@@ -315,6 +317,39 @@ TEST_F(GameItemsTest, AClickedAidTurnsOverOnceAndIsStored) {
     trails->trigger();
     EXPECT_FALSE(trails->isChecked());
     EXPECT_EQ(Hive().GetValue(QStringLiteral("trails"), QString()), QStringLiteral("no"));
+}
+
+// A menu command is input: the drawing wakes, so what it changed is shown.
+TEST_F(GameItemsTest, AMenuCommandWakesTheDrawing) {
+    Holder holder({}, ProgramDir());
+    holder.State().EnergySave = true;
+    holder.Item(QStringLiteral("MnuLay2"))->trigger();
+    EXPECT_FALSE(holder.State().EnergySave);
+}
+
+// The concede item asks before it concedes, during a frame only.
+TEST_F(GameItemsTest, ConcedeAsksDuringAFrameOnly) {
+    Holder holder({}, ProgramDir());
+    Show(holder);
+    WaitForArea(holder);
+    ASSERT_TRUE(MainPass(holder));  // the boxes need the engine
+    RefereeState& ref = holder.Game().referee;
+    for (const bool over : {false, true}) {
+        SCOPED_TRACE(over);
+        ClearMessage(QString());
+        ref.gameover = over;
+        ref.Breakshot = false;
+        holder.Item(QStringLiteral("mnuConcede"))->trigger();
+        const StackForm* box = nullptr;
+        for (int i = 1; i <= Boxes().Stacked; ++i)
+            if (StackForm* b = Boxes().StackedForms[static_cast<size_t>(i)]; b && !b->Closed()) box = b;
+        EXPECT_EQ(box != nullptr, !over);
+        if (box) {
+            EXPECT_EQ(box->windowTitle(), QStringLiteral("Concede"));
+            EXPECT_EQ(box->YesOpcode, kConcedeFrame);
+        }
+    }
+    ClearMessage(QString());
 }
 
 }  // namespace

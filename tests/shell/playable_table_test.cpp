@@ -140,10 +140,14 @@ TEST_F(PlayableTableTest, AGuestFrameFromTheWelcomeToTheReferee) {
     EXPECT_GT(Shot().PowerPercent, 0);
     ASSERT_TRUE(Shot().CueMeetsBall);
 
-    // The click: spin mode, then the quick release strikes.
+    // The click as the display delivers a quick one: its release is already
+    // queued while the press is handled, and the spin mode's help line lets
+    // it run there. The press enters the spin mode; the release strikes.
+    QWidget* area = holder.Area();
+    QCoreApplication::postEvent(area, new QMouseEvent(QEvent::MouseButtonRelease, centre, area->mapToGlobal(centre),
+                                                      Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
     Send(holder, QEvent::MouseButtonPress, centre, Qt::LeftButton, Qt::LeftButton);
-    EXPECT_EQ(Modes().mode, 111);
-    Send(holder, QEvent::MouseButtonRelease, centre, Qt::LeftButton, Qt::NoButton);
+    holder.DoEvents();
     ASSERT_EQ(Modes().mode, 22);
     EXPECT_GT(Vec3Length(Cue().CueVelocity), 0);
     const QByteArray struckFrom = TableBytes();

@@ -227,6 +227,26 @@ TEST_F(QuitTest, ConcedingTheFrame) {
     }
 }
 
+// Without a window of its own the concession still reaches the referee:
+// the frame against the computer ends.
+TEST_F(QuitTest, AConcessionAgainstTheComputerEndsTheFrame) {
+    LeavingCalls plain;
+    InstallLeavingCalls(&plain);
+    RefereeState& ref = Referee();
+    ref.CurrentGame.OpponentIndex = 0;
+    ref.CurrentGame.ForPoints = false;
+    ref.CurrentGame.GameType = kFullSnooker;
+    ref.CurrentPlayer = 1;
+    ref.Player(2).IsComputer = true;
+    ref.Player(1).Score = 3;
+    ref.Player(2).Score = 9;
+    ref.gameover = false;
+    EXPECT_TRUE(ConcedeFrame());
+    EXPECT_TRUE(ref.gameover);
+    EXPECT_EQ(ref.Winner, 2);
+    InstallLeavingCalls(&leaving);
+}
+
 TEST_F(QuitTest, ARankedConcessionWithoutAConnectionIsRefused) {
     RefereeState& ref = Referee();
     RankedAgainstTheComputer();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/hive.h"
+#include "foundation/interaction_modes.h"
 #include "foundation/log.h"
 #include "message_box_fixture.h"
 #include "physics/table_state.h"
@@ -177,6 +178,32 @@ TEST_F(StackButtonTest, PlayingForPointsRestoresAStoredGameOrJudgesTheMatch) {
         }
     }
     Loop().ActionReplay = false;
+}
+
+// A poor match starts nothing; the OK of its box must not leave the new
+// game in its welcome mode with nothing to answer.
+TEST_F(StackButtonTest, APoorMatchLeadsBackToTheWelcomeQuestion) {
+    for (const int16_t wouldWin : {int16_t{0}, int16_t{4}, int16_t{26}}) {
+        SCOPED_TRACE(wouldWin);
+        ClearMessage(QString());
+        Pump();
+        Setmode(kWelcome, 1);
+        Hive().SetValue(QStringLiteral("GameID"), QStringLiteral("0"));
+        Referee().CurrentGame.WouldWin = wouldWin;
+        Press(kPlayForPoints);
+        StackForm* box = nullptr;
+        for (int i = 1; i <= Boxes().Stacked; ++i)
+            if (StackForm* b = Boxes().StackedForms[static_cast<size_t>(i)]; b && !b->Closed()) box = b;
+        ASSERT_TRUE(box);
+        ASSERT_EQ(box->windowTitle(), QStringLiteral("Poor Match"));
+        EXPECT_EQ(OpenWelcomeBox(), nullptr);
+        box->OKButton_Click();
+        Pump();
+        StackForm* welcome = OpenWelcomeBox();
+        ASSERT_TRUE(welcome);
+        EXPECT_EQ(welcome->windowTitle(), QStringLiteral("Welcome to Feltmark"));
+        EXPECT_EQ(Modes().mode, kWelcome);
+    }
 }
 
 TEST_F(StackButtonTest, PlayingOnLineOpensTheAccountPageOrTheRoomUnlessAGameRuns) {

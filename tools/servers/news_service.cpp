@@ -9,6 +9,7 @@
 // The status line "SN^" ... and every other line are only logged (by the base).
 #include <QFile>
 #include <QSaveFile>
+#include <QStringList>
 
 #include "accounts.h"
 #include "udp_service.h"
@@ -37,12 +38,17 @@ protected:
         if (!reply.isEmpty()) Send(from, fromPort, ReplyBytes(reply));
     }
 
-    // An installation's identity signs its player in: the log never shows it.
+    // An installation's identity signs its player in: the log never shows it
+    // (the field after "ID^", and after "SN^" in the status line).
     QString LoggedText(const QString& text) const override {
-        return text.startsWith(QLatin1String("ID^")) ? QStringLiteral("ID^*****") : text;
+        if (!text.startsWith(QLatin1String("ID^")) && !text.startsWith(QLatin1String("SN^"))) return text;
+        QStringList f = text.split(QLatin1Char('^'));
+        f[1] = QStringLiteral("*****");
+        return f.join(QLatin1Char('^'));
     }
     QByteArray LoggedBytes(const QByteArray& request, const QString& text) const override {
-        return text.startsWith(QLatin1String("ID^")) ? ReplyBytes(LoggedText(text)) : request;
+        const QString logged = LoggedText(text);
+        return logged == text ? request : ReplyBytes(logged);
     }
 
 private:

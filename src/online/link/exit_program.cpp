@@ -8,6 +8,7 @@
 #include "online/link/result_socket.h"
 #include "platform/net/url_probe.h"
 #include "platform/system/clock.h"
+#include "rules/frames.h"
 #include "rules/referee_state.h"
 #include "rules/rules_link.h"
 #include "rules/rules_window.h"
@@ -31,6 +32,8 @@ void HandleEventsFor(double seconds) {
 const QString kWaitingRoomMenu = QStringLiteral("MnuWaitingRoom");
 
 }  // namespace
+
+void LeavingCalls::checkforgameover(bool conceded) { ::checkforgameover(conceded); }
 
 bool LeavingCalls::InternetConnected() { return platform::UrlAnswers(VersionProbeUrl()); }
 

@@ -24,8 +24,8 @@ public:
     }
     // The connectivity probe; the base asks the program's web server.
     virtual bool InternetConnected();
-    // Ends the frame against the computer.
-    virtual void checkforgameover(bool /*conceded*/) {}
+    // Ends the frame against the computer: the referee's own end of a frame.
+    virtual void checkforgameover(bool conceded);
 };
 
 LeavingCalls& Leaving();

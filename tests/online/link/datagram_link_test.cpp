@@ -573,6 +573,8 @@ TEST_F(DatagramLinkTest, KeepAliveAfterTenSilentSecondsAndTheNewsStatusEveryTenT
     EXPECT_EQ(linkWindow.positionsStored, 51);
 
     // A watched game that ended is not over any more.
+    ctx.referee.Players.resize(3);
+    ctx.referee.NumPlayers = 2;
     ctx.link.Spectating = true;
     ctx.referee.gameover = true;
     UDPKeepAlive_Timer();

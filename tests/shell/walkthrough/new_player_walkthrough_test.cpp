@@ -1,0 +1,475 @@
+// What a new player meets, played as one plays it: the built program on a
+// fresh data folder, on a display of its own, driven by real mouse clicks and
+// key presses (xdotool), its screens looked at. One test per path. A picture
+// of each step goes to FELTMARK_SHOTS when that names a folder.
+//
+// Nothing here waits a fixed time for the program to act: every step waits
+// for what it needs (a window, a file the program writes, the pointer held or
+// let go, a picture that has come to rest) until a deadline, so a slow machine
+// only makes the run longer.
+#include <QFile>
+#include <QFileInfo>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+#include "foundation/foundation_state.h"
+#include "foundation/hive.h"
+#include "platform/system/volume_serial.h"
+#include "player_session.h"
+#include "support/server_process.h"
+
+namespace {
+
+// The buttons of a message box from its top-left corner (its layout in
+// twips, 15 to the pixel): the four choices of the welcome box, the OK of a
+// notice, Yes and No of a question.
+const QPoint kOnLine(202, 44);
+const QPoint kForFun(202, 76);
+const QPoint kForPoints(202, 108);
+const QPoint kGuest(202, 140);
+const QPoint kOk(366, 140);
+const QPoint kYes(135, 140);
+// The English button of the language chooser.
+const QPoint kEnglish(169, 52);
+// The main window's menu bar, pixels: its height, where its menus' titles
+// are and where their items are once open.
+constexpr int kMenuBar = 20;
+constexpr int kFileMenu = 19;
+constexpr int kLayoutMenu = 62;
+constexpr int kGameMenu = 112;
+constexpr int kAidsMenu = 153;
+constexpr int kSkillMenu = 289;
+constexpr int kFirstItem = 29;
+constexpr int kItemStep = 22;
+constexpr int Item(int i) { return kFirstItem + i * kItemStep; }
+constexpr int kNewGameItem = Item(0);
+constexpr int kExitItem = Item(2);
+constexpr int kPoolItem = Item(4);
+constexpr int kNineBallItem = Item(5);
+constexpr int kConcedeItem = 207;  // below the separator and two items
+
+const QString kWelcome = QStringLiteral("^Welcome to Feltmark$");
+const QString kStartScreen = QStringLiteral("^Feltmark 7$");
+
+class NewPlayerWalkThrough : public ::testing::Test {
+protected:
+    // As `make run` does: the local web server is started when none answers
+    // on its port, so the chat and help pages load. One for all the paths.
+    static void SetUpTestSuite() {
+        QTcpSocket probe;
+        probe.connectToHost(QStringLiteral("127.0.0.1"), kWebPort);
+        if (probe.waitForConnected(2000)) return;
+        webData = new QTemporaryDir;
+        web = new ServerProcess;
+        if (!web->Start(QStringLiteral(FELTMARK_SERVERS_PROGRAM),
+                        {QStringLiteral("--address"), QStringLiteral("127.0.0.1"), QStringLiteral("--web-port"),
+                         QString::number(kWebPort), QStringLiteral("--data"), webData->path()}))
+            std::cerr << "no local web server: " << web->Output().toStdString() << '\n';
+    }
+    static void TearDownTestSuite() {
+        delete web;  // stopped by its process id
+        web = nullptr;
+        delete webData;
+        webData = nullptr;
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(session.DisplayUp()) << "no virtual display (Xvfb)";
+        session.SetPictureNames(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    }
+
+    void TearDown() override {
+        if (HasFailure()) {
+            session.Save(session.Screen(), QStringLiteral("failed"));
+            std::cerr << "---- the program's log (end) ----\n"
+                      << session.Log().right(3000).toStdString() << "\n---- windows ----\n";
+            for (const QString& id : session.Windows(QStringLiteral(".")))
+                std::cerr << id.toStdString() << '\n';
+        }
+        session.StopProgram();
+        // No press of the whole path fell into a mode without a branch.
+        EXPECT_FALSE(session.Log().contains(QStringLiteral("Unhandled mode"))) << session.Log().toStdString();
+    }
+
+    // Starts the program and answers the start screens up to the welcome
+    // question; on the first start the language chooser comes first.
+    void Start(bool first) {
+        ASSERT_TRUE(session.StartProgram());
+        if (first) {
+            const QRect language = session.WaitForWindow(QStringLiteral("^Language$"));
+            ASSERT_FALSE(language.isEmpty()) << "no language chooser on the first start";
+            Shot(QStringLiteral("language"));
+            session.Click(language.topLeft() + kEnglish);
+        }
+        const QRect start = session.WaitForWindow(kStartScreen);
+        ASSERT_FALSE(start.isEmpty()) << "no start screen";
+        EXPECT_TRUE(session.Windows(QStringLiteral("^Language$")).isEmpty()) << "the language is asked again";
+        Shot(QStringLiteral("start-screen"));
+        // "Play" is the start screen's default button.
+        session.MoveTo(start.center());
+        session.Key(QStringLiteral("Return"));
+        ASSERT_TRUE(session.WaitForNoWindow(kStartScreen));
+        main = session.MainWindow();
+        ASSERT_FALSE(main.isEmpty()) << "no main window titled with the version";
+        ASSERT_FALSE(session.WaitForWindow(kWelcome).isEmpty()) << "no welcome question";
+    }
+
+    // The views of the default layout in screen pixels, drawn in a little so
+    // that no edge is counted.
+    QRect Fraction(double l, double t, double r, double b) const {
+        const QRect a = main.adjusted(0, kMenuBar, 0, 0);
+        return QRect(QPoint(a.left() + static_cast<int>(l * a.width()), a.top() + static_cast<int>(t * a.height())),
+                     QPoint(a.left() + static_cast<int>(r * a.width()), a.top() + static_cast<int>(b * a.height())))
+            .adjusted(6, 6, -6, -6);
+    }
+    QRect Overhead() const { return Fraction(0.02, 0.02, 0.30, 0.28); }
+    QRect CueCam() const { return Fraction(0.02, 0.42, 0.98, 0.98); }
+
+    QImage Shot(const QString& name) {
+        const QImage picture = session.Screen();
+        session.Save(picture, name);
+        return picture;
+    }
+
+    // The picture once the views have come to rest (the automatic camera
+    // glides), saved under name.
+    QImage Settled(const QString& name) {
+        const QRect views = Overhead().united(CueCam());
+        // While the views are being rebuilt the area is blank for a while.
+        QImage last;
+        EXPECT_TRUE(PlayerSession::WaitUntil([&] {
+            last = session.Screen();
+            return pictures::ClothShare(last, views) > 0.02;
+        })) << "the views show no table";
+        PlayerSession::WaitUntil([&] {
+            const QImage next = session.Screen();
+            const bool still = pictures::Changed(last, next, views) < views.width() * views.height() / 400;
+            last = next;
+            return still;
+        });
+        session.Save(last, name);
+        return last;
+    }
+
+    // The views are made again from a layout: the drawing area is rebuilt
+    // (its log says when) and the pictures come to rest.
+    int Rebuilds() const { return static_cast<int>(session.Log().count(QStringLiteral("Made Resources"))); }
+    QImage Rebuilt(int before, const QString& name) {
+        EXPECT_TRUE(PlayerSession::WaitUntil([&] { return Rebuilds() > before; })) << "the views were not rebuilt";
+        return Settled(name);
+    }
+
+    // The whole table, its six pockets with it, inside the Overhead: plenty
+    // of cloth, and the cloth's edges inside the view, not cut off by it.
+    void ExpectWholeTableInOverhead(const QImage& picture, const QString& what) {
+        const QRect view = Overhead();
+        EXPECT_GT(pictures::ClothShare(picture, view), 0.3) << what.toStdString();
+        const QRect cloth = pictures::ClothBox(picture, view);
+        EXPECT_GT(cloth.left(), view.left() + 2) << what.toStdString();
+        EXPECT_LT(cloth.right(), view.right() - 2) << what.toStdString();
+        EXPECT_GT(cloth.top(), view.top() + 2) << what.toStdString();
+        EXPECT_LT(cloth.bottom(), view.bottom() - 2) << what.toStdString();
+    }
+    // The Cue Cam looks at the table, not at a cushion from outside it.
+    void ExpectCueCamOnTable(const QImage& picture, const QString& what) {
+        EXPECT_GT(pictures::ClothShare(picture, CueCam()), 0.12) << what.toStdString();
+    }
+
+    void Choose(const QPoint& button) {
+        const QRect box = session.WaitForWindow(kWelcome);
+        ASSERT_FALSE(box.isEmpty());
+        session.Click(box.topLeft() + button);
+        ASSERT_TRUE(session.WaitForNoWindow(kWelcome));
+    }
+    // Answers a box by one of its buttons once it shows.
+    void Answer(const QString& title, const QPoint& button) {
+        const QRect box = session.WaitForWindow(title);
+        ASSERT_FALSE(box.isEmpty()) << "no box " << title.toStdString();
+        session.Click(box.topLeft() + button);
+        ASSERT_TRUE(session.WaitForNoWindow(title));
+    }
+
+    // Ball in hand in the D: the pointer over a point of the D in the
+    // Overhead (the table lies with its baulk end to the right), the white
+    // following it, and a click. Returns the picture with the white placed.
+    QImage PlaceWhiteInD() {
+        const QImage before = Settled(QStringLiteral("ball-in-hand"));
+        const QRect cloth = pictures::ClothBox(before, Overhead());
+        const QPoint inD(cloth.right() - static_cast<int>(0.16 * cloth.width()), cloth.center().y());
+        // The first report over a view makes it the current one; the next
+        // ones move the white. Quick moves may reach the program as one, so
+        // the pointer is nudged until the white is seen to follow.
+        session.MoveTo(cloth.center());
+        Settled(QStringLiteral("pointer-in-overhead"));
+        int nudge = 0;
+        EXPECT_TRUE(PlayerSession::WaitUntil([&] {
+            session.MoveTo(inD + QPoint(0, nudge++ % 2));
+            const QPoint white = pictures::WhiteBall(session.Screen(), Overhead(), 2);
+            return white.x() >= 0 && (white - inD).manhattanLength() < 8;
+        })) << "the white does not follow the pointer in the D";
+        session.ClickHere();
+        return Settled(QStringLiteral("white-placed"));
+    }
+
+    // The pointer is held at the centre of the view while the cue is swung:
+    // a nudge of one pixel is taken back.
+    bool PointerHeld() {
+        const QPoint at = session.Pointer();
+        session.MoveBy(1, 0);
+        return PlayerSession::WaitUntil([&] { return session.Pointer() == at; }, 3000);
+    }
+    // The pointer is free again: it stays where it is put, once the program
+    // has drawn on.
+    bool PointerFree(const QString& name) {
+        const QPoint away = CueCam().topLeft() + QPoint(20, 20);
+        session.MoveTo(away);
+        Settled(name);
+        return session.Pointer() == away;
+    }
+
+    // A click on the white in view: the ball to strike (the release chooses
+    // the chalk spot), and the cue is swung with the pointer held. The
+    // pointer first rests in the view (so that it is the current one) and
+    // then on the ball, each until the picture has come to rest, so the two
+    // moves reach the program apart.
+    void PickWhite(const QRect& view, const QString& name) {
+        session.MoveTo(view.center() + QPoint(0, view.height() / 4));
+        const QImage picture = Settled(name);
+        // The ball is a few pixels across in the Overhead, tens in the Cue Cam.
+        const QPoint white = pictures::WhiteBall(picture, view, view == Overhead() ? 2 : 6);
+        ASSERT_GE(white.x(), 0) << "no white ball in the view";
+        session.MoveTo(white);
+        Settled(name + QStringLiteral("-over-white"));
+        session.ClickHere();
+        ASSERT_TRUE(PlayerSession::WaitUntil([&] { return PointerHeld(); })) << "the cue is not swung";
+    }
+
+    // One click strikes: the state before the shot is kept (ar.dat) and, for
+    // a person's shot, for the retake (retake.dat).
+    void Strike() {
+        const qint64 ar = session.Stamp(QStringLiteral("ar.dat"));
+        const qint64 retake = session.Stamp(QStringLiteral("retake.dat"));
+        session.ClickHere();
+        ASSERT_TRUE(PlayerSession::WaitUntil([&] {
+            return session.Stamp(QStringLiteral("ar.dat")) != ar && session.Stamp(QStringLiteral("retake.dat")) != retake;
+        })) << "the click did not strike";
+        Shot(QStringLiteral("struck"));
+    }
+
+    // The computer strikes: ar.dat is written again, retake.dat is not.
+    void ComputerReplies() {
+        const qint64 ar = session.Stamp(QStringLiteral("ar.dat"));
+        const qint64 retake = session.Stamp(QStringLiteral("retake.dat"));
+        ASSERT_TRUE(PlayerSession::WaitUntil([&] { return session.Stamp(QStringLiteral("ar.dat")) != ar; }))
+            << "the computer did not reply";
+        EXPECT_EQ(session.Stamp(QStringLiteral("retake.dat")), retake);
+        Shot(QStringLiteral("computer-struck"));
+    }
+
+    // A game for fun up to the player's first shot from the Cue Cam and the
+    // computer's reply; the picture with the white placed.
+    QImage PlayFirstShotForFun() {
+        Choose(kForFun);
+        const QImage placed = PlaceWhiteInD();
+        PickWhite(CueCam(), QStringLiteral("pick-in-cue-cam"));
+        session.MoveBy(0, 20);  // drawn back a little
+        Strike();
+        ComputerReplies();
+        // The player's turn comes once the computer's shot has come to rest.
+        Settled(QStringLiteral("after-reply"));
+        return placed;
+    }
+
+    // The settings the program left in its data folder.
+    QString Stored(const QString& key) {
+        FoundationState state;
+        state.Volserial = platform::VolumeSerial();
+        InstallFoundationState(&state);
+        ClsHive hive;
+        QString value;
+        try {
+            hive.LoadFile(session.DataFolder() + QStringLiteral("hive.dat"));
+            value = hive.GetValue(key, QStringLiteral("<none>"));
+        } catch (...) {
+            value = QStringLiteral("<unreadable>");
+        }
+        InstallFoundationState(nullptr);
+        return value;
+    }
+
+    static constexpr int kWebPort = 8080;
+    static inline QTemporaryDir* webData = nullptr;
+    static inline ServerProcess* web = nullptr;
+    PlayerSession session;
+    QRect main;
+};
+
+TEST_F(NewPlayerWalkThrough, TheFirstStartAsksTheLanguageThenHowToPlay) {
+    Start(true);
+    const QImage first = Settled(QStringLiteral("first-welcome"));
+    ExpectWholeTableInOverhead(first, QStringLiteral("first start"));
+    ExpectCueCamOnTable(first, QStringLiteral("first start"));
+}
+
+TEST_F(NewPlayerWalkThrough, ForFunAShotFromTheCueCamAndTheComputersReply) {
+    Start(true);
+    PlayFirstShotForFun();
+    ExpectCueCamOnTable(session.Screen(), QStringLiteral("after the reply"));
+}
+
+TEST_F(NewPlayerWalkThrough, ForPointsAtEveryLevelLeadsBackToTheWelcome) {
+    Start(true);
+    // The Skill Level menu, sixth on the bar: its five levels in order.
+    for (int level = 0; level < 5; ++level) {
+        SCOPED_TRACE(level);
+        ASSERT_TRUE(session.Menu(kSkillMenu, Item(level)));
+        Settled(QStringLiteral("level"));
+        Choose(kForPoints);
+        // Either a game starts or the box of a poor match leads back to the
+        // question; never a state where nothing answers.
+        const QRect box = session.WaitForWindow(QStringLiteral("^Poor Match$"));
+        ASSERT_FALSE(box.isEmpty()) << "no answer to the choice";
+        Shot(QStringLiteral("poor-match"));
+        session.Click(box.topLeft() + kOk);
+        ASSERT_FALSE(session.WaitForWindow(kWelcome).isEmpty()) << "nothing leads on after the poor match";
+    }
+    // And the way on works: a game for fun starts from there.
+    Choose(kForFun);
+    PlaceWhiteInD();
+}
+
+TEST_F(NewPlayerWalkThrough, WithAGuestAShotFromTheOverhead) {
+    Start(true);
+    Choose(kGuest);
+    PlaceWhiteInD();
+    PickWhite(Overhead(), QStringLiteral("pick-in-overhead"));
+    Strike();
+}
+
+// The account page and the room chooser, which would say that no room can
+// be reached, are not part of the program yet: the choice must still lead on,
+// to the white in hand on this table, and never leave the player stuck.
+TEST_F(NewPlayerWalkThrough, OnLineWithNoRoomLeadsOn) {
+    Start(true);
+    Choose(kOnLine);
+    PlaceWhiteInD();
+    PickWhite(CueCam(), QStringLiteral("on-line-pick"));
+}
+
+TEST_F(NewPlayerWalkThrough, CancellingTheAimByRightClickAndEsc) {
+    Start(true);
+    Choose(kForFun);
+    PlaceWhiteInD();
+    PickWhite(CueCam(), QStringLiteral("pick-for-right-click"));
+    session.ClickHere(3);
+    ASSERT_TRUE(PointerFree(QStringLiteral("right-click-cancelled"))) << "a right click did not cancel the aim";
+    PickWhite(CueCam(), QStringLiteral("pick-for-escape"));
+    session.Key(QStringLiteral("Escape"));
+    ASSERT_TRUE(PointerFree(QStringLiteral("escape-cancelled"))) << "Esc did not cancel the aim";
+    // Back to picking the ball: a new pick swings the cue again, and nothing
+    // was struck on the way (a click while still aiming would have).
+    PickWhite(CueCam(), QStringLiteral("pick-again"));
+    EXPECT_EQ(session.Stamp(QStringLiteral("ar.dat")), 0);
+}
+
+TEST_F(NewPlayerWalkThrough, BackspaceRetakesThePlayersOwnShot) {
+    Start(true);
+    const QImage placed = PlayFirstShotForFun();
+    const qint64 ar = session.Stamp(QStringLiteral("ar.dat"));
+    session.MoveTo(CueCam().center());
+    session.Key(QStringLiteral("BackSpace"));
+    const QRect view = Overhead();
+    ASSERT_TRUE(PlayerSession::WaitUntil([&] {
+        return pictures::Changed(placed, session.Screen(), view) < view.width() * view.height() / 200;
+    })) << "the table is not as it stood before the player's shot";
+    Settled(QStringLiteral("retaken"));
+    // The computer did not take its shot again.
+    EXPECT_EQ(session.Stamp(QStringLiteral("ar.dat")), ar);
+}
+
+TEST_F(NewPlayerWalkThrough, AConcessionEndsTheFrameAndNewGameStartsTheNext) {
+    Start(true);
+    PlayFirstShotForFun();
+    ASSERT_TRUE(session.Menu(kGameMenu, kConcedeItem));
+    Answer(QStringLiteral("^Concede$"), kYes);
+    Shot(QStringLiteral("conceded"));
+    // The frame is over: "New Game" (only offered between frames once the
+    // break is played) asks again how to play, on a fresh rack.
+    ASSERT_TRUE(session.Menu(kFileMenu, kNewGameItem));
+    ASSERT_FALSE(session.WaitForWindow(kWelcome).isEmpty()) << "no next frame after the concession";
+    ExpectWholeTableInOverhead(Settled(QStringLiteral("next-frame")), QStringLiteral("next frame"));
+}
+
+TEST_F(NewPlayerWalkThrough, NewGamePoolAndNineBall) {
+    Start(true);
+    Choose(kForFun);
+    PlaceWhiteInD();
+    // New Game before the break: the question comes again.
+    ASSERT_TRUE(session.Menu(kFileMenu, kNewGameItem));
+    ASSERT_FALSE(session.WaitForWindow(kWelcome).isEmpty()) << "New Game does not start a game";
+    for (const auto& [game, item] : {std::pair{"p", kPoolItem}, std::pair{"9", kNineBallItem}}) {
+        SCOPED_TRACE(game);
+        const QStringList asked = session.Windows(kWelcome);
+        ASSERT_TRUE(session.Menu(kGameMenu, item));
+        // The question is asked afresh for the new game.
+        ASSERT_TRUE(PlayerSession::WaitUntil([&] {
+            const QStringList now = session.Windows(kWelcome);
+            return !now.isEmpty() && now != asked;
+        })) << "no new game of the type chosen";
+        const QImage picture = Settled(QStringLiteral("game-") + QString::fromLatin1(game));
+        ExpectWholeTableInOverhead(picture, QString::fromLatin1(game));
+        ExpectCueCamOnTable(picture, QString::fromLatin1(game));
+    }
+}
+
+TEST_F(NewPlayerWalkThrough, EveryLayoutShowsTheTable) {
+    Start(true);
+    Choose(kForFun);
+    PlaceWhiteInD();
+    // The number keys 1 to 5, then the Layout menu's three layouts and Reset.
+    for (const char* key : {"2", "3", "4", "5", "1"}) {
+        SCOPED_TRACE(key);
+        const int rebuilds = Rebuilds();
+        session.MoveTo(CueCam().center());
+        session.Key(QString::fromLatin1(key));
+        const QImage picture = Rebuilt(rebuilds, QStringLiteral("layout-key-") + QString::fromLatin1(key));
+        ExpectWholeTableInOverhead(picture, QStringLiteral("key ") + QString::fromLatin1(key));
+        ExpectCueCamOnTable(picture, QStringLiteral("key ") + QString::fromLatin1(key));
+    }
+    for (int item = 0; item < 4; ++item) {
+        SCOPED_TRACE(item);
+        const int rebuilds = Rebuilds();
+        ASSERT_TRUE(session.Menu(kLayoutMenu, Item(item)));
+        const QImage picture = Rebuilt(rebuilds, QStringLiteral("layout-item-") + QString::number(item + 1));
+        ExpectWholeTableInOverhead(picture, QStringLiteral("item ") + QString::number(item + 1));
+        ExpectCueCamOnTable(picture, QStringLiteral("item ") + QString::number(item + 1));
+    }
+}
+
+TEST_F(NewPlayerWalkThrough, QuittingAndASecondStartWithTheSettingsLeft) {
+    Start(true);
+    // Left on the second layout, with the colour-blind aid ticked.
+    const int rebuilds = Rebuilds();
+    session.MoveTo(main.center());
+    session.Key(QStringLiteral("2"));
+    Rebuilt(rebuilds, QStringLiteral("left-on-layout-2"));
+    ASSERT_TRUE(session.Menu(kAidsMenu, Item(0)));  // Colour Blind
+    ASSERT_TRUE(session.Menu(kFileMenu, kExitItem));
+    Answer(QStringLiteral("^Exit program \\?$"), kYes);
+    ASSERT_TRUE(session.WaitForExit()) << "the program did not end";
+    EXPECT_EQ(Stored(QStringLiteral("lang")), QStringLiteral("English.txt"));
+    EXPECT_EQ(Stored(QStringLiteral("layout")), QStringLiteral("2"));
+    EXPECT_EQ(Stored(QStringLiteral("Colourblind")), QStringLiteral("yes"));
+
+    Start(false);
+    const QImage second = Settled(QStringLiteral("second-start"));
+    ExpectWholeTableInOverhead(second, QStringLiteral("second start"));
+    ExpectCueCamOnTable(second, QStringLiteral("second start"));
+    EXPECT_EQ(Stored(QStringLiteral("layout")), QStringLiteral("2"));
+    EXPECT_EQ(Stored(QStringLiteral("Colourblind")), QStringLiteral("yes"));
+}
+
+}  // namespace

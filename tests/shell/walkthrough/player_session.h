@@ -1,0 +1,113 @@
+#pragma once
+// The program as a new player meets it: the built program started as a
+// process of its own on a private virtual display (so no other test's
+// windows or pointer get in the way), on a fresh data folder, driven by real
+// X input events through xdotool and looked at through screenshots of the
+// whole display. Every wait polls for what it waits for until a deadline,
+// never for a fixed time; the program and the display are stopped by their
+// process ids.
+#include <QImage>
+#include <QProcess>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+class PlayerSession {
+public:
+    // The longest any one wait lasts, milliseconds: long enough for a slow
+    // machine drawing in software, short enough to end a hung run.
+    static constexpr int kWaitMs = 90000;
+
+    PlayerSession();
+    ~PlayerSession();
+    PlayerSession(const PlayerSession&) = delete;
+    PlayerSession& operator=(const PlayerSession&) = delete;
+
+    // The display is up (false when Xvfb could not start).
+    bool DisplayUp() const { return !display_.isEmpty(); }
+    // Starts the program on the data folder of this session (kept between
+    // starts, so a second start finds the settings the first one left).
+    bool StartProgram();
+    // Waits for the program to end by itself; kills it by its id after the
+    // wait. True when it ended by itself.
+    bool WaitForExit(int ms = kWaitMs);
+    bool ProgramRunning() const { return program_ && program_->state() != QProcess::NotRunning; }
+    void StopProgram();
+
+    // The visible top-level windows whose title matches pattern (a regular
+    // expression, as xdotool takes it), by X window id.
+    QStringList Windows(const QString& pattern) const;
+    // The geometry of the first visible window whose title matches, waiting
+    // for it; an empty rectangle when none came.
+    QRect WaitForWindow(const QString& pattern, int ms = kWaitMs) const;
+    // Waits until no visible window's title matches.
+    bool WaitForNoWindow(const QString& pattern, int ms = kWaitMs) const;
+    QRect Geometry(const QString& windowId) const;
+    // The title of the program's main window and its geometry.
+    QRect MainWindow() const;
+
+    // Real input: pointer moves, clicks (button 1 left, 3 right), presses
+    // and releases, keys by their X names ("Escape", "BackSpace", "2").
+    void MoveTo(const QPoint& p) const;
+    void MoveBy(int dx, int dy) const;
+    void Click(const QPoint& p, int button = 1) const;
+    void ClickHere(int button = 1) const;
+    void Press(int button = 1) const;
+    void Release(int button = 1) const;
+    void Key(const QString& name) const;
+    // Where the pointer is now.
+    QPoint Pointer() const;
+    // Opens the menu whose title is at x on the main window's bar (its top
+    // at the screen's top) and, once it shows, clicks its item at height y.
+    bool Menu(int x, int y) const;
+
+    // The whole display.
+    QImage Screen() const;
+    // The pictures saved are named after prefix (the path being walked).
+    void SetPictureNames(const QString& prefix) { prefix_ = prefix; }
+    // Saves a picture under name into FELTMARK_SHOTS (when set) and into the
+    // session's folder; returns the path in the session's folder.
+    QString Save(const QImage& picture, const QString& name) const;
+
+    // Polls test until it holds or ms have passed.
+    static bool WaitUntil(const std::function<bool()>& test, int ms = kWaitMs);
+    // Lets the program run on for about ms (for pictures to settle), checking
+    // that it is still running.
+    static void Pause(int ms);
+
+    // The data folder ($XDG_DATA_HOME/feltmark/fm/) and files in it.
+    QString DataFolder() const;
+    QString Log() const;
+    // The modification count of a file of the data folder: changes every
+    // time the program writes it (0 while it does not exist).
+    qint64 Stamp(const QString& name) const;
+
+private:
+    QString Run(const QString& program, const QStringList& arguments, int ms = 15000) const;
+    QString Xdotool(const QStringList& arguments) const;
+
+    QTemporaryDir home_;
+    QProcess xvfb_;
+    QString display_;
+    std::unique_ptr<QProcess> program_;
+    mutable int saved_ = 0;
+    QString prefix_;
+};
+
+// Pixel tests of a screenshot.
+namespace pictures {
+// The share of pixels in r whose colour is the table's cloth (green well
+// above red and blue).
+double ClothShare(const QImage& picture, const QRect& r);
+// The bounding box of the cloth pixels inside r.
+QRect ClothBox(const QImage& picture, const QRect& r);
+// The centre of the cue ball inside r: the largest patch of pixels that
+// start a nearly white square of side core (the table's white lines are
+// thinner); (-1, -1) when there is none.
+QPoint WhiteBall(const QImage& picture, const QRect& r, int core);
+// Pixels that differ between a and b inside r.
+int Changed(const QImage& a, const QImage& b, const QRect& r);
+}  // namespace pictures

@@ -4,7 +4,7 @@
 #include "support/fuzz_world.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    World().folders.WriteDataFile(QStringLiteral("Balls1.tmp"), InputBytes(data, size));
+    FuzzingWorld().folders.WriteDataFile(QStringLiteral("Balls1.tmp"), InputBytes(data, size));
     try {
         LoadBallsFromFile(1);
     } catch (const ProgramError&) {

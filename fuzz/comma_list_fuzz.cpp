@@ -10,7 +10,7 @@
 #include "support/fuzz_world.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    World();
+    FuzzingWorld();
     const QString text = Utf16LeText(InputBytes(data, size));
     QStringList array;
     ParseCommaList(QStringLiteral("OLD^1^2^3^4^5^6^7^8^9^10^11^12"), array);

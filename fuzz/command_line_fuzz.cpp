@@ -10,7 +10,7 @@
 #include "support/fuzz_world.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FuzzWorld& w = World();
+    FuzzWorld& w = FuzzingWorld();
     QStringList args;
     for (const QByteArray& a : InputBytes(data, size).split('\0')) args << QString::fromLocal8Bit(a);
     ReportError(QStringLiteral("Command:") + JoinedCommandLine(args), false);

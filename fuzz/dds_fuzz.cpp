@@ -68,7 +68,7 @@ public:
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FuzzWorld& w = World();
+    FuzzWorld& w = FuzzingWorld();
     static FuzzViews views(std::make_shared<UnpackingDirect3D>());
     static PooledTextures pool(*views.engine);
     // The picture: small, and older than every cache file.

@@ -11,7 +11,7 @@
 #include "support/fuzz_world.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FuzzWorld& world = World();
+    FuzzWorld& world = FuzzingWorld();
     world.ctx.referee.Players.assign(3, PlayerRecord{});
     world.ctx.referee.NumPlayers = 2;
     world.ctx.referee.CurrentPlayer = 1;

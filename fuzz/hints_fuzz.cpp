@@ -5,7 +5,7 @@
 #include "support/fuzz_world.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FuzzWorld& w = World();
+    FuzzWorld& w = FuzzingWorld();
     w.folders.WriteProgramFile(QStringLiteral("hints.txt"), InputBytes(data, size));
     static HintState hints;
     InstallHints(&hints);

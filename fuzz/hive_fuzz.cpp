@@ -5,7 +5,7 @@
 #include "support/fuzz_world.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FuzzWorld& w = World();
+    FuzzWorld& w = FuzzingWorld();
     w.folders.WriteDataFile(QStringLiteral("hive.dat"), InputBytes(data, size));
     w.ctx.hive.Clear();
     try {

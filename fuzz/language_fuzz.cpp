@@ -3,7 +3,7 @@
 #include "support/fuzz_world.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    World().folders.WriteProgramFile(QStringLiteral("languages/fuzz.txt"), InputBytes(data, size));
+    FuzzingWorld().folders.WriteProgramFile(QStringLiteral("languages/fuzz.txt"), InputBytes(data, size));
     LoadTranslations(QStringLiteral("fuzz.txt"));  // reports its own failures
     return 0;
 }

@@ -5,7 +5,7 @@
 #include "support/fuzz_world.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FuzzWorld& w = World();
+    FuzzWorld& w = FuzzingWorld();
     static FuzzViews views;
     w.folders.WriteDataFile(QStringLiteral("layout1.dat"), InputBytes(data, size));
     views.Load();

@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: fuzz_corpus <folder>\n");
         return 2;
     }
-    FuzzWorld& w = World();
+    FuzzWorld& w = FuzzingWorld();
     g_out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath() + QStringLiteral("/");
     const QString program = w.folders.programFolder;
     const QString data = w.folders.dataFolder;

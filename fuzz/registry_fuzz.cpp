@@ -6,7 +6,7 @@
 #include "support/fuzz_world.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FuzzWorld& w = World();
+    FuzzWorld& w = FuzzingWorld();
     const QString file = w.folders.WriteDataFile(QStringLiteral("registry.ini"), InputBytes(data, size));
     platform::UseOldRegistryFile(file);
     const QString app = QStringLiteral("Feltmark");

@@ -25,7 +25,7 @@ public:
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FuzzWorld& world = World();
+    FuzzWorld& world = FuzzingWorld();
     static Commands commands;
     InstallGameCommands(&commands);
     LinkState& link = world.ctx.link;

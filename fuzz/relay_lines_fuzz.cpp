@@ -12,7 +12,7 @@
 #include "support/fuzz_world.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    World();
+    FuzzingWorld();
     RelayServer relay(5000, [](const QString&) {});
     QSet<quint16> known;
     qint64 now = 0;

@@ -26,7 +26,7 @@ public:
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    World();
+    FuzzingWorld();
     const QByteArray bytes = InputBytes(data, size);
     RoomState& room = Room();
     room.WRInQue.clear();

@@ -12,7 +12,7 @@
 #include "support/fuzz_world.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    World();
+    FuzzingWorld();
     RoomState& room = Room();
     if (!room.lobby) LoadLobbyWindow();
     room.lobby->ClearPlayers();

@@ -4,7 +4,7 @@
 #include "support/fuzz_world.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QString file = World().folders.WriteProgramFile(QStringLiteral("tables/t.set"), InputBytes(data, size));
+    const QString file = FuzzingWorld().folders.WriteProgramFile(QStringLiteral("tables/t.set"), InputBytes(data, size));
     clsscene scene;
     try {
         scene.ReadSetFile(file);

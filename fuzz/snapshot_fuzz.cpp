@@ -21,7 +21,7 @@ private:
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FuzzWorld& w = World();
+    FuzzWorld& w = FuzzingWorld();
     static FuzzViews views;
     static const bool built = (views.Load(), true);
     (void)built;

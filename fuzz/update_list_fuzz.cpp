@@ -25,7 +25,7 @@ public:
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    World();
+    FuzzingWorld();
     ResetLogForTests();
     AnyFileStub stub;
     stub.FetchBytes(QString());  // sets the key

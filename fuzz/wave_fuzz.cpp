@@ -4,7 +4,7 @@
 #include "support/fuzz_world.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FuzzWorld& w = World();
+    FuzzWorld& w = FuzzingWorld();
     SoundState& s = w.ctx.sound;
     if (!s.ds) {
         s.ds = platform::DirectSoundCreate(QString());

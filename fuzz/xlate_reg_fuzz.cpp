@@ -6,7 +6,7 @@
 #include "support/fuzz_world.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FuzzWorld& w = World();
+    FuzzWorld& w = FuzzingWorld();
     w.folders.WriteProgramFile(QStringLiteral("xlate.reg"), InputBytes(data, size));
     // A fresh attempt each time: no attempts counted, not yet installed.
     w.ctx.hive.Clear();

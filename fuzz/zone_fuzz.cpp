@@ -5,7 +5,7 @@
 #include "support/fuzz_world.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FuzzWorld& w = World();
+    FuzzWorld& w = FuzzingWorld();
     const QString tables = w.folders.programFolder + QStringLiteral("tables\\");
     static const bool sceneWritten =
         !w.folders.WriteProgramFile(QStringLiteral("tables/") + kFuzzTableFile, QByteArray(64, 'x')).isEmpty();

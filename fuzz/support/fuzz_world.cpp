@@ -18,7 +18,7 @@ FuzzWorld::FuzzWorld() {
     ctx.table.NumBalls = kFuzzBalls;
 }
 
-FuzzWorld& World() {
+FuzzWorld& FuzzingWorld() {
     static const bool started = [] {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         qputenv("ALSOFT_DRIVERS", "null");

@@ -20,7 +20,7 @@ struct FuzzWorld {
 
 // The world, made on the first call and kept for the whole run. Each call
 // starts an input: the window's records are emptied and posted events run.
-FuzzWorld& World();
+FuzzWorld& FuzzingWorld();
 
 // The input as a file's bytes.
 inline QByteArray InputBytes(const uint8_t* data, size_t size) {

@@ -22,6 +22,7 @@ GameContext::GameContext() {
     // A link installed before the context (a test's recorder) stays in place.
     if (!GameLinkInstalled()) InstallGameLink(&onlineLink);
     InstallRoom(&room);
+    InstallCompose(&compose);
     ConnectRoomSocketEvents();
     InstallCameras(&cameras);
     InstallDeviceSwitches(&switches);
@@ -54,6 +55,7 @@ GameContext::~GameContext() {
     if (&Link() == &link) InstallLink(nullptr);
     if (&GameLink() == &onlineLink) InstallGameLink(nullptr);
     if (&Room() == &room) InstallRoom(nullptr);
+    if (&Compose() == &compose) InstallCompose(nullptr);
     if (&Cameras() == &cameras) InstallCameras(nullptr);
     if (&Switches() == &switches) InstallDeviceSwitches(nullptr);
     if (&Modes() == &modes) InstallModes(nullptr);

@@ -20,6 +20,7 @@
 #include "opponent/computer_state.h"
 #include "online/link/link_state.h"
 #include "online/link/online_link.h"
+#include "online/chat/compose_state.h"
 #include "online/room/room_state.h"
 #include "engine/camera_state.h"
 #include "engine/device_switches.h"
@@ -65,6 +66,7 @@ public:
     LinkState link;
     OnlineLink onlineLink;
     RoomState room;
+    ComposeState compose;
     CameraState cameras;
     DeviceSwitches switches;
     ModeState modes;

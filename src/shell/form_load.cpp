@@ -13,6 +13,8 @@
 #include "foundation/translation.h"
 #include "foundation/window_services.h"
 #include "rules/shot_control_state.h"
+#include "online/chat/chat_panel.h"
+#include "online/chat/compose_state.h"
 #include "online/link/datagram_queue.h"
 #include "online/link/identity.h"
 #include "online/link/link_state.h"
@@ -56,16 +58,16 @@ void Holder::Form_Load() {
 
     // 2, 3.
     LoadStep(__LINE__, [&] {
-        startup.ComposeBackground = QStringLiteral("#FFFFFF");
-        startup.ComposeText = QStringLiteral("#2000a0");
+        Compose().ComposeBackColour = QStringLiteral("#FFFFFF");
+        Compose().ComposeTextColour = QStringLiteral("#2000a0");
     });
     LoadStep(__LINE__, [] { WriteLog(QStringLiteral("holder_load")); });
 
     // 4. The chat views' pages.
     const QString web = WebServerAddress();
     LoadStep(__LINE__, [&] { OpenPane(chatPanel.compose, web + QStringLiteral("compose.htm"), __LINE__); });
-    LoadStep(__LINE__, [&] { startup.BlankChatPage = web + QStringLiteral("blankchat.htm"); });
-    LoadStep(__LINE__, [&] { OpenPane(chatPanel.chat, startup.BlankChatPage, __LINE__); });
+    LoadStep(__LINE__, [&] { inGameChat->BlankChatPage = web + QStringLiteral("blankchat.htm"); });
+    LoadStep(__LINE__, [&] { OpenPane(chatPanel.chat, inGameChat->BlankChatPage, __LINE__); });
     LoadStep(__LINE__, [&] { OpenPane(chatPanel.SmileyBrowser, web + QStringLiteral("smileys.htm"), __LINE__); });
 
     // 5. Language and texts.

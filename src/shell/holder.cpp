@@ -30,6 +30,7 @@
 #include "foundation/settings_table.h"
 #include "foundation/sound_controls.h"
 #include "foundation/translation.h"
+#include "online/chat/chat_panel.h"
 #include "online/link/datagram_sending.h"
 #include "online/link/keep_alive.h"
 #include "online/link/link_state.h"
@@ -60,6 +61,7 @@ Holder::Holder(const QStringList& args, const QString& programDir) {
     BuildControls();
     BuildInput();
     BuildTimers();
+    BuildChatPanel();
     BuildMenus();
     InstallHosts();
     Sound().window = this;
@@ -243,9 +245,9 @@ void Holder::BuildControls() {
     for (const auto& [control, name] : chatControls) {
         const bool browser =
             control == &chatPanel.chat || control == &chatPanel.compose || control == &chatPanel.SmileyBrowser;
-        *control = browser                              ? new platform::WebBrowser(chatPanel.ChatFrame)
-                   : control == &chatPanel.lblChars ? new QLabel(chatPanel.ChatFrame)
-                                                    : new QWidget(chatPanel.ChatFrame);
+        *control = browser                                 ? new platform::WebBrowser(chatPanel.ChatFrame)
+                   : control == &chatPanel.ColourFrame ? new QWidget(chatPanel.ChatFrame)
+                                                       : new QLabel(chatPanel.ChatFrame);
         (*control)->setObjectName(QString::fromLatin1(name));
         (*control)->resize(20, 20);
     }

@@ -70,6 +70,8 @@ class QPainter;
 class QPushButton;
 class QTimer;
 class HolderAim;
+class InGameChat;
+class ChatPanelWindow;
 class HolderRoomWindow;
 class waiting;
 
@@ -148,6 +150,8 @@ public:
     QWidget* GrabBar = nullptr;
     QPushButton* PbClose = nullptr;
     ChatPanel chatPanel;
+    // The chat panel's strip, options and handlers (holder_chat.cpp).
+    InGameChat* inGameChat = nullptr;
 
     QTimer* CQTimer = nullptr;
     QTimer* SoundTimer = nullptr;
@@ -423,6 +427,7 @@ private:
     void FinishUpdate(const QString& name);
     void BuildControls();
     void BuildTimers();
+    void BuildChatPanel();
     void BuildMenus();
     void InstallHosts();
     void RemoveHosts();
@@ -435,6 +440,7 @@ private:
     Qt::MouseButtons heldButtons_;
     ::Dinput dinput_;
     std::unique_ptr<HolderAim> aim_;
+    std::unique_ptr<ChatPanelWindow> chatWindow_;
     void BuildInput();
     void RemoveInput();
     // The drawing area's mouse events: the window's handlers, then the

@@ -8,6 +8,7 @@
 
 #include "engine/cls_d3d_engine.h"
 #include "foundation/hive.h"
+#include "online/chat/compose_box.h"
 #include "online/link/datagram_queue.h"
 #include "online/link/link_state.h"
 #include "platform/web/web_browser.h"
@@ -59,6 +60,11 @@ int HolderLinkWindow::ComposeHtmlLength() const {
     const std::shared_ptr<platform::WebDocument> document = compose ? compose->Document() : nullptr;
     const platform::HtmlNode* body = document ? document->Body() : nullptr;
     return body ? static_cast<int>(body->innerHTML().size()) : -1;
+}
+
+void HolderLinkWindow::ReplaceTypedSmiley() {
+    auto* compose = static_cast<platform::WebBrowser*>(h_.chatPanel.compose);
+    if (compose) ::ReplaceTypedSmiley(compose->Document().get());
 }
 
 bool HolderLinkWindow::AppendChatHtml(const QString& html, int scrollTop) {

@@ -18,6 +18,7 @@ public:
     void ShowBuffMeter() override;
     void DrawBuffMeter(double fraction, const QColor& colour) override;
     int ComposeHtmlLength() const override;
+    void ReplaceTypedSmiley() override;
     bool AppendChatHtml(const QString& html, int scrollTop) override;
     void SetCharsCaption(const QString& caption) override;
     void SendNewsSocketData(const QString& l) override;

@@ -12,6 +12,7 @@
 #include "opponent/skill_levels.h"
 #include "rules/frames.h"
 #include "rules/game_menus.h"
+#include "online/chat/chat_panel.h"
 #include "shell/holder.h"
 #include "shell/option_menus.h"
 
@@ -87,10 +88,6 @@ void Holder::BuildMenus() {
 
     QMenu* internet = menu("MnuInternet", "&Internet Play");
     AddItem(internet, {"MnuWaitingRoom", "&Internet Waiting Room", false});
-    for (const MenuItem& i : {MenuItem{"MnuBlockChat", "Hide what spectators say (from me)", true},
-                              MenuItem{"mnuHideChat", "Hide what I say (from spectators)", true},
-                              MenuItem{"MNUdnd", "Do Not Disturb (Block private messages whilst playing)", true}})
-        AddItem(internet, i);
 
     QMenu* skill = menu("MnuSkill", "Skill Level");
     auto* levels = new QActionGroup(this);
@@ -108,12 +105,14 @@ void Holder::BuildMenus() {
     for (const MenuItem& i : {MenuItem{"OnLineHelp", "&On-Line Help", false}, MenuItem{"About", "&About", false},
                               MenuItem{"MnuViewLogs", "View Logs", false},
                               MenuItem{"MnuShowWarn", "Show Errors/Warnings", false},
-                              MenuItem{"MnuSendShot", "Send last shot to support", false},
                               MenuItem{"MnuTestWR", "Test Win Reporting", false},
                               MenuItem{"MnuRefresh", "Refresh Graphics", false},
                               MenuItem{"mnuTranslator", "Re-Install Translator", false},
                               MenuItem{"MnuLanguage", "Language", false}})
         AddItem(help, i);
+
+    // The chat panel's "Privacy" submenu and "Send last shot to support".
+    inGameChat->AddMenus(internet, help, Item(QStringLiteral("MnuTestWR")));
 
     MnuLanguage = Item(QStringLiteral("MnuLanguage"));
     mnuTranslator = Item(QStringLiteral("mnuTranslator"));

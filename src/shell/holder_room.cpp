@@ -4,6 +4,7 @@
 
 #include "foundation/skin_painter.h"
 #include "foundation/translation.h"
+#include "online/chat/chat_panel.h"
 #include "online/lobby/lobby_grid_view.h"
 #include "online/link/result_socket.h"
 #include "online/room/room_login.h"
@@ -119,6 +120,10 @@ void HolderRoomWindow::PaintLobby() {
 }
 
 void HolderRoomWindow::SetIam(const QString& name) { holder_.startup.Iam = name; }
+
+void HolderRoomWindow::BuildLanguageFlags(const QString& list) {
+    if (holder_.inGameChat) ::BuildLanguageFlags(*holder_.inGameChat->Piclang, list, nullptr);
+}
 
 void HolderRoomWindow::OpenWebAddress(const QString& url) { holder_.OpenWebAddress(url); }
 

@@ -28,6 +28,8 @@ public:
     void ShowRooms() override;
     void CloseRoomChooser() override {}
     void SetIam(const QString& name) override;
+    // The main window's flag row (without a frame).
+    void BuildLanguageFlags(const QString& list) override;
     void OpenWebAddress(const QString& url) override;
     void MinimiseMainWindow() override;
     // The account page, the pay-beans dialog, the chat relay's keep-alive

@@ -1,8 +1,8 @@
 #pragma once
 // The main window's values that its load step sets and nothing below the
-// window reads: the on-screen message queue, the chat compose colours and
-// blank page, the translated skill names and physics descriptions, the
-// player's profile as stored, and the table's material-subset flags.
+// window reads: the on-screen message queue, the translated skill names and
+// physics descriptions, the player's profile as stored, and the table's
+// material-subset flags.
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -11,12 +11,6 @@
 struct StartupState {
     // The on-screen message queue (shown by the keep-alive timer).
     QStringList MessageQueue;
-    // The chat compose box's colours (swapped by its invert button).
-    QString ComposeBackground;
-    QString ComposeText;
-    // The chat view's blank page on the web server.
-    QString BlankChatPage;
-
     // Entry 0 empty, entries 1 to 5 the skill levels Novice to Master.
     QStringList SkillNames;
     // Entry 0 empty, entries 1 to 5 what the physics does at each skill level.

@@ -35,13 +35,10 @@ bool Red(QColor c) { return c.red() > 150 && c.green() < 90 && c.blue() < 90; }
 TEST_F(ChatPagesPictureTest, ASmileyLineRedTypingAndHelpLines) {
     QTemporaryDir data;
     ServerProcess servers;
-    ASSERT_TRUE(servers.Start(QStringLiteral(FELTMARK_SERVERS_PROGRAM),
-                              {QStringLiteral("--web"), QStringLiteral("--web-port"), QStringLiteral("0"),
-                               QStringLiteral("--data"), data.path()}))
-        << servers.Output().toStdString();
+    const QString web = StartWebService(servers, data.path());
+    ASSERT_FALSE(web.isEmpty()) << servers.Output().toStdString();
     Holder holder({}, ProgramDir());
-    Hive().SetValue(QStringLiteral("WebServer"),
-                    QStringLiteral("http://127.0.0.1:%1/").arg(servers.Port(QStringLiteral("web"))));
+    Hive().SetValue(QStringLiteral("WebServer"), web);
     Start(holder, 2);
     platform::WebBrowser* chat = Pane(holder.chatPanel.chat);
     platform::WebBrowser* compose = Pane(holder.chatPanel.compose);
@@ -70,7 +67,8 @@ TEST_F(ChatPagesPictureTest, ASmileyLineRedTypingAndHelpLines) {
         QKeyEvent press(QEvent::KeyPress, c.toUpper().unicode(), Qt::NoModifier, QString(c));
         QApplication::sendEvent(compose, &press);
     }
-    EXPECT_EQ(box.innerHTML(), QStringLiteral("<P style=\"color: #FF0000\">Good luck</P>"));
+    // The emptied box took the load step's colours; its text is red now.
+    EXPECT_EQ(box.innerHTML(), QStringLiteral("<P style=\"color: #FF0000; background-color: #FFFFFF\">Good luck</P>"));
     // Help lines in the help page's styles.
     holder.ShowHelp(QStringLiteral("Aim with the mouse, press the left button to swing the cue"),
                     QStringLiteral("nonCritical"));

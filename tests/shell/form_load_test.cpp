@@ -21,6 +21,8 @@
 #include "foundation/settings_table.h"
 #include "foundation/sound_engine.h"
 #include "rules/shot_control_state.h"
+#include "online/chat/chat_panel.h"
+#include "online/chat/compose_state.h"
 #include "online/link/identity.h"
 #include "online/link/link_state.h"
 #include "online/link/news_socket.h"
@@ -213,8 +215,9 @@ TEST_F(FormLoadTest, AFirstStartRunsItsStepsInOrderAndShowsTheWindow) {
     EXPECT_EQ(holder->textbox->x(), -100);
     EXPECT_EQ(holder->Game().referee.StartingPlayer, 1);
     EXPECT_EQ(holder->startup.SubsetUsed.size(), 5001u);
-    EXPECT_EQ(holder->startup.ComposeText, QStringLiteral("#2000a0"));
-    EXPECT_EQ(holder->startup.BlankChatPage, QStringLiteral("http://localhost:1/blankchat.htm"));
+    EXPECT_EQ(Compose().ComposeTextColour, QStringLiteral("#2000a0"));
+    EXPECT_EQ(Compose().ComposeBackColour, QStringLiteral("#FFFFFF"));
+    EXPECT_EQ(holder->inGameChat->BlankChatPage, QStringLiteral("http://localhost:1/blankchat.htm"));
     EXPECT_TRUE(holder->dx8 && holder->D3DX && holder->MasterD3D);
     EXPECT_TRUE(holder->UDPKeepAlive->isActive());
     EXPECT_EQ(Link().Winsocket.RemoteHost(), QStringLiteral("localhost"));

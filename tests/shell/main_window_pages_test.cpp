@@ -51,11 +51,8 @@ protected:
 TEST_F(MainWindowPagesTest, WithTheWebServiceEveryPageLoadsAndHelpLinesAreStyled) {
     QTemporaryDir data;
     ServerProcess servers;
-    ASSERT_TRUE(servers.Start(QStringLiteral(FELTMARK_SERVERS_PROGRAM),
-                              {QStringLiteral("--web"), QStringLiteral("--web-port"), QStringLiteral("0"),
-                               QStringLiteral("--data"), data.path()}))
-        << servers.Output().toStdString();
-    const QString web = QStringLiteral("http://127.0.0.1:%1/").arg(servers.Port(QStringLiteral("web")));
+    const QString web = StartWebService(servers, data.path());
+    ASSERT_FALSE(web.isEmpty()) << servers.Output().toStdString();
     Holder holder({}, ProgramDir());
     Start(holder, web);
 

@@ -33,3 +33,16 @@ private:
     QMap<QString, int> ports_;
     QString output_;
 };
+
+#ifdef FELTMARK_SERVERS_PROGRAM
+// Starts the servers program with its web service only, its records in
+// dataFolder: the base address of its pages ("http://127.0.0.1:<port>/"), or
+// "" when it did not start (its output says why).
+inline QString StartWebService(ServerProcess& servers, const QString& dataFolder) {
+    if (!servers.Start(QStringLiteral(FELTMARK_SERVERS_PROGRAM),
+                       {QStringLiteral("--web"), QStringLiteral("--web-port"), QStringLiteral("0"),
+                        QStringLiteral("--data"), dataFolder}))
+        return QString();
+    return QStringLiteral("http://127.0.0.1:%1/").arg(servers.Port(QStringLiteral("web")));
+}
+#endif

@@ -22,6 +22,9 @@ struct LinkState {
     int32_t UserID = 0;
     // The gallery entry the game server gave for the last shot; 0 none.
     int32_t GalleryID = 0;
+    // The gallery id asked for is for a problem report (set by "Send last
+    // shot to support", cleared when the answer has been used).
+    bool ProblemReport = false;
     // This program's index at the relay; 0 while not signed on.
     int16_t MyIndex = 0;
     // This program watches another game: it plays no shots and queues no

@@ -1,0 +1,37 @@
+// The main window's chat panel: made over the chat view's controls, with the
+// window's side of what it asks.
+#include <QLabel>
+
+#include "online/chat/chat_panel.h"
+#include "platform/web/web_browser.h"
+#include "shell/holder.h"
+#include "shell/holder_keys.h"
+
+namespace {
+
+class HolderChatWindow : public ChatPanelWindow {
+public:
+    explicit HolderChatWindow(Holder& holder) : h_(holder) {}
+    void OpenWebAddress(const QString& url) override { h_.OpenWebAddress(url); }
+    void StartGalleryIdRequest() override { HolderKeys(h_).StartGalleryUpload(); }
+
+private:
+    Holder& h_;
+};
+
+}  // namespace
+
+void Holder::BuildChatPanel() {
+    chatWindow_ = std::make_unique<HolderChatWindow>(*this);
+    InGameChatControls c;
+    c.ChatFrame = chatPanel.ChatFrame;
+    c.chat = qobject_cast<platform::WebBrowser*>(chatPanel.chat);
+    c.compose = qobject_cast<platform::WebBrowser*>(chatPanel.compose);
+    c.SmileyBrowser = qobject_cast<platform::WebBrowser*>(chatPanel.SmileyBrowser);
+    c.ColourFrame = chatPanel.ColourFrame;
+    c.CloseSmileys = qobject_cast<QLabel*>(chatPanel.CloseSmileys);
+    c.Smileybutton = qobject_cast<QLabel*>(chatPanel.Smileybutton);
+    c.lblChars = qobject_cast<QLabel*>(chatPanel.lblChars);
+    c.RefocusTimer = RefocusTimer;
+    inGameChat = new InGameChat(c, *chatWindow_, this);
+}

@@ -56,12 +56,14 @@ TEST_F(HolderTest, KeysReachTheCommandsThenTheirControl) {
     Key(compose, QEvent::KeyPress, Qt::Key_A, kKeyA, QStringLiteral("a"));
     Key(compose, QEvent::KeyPress, Qt::Key_B, kKeyB, QStringLiteral("b"));
     EXPECT_TRUE(ShotControl().ComposeEdited);
-    EXPECT_EQ(compose->Document()->Body()->innerHTML(), QStringLiteral("<P>ab</P>"));
+    // The emptied box's paragraph is in the colours the load step remembers.
+    const QString line = QStringLiteral("<P style=\"color: #2000a0; background-color: #FFFFFF\">ab</P>");
+    EXPECT_EQ(compose->Document()->Body()->innerHTML(), line);
 
     // Enter says the line; its release empties the box.
     Key(compose, QEvent::KeyPress, Qt::Key_Return, kEnter, QStringLiteral("\r"));
     EXPECT_TRUE(chat->Document()->Body()->innerHTML().endsWith(
-        QStringLiteral("<SPAN class=\"headerBar\">You</SPAN><BR><P>ab</P>")));
+        QStringLiteral("<SPAN class=\"headerBar\">You</SPAN><BR>") + line));
     Key(compose, QEvent::KeyRelease, Qt::Key_Return, kEnter, QStringLiteral("\r"));
     EXPECT_EQ(compose->Document()->Body()->innerHTML(), QString());
 

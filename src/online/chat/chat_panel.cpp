@@ -146,7 +146,6 @@ void InGameChat::BuildStrip() {
     chars->setGeometry(chars->x(), 3, 22, 16);
     chars->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     chars->setText(QStringLiteral("0"));
-    chars->setToolTip(QStringLiteral("Your opponent is typing this many letters"));
     chars->show();
 
     QLabel* close = controls.CloseSmileys;

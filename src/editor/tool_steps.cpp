@@ -69,6 +69,11 @@ int16_t HighlitProfile(const clsscene& scene) {
 
 void Push(int32_t mode) { Setmode(mode, 0, true); }
 void BackToPicking() { Setmode(kEditorPick, 1, true); }
+// A tool's point kept, and on to its next mode.
+void Keep(Vec3& field, const Vec3& point, int32_t next) {
+    field = point;
+    Push(next);
+}
 
 // ------------------------------------------------------------ picking and moving
 
@@ -123,10 +128,7 @@ void NewVertex(Press& p) {
 
 // ------------------------------------------------------------ pockets
 
-void PocketCentre(Press& p) {
-    p.tools.PocketPoints.start = p.pointer.MousePoint;
-    Push(kPocketRadius);
-}
+void PocketCentre(Press& p) { Keep(p.tools.PocketPoints.start, p.pointer.MousePoint, kPocketRadius); }
 void PocketRadius(Press& p) {
     p.tools.PocketPoints.end = p.pointer.MousePoint;
     MakeRecess(p.scene, p.tools.PocketPoints);
@@ -191,10 +193,7 @@ void ExtrudeProfile(Press& p) {
     p.tools.ExtrudeParams.ProfilePath = ip;
     Push(kExtrudeCentre);
 }
-void ExtrudeCentre(Press& p) {
-    p.tools.ExtrudeParams.origin = p.pointer.MousePoint;
-    Push(kExtrudeUp);
-}
+void ExtrudeCentre(Press& p) { Keep(p.tools.ExtrudeParams.origin, p.pointer.MousePoint, kExtrudeUp); }
 void ExtrudeUp(Press& p) {
     p.tools.ExtrudeParams.up = Vec3Normalize(Vec3Sub(p.pointer.MousePoint, p.tools.ExtrudeParams.origin));
     Push(kExtrudePath);
@@ -216,10 +215,7 @@ void ExtrudePath(Press& p) {
 
 // ------------------------------------------------------------ repeats and rotation
 
-void LineFrom(Press& p) {
-    p.tools.LineRepeatParams.start = p.pointer.MousePoint;
-    Push(kMoveReferenceTo);
-}
+void LineFrom(Press& p) { Keep(p.tools.LineRepeatParams.start, p.pointer.MousePoint, kMoveReferenceTo); }
 void LineTo(Press& p) {
     LineRepeat& params = p.tools.LineRepeatParams;
     params.end = p.pointer.MousePoint;
@@ -232,14 +228,8 @@ void LineTo(Press& p) {
     PopMode(1);
 }
 
-void ArcCentre(Press& p) {
-    p.tools.ArcRepeatParams.centre = p.pointer.MousePoint;
-    Push(kRepeatFrom);
-}
-void ArcFrom(Press& p) {
-    p.tools.ArcRepeatParams.from = p.pointer.MousePoint;
-    Push(kRepeatTo);
-}
+void ArcCentre(Press& p) { Keep(p.tools.ArcRepeatParams.centre, p.pointer.MousePoint, kRepeatFrom); }
+void ArcFrom(Press& p) { Keep(p.tools.ArcRepeatParams.from, p.pointer.MousePoint, kRepeatTo); }
 void ArcTo(Press& p) {
     ArcRepeat& params = p.tools.ArcRepeatParams;
     params.to = p.pointer.MousePoint;
@@ -249,10 +239,7 @@ void ArcTo(Press& p) {
     BackToPicking();
 }
 
-void AxisFirstPoint(Press& p) {
-    p.tools.ArcRepeatParams.centre = p.pointer.PickPoint;
-    Push(kAxisSecondPoint);
-}
+void AxisFirstPoint(Press& p) { Keep(p.tools.ArcRepeatParams.centre, p.pointer.PickPoint, kAxisSecondPoint); }
 void AxisSecondPoint(Press& p) {
     const float degrees = static_cast<float>(LeadingNumber(p.window.InputBox(
         QStringLiteral("Angle (in degrees):"), QStringLiteral("Rotated the selected items by:-"), QStringLiteral("90"))));
@@ -262,14 +249,8 @@ void AxisSecondPoint(Press& p) {
 
 // ------------------------------------------------------------ grid
 
-void GridOrigin(Press& p) {
-    p.tools.GridPoints[1] = p.pointer.PickPoint;
-    Push(kGridYAxis);
-}
-void GridYAxis(Press& p) {
-    p.tools.GridPoints[2] = p.pointer.PickPoint;
-    Push(kGridPlanePoint);
-}
+void GridOrigin(Press& p) { Keep(p.tools.GridPoints[1], p.pointer.PickPoint, kGridYAxis); }
+void GridYAxis(Press& p) { Keep(p.tools.GridPoints[2], p.pointer.PickPoint, kGridPlanePoint); }
 void GridPlanePoint(Press& p) {
     p.tools.GridPoints[3] = p.pointer.PickPoint;
     AlignGridToPoints(p.tools.GridPoints[1], p.tools.GridPoints[2], p.tools.GridPoints[3]);
@@ -297,29 +278,20 @@ void FlattenThird(Press& p) {
 
 // ------------------------------------------------------------ align
 
-void AlignMove(Press& p) {
-    p.tools.Align.Move1 = p.pointer.PickPoint;
-    Push(kMoveVertexTo);
-}
+void AlignMove(Press& p) { Keep(p.tools.Align.Move1, p.pointer.PickPoint, kMoveVertexTo); }
 void AlignMoveTo(Press& p) {
     p.tools.Align.Onto1 = p.pointer.PickPoint;
     Push(kAlignSecondVertex);
     AlignFirstPair(p.scene, p.tools.Align);
     Push(kAlignSecondVertex);
 }
-void AlignSecond(Press& p) {
-    p.tools.Align.Move2 = p.pointer.PickPoint;
-    Push(kAlignSecondWith);
-}
+void AlignSecond(Press& p) { Keep(p.tools.Align.Move2, p.pointer.PickPoint, kAlignSecondWith); }
 void AlignSecondWith(Press& p) {
     p.tools.Align.Onto2 = p.pointer.PickPoint;
     AlignSecondPair(p.scene, p.tools.Align);
     Push(kAlignThirdVertex);
 }
-void AlignThird(Press& p) {
-    p.tools.Align.Move3 = p.pointer.PickPoint;
-    Push(kAlignThirdWith);
-}
+void AlignThird(Press& p) { Keep(p.tools.Align.Move3, p.pointer.PickPoint, kAlignThirdWith); }
 void AlignThirdWith(Press& p) {
     p.tools.Align.Onto3 = p.pointer.PickPoint;
     AlignThirdPair(p.scene, p.tools.Align);
@@ -351,23 +323,23 @@ void BudUpStep(Press& p) {
 
 // ------------------------------------------------------------ head and foot
 
-void TableFoot(Press& p) {
+// The table's foot or head vertex := the highlit vertex, then the next mode;
+// without one, the message.
+template <class Set>
+void TableEnd(Press& p, Set&& set, const QString& missing, int32_t next) {
     const int16_t vi = HighlitVertex(p.scene);
     if (vi == 0) {
-        p.window.SystemMessage(QStringLiteral("You must select a VERTEX"));
+        p.window.SystemMessage(missing);
         return;
     }
-    p.scene.footvert(vi);
-    Push(kTableHead);
+    set(vi);
+    Push(next);
+}
+void TableFoot(Press& p) {
+    TableEnd(p, [&](int16_t vi) { p.scene.footvert(vi); }, QStringLiteral("You must select a VERTEX"), kTableHead);
 }
 void TableHead(Press& p) {
-    const int16_t vi = HighlitVertex(p.scene);
-    if (vi == 0) {
-        p.window.SystemMessage(QStringLiteral("You must select a VERTEXT"));
-        return;
-    }
-    p.scene.headvert(vi);
-    Push(kEditorPick);
+    TableEnd(p, [&](int16_t vi) { p.scene.headvert(vi); }, QStringLiteral("You must select a VERTEXT"), kEditorPick);
 }
 
 // ------------------------------------------------------------ texture projection

@@ -18,7 +18,6 @@
 #include <array>
 #include <cstdint>
 
-#include "editor/align_selection.h"
 #include "editor/selection_moves.h"
 #include "foundation/vector_math.h"
 #include "scene/sweeps.h"

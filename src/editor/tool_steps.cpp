@@ -195,7 +195,10 @@ void ExtrudeProfile(Press& p) {
 }
 void ExtrudeCentre(Press& p) { Keep(p.tools.ExtrudeParams.origin, p.pointer.MousePoint, kExtrudeUp); }
 void ExtrudeUp(Press& p) {
-    p.tools.ExtrudeParams.up = Vec3Normalize(Vec3Sub(p.pointer.MousePoint, p.tools.ExtrudeParams.origin));
+    const Vec3 up = Vec3Sub(p.pointer.MousePoint, p.tools.ExtrudeParams.origin);
+    // An up picked on the centre gives the profile no frame.
+    if (Vec3LengthSq(up) == 0) RaiseError(QStringLiteral("Division by zero"), kDivisionByZero);
+    p.tools.ExtrudeParams.up = Vec3Normalize(up);
     Push(kExtrudePath);
 }
 void ExtrudePath(Press& p) {
@@ -205,8 +208,6 @@ void ExtrudePath(Press& p) {
         return;
     }
     ExtrusionSpec& params = p.tools.ExtrudeParams;
-    // An up picked on the centre gives the profile no frame.
-    if (Vec3LengthSq(params.up) == 0) RaiseError(QStringLiteral("Division by zero"), kDivisionByZero);
     params.SweepPath = ip;
     params.MaterialIndex = kExtrusionMaterial;
     Extrusion(p.scene, params);

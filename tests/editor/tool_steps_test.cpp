@@ -232,6 +232,9 @@ TEST_F(ToolStepsTest, ExtrudeAlongEachPathPicked) {
     Setmode(kExtrudeProfile, 2, true);
     PressAt({0, 0, 0}, 0, profile);
     PressAt({0, 0, 0});
+    PressAt({0, 0, 0});  // an up on the centre is no direction
+    EXPECT_EQ(Mode(), Modes2(45, 4));
+    EXPECT_TRUE(Errors().contains("Division by zero at "));
     PressAt({0, 2, 0});
     EXPECT_EQ(Mode(), Modes2(46, 5));
     Near(EditorTools().ExtrudeParams.up, {0, 1, 0});

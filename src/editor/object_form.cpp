@@ -73,12 +73,16 @@ ObjectForm::ObjectForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     BtnSave = new QPushButton(QStringLiteral("Save"), this);
     BtnSave->setObjectName(QStringLiteral("BtnSave"));
     resize(kButtonsLeft + 110, 400);
-    VScroll1->setGeometry(kRowWidth + 8, 0, 18, height());
     BtnAll->setGeometry(kButtonsLeft, 10, 100, 28);
     BtnSave->setGeometry(kButtonsLeft, 46, 100, 28);
     connect(BtnAll, &QPushButton::clicked, this, &ObjectForm::BtnAll_Click);
     connect(BtnSave, &QPushButton::clicked, this, &ObjectForm::BtnSave_Click);
     connect(VScroll1, &QScrollBar::valueChanged, this, &ObjectForm::VScroll1_Change);
+}
+
+void ObjectForm::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    VScroll1->setGeometry(kRowWidth + 8, 0, 18, height());
 }
 
 void ObjectForm::fill(std::shared_ptr<clsscene> scn) {

@@ -67,6 +67,10 @@ public:
     static constexpr int kRowHeight = 26;
     static constexpr int kContainerTop = 50;
 
+protected:
+    // The scroll bar runs down the window's whole inner height.
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     // Row i's values into object i.
     void StoreRow(int16_t i);

@@ -20,16 +20,6 @@ constexpr int16_t kDirectional = 3;
 constexpr double kFullRange = 100;  // metres
 constexpr double kFullCone = std::numbers::pi;
 
-QSlider* NewSlider(QWidget* parent, const QString& name) {
-    auto* s = new QSlider(Qt::Horizontal, parent);
-    s->setObjectName(name);
-    s->setRange(0, kSliderPositions);
-    s->setSingleStep(328);
-    s->setPageStep(3277);
-    s->setMinimumWidth(200);
-    return s;
-}
-
 }  // namespace
 
 LightForm::LightForm(LightFormWindow& window, QWidget* parent)

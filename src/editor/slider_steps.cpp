@@ -2,6 +2,7 @@
 
 #include <QAbstractSlider>
 #include <QSignalBlocker>
+#include <QSlider>
 #include <cmath>
 
 bool SliderPosition(double value, double full, int& position) {
@@ -23,4 +24,14 @@ void ShowOnSlider(QAbstractSlider& slider, double value, double full) {
     }
     const QSignalBlocker quiet(slider);
     slider.setValue(value / full > 0.5 ? kSliderPositions : 0);
+}
+
+QSlider* NewSlider(QWidget* parent, const QString& name) {
+    auto* s = new QSlider(Qt::Horizontal, parent);
+    s->setObjectName(name);
+    s->setRange(0, kSliderPositions);
+    s->setSingleStep(328);   // a hundredth of the scale
+    s->setPageStep(3277);    // a tenth
+    s->setMinimumWidth(220);
+    return s;
 }

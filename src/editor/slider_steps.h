@@ -13,6 +13,12 @@ bool SliderPosition(double value, double full, int& position);
 float SliderValue(int position, double full);
 
 class QAbstractSlider;
+class QSlider;
+class QString;
+class QWidget;
+
+// A horizontal slider of the dialogs: 0 to 32767, named.
+QSlider* NewSlider(QWidget* parent, const QString& name);
 
 // Moves the slider to the value's position: a change runs the slider's
 // change handler as if the user had moved it. A value the slider cannot

@@ -30,16 +30,6 @@ namespace {
 
 constexpr double kFullSpecular = 300;
 
-QSlider* NewSlider(QWidget* parent, const QString& name) {
-    auto* s = new QSlider(Qt::Horizontal, parent);
-    s->setObjectName(name);
-    s->setRange(0, kSliderPositions);
-    s->setSingleStep(328);
-    s->setPageStep(3277);
-    s->setMinimumWidth(220);
-    return s;
-}
-
 QLineEdit* NewBox(QWidget* parent, const QString& name) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);

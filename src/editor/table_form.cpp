@@ -44,15 +44,7 @@ TableForm::TableForm(TableFormWindow& window, QWidget* parent)
 
 TableParameter TableForm::MakeParam(const QString& letter, const QString& label, float minimum,
                                     float maximum, float Default, float scale) {
-    TableParameter p;
-    p.letter = letter;
-    p.label = label;
-    p.minimum = minimum;
-    p.maximum = maximum;
-    p.value = Default;
-    p.Default = Default;
-    p.scale = scale;
-    return p;
+    return TableParameter{letter, label, minimum, maximum, Default, Default, scale};
 }
 
 void TableForm::MakeRow(int i) {
@@ -135,6 +127,37 @@ void TableForm::BtnMake_Click() {
 
 // ------------------------------------------------------------------ picture
 
+namespace {
+
+struct Measure {
+    QPointF from, to;  // the measure line
+    QPointF at;        // where its letter stands
+    const char* letter;
+};
+
+// Section (left, bed level at y = 150) and plan (right) positions.
+const Measure kMeasures[] = {
+    {{20, 260}, {30, 260}, {25, 280}, "A"},     // skirt underhang
+    {{12, 140}, {12, 250}, {8, 195}, "B"},      // skirt drop
+    {{52, 125}, {52, 140}, {60, 146}, "C"},     // chamfer depth
+    {{30, 116}, {45, 116}, {38, 106}, "D"},     // chamfer width
+    {{45, 104}, {110, 104}, {78, 94}, "E"},     // top surround
+    {{110, 116}, {150, 116}, {130, 106}, "F"},  // cushion width
+    {{178, 133}, {178, 143}, {186, 128}, "G"},  // face depth
+    {{160, 143}, {160, 150}, {152, 163}, "H"},  // face height from the bed
+    {{172, 180}, {190, 180}, {181, 192}, "I"},  // cushion overhang
+    {{218, 60}, {262, 60}, {240, 30}, "J"},     // pocket diameter
+    {{262, 82}, {285, 105}, {296, 112}, "K"},   // corner pocket slope
+    {{262, 72}, {285, 72}, {292, 64}, "L"},     // corner nose width
+    {{292, 82}, {292, 95}, {304, 82}, "M"},     // corner nose depth
+    {{275, 205}, {275, 222}, {290, 214}, "N"},  // middle nose width
+    {{262, 222}, {285, 200}, {298, 190}, "O"},  // middle pocket slope
+    {{}, {}, {288, 150}, "P"},                  // along the side cushion
+    {{}, {}, {340, 108}, "Q"},                  // along the end cushion
+};
+
+}  // namespace
+
 TableDiagram::TableDiagram(QWidget* parent) : QWidget(parent) {
     setFixedSize(kPictureWidth, kPictureHeight);
 }
@@ -184,25 +207,6 @@ void TableDiagram::paintEvent(QPaintEvent*) {
     p.setPen(Qt::black);
     p.drawText(QRectF(150, bed + 4, 45, 14), Qt::AlignCenter, QStringLiteral("bed"));
 
-    dim(QPointF(20, 260), QPointF(30, 260));
-    letter(25, 280, "A");  // skirt underhang
-    dim(QPointF(12, 140), QPointF(12, 250));
-    letter(8, 195, "B");  // skirt drop
-    dim(QPointF(52, 125), QPointF(52, 140));
-    letter(60, 146, "C");  // chamfer depth
-    dim(QPointF(30, 116), QPointF(45, 116));
-    letter(38, 106, "D");  // chamfer width
-    dim(QPointF(45, 104), QPointF(110, 104));
-    letter(78, 94, "E");  // top surround
-    dim(QPointF(110, 116), QPointF(150, 116));
-    letter(130, 106, "F");  // cushion width
-    dim(QPointF(178, 133), QPointF(178, 143));
-    letter(186, 128, "G");  // face depth
-    dim(QPointF(160, 143), QPointF(160, bed));
-    letter(152, 163, "H");  // face height from bed
-    dim(QPointF(172, 180), QPointF(190, 180));
-    letter(181, 192, "I");  // cushion overhang
-
     // Plan of a corner pocket and the middle pocket.
     p.setPen(Qt::black);
     p.drawText(QRectF(215, 4, 180, 16), Qt::AlignLeft, QStringLiteral("Plan"));
@@ -226,18 +230,10 @@ void TableDiagram::paintEvent(QPaintEvent*) {
     sideCushion.quadTo(QPointF(275, 218), QPointF(262, 222));
     p.drawPath(sideCushion);
 
-    dim(QPointF(218, 60), QPointF(262, 60));
-    letter(240, 30, "J");  // pocket diameter
-    dim(QPointF(262, 82), QPointF(285, 105));
-    letter(296, 112, "K");  // corner pocket slope
-    dim(QPointF(262, 72), QPointF(285, 72));
-    letter(292, 64, "L");  // nose width
-    dim(QPointF(292, 82), QPointF(292, 95));
-    letter(304, 82, "M");  // nose depth
-    dim(QPointF(275, 205), QPointF(275, 222));
-    letter(290, 214, "N");  // middle nose width
-    dim(QPointF(262, 222), QPointF(285, 200));
-    letter(298, 190, "O");  // middle pocket slope
-    letter(288, 150, "P");  // along the side cushion
-    letter(340, 108, "Q");  // along the end cushion
+    // Each letter beside the measure it names (no measure line for P and Q,
+    // which count steps along the cushions).
+    for (const Measure& m : kMeasures) {
+        if (m.from != m.to) dim(m.from, m.to);
+        letter(m.at.x(), m.at.y(), m.letter);
+    }
 }

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -132,7 +133,14 @@ StripForm::StripForm(StripFormWindow& window, QWidget* parent)
     saving->addWidget(BtnSaveSet);
     layout->addLayout(saving);
 
-    connect(MaterialList, &QListWidget::currentRowChanged, this, &StripForm::MaterialList_Click);
+    connect(MaterialList, &QListWidget::currentRowChanged, this, [this](int row) {
+        ++rowChanges_;
+        MaterialList_Click(row);
+    });
+    MaterialList->viewport()->installEventFilter(this);
+    connect(MaterialList, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        if (rowChanges_ == rowChangesAtPress_) MaterialList_Click(MaterialList->row(item));
+    });
     connect(BtnAdd, &QPushButton::clicked, this, &StripForm::BtnAdd_Click);
     connect(BtnSceneSave, &QPushButton::clicked, this, &StripForm::BtnSceneSave_Click);
     connect(BtnSaveSet, &QPushButton::clicked, this, &StripForm::BtnSaveSet_Click);
@@ -179,6 +187,12 @@ void StripForm::Change(Write&& write) {
     const int16_t mi = SelectedMaterial();
     if (mi > library.count || static_cast<size_t>(mi) >= library.entries.size()) return;
     write(library.entries[static_cast<size_t>(mi)]);
+}
+
+bool StripForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == MaterialList->viewport() && event->type() == QEvent::MouseButtonPress)
+        rowChangesAtPress_ = rowChanges_;
+    return QWidget::eventFilter(watched, event);
 }
 
 int16_t StripForm::SelectedMaterial() const {

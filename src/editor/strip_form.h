@@ -90,6 +90,9 @@ private:
     void FillTextures(const QString& texture);
     void FillSounds(int16_t sound);
     void MaterialList_Click(int row);
+    // A click on the entry already selected chooses it again (for strips
+    // selected since): the press is seen before the list handles it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // Runs write on the selected material, when the library holds it.
     template <class Write>
     void Change(Write&& write);
@@ -97,4 +100,6 @@ private:
     StripFormWindow& window_;
     std::shared_ptr<clsscene> scene_;
     int16_t si_ = 0;
+    int rowChanges_ = 0;       // selection changes of the list so far
+    int rowChangesAtPress_ = 0;  // as they stood when the mouse was pressed on it
 };

@@ -8,7 +8,9 @@
 #include <QDir>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QCoreApplication>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
 
@@ -64,6 +66,16 @@ protected:
     }
 
     Material& M(int i) { return Materials().entries[size_t(i)]; }
+    // A mouse click on list entry row.
+    void Click(int row) {
+        QWidget* viewport = form.MaterialList->viewport();
+        const QPointF at = form.MaterialList->visualItemRect(form.MaterialList->item(row)).center();
+        const QPointF global = viewport->mapToGlobal(at);
+        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &release);
+    }
     Skin& S(int i) { return scene->Data().Skins[size_t(i)]; }
 
     std::shared_ptr<clsscene> scene = std::make_shared<clsscene>();
@@ -90,6 +102,16 @@ TEST_F(StripFormTest, OpeningOnAStripSelectsItsMaterialAndGivesItToTheSelection)
     form.MaterialList->setCurrentRow(1);
     EXPECT_EQ(S(1).MaterialIndex, 2);
     EXPECT_EQ(form.TxtName->text(), QStringLiteral("Wood"));
+
+    // A click on the entry already chosen gives it to strips selected since.
+    S(2).Selected = true;
+    Click(1);
+    EXPECT_EQ(S(2).MaterialIndex, 2);
+    // A click on another entry chooses it once.
+    S(2).Selected = false;
+    Click(0);
+    EXPECT_EQ(S(1).MaterialIndex, 1);
+    EXPECT_EQ(S(2).MaterialIndex, 2);
 }
 
 TEST_F(StripFormTest, WithoutAStripChangesGoToTheSpareEntry) {

@@ -173,6 +173,14 @@ TEST_F(StripFormTest, TextureListHoldsPngThenJpgInLowerCase) {
     form.cmbtextures->setCurrentIndex(1);
     EXPECT_EQ(M(1).texture, QStringLiteral("pics\\zebra.png"));
     EXPECT_EQ(calls.last(), QStringLiteral("Pool pics\\zebra.png 0 0 1"));
+
+    // At most 200 pictures, the .png ones first.
+    for (int i = 0; i < 200; ++i)
+        folders.WriteProgramFile(QStringLiteral("pics/p%1.jpg").arg(i, 3, 10, QLatin1Char('0')), "x");
+    form.editmaterial(1);
+    EXPECT_EQ(form.cmbtextures->count(), 200);
+    EXPECT_EQ(form.cmbtextures->itemText(1), QStringLiteral("pics\\zebra.png"));
+    EXPECT_EQ(form.cmbtextures->currentText(), QStringLiteral("pics\\zebra.png"));
 }
 
 TEST_F(StripFormTest, SoundsByLoadOrderAndDragRounding) {

@@ -3,7 +3,8 @@
 // styles and a blank line, so its body is never empty (the lobby waits for a
 // body with something in it before it writes the board); scores7.htm, the
 // live scores' page, whose body the room's LIVESCORES replaces; any other
-// name is the web root's file of that name (compose.htm, smileys.htm).
+// name is the web root's file of that name (compose.htm, smileys.htm). A
+// file the host put there (web/rooms/<id>/...) is served before all these.
 #include <QRegularExpression>
 
 #include "web_service.h"
@@ -28,10 +29,14 @@ WebReply RoomPage(const WebRequest& r) {
     static const QRegularExpression room(QStringLiteral("^/rooms/\\d+/+(.*)$"));
     const QRegularExpressionMatch m = room.match(r.path);
     if (!m.hasMatch()) return {404, "text/html", "<html><body>404 Not Found</body></html>"};
+    // A host's own file there comes first.
+    const QString web = r.dataFolder + QStringLiteral("web");
+    const WebReply own = ServeWebFile(web, r.path);
+    if (own.status == 200) return own;
     const QString name = m.captured(1).toLower();
     if (name == QLatin1String("noticeboard.htm")) return {200, "text/html", kRoomBoardPage};
     if (name == QLatin1String("scores7.htm")) return {200, "text/html", kScoresPage};
-    return ServeWebFile(r.dataFolder + QStringLiteral("web"), m.captured(1));
+    return ServeWebFile(web, m.captured(1));
 }
 
 const WebPrefixRegistration registration{QStringLiteral("/rooms/"), RoomPage};

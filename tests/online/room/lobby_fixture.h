@@ -115,14 +115,8 @@ protected:
     static QStringList Faults() { return LogLines().filter(QStringLiteral(" processing ")); }
     // The messages waiting in RoomQue, unscrambled; the queue emptied.
     QStringList Queued() {
-        QStringList out;
-        QString& q = ctx.room.RoomQue;
-        while (!q.isEmpty()) {
-            const qsizetype n = FirstMessageLength(q);
-            if (n == 0) break;
-            out << ScrambleText(q.left(n));
-            q.remove(0, n);
-        }
+        const QStringList out = Unscrambled(ctx.room.RoomQue);
+        ctx.room.RoomQue.clear();
         return out;
     }
 

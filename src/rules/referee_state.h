@@ -30,6 +30,8 @@ constexpr uint8_t kTheWhite = 8;
 struct RefereeState {
     // The game in play: type, level, flags, table and opponent.
     ChallengeInfo CurrentGame;
+    // The challenge this player sends.
+    ChallengeInfo IssuedChallenge;
 
     // Elements 1..NumPlayers (element 0 unused); made by setupplayers.
     std::vector<PlayerRecord> Players;

@@ -1,7 +1,6 @@
 #include "shell/action_calls.h"
 
-#include <QDesktopServices>
-#include <QUrl>
+#include "platform/system/web_opener.h"
 
 namespace {
 
@@ -10,7 +9,7 @@ ActionCalls* g_calls = &g_base;
 
 }  // namespace
 
-void ActionCalls::OpenWebAddress(const QString& url) { QDesktopServices::openUrl(QUrl(url)); }
+void ActionCalls::OpenWebAddress(const QString& url) { platform::OpenWebAddress(url); }
 
 ActionCalls& Actions() { return *g_calls; }
 void InstallActionCalls(ActionCalls* calls) { g_calls = calls ? calls : &g_base; }

@@ -53,6 +53,7 @@
 #include "shell/game_view_drawing.h"
 #include "shell/holder_cameras.h"
 #include "shell/holder_link.h"
+#include "shell/holder_lobby.h"
 #include "shell/main_loop.h"
 #include "shell/news_replies.h"
 #include "rules/modes.h"
@@ -471,6 +472,7 @@ private:
     HolderCameras cameras_{*this};
     HolderLinkWindow linkWindow_{*this};
     std::unique_ptr<HolderRoomWindow> roomWindow_;
+    HolderLobbyCalls lobbyCalls_{*this};
     SceneImposterPictures sceneImposters_{tableTargets_};
     FrameState frame_;
     std::unique_ptr<PooledTextures> pool_;

@@ -34,6 +34,7 @@
 #include "rules/start_game.h"
 #include "scene/cls_scene.h"
 #include "shell/holder.h"
+#include "online/room/lobby_calls.h"
 #include "online/room/room_window.h"
 #include "shell/holder_room.h"
 #include "shell/quitting.h"
@@ -75,6 +76,7 @@ void Holder::InstallHosts() {
     InstallLinkWindow(&linkWindow_);
     if (!roomWindow_) roomWindow_ = std::make_unique<HolderRoomWindow>(*this);
     InstallRoomWindow(roomWindow_.get());
+    InstallLobbyCalls(&lobbyCalls_);
     Boxes().owner = this;
     viewPasses_.cameras = &cameras_.cameras;
 }
@@ -93,6 +95,7 @@ void Holder::RemoveHosts() {
     if (&LoadDrawing() == &tableDrawing_) InstallLoadDrawing(nullptr);
     if (&LinkWin() == &linkWindow_) InstallLinkWindow(nullptr);
     if (&RoomWin() == roomWindow_.get()) InstallRoomWindow(nullptr);
+    if (&LobbyCall() == &lobbyCalls_) InstallLobbyCalls(nullptr);
     if (lightModels_ && &LightModelSet() == lightModels_.get()) InstallLightModels(nullptr);
 }
 

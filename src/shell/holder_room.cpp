@@ -36,7 +36,7 @@ void HolderRoomWindow::CloseLastWelcomeBox() {
 
 void HolderRoomWindow::ShowRooms() {
     Room().RoomID = 1;
-    Connect(WebServerAddress(), ServerIPSetting());
+    Connect(WebServerAddress() + QStringLiteral("rooms/1/"), ServerIPSetting());
     ShowLobby();
 }
 

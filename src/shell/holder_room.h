@@ -24,7 +24,7 @@ public:
     int WelcomeBoxes() const override;
     void CloseLastWelcomeBox() override;
     // The room chooser comes with its own window: until then the one room of
-    // the servers' host is chosen (room 1, its pages on the web server).
+    // the servers' host is chosen (room 1, its pages under rooms/1/ of the web server).
     void ShowRooms() override;
     void CloseRoomChooser() override {}
     void SetIam(const QString& name) override;

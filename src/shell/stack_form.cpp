@@ -1,4 +1,5 @@
 #include "shell/stack_form.h"
+
 #include "foundation/interaction_modes.h"
 
 #include <QCloseEvent>
@@ -14,6 +15,7 @@
 #include "opponent/ai_opponent.h"
 #include "platform/system/clock.h"
 #include "platform/system/desktop.h"
+#include "platform/system/web_opener.h"
 #include "rules/referee_state.h"
 #include "shell/action_calls.h"
 #include "rules/modes.h"
@@ -264,10 +266,9 @@ void StackForm::BtnWithDraw_Click() {
 
 void StackForm::LblURL_Click() {
     // Only web addresses are opened: the address may come from a server.
-    const QUrl url(LinkURL.trimmed());
-    const QString scheme = url.scheme().toLower();
-    if (url.isValid() && (scheme == QStringLiteral("http") || scheme == QStringLiteral("https"))) {
-        Actions().OpenWebAddress(url.toString());
+    const QString url = LinkURL.trimmed();
+    if (platform::IsWebAddress(url)) {
+        Actions().OpenWebAddress(QUrl(url, QUrl::StrictMode).toString());
         return;
     }
     ReportError(QStringLiteral("Link not opened: ") + LinkURL, false);

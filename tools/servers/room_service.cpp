@@ -16,6 +16,15 @@
 // A PLAYER line's key (field 14) is the account's stored digest, never the
 // identity itself: every player sees every other's key.
 //
+// The room's noticeboard and live scores (room_board.h, live_games.h): after
+// the sign-in the newcomer gets the room's whole board (NOTICEBOARD) and its
+// running games (LIVESCORES). POSTMESSAGE from a player without the right GAG
+// becomes a post, sent to the room as BOARDMESSAGE; SHRED from a holder of the
+// right SHRED removes a post of the room and tells the room. A challenge
+// accepted (CHALLENGEACCEPTED, field 8 the challenger, present in the room)
+// starts a running game; a player of it who leaves or shows a status other
+// than Playing ends it; each change sends the room its LIVESCORES again.
+//
 // Options: --room-key (the 26-character message key, default the program's)
 // and --room-name ID=NAME, repeatable (default 1=Main Room); a room not named
 // is called "Room " id.
@@ -30,6 +39,8 @@
 #include <string>
 
 #include "accounts.h"
+#include "live_games.h"
+#include "room_board.h"
 #include "foundation/leading_number.h"
 #include "online/link/news_socket.h"
 #include "online/link/result_socket.h"
@@ -47,6 +58,7 @@ constexpr int kVersionField = 10;
 constexpr int kLevelField = 15;
 constexpr int kPlayerFields = 27;
 constexpr int kRecentSignIns = 20;
+constexpr int kStatusPlaying = 3;
 
 // The languages players may write their messages in: flag|code|name.
 const QString kLanguageList = QStringLiteral(
@@ -82,6 +94,7 @@ public:
             }
             rooms_.insert(id, r.mid(eq + 1));
         }
+        RunningGames().Tell = [this](int room, const QString& message) { ToRoom(room, nullptr, message); };
         return TcpService::Listen(address, port, error);
     }
 
@@ -136,6 +149,29 @@ protected:
             me.status = f.value(3).toInt();
             ToRoom(me.room, nullptr,
                    QStringLiteral("STATUS^%1^%2^%3").arg(me.account.id).arg(me.statusText).arg(me.status));
+            if (me.status != kStatusPlaying) GamesEndedBy(me.account.id);
+        } else if (word == QLatin1String("POSTMESSAGE")) {
+            if (HoldsRight(Context().dataFolder, me.account.id, QStringLiteral("GAG"))) {
+                Note(QStringLiteral("post of gagged player ") + QString::number(me.account.id) + QStringLiteral(" dropped"));
+                return;
+            }
+            const QString post = board_.Post(me.room, me.account.name, f.value(2), f.value(3),
+                                             QDateTime::currentDateTimeUtc());
+            ToRoom(me.room, nullptr, QStringLiteral("BOARDMESSAGE^") + post);
+        } else if (word == QLatin1String("SHRED")) {
+            if (!HoldsRight(Context().dataFolder, me.account.id, QStringLiteral("SHRED"))) {
+                Note(QStringLiteral("SHRED without the right from ") + QString::number(me.account.id));
+                return;
+            }
+            if (board_.Shred(me.room, f.value(2))) ToRoom(me.room, nullptr, QStringLiteral("SHRED^") + FieldText(f.value(2)));
+        } else if (word == QLatin1String("CHALLENGEACCEPTED")) {
+            const int32_t challenger = f.value(8).trimmed().toInt();
+            for (const Member& m : std::as_const(members_)) {
+                if (m.account.id != challenger || m.room != me.room || challenger == me.account.id) continue;
+                RunningGames().Paired(me.room, challenger, m.account.name, me.account.id, me.account.name);
+                ToRoom(me.room, nullptr, QStringLiteral("LIVESCORES^") + RunningGames().Page(me.room));
+                break;
+            }
         }
     }
 
@@ -187,6 +223,12 @@ private:
         const Member m = it.value();
         members_.remove(connection);
         ToRoom(m.room, nullptr, QStringLiteral("PLAYERLEFT^%1").arg(m.account.id));
+        GamesEndedBy(m.account.id);
+    }
+
+    void GamesEndedBy(int32_t player) {
+        for (int room : RunningGames().EndedBy(player))
+            ToRoom(room, nullptr, QStringLiteral("LIVESCORES^") + RunningGames().Page(room));
     }
 
     QString Scramble(const QString& text) const { return ScrambleText(text, key_); }
@@ -246,11 +288,14 @@ private:
                         QString::number(kFontSize)}
                 .join(QLatin1Char('^')),
             QStringLiteral("YOURIP^") + address,
+            QStringLiteral("NOTICEBOARD^") + board_.Board(room, roomName),
+            QStringLiteral("LIVESCORES^") + RunningGames().Page(room),
         }));
         ToRoom(room, connection, PlayerLine(m));
     }
 
     Accounts accounts_;
+    RoomBoard board_;
     std::u16string key_;
     QMap<int, QString> rooms_;
     QHash<QTcpSocket*, Member> members_;

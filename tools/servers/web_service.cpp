@@ -19,6 +19,11 @@ QHash<QString, WebPage>& Pages() {
     return pages;
 }
 
+QHash<QString, WebPage>& Prefixes() {
+    static QHash<QString, WebPage> prefixes;
+    return prefixes;
+}
+
 QByteArray ContentType(const QString& fileName) {
     static const QHash<QString, QByteArray> types = {
         {"html", "text/html"}, {"htm", "text/html"}, {"asp", "text/html"}, {"txt", "text/plain"},
@@ -42,10 +47,12 @@ QByteArray StatusText(int status) {
 
 WebReply NotFound() { return {404, "text/html", "<html><body>404 Not Found</body></html>"}; }
 
-// The file under webRoot named by path, or 404: no segment may be "..",
-// nothing may resolve (through links) outside webRoot. Names match in any
-// letter case; empty segments ("rooms/1//noticeboard.htm") are skipped.
-WebReply ServeFile(const QString& webRoot, const QString& path) {
+}  // namespace
+
+// No segment may be "..", nothing may resolve (through links) outside
+// webRoot. Names match in any letter case; empty segments
+// ("rooms/1//noticeboard.htm") are skipped.
+WebReply ServeWebFile(const QString& webRoot, const QString& path) {
     const QStringList segments = path.split('/', Qt::SkipEmptyParts);
     for (const QString& s : segments) {
         if (s == QLatin1String("..") || s.contains('\\') || s.contains(QChar(0))) return NotFound();
@@ -60,6 +67,8 @@ WebReply ServeFile(const QString& webRoot, const QString& path) {
     if (!f.open(QIODevice::ReadOnly)) return NotFound();
     return {200, ContentType(real), f.readAll()};
 }
+
+namespace {
 
 // The root pages the game's windows open (their behaviour is the program's):
 // written into web/ when missing, so a host may replace them.
@@ -168,8 +177,10 @@ private:
         r.dataFolder = Context().dataFolder;
         const auto page = Pages().constFind(r.path);
         if (page != Pages().cend()) return (*page)(r);
+        for (auto p = Prefixes().cbegin(); p != Prefixes().cend(); ++p)
+            if (r.path.startsWith(p.key())) return p.value()(r);
         if (r.method != "GET" && r.method != "POST") return NotFound();
-        return ServeFile(Context().dataFolder + QStringLiteral("web"), r.path);
+        return ServeWebFile(Context().dataFolder + QStringLiteral("web"), r.path);
     }
 };
 
@@ -179,6 +190,10 @@ const ServiceRegistration registration{"web", 8080,
 }  // namespace
 
 WebPageRegistration::WebPageRegistration(const QString& path, WebPage page) { Pages().insert(path, std::move(page)); }
+
+WebPrefixRegistration::WebPrefixRegistration(const QString& prefix, WebPage page) {
+    Prefixes().insert(prefix, std::move(page));
+}
 
 qsizetype HttpRequestLength(const QByteArray& buffered) {
     qsizetype headerEnd = buffered.indexOf("\r\n\r\n");

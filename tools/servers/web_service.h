@@ -35,6 +35,15 @@ struct WebPageRegistration {
     WebPageRegistration(const QString& path, WebPage page);
 };
 
+// Serves page at every path that starts with prefix (e.g. "/rooms/"), when
+// no page is registered at the path itself.
+struct WebPrefixRegistration {
+    WebPrefixRegistration(const QString& prefix, WebPage page);
+};
+
+// The file under webRoot named by path, or 404 (the rules above).
+WebReply ServeWebFile(const QString& webRoot, const QString& path);
+
 // The length of the first whole HTTP request in buffered (headers, then
 // Content-Length bytes of body); 0 while incomplete, -1 when malformed.
 qsizetype HttpRequestLength(const QByteArray& buffered);

@@ -29,6 +29,8 @@ int GameServerPortSetting() { return PortSetting(QStringLiteral("GamePort"), kGa
 
 int RelayPortSetting() { return PortSetting(QStringLiteral("RelayPort"), kRelayPort); }
 
+int ChatPortSetting() { return PortSetting(QStringLiteral("ChatPort"), kChatRelayPort); }
+
 QString WebServerAddress() {
     QString server = Hive().GetValue(QStringLiteral("WebServer"),
                                      QStringLiteral("http://") + ServerIPSetting() + QLatin1Char(':') +

@@ -5,12 +5,13 @@
 #include <QString>
 
 // The built-in server address and the servers' ports, kept as the settings
-// "ServerIP", "ResultPort", "NewsPort", "GamePort" and "RelayPort".
+// "ServerIP", "ResultPort", "NewsPort", "GamePort", "RelayPort" and "ChatPort".
 inline const QString kDefaultServerIP = QStringLiteral("127.0.0.1");
 constexpr int kResultServerPort = 2040;
 constexpr int kNewsServerPort = 2042;
 constexpr int kGameServerPort = 2065;
 constexpr int kRelayPort = 3028;
+constexpr int kChatRelayPort = 3078;
 // The web server's port in its built-in address (80 would need privileges).
 constexpr int kWebServerPort = 8080;
 
@@ -25,6 +26,8 @@ int NewsServerPortSetting();
 int GameServerPortSetting();
 // The relay's port: the setting "RelayPort" (3028 when missing or not a port number).
 int RelayPortSetting();
+// The private chat relay's port: the setting "ChatPort" (3078 when missing or not a port number).
+int ChatPortSetting();
 // The web server's address, ending in "/": the setting "WebServer" (default
 // "http://" & the servers' address & ":8080/").
 QString WebServerAddress();

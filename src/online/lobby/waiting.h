@@ -1,15 +1,24 @@
 #pragma once
 // The lobby window `waiting`, "Internet Play Waiting Room": the room's player
 // grid, the noticeboard, live scores, compose and smiley panes, the player's
-// profile pane, the status list, the recent players, the moderator's rights
-// and the row of skinned buttons. Its controls carry the names the room's
-// code uses; their places are simple until the lobby's own layout comes.
-// What it does lives in the room's code (online/room/); the window only
-// shows it and passes the player's actions on.
+// profile pane, the status list, the recent players, the moderator's rights,
+// the row of skinned buttons and the block list. Building it (Form_Load)
+// reads the player's options and the window's place; laying it out
+// (Form_Resize) follows every change of size and stores the place again;
+// its keys post, clear, switch posting by Enter, save the board and show the
+// Invert colour. What the panes and buttons do lives in the room's code
+// (online/room/); the window shows it and passes the player's actions on.
+//
+// While loaded the window answers the room's questions about its controls
+// (LobbyControls, by the controls' names).
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QPushButton>
+#include <array>
 
 #include "foundation/skinned_form.h"
+#include "online/room/lobby_controls.h"
 
 class LobbyGridView;
 struct LobbyState;
@@ -17,13 +26,35 @@ namespace platform {
 class WebBrowser;
 }
 
-class waiting : public SkinnedForm {
+class waiting : public SkinnedForm, public LobbyControls {
     Q_OBJECT
 public:
-    // Shows lobby's grid.
+    // Builds the window on the lobby's members (Form_Load).
     explicit waiting(LobbyState& lobby, QWidget* parent = nullptr);
+    ~waiting() override;
 
     platform::WebBrowser* Pane(const QString& name) const;
+
+    // Lays the window out at its present size (also run by every resize).
+    void Form_Resize();
+    // Keys, with the program's key codes (13 Enter, 27 Escape, 121 F10,
+    // 123 F12) and shift bits (1 Shift, 2 Ctrl, 4 Alt).
+    void Form_KeyDown(int KeyCode, int Shift);
+    void Form_KeyUp(int KeyCode, int Shift);
+
+    // The screen's twips per pixel (1440 / the logical DPI).
+    double TwipsPerPixel() const;
+    // The player grid's column widths in twips, as the last layout set them.
+    const std::array<int, 7>& GridColumnTwips() const { return columnTwips_; }
+
+    // LobbyControls.
+    std::shared_ptr<platform::WebDocument> PaneDocument(const QString& pane) const override;
+    void StopPane(const QString& pane) override;
+    void SetVisible(const QString& control, bool visible) override;
+    void SetEnabled(const QString& control, bool enabled) override;
+    bool SuspendScroll() const override;
+    int InnerHeight() const override { return height(); }
+    void SetGridHeight(int height) override;
 
     LobbyGridView* grid = nullptr;
     platform::WebBrowser* PlayerProfile = nullptr;
@@ -33,6 +64,9 @@ public:
     platform::WebBrowser* SmileyBrowser = nullptr;
     QFrame* CHATBUTTONS = nullptr;
     QFrame* ColourFrame = nullptr;
+    QCheckBox* SuspendScrollBox = nullptr;
+    SkinLabel* Smileybutton = nullptr;
+    SkinLabel* Invert = nullptr;
     QComboBox* StatusCombo = nullptr;
     QComboBox* RecentPlayers = nullptr;
     QComboBox* RightCombo = nullptr;
@@ -49,12 +83,27 @@ public:
     SkinLabel* BtnShred = nullptr;
     SkinLabel* BtnShout = nullptr;
     SkinLabel* BtnPost = nullptr;
+    QFrame* BlockFrame = nullptr;
+    LobbyGridView* Blockgrid = nullptr;
+    QLabel* BlockHint = nullptr;
+    QPushButton* BtnCloseBlocks = nullptr;
 
 protected:
     // The room decides whether the lobby may close (not during a game in play).
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    // The window's keys come first, whichever of its controls has the focus.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void PlaceControls();
+    void MakeControls();
+    void Form_Load();
+    void ReadPlace();
+    void StorePlace();
+    void WriteBoardFile();
+
+    LobbyState& lobby_;
+    std::array<int, 7> columnTwips_{};
+    bool loaded_ = false;
 };

@@ -12,7 +12,12 @@
 
 #include "online/room/lobby_grid.h"
 #include "online/room/room_player.h"
+#include "platform/net/datagram_socket.h"
 #include "platform/net/stream_socket.h"
+
+namespace platform {
+class WebDocument;
+}
 
 // The room port when the room link names none (1002 would need privileges).
 constexpr int kDefaultRoomPort = 8002;
@@ -40,6 +45,17 @@ struct LobbyState {
     int32_t PreviousSelectedID = 0;
     // The message languages the room offers: "flag|code|name" items joined by ",".
     QString LanguageList;
+    // Enter posts the composed message (the setting "PostOnEnter").
+    bool PostOnEnter = true;
+    // The noticeboard page's document once it has loaded (the browser timer
+    // keeps it fresh), and the board's HTML that came while the page had no
+    // body to take it.
+    std::shared_ptr<platform::WebDocument> BoardDocument;
+    QString PendingBoardHtml;
+    // The moderators' ban and block list (ban rows red).
+    LobbyGrid Blockgrid{2};
+    // The private-chat socket (UDP to the chat relay).
+    platform::DatagramSocket ChatSock;
 
     // Empties the player list: records 0 to 100, none in use, the grid back
     // to its title row.

@@ -11,6 +11,7 @@
 #include "foundation/translation.h"
 #include "foundation/window_services.h"
 #include "online/link/link_state.h"
+#include "online/room/board_words.h"
 #include "online/room/lobby_life.h"
 #include "online/room/room_commands.h"
 #include "online/room/room_connection.h"
@@ -24,6 +25,7 @@
 #include "platform/system/clock.h"
 #include "platform/system/file_paths.h"
 #include "platform/system/program_error.h"
+#include "platform/system/web_opener.h"
 #include "rules/racks.h"
 #include "rules/referee_state.h"
 #include "rules/rules_window.h"
@@ -157,9 +159,7 @@ void SurfTo(Steps& s) {
     QUrl url;
     if (!s.Check([&] {
             url = QUrl(s.F(2), QUrl::StrictMode);
-            const QString scheme = url.scheme().toLower();
-            return url.isValid() && !url.host().isEmpty() &&
-                   (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+            return platform::IsWebAddress(s.F(2));
         })) {
         return;
     }
@@ -176,9 +176,6 @@ void YourIp(Steps& s) {
                                   QLatin1Char(':') + QString::number(Link().MyIndex));
     });
 }
-
-// Words whose steps come with their own parts: until then the word is logged.
-void NotYet(const QStringList& p) { WriteLog(QStringLiteral("room word ") + p.value(1)); }
 
 }  // namespace
 
@@ -260,11 +257,7 @@ void ReadRoomWord(const QStringList& p) {
         ReadPlayerLeft(s);
     } else if (word == QLatin1String("STATUS")) {
         ReadStatus(s);
-    } else if (word == QLatin1String("SCOREUPDATE") || word == QLatin1String("GRANT") ||
-               word == QLatin1String("REVOKE") || word == QLatin1String("PROMOTEKICKER") ||
-               word == QLatin1String("LIVESCORES") || word == QLatin1String("SHRED") ||
-               word == QLatin1String("NOTICEBOARD") || word == QLatin1String("BLOCK") || word == QLatin1String("BAN") ||
-               word == QLatin1String("BOARDMESSAGE")) {
-        NotYet(p);
+    } else {
+        ReadBoardWord(s, word);
     }
 }

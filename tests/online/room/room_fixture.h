@@ -18,6 +18,7 @@
 #include "online/link/result_socket.h"
 #include "online/link/scramble_text.h"
 #include "online/room/room_commands.h"
+#include "online/room/room_protocol.h"
 #include "online/room/room_state.h"
 #include "online/room/room_window.h"
 #include "rules/rules_recorders.h"
@@ -148,3 +149,15 @@ protected:
 };
 
 inline std::string Lines(const QStringList& l) { return l.join(QLatin1Char('\n')).toStdString(); }
+
+// The messages waiting in a room queue (RoomQue), unscrambled one by one.
+inline QStringList Unscrambled(QString q) {
+    QStringList out;
+    while (!q.isEmpty()) {
+        const qsizetype n = FirstMessageLength(q);
+        if (n == 0) break;
+        out << ScrambleText(q.left(n));
+        q.remove(0, n);
+    }
+    return out;
+}

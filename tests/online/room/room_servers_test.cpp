@@ -12,6 +12,7 @@
 #include "online/room/player_list.h"
 #include "online/room/room_login.h"
 #include "online/room/room_protocol.h"
+#include "lobby_fixture.h"
 #include "room_fixture.h"
 #include "support/room_peer.h"
 #include "support/server_process.h"
@@ -61,15 +62,17 @@ protected:
 TEST_F(RoomServersTest, SigningInBringsTheServersThreeAnswersInOneArrivalHandedOnInOrder) {
     Connect(QStringLiteral("http://127.0.0.1:8080/"), RoomLink());
     EXPECT_GT(ctx.link.MyIndex, 0);
-    ASSERT_TRUE(Until([&] { return reader.messages.size() >= 5; }, 10000)) << Lines(reader.messages);
-    // The three answers to INTRODUCE come in one arrival (the answers to the
+    ASSERT_TRUE(Until([&] { return reader.messages.size() >= 7; }, 10000)) << Lines(reader.messages);
+    // The answers to INTRODUCE come in one arrival (the answers to the
     // two requests that left with it may join them).
     EXPECT_GE(perArrival.value(0), 3);
     EXPECT_TRUE(reader.messages[0].startsWith(QStringLiteral("YOURID|1|Player 1||gb|en|English,"))) << Lines(reader.messages);
     EXPECT_EQ(reader.messages[1], QStringLiteral("DRESS|2641920|14741728|Main Room|Liberation Sans|10"));
     EXPECT_EQ(reader.messages[2], QStringLiteral("YOURIP|127.0.0.1"));
-    EXPECT_TRUE(reader.messages[3].startsWith(QStringLiteral("RECENTPLAYER|1|Player 1|")));
-    EXPECT_TRUE(reader.messages[4].startsWith(QStringLiteral("PLAYER|Player 1|")));
+    EXPECT_EQ(reader.messages[3], QStringLiteral("NOTICEBOARD|<H1>Main Room</H1>"));
+    EXPECT_TRUE(reader.messages[4].startsWith(QStringLiteral("LIVESCORES|")));
+    EXPECT_TRUE(reader.messages[5].startsWith(QStringLiteral("RECENTPLAYER|1|Player 1|")));
+    EXPECT_TRUE(reader.messages[6].startsWith(QStringLiteral("PLAYER|Player 1|")));
     // The server got the login in order and never wrote the identity down.
     ASSERT_TRUE(Until([&] { return RequestLog().contains(QStringLiteral("GETCURRENTPLAYERS]")); }));
     const QString log = RequestLog();
@@ -111,6 +114,11 @@ TEST_F(RoomServersTest, APortWhereNothingListensGivesTheNetworkError) {
 
 TEST_F(RoomServersTest, TheLobbyListsTheRoomAndFollowsStatusAndDepartures) {
     InstallRoomReader(nullptr);  // the lobby's own reader
+    // A board page already shown: the room's board is written at once.
+    RecordingLobbyControls controls;
+    controls.Load(QStringLiteral("NoticeBoard"), QStringLiteral("b//noticeboard.htm"),
+                  QStringLiteral("<html><body><h1>Noticeboard</h1></body></html>"));
+    const ScopedLobbyControls installed(&controls);
     ctx.link.myGUID = QStringLiteral("100");
     RoomPeer b(servers.Port("room")), c(servers.Port("room")), d(servers.Port("room"));
     b.Introduce(QStringLiteral("200"), 1);

@@ -1,0 +1,235 @@
+// The lobby window itself under the virtual display: what building it sets,
+// its place and size kept in the settings, the layout at a known size, and
+// its keys.
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+
+#include "foundation/foundation_state.h"
+#include "foundation/hive.h"
+#include "online/lobby/lobby_grid_view.h"
+#include "online/lobby/waiting.h"
+#include "platform/system/desktop.h"
+#include "platform/web/web_browser.h"
+#include "lobby_fixture.h"
+
+namespace {
+
+class LobbyWindowTest : public LobbyFixture {
+protected:
+    LobbyWindowTest() { InstallLobbyControls(nullptr); }
+    // Builds the window; the place settings as given first ("" none).
+    std::unique_ptr<waiting> Build() { return std::make_unique<waiting>(Lobby()); }
+    static QString Setting(const char* key) { return Hive().GetValue(QString::fromLatin1(key), QStringLiteral("-")); }
+    static void SetPlace(const char* l, const char* t, const char* w, const char* h) {
+        Hive().SetValue(QStringLiteral("WRL"), QString::fromLatin1(l));
+        Hive().SetValue(QStringLiteral("WRT"), QString::fromLatin1(t));
+        Hive().SetValue(QStringLiteral("WRW"), QString::fromLatin1(w));
+        Hive().SetValue(QStringLiteral("WRH"), QString::fromLatin1(h));
+    }
+};
+
+TEST_F(LobbyWindowTest, BuildingTheWindowSetsItsListsHeadersAndOptions) {
+    Hive().SetValue(QStringLiteral("PostOnEnter"), QStringLiteral("True"));  // only "true" is on
+    auto w = Build();
+    EXPECT_EQ(&LobbyWin(), w.get());
+    EXPECT_FALSE(Lobby().PostOnEnter);
+    QStringList rights;
+    for (int i = 0; i < w->RightCombo->count(); ++i) rights << w->RightCombo->itemText(i);
+    EXPECT_EQ(rights.join(QLatin1Char(',')), QStringLiteral("BEANS,KICK,SHRED,BAN,UNBAN,LURK,SHOUT,PAY,*****,SUPER"));
+    EXPECT_EQ(w->BtnBuynow->property("tag").toString(), QStringLiteral("Web Ranks"));
+    EXPECT_TRUE(w->BtnPay->isHidden());
+    EXPECT_TRUE(w->NoticeBoard->Silent());
+    EXPECT_EQ(w->NoticeBoard->LocationURL(), QStringLiteral("about:blank"));
+    EXPECT_EQ(w->LiveScores->LocationURL(), QStringLiteral("about:blank"));
+    EXPECT_EQ(w->RightCombo->toolTip(),
+              QStringLiteral("Select a player in the recent list, a right in here,  and press grant/revoke"));
+    const char* titles[] = {"", "", "Name", "Town", "Status", "Comments", ""};
+    for (int c = 0; c < 7; ++c) EXPECT_EQ(Lobby().grid.Text(0, c), QString::fromLatin1(titles[c]));
+    EXPECT_EQ(Lobby().grid.Rows(), 1);
+    EXPECT_EQ(Lobby().Blockgrid.Text(0, 0), QStringLiteral("Signature"));
+    EXPECT_EQ(Lobby().Blockgrid.Text(0, 1), QStringLiteral("Player Name"));
+    // The chat socket is bound, towards the chat relay of the servers' address.
+    EXPECT_EQ(Lobby().ChatSock.RemotePort(), 3078);
+    EXPECT_EQ(Lobby().ChatSock.State(), platform::sckOpen);
+    EXPECT_GT(Lobby().ChatSock.LocalPort(), 0);
+    // Labels are as wide as their text in the window's font as it was, and 10.
+    for (SkinLabel* b : {w->BtnBlock, w->BtnBuynow, w->BtnPost})
+        EXPECT_GE(b->width(), 10 + 8) << b->objectName().toStdString();
+    EXPECT_GT(w->BtnBuynow->width(), w->BtnPost->width());
+}
+
+TEST_F(LobbyWindowTest, TheStoredPlaceIsCheckedAndAFirstRunStoresWhatItGot) {
+    // A first run: 100, 100 twips, 12000 by 9000.
+    const int beeps = platform::BeepCount();
+    auto w = Build();
+    const double tpp = w->TwipsPerPixel();
+    EXPECT_EQ(platform::BeepCount(), beeps);
+    EXPECT_EQ(w->width(), qRound(12000 / tpp));
+    EXPECT_EQ(w->height(), qRound(9000 / tpp));
+    EXPECT_EQ(Setting("WRL"), QString::number(qRound(qRound(100 / tpp) * tpp)));
+    EXPECT_EQ(Setting("WRW"), QString::number(qRound(w->width() * tpp)));
+    EXPECT_EQ(Setting("WRH"), QString::number(qRound(w->height() * tpp)));
+    w.reset();
+
+    struct Row {
+        const char *l, *t, *w, *h;
+        int beeps;
+        int left, top, width, height;  // twips the window gets
+    } rows[] = {
+        {"40000", "40000", "1000", "9000", 2, 40000, 1000, 12000, 9000},
+        {"61441", "-1", "30721", "749", 4, 1000, 1000, 12000, 9000},
+        {"0", "30720", "2000", "750", 0, 0, 30720, 2000, 750},
+        {"x", "150.5", "6000.5", "3000", 0, 0, 150, 6000, 3000},
+    };
+    for (const Row& r : rows) {
+        SetPlace(r.l, r.t, r.w, r.h);
+        const int before = platform::BeepCount();
+        w = Build();
+        EXPECT_EQ(platform::BeepCount() - before, r.beeps) << r.l;
+        EXPECT_EQ(w->x(), qRound(r.left / tpp)) << r.l;
+        EXPECT_EQ(w->y(), qRound(r.top / tpp)) << r.l;
+        EXPECT_EQ(w->width(), qRound(r.width / tpp)) << r.l;
+        EXPECT_EQ(w->height(), qRound(r.height / tpp)) << r.l;
+        w.reset();
+    }
+}
+
+TEST_F(LobbyWindowTest, AWindow600HighIsLaidOutAsTheRowsSay) {
+    auto w = Build();
+    w->resize(800, 600);
+    w->Form_Resize();
+    const int rowH = w->RecentPlayers->height();
+    EXPECT_EQ(w->grid->geometry(), QRect(10, 10, 520, 400));
+    EXPECT_EQ(w->NoticeBoard->geometry(), QRect(540, 10, 250, 400));
+    EXPECT_EQ(w->BtnBlock->pos(), QPoint(10, 420));
+    EXPECT_EQ(w->BtnUnblock->x(), 10 + w->BtnBlock->width() + 10);
+    EXPECT_EQ(w->BtnKick->x(), w->BtnUnBan->x() + w->BtnUnBan->width() + 10);
+    EXPECT_EQ(w->BtnBlock->height(), rowH);
+    EXPECT_EQ(w->StatusCombo->geometry().right() + 1, 530);
+    EXPECT_EQ(w->BtnBuynow->geometry().right() + 1, w->StatusCombo->x() - 10);
+    EXPECT_EQ(w->BtnPay->geometry().right() + 1, w->BtnBuynow->x() - 10);
+    EXPECT_EQ(w->BtnChat->geometry().right() + 1, w->BtnPay->x() - 10);
+    EXPECT_EQ(w->LiveScores->geometry(), QRect(10, 420 + rowH + 10, 520, 138));
+    EXPECT_EQ(w->MyMessage->geometry(), QRect(540, 420 + rowH + 10, 250, 138 - w->CHATBUTTONS->height()));
+    EXPECT_EQ(w->CHATBUTTONS->geometry(), QRect(540, w->MyMessage->geometry().bottom() + 1, 250, w->CHATBUTTONS->height()));
+    EXPECT_EQ(w->ColourFrame->geometry().topLeft(), QPoint(540, 420));
+    EXPECT_EQ(w->RecentPlayers->geometry(), QRect(10, w->LiveScores->y() + 138 - 30, 260, rowH));
+    EXPECT_EQ(w->RightCombo->x(), 280);
+    EXPECT_EQ(w->BtnGrant->x(), w->RightCombo->geometry().right() + 11);
+    EXPECT_EQ(w->BtnRevoke->x(), w->BtnGrant->geometry().right() + 11);
+    EXPECT_EQ(w->BtnPost->pos(), QPoint(540, w->MyMessage->geometry().bottom() + 1 + 4));
+    EXPECT_EQ(w->BtnShred->x(), w->BtnChat->geometry().right() + 11);
+    EXPECT_EQ(w->BtnShout->x(), w->BtnShred->geometry().right() + 11);
+    EXPECT_EQ(w->SmileyBrowser->geometry().bottom(), w->NoticeBoard->geometry().bottom());
+    EXPECT_EQ(w->SuspendScrollBox->geometry().right() + 1, 250 - 2);
+    EXPECT_EQ(w->SuspendScrollBox->y(), 2);
+    EXPECT_EQ(w->Smileybutton->geometry().right() + 1 + 3, w->SuspendScrollBox->x());
+
+    // The visible columns share the grid's whole width.
+    const double tpp = w->TwipsPerPixel();
+    const int shares[] = {0, 5, 20, 30, 10, 35, 0};
+    int sum = 0;
+    for (int c = 0; c < 7; ++c) {
+        EXPECT_EQ(w->GridColumnTwips()[static_cast<size_t>(c)], qRound(520 * tpp * shares[c] / 100.0)) << c;
+        sum += w->grid->columnWidth(c);
+    }
+    EXPECT_NEAR(sum, 520, 3);
+    EXPECT_EQ(Setting("WRH"), QString::number(qRound(600 * tpp)));
+
+    // The profile pane halves the grid; row 1 stays below the pane.
+    w->PlayerProfile->show();
+    w->Form_Resize();
+    EXPECT_EQ(w->grid->geometry(), QRect(10, 10, 520, 200));
+    EXPECT_EQ(w->PlayerProfile->geometry(), QRect(10, 210, 520, 200));
+    EXPECT_EQ(w->BtnBlock->y(), 420);
+
+    // Too small for the margins: nothing below zero.
+    w->PlayerProfile->hide();
+    w->resize(60, 120);
+    w->Form_Resize();
+    EXPECT_EQ(w->grid->height(), 100);
+    EXPECT_EQ(w->NoticeBoard->height(), 0);
+    EXPECT_EQ(w->NoticeBoard->width(), 250);  // left as it was (not above 50)
+}
+
+TEST_F(LobbyWindowTest, EnterPostsOnPressAndClearsOnReleaseWhilePostingByEnterIsOn) {
+    auto w = Build();
+    ASSERT_TRUE(Lobby().PostOnEnter);
+    w->MyMessage->Navigate(QStringLiteral("about:blank"));
+    w->MyMessage->Document()->body().setInnerHTML(QStringLiteral("typed"));
+    w->Form_KeyDown(13, 0);
+    EXPECT_EQ(Lines(calls.calls), "BtnPost_Click");
+    EXPECT_TRUE(w->MyMessage->Document()->body().innerHTML().contains(QStringLiteral("typed")));
+    w->Form_KeyUp(13, 0);
+    EXPECT_FALSE(w->MyMessage->Document()->body().innerHTML().contains(QStringLiteral("typed")));
+    // With Shift, Ctrl or Alt neither.
+    w->MyMessage->Document()->body().setInnerHTML(QStringLiteral("typed"));
+    for (int shift : {1, 2, 4}) {
+        w->Form_KeyDown(13, shift);
+        w->Form_KeyUp(13, shift);
+    }
+    EXPECT_EQ(calls.calls.size(), 1);
+    EXPECT_TRUE(w->MyMessage->Document()->body().innerHTML().contains(QStringLiteral("typed")));
+
+    // F10 twice: off, then on again, a box each time.
+    w->Form_KeyUp(121, 0);
+    EXPECT_FALSE(Lobby().PostOnEnter);
+    EXPECT_EQ(Hive().GetValue(QStringLiteral("PostOnEnter"), QString()), QStringLiteral("false"));
+    w->Form_KeyDown(13, 0);
+    w->Form_KeyUp(13, 0);
+    EXPECT_EQ(calls.calls.size(), 1);
+    EXPECT_TRUE(w->MyMessage->Document()->body().innerHTML().contains(QStringLiteral("typed")));
+    w->Form_KeyUp(121, 0);
+    EXPECT_TRUE(Lobby().PostOnEnter);
+    EXPECT_EQ(Hive().GetValue(QStringLiteral("PostOnEnter"), QString()), QStringLiteral("true"));
+    ASSERT_EQ(window.boxes.size(), 2u);
+    EXPECT_EQ(window.boxes[0].prompt, QStringLiteral("Post with Enter is now off"));
+    EXPECT_EQ(window.boxes[1].prompt, QStringLiteral("Post with Enter is now on"));
+    EXPECT_EQ(window.boxes[1].title, QString());
+}
+
+TEST_F(LobbyWindowTest, KeysReachTheWindowFromTheControlWithTheFocus) {
+    auto w = Build();
+    w->show();
+    w->activateWindow();
+    w->MyMessage->setFocus();
+    ASSERT_TRUE(Until([&] { return QApplication::focusWidget() == w->MyMessage; }, 3000));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_F12, Qt::ShiftModifier);
+    QApplication::sendEvent(w->MyMessage, &press);
+    QApplication::sendEvent(w->MyMessage, &release);
+    EXPECT_EQ(Lines(calls.calls), "BtnPost_Click");
+    EXPECT_FALSE(w->Invert->isHidden());
+}
+
+TEST_F(LobbyWindowTest, F12ShowsInvertOnlyWithAModifier) {
+    auto w = Build();
+    w->Form_KeyUp(123, 0);
+    EXPECT_TRUE(w->Invert->isHidden());
+    w->Form_KeyUp(123, 2);
+    EXPECT_FALSE(w->Invert->isHidden());
+}
+
+TEST_F(LobbyWindowTest, EscapeWritesTheBoardPageOrReportsWhyNot) {
+    QTemporaryDir folder;
+    Shared().ProgramFolder = folder.path() + QLatin1Char('/');
+    auto w = Build();
+    w->NoticeBoard->Document()->body().setInnerHTML(QStringLiteral("<div id=\"p1\">hi</div>"));
+    w->Form_KeyDown(27, 0);
+    QFile f(folder.path() + QStringLiteral("/nb.htm"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), (w->NoticeBoard->Document()->documentElement().outerHTML() + QStringLiteral("\r\n")).toUtf8());
+    ASSERT_EQ(window.boxes.size(), 1u);
+    EXPECT_EQ(window.boxes[0].prompt, QStringLiteral("Wrote noticebard to ") + Shared().ProgramFolder + QStringLiteral("nb.htm'"));
+    EXPECT_EQ(window.boxes[0].title, QString());
+
+    // A folder that cannot be written: reported, not shown, no box.
+    Shared().ProgramFolder = folder.path() + QStringLiteral("/missing/");
+    w->Form_KeyDown(27, 0);
+    EXPECT_EQ(window.boxes.size(), 1u);
+    EXPECT_TRUE(Reports().contains(QStringLiteral(" in waiting.Form_KeyDown")));
+}
+
+}  // namespace

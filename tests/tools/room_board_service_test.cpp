@@ -1,0 +1,135 @@
+// The servers program's room boards, live scores and room pages, run as a
+// process on 127.0.0.1 and spoken to by bare room peers and plain HTTP.
+#include <QFile>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "support/room_peer.h"
+#include "support/server_process.h"
+
+namespace {
+
+class RoomBoardServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QFile rights(dir.path() + QStringLiteral("/rights.txt"));
+        ASSERT_TRUE(rights.open(QIODevice::WriteOnly));
+        rights.write("1^SHRED\n3^GAG\n");
+        rights.close();
+        ASSERT_TRUE(server.Start(FELTMARK_SERVERS_PROGRAM,
+                                 {"--room", "--room-port", "0", "--web", "--web-port", "0", "--data", dir.path()}))
+            << server.Output().toStdString();
+        port = server.Port("room");
+    }
+    // Signs a peer in and reads its sign-in answers (the board the last).
+    void SignIn(RoomPeer& peer, const char* guid, int room) {
+        peer.Introduce(QString::fromLatin1(guid), room);
+        ASSERT_EQ(peer.Read(5).size(), 5);
+    }
+    QByteArray Get(const QString& path) {
+        QTcpSocket s;
+        s.connectToHost(QStringLiteral("127.0.0.1"), static_cast<quint16>(server.Port("web")));
+        if (!s.waitForConnected(3000)) return {};
+        s.write("GET " + path.toUtf8() + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        QByteArray reply;
+        while (s.waitForReadyRead(3000)) reply += s.readAll();
+        return reply;
+    }
+    QTemporaryDir dir;
+    ServerProcess server;
+    int port = 0;
+};
+
+TEST_F(RoomBoardServiceTest, PostsGoToTheirRoomOnlyAndLaterSignInsGetTheBoard) {
+    RoomPeer ann(port), bob(port), far(port);
+    SignIn(ann, "111", 1);  // id 1, may shred
+    SignIn(bob, "222", 1);
+    SignIn(far, "333", 2);  // id 3, gagged
+    EXPECT_EQ(ann.messages[3], QStringLiteral("NOTICEBOARD^<H1>Main Room</H1>"));
+    EXPECT_EQ(ann.messages[4], QStringLiteral("LIVESCORES^<TABLE class=\"scores\"><TR><TD>No games in progress</TD></TR></TABLE>"));
+    ann.Read(6);  // Bob's PLAYER line
+
+    bob.Send(QStringLiteral("POSTMESSAGE^<p>Hello~ <b>all</b>|<script>x()</script></p>^fr]"));
+    ASSERT_EQ(bob.Read(6).size(), 6);
+    const QString post = bob.messages[5];
+    EXPECT_TRUE(post.startsWith(QStringLiteral("BOARDMESSAGE^<DIV id=\"p1\" class=\"post\"><B>Player 2</B> <SMALL>"))) << post.toStdString();
+    EXPECT_TRUE(post.contains(QStringLiteral("<SPAN id=\"t1\"><P>Hello~ <B>all</B>|</P></SPAN>"))) << post.toStdString();
+    EXPECT_TRUE(post.contains(QStringLiteral("href=\"SHRED?p1\"")));
+    EXPECT_TRUE(post.contains(QStringLiteral("href=\"TL?t1!fr\"")));
+    EXPECT_FALSE(post.contains(QStringLiteral("script")));
+    ASSERT_EQ(ann.Read(7).size(), 7);
+    EXPECT_EQ(ann.messages[6], post);
+    EXPECT_EQ(far.Read(6, 300).size(), 5);  // not in room 2
+
+    // A gagged player's post goes nowhere.
+    far.Send(QStringLiteral("POSTMESSAGE^<p>shout</p>^en]"));
+    EXPECT_EQ(far.Read(6, 300).size(), 5);
+
+    // A later sign-in gets the board with the post.
+    RoomPeer cid(port);
+    SignIn(cid, "444", 1);
+    EXPECT_EQ(cid.messages[3], QStringLiteral("NOTICEBOARD^<H1>Main Room</H1>") + post.mid(13));
+
+    // Shredding: refused without the right, done with it, told to the room.
+    bob.Send(QStringLiteral("SHRED^p1]"));
+    EXPECT_TRUE(server.WaitForOutput(QStringLiteral("SHRED without the right from 2")));
+    ann.Send(QStringLiteral("SHRED^p1]"));
+    ASSERT_GE(bob.Read(8).size(), 8);
+    EXPECT_EQ(bob.messages.last(), QStringLiteral("SHRED^p1"));
+    ann.Send(QStringLiteral("SHRED^p1]"));  // gone already: nothing more
+    RoomPeer dee(port);
+    SignIn(dee, "555", 1);
+    EXPECT_EQ(dee.messages[3], QStringLiteral("NOTICEBOARD^<H1>Main Room</H1>"));
+    EXPECT_EQ(bob.Read(10, 300).size(), 9);  // Dee's PLAYER line only
+}
+
+TEST_F(RoomBoardServiceTest, TheLastHundredPostsAreKept) {
+    RoomPeer ann(port);
+    SignIn(ann, "111", 1);
+    for (int i = 1; i <= 101; ++i) ann.Send(QStringLiteral("POSTMESSAGE^post %1^en]").arg(i));
+    ASSERT_EQ(ann.Read(5 + 101, 10000).size(), 5 + 101);
+    RoomPeer bob(port);
+    SignIn(bob, "222", 1);
+    const QString board = bob.messages[3];
+    EXPECT_FALSE(board.contains(QStringLiteral("id=\"p1\"")));
+    EXPECT_TRUE(board.contains(QStringLiteral("id=\"p2\"")));
+    EXPECT_TRUE(board.contains(QStringLiteral("id=\"p101\"")));
+}
+
+TEST_F(RoomBoardServiceTest, AcceptedChallengesShowInTheLiveScoresUntilAPlayerLeaves) {
+    RoomPeer ann(port), bob(port);
+    SignIn(ann, "111", 1);
+    SignIn(bob, "222", 1);
+    ann.Read(6);
+    // Bob accepts Ann's challenge.
+    bob.Send(QStringLiteral("CHALLENGEACCEPTED^Player 2^2^1^ 1^en^en^1^5^2]"));
+    ASSERT_EQ(ann.Read(7).size(), 7);
+    EXPECT_EQ(ann.messages[6],
+              QStringLiteral("LIVESCORES^<TABLE class=\"scores\"><TR><TD><A href=\"spectate!7!14!1\">Player 1 v Player 2</A>"
+                             "</TD><TD id=\"g1\">0 - 0</TD></TR></TABLE>"));
+    bob.Send(QStringLiteral("STATUS^Playing^3]"));  // still playing
+    ASSERT_EQ(ann.Read(8).size(), 8);
+    EXPECT_EQ(ann.messages[7], QStringLiteral("STATUS^2^Playing^3"));
+    bob.socket.disconnectFromHost();
+    ASSERT_EQ(ann.Read(10).size(), 10);
+    EXPECT_EQ(ann.messages[8], QStringLiteral("PLAYERLEFT^2"));
+    EXPECT_TRUE(ann.messages[9].contains(QStringLiteral("No games in progress")));
+}
+
+TEST_F(RoomBoardServiceTest, ARoomsPagesLieUnderItsWebBase) {
+    const QByteArray board = Get(QStringLiteral("/rooms/1//noticeboard.htm"));
+    EXPECT_TRUE(board.startsWith("HTTP/1.1 200"));
+    EXPECT_TRUE(board.contains("<body><p>&nbsp;</p></body>"));
+    EXPECT_TRUE(board.contains(".post {"));
+    EXPECT_TRUE(Get(QStringLiteral("/rooms/2/scores7.htm")).contains("<body><p>Live scores</p></body>"));
+    // The compose and smiley pages are the web root's.
+    const QByteArray compose = Get(QStringLiteral("/rooms/1/compose.htm"));
+    EXPECT_TRUE(compose.startsWith("HTTP/1.1 200"));
+    EXPECT_EQ(compose.mid(compose.indexOf("\r\n\r\n")), Get(QStringLiteral("/compose.htm")).mid(compose.indexOf("\r\n\r\n")));
+    EXPECT_TRUE(Get(QStringLiteral("/rooms/1/smileys.htm")).startsWith("HTTP/1.1 200"));
+    EXPECT_TRUE(Get(QStringLiteral("/rooms/x/scores7.htm")).startsWith("HTTP/1.1 404"));
+    EXPECT_TRUE(Get(QStringLiteral("/rooms/1/../accounts.txt")).startsWith("HTTP/1.1 404"));
+}
+
+}  // namespace

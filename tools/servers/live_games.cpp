@@ -1,0 +1,65 @@
+#include "live_games.h"
+
+#include "room_board.h"
+
+namespace {
+
+// Players' ids go into the spectate links multiplied by this.
+constexpr int32_t kIdFactor = 7;
+
+QString Cell(const LiveGame& g) {
+    return QStringLiteral("<TD id=\"g") + QString::number(g.gameId) + QStringLiteral("\">") + g.score + QStringLiteral("</TD>");
+}
+
+}  // namespace
+
+int32_t LiveGames::Paired(int room, int32_t player1, const QString& name1, int32_t player2, const QString& name2) {
+    EndedBy(player1);
+    EndedBy(player2);
+    LiveGame g{room, next_++, player1, player2, name1, name2, QStringLiteral("0 - 0")};
+    games_.append(g);
+    return g.gameId;
+}
+
+QList<int> LiveGames::EndedBy(int32_t player) {
+    QList<int> rooms;
+    for (qsizetype i = games_.size() - 1; i >= 0; --i) {
+        if (games_[i].player1 == player || games_[i].player2 == player) {
+            if (!rooms.contains(games_[i].room)) rooms << games_[i].room;
+            games_.removeAt(i);
+        }
+    }
+    return rooms;
+}
+
+QString LiveGames::Page(int room) const {
+    QString html = QStringLiteral("<TABLE class=\"scores\">");
+    int shown = 0;
+    for (const LiveGame& g : games_) {
+        if (g.room != room) continue;
+        ++shown;
+        html += QStringLiteral("<TR><TD><A href=\"spectate!") + QString::number(static_cast<qint64>(g.player1) * kIdFactor) +
+                QLatin1Char('!') + QString::number(static_cast<qint64>(g.player2) * kIdFactor) + QLatin1Char('!') +
+                QString::number(g.gameId) + QStringLiteral("\">") + g.name1.toHtmlEscaped() + QStringLiteral(" v ") +
+                g.name2.toHtmlEscaped() + QStringLiteral("</A></TD>") + Cell(g) + QStringLiteral("</TR>");
+    }
+    if (shown == 0) html += QStringLiteral("<TR><TD>No games in progress</TD></TR>");
+    return FieldText(html + QStringLiteral("</TABLE>"));
+}
+
+bool LiveGames::HeardNewScores(const QStringList& f) {
+    const int32_t a = f.value(2).trimmed().toInt(), b = f.value(3).trimmed().toInt();
+    for (LiveGame& g : games_) {
+        if (!((g.player1 == a && g.player2 == b) || (g.player1 == b && g.player2 == a))) continue;
+        g.score = QString::number(f.value(4).trimmed().toInt()) + QStringLiteral(" - ") +
+                  QString::number(f.value(5).trimmed().toInt());
+        if (Tell) Tell(g.room, QStringLiteral("SCOREUPDATE^g") + QString::number(g.gameId) + QLatin1Char('^') + FieldText(g.score));
+        return true;
+    }
+    return false;
+}
+
+LiveGames& RunningGames() {
+    static LiveGames games;
+    return games;
+}

@@ -30,7 +30,7 @@ public:
     void SetIam(const QString& name) override;
     void OpenWebAddress(const QString& url) override;
     void MinimiseMainWindow() override;
-    // The account page, the pay-beans dialog, the chat relay's keep-alive
+    // The account page, the chat relay's keep-alive
     // and the flag rows come with their own windows: until then, nothing.
 
     void LoadLobby() override;

@@ -40,6 +40,14 @@ struct LobbyState {
     int32_t PreviousSelectedID = 0;
     // The message languages the room offers: "flag|code|name" items joined by ",".
     QString LanguageList;
+    // The language code sent with the player's posts; the code a click on a
+    // flag tip translates the post into ("" none offered); the grid row whose
+    // flag tip shows (0 hidden).
+    QString PostLang;
+    QString TranslateTo;
+    int16_t TipRow = 0;
+    // The moderators' ban or block list (row 0 the titles; ban rows red).
+    LobbyGrid Blockgrid{5};
 
     // Empties the player list: records 0 to 100, none in use, the grid back
     // to its title row.

@@ -15,18 +15,6 @@ namespace {
 
 class RoomConnectionTest : public RoomFixture {
 protected:
-    // The messages waiting in RoomQue, unscrambled.
-    QStringList Queued() const {
-        QStringList out;
-        QString q = ctx.room.RoomQue;
-        while (!q.isEmpty()) {
-            const qsizetype n = FirstMessageLength(q);
-            if (n == 0) break;
-            out << ScrambleText(q.left(n));
-            q.remove(0, n);
-        }
-        return out;
-    }
     // A loaded, connected lobby as Connect leaves it.
     void ConnectedLobby() {
         LoadLobbyWindow();

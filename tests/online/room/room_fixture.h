@@ -18,6 +18,7 @@
 #include "online/link/result_socket.h"
 #include "online/link/scramble_text.h"
 #include "online/room/room_commands.h"
+#include "online/room/room_protocol.h"
 #include "online/room/room_state.h"
 #include "online/room/room_window.h"
 #include "rules/rules_recorders.h"
@@ -134,6 +135,18 @@ protected:
     }
 
     static QStringList LogLines() { return RunLogLines(); }
+    // The messages waiting in RoomQue, unscrambled.
+    QStringList Queued() const {
+        QStringList out;
+        QString q = ctx.room.RoomQue;
+        while (!q.isEmpty()) {
+            const qsizetype n = FirstMessageLength(q);
+            if (n == 0) break;
+            out << ScrambleText(q.left(n));
+            q.remove(0, n);
+        }
+        return out;
+    }
     // Reports (ReportError) collected so far.
     static QString Reports() { return ErrorFormText(); }
 

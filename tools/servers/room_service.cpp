@@ -16,9 +16,13 @@
 // A PLAYER line's key (field 14) is the account's stored digest, never the
 // identity itself: every player sees every other's key.
 //
+// Rights, bans, blocks and beans: room_moderation.h (a banned player is
+// kicked at INTRODUCE; the others get their GRANT lines after YOURIP).
+//
 // Options: --room-key (the 26-character message key, default the program's)
 // and --room-name ID=NAME, repeatable (default 1=Main Room); a room not named
-// is called "Room " id.
+// is called "Room " id; --room-beans (a new player's balance, default 100) and
+// --room-pay-check (the payments' check multiplier, default the program's).
 #include <QCommandLineParser>
 #include <QDateTime>
 #include <QHash>
@@ -30,6 +34,8 @@
 #include <string>
 
 #include "accounts.h"
+#include "online/room/bean_payments.h"
+#include "room_moderation.h"
 #include "foundation/leading_number.h"
 #include "online/link/news_socket.h"
 #include "online/link/result_socket.h"
@@ -82,6 +88,7 @@ public:
             }
             rooms_.insert(id, r.mid(eq + 1));
         }
+        if (!Moderation(p, error)) return false;
         return TcpService::Listen(address, port, error);
     }
 
@@ -136,6 +143,8 @@ protected:
             me.status = f.value(3).toInt();
             ToRoom(me.room, nullptr,
                    QStringLiteral("STATUS^%1^%2^%3").arg(me.account.id).arg(me.statusText).arg(me.status));
+        } else {
+            moderation_->Handle(connection, me.account, me.room, f);
         }
     }
 
@@ -210,6 +219,14 @@ private:
             connection->abort();
             return;
         }
+        QStringList grants;
+        QString refusal;
+        if (!moderation_->SignIn(*account, grants, refusal)) {
+            Note(Source(connection) + QStringLiteral(" is banned: closed"));
+            connection->write(Wire({refusal}));
+            connection->disconnectFromHost();
+            return;
+        }
         // One connection per player: the newer one wins.
         for (auto it = members_.begin(); it != members_.end(); ++it) {
             if (it.value().account.id == account->id && it.key() != connection) {
@@ -247,10 +264,40 @@ private:
                 .join(QLatin1Char('^')),
             QStringLiteral("YOURIP^") + address,
         }));
+        connection->write(Wire(grants));
         ToRoom(room, connection, PlayerLine(m));
     }
 
+    bool Moderation(const QCommandLineParser& p, QString& error) {
+        bool beansOk = true, checkOk = true;
+        const int beans = p.isSet(QStringLiteral("room-beans")) ? p.value(QStringLiteral("room-beans")).toInt(&beansOk)
+                                                                : RoomModeration::kDefaultStartBeans;
+        const int32_t check = p.isSet(QStringLiteral("room-pay-check"))
+                                  ? p.value(QStringLiteral("room-pay-check")).toInt(&checkOk)
+                                  : kPayCheckMultiplier;
+        if (!beansOk || !checkOk || beans < 0) {
+            error = QStringLiteral("--room-beans and --room-pay-check take whole numbers");
+            return false;
+        }
+        RoomPlace place;
+        place.connectionOf = [this](int32_t id, int* room) -> QTcpSocket* {
+            for (auto it = members_.cbegin(); it != members_.cend(); ++it) {
+                if (it.value().account.id != id) continue;
+                if (room) *room = it.value().room;
+                return it.key();
+            }
+            return nullptr;
+        };
+        place.send = [this](QTcpSocket* to, const QStringList& messages) { to->write(Wire(messages)); };
+        place.toEveryone = [this](const QString& message) {
+            for (auto it = members_.cbegin(); it != members_.cend(); ++it) it.key()->write(Wire({message}));
+        };
+        moderation_ = std::make_unique<RoomModeration>(Context().dataFolder, beans, check, std::move(place));
+        return true;
+    }
+
     Accounts accounts_;
+    std::unique_ptr<RoomModeration> moderation_;
     std::u16string key_;
     QMap<int, QString> rooms_;
     QHash<QTcpSocket*, Member> members_;
@@ -262,6 +309,10 @@ const ServiceRegistration registration{
     {QCommandLineOption(QStringLiteral("room-key"), QStringLiteral("The room's 26-character message key."),
                         QStringLiteral("key")),
      QCommandLineOption(QStringLiteral("room-name"), QStringLiteral("A room, ID=NAME (repeatable; default 1=Main Room)."),
-                        QStringLiteral("room"))}};
+                        QStringLiteral("room")),
+     QCommandLineOption(QStringLiteral("room-beans"), QStringLiteral("A new player's bean balance (default 100)."),
+                        QStringLiteral("beans")),
+     QCommandLineOption(QStringLiteral("room-pay-check"), QStringLiteral("The payments' check multiplier."),
+                        QStringLiteral("number"))}};
 
 }  // namespace

@@ -164,6 +164,16 @@ private:
         QString time;
     };
 
+    // The name of a message language's code from the room's list (the
+    // code itself when the list has no such language).
+    static QString LanguageName(const QString& code) {
+        for (const QString& item : kLanguageList.split(QLatin1Char(','))) {
+            const QStringList f = item.split(QLatin1Char('|'));
+            if (f.size() == 3 && f[1].compare(code, Qt::CaseInsensitive) == 0) return f[2];
+        }
+        return code;
+    }
+
     // The player's line of 27 fields as the lobby reads it.
     static QString PlayerLine(const Member& m) {
         QStringList f(kPlayerFields + 1);
@@ -176,7 +186,7 @@ private:
         f[15] = m.version;
         f[17] = QStringLiteral("0");
         f[20] = m.account.country;
-        f[21] = m.account.language;
+        f[21] = LanguageName(m.account.language);
         f[23] = QString::number(m.status);
         f[24] = QString::number(m.account.id);
         f[25] = QString::number(m.level);

@@ -6,6 +6,7 @@
 #include "foundation/skin_painter.h"
 #include "online/link/result_socket.h"
 #include "online/lobby/lobby_grid_view.h"
+#include "online/lobby/waiting_controls.h"
 #include "online/room/lobby_life.h"
 #include "online/room/player_list.h"
 #include "online/room/room_state.h"
@@ -80,6 +81,8 @@ waiting::waiting(LobbyState& lobby, QWidget* parent) : SkinnedForm(parent) {
     button(BtnShout, "BtnShout", "Shout");
     button(BtnPost, "BtnPost", "Post");
     BtnPay->hide();
+    // The grid's mouse, the flag tip, the profile pane and the moderators' panel.
+    new WaitingControls(*this, lobby);
     resize(800, 600);
 }
 

@@ -88,6 +88,16 @@ TEST_F(LobbyGridPictureTest, ProfileFlagTipAndBanPanel) {
     flag.setX(lobby->grid->columnViewportPosition(3) + 30);
     Mouse(rows, QEvent::MouseMove, flag);
     EXPECT_FALSE(controls->PicLanguage->isVisible());
+    // Leaving the grid from the flag hides the tip too: a later click selects.
+    flag.setX(lobby->grid->columnViewportPosition(2) + 8);
+    Mouse(rows, QEvent::MouseMove, flag);
+    ASSERT_TRUE(controls->PicLanguage->isVisible());
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(rows, &leave);
+    EXPECT_FALSE(controls->PicLanguage->isVisible());
+    Mouse(rows, QEvent::MouseButtonPress, rowCentre(3));
+    Mouse(rows, QEvent::MouseButtonRelease, rowCentre(3));
+    EXPECT_EQ(list.SelectedPlayerID, 3);
 
     // UnBan: the panel as the ban list; the server's BAN row, red.
     BtnUnBan_Click();

@@ -58,9 +58,10 @@ public:
     bool Handle(QTcpSocket* from, const Account& account, int room, const QStringList& f);
     // The player's posts are muted.
     bool Blocked(int32_t id) const;
+    // The player holds the right (GAG among them: no posting).
+    bool HasRight(int32_t id, const QString& right) const;
 
 private:
-    bool HasRight(int32_t id, const QString& right) const;
     void Tell(QTcpSocket* to, const QString& text, const QString& title) const;
     void Kick(QTcpSocket* to, const QString& message, const QString& title) const;
     void Ban(QTcpSocket* from, const QStringList& f);

@@ -92,6 +92,12 @@ void WaitingControls::ConnectButtons() {
 
 bool WaitingControls::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type t = event->type();
+    if (t == QEvent::Leave) {
+        // The pointer left the grid, and so the flag's strip.
+        ShowTip(false);
+        if (LobbyState* lobby = Room().lobby.get()) lobby->TipRow = 0;
+        return false;
+    }
     if (t != QEvent::MouseButtonPress && t != QEvent::MouseMove && t != QEvent::MouseButtonRelease) return false;
     const auto* m = static_cast<QMouseEvent*>(event);
     // Places from the grid's corner: the title row above the rows.

@@ -32,7 +32,7 @@ public:
     void BuildLanguageFlags(const QString& list) override;
     void OpenWebAddress(const QString& url) override;
     void MinimiseMainWindow() override;
-    // The account page, the pay-beans dialog, the chat relay's keep-alive
+    // The account page, the chat relay's keep-alive
     // and the flag rows come with their own windows: until then, nothing.
 
     void LoadLobby() override;

@@ -6,54 +6,24 @@
 // folder the lobby's picture is saved there (lobby.png), for a person to
 // look at.
 #include <QComboBox>
-#include <QTimer>
-#include <QCryptographicHash>
-#include <QFile>
 #include <functional>
-#include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "foundation/hive.h"
-#include "online/link/result_socket.h"
 #include "online/lobby/lobby_grid_view.h"
 #include "online/lobby/waiting.h"
 #include "online/room/player_list.h"
-#include "online/room/room_login.h"
 #include "online/room/room_state.h"
-#include "support/room_peer.h"
-#include "support/server_process.h"
-#include "window_picture_fixture.h"
+#include "lobby_session.h"
 
 namespace {
 
-using LobbyPictureTest = WindowPictureTest;
+using LobbyPictureTest = LobbySessionTest;
 
 TEST_F(LobbyPictureTest, TheSignedInLobby) {
-    QTemporaryDir data;
-    // Three known players with their countries (the accounts keep digests).
-    QFile accounts(data.path() + QStringLiteral("/accounts.txt"));
-    ASSERT_TRUE(accounts.open(QIODevice::WriteOnly));
-    const auto key = [](const char* guid) { return QCryptographicHash::hash(guid, QCryptographicHash::Sha256).toHex(); };
-    accounts.write("1^" + key("5550123") + "^Ann^gb^en\n2^" + key("200") + "^Bruno^fr^fr\n3^" + key("300") +
-                   "^Clara^de^de\n");
-    accounts.close();
-    ServerProcess servers, relay;
-    ASSERT_TRUE(servers.Start(QStringLiteral(FELTMARK_SERVERS_PROGRAM),
-                              {"--web", "--web-port", "0", "--room", "--room-port", "0", "--data", data.path()}))
-        << servers.Output().toStdString();
-    ASSERT_TRUE(relay.Start(QStringLiteral(FELTMARK_RELAY_PROGRAM), {"--port", "0"})) << relay.Output().toStdString();
+    ASSERT_NO_FATAL_FAILURE(StartServers());
     Holder holder({}, ProgramDir());
-    Hive().SetValue(QStringLiteral("WebServer"), QStringLiteral("http://127.0.0.1:%1/").arg(servers.Port("web")));
-    Hive().SetValue(QStringLiteral("RelayPort"), QString::number(relay.Port("relay")));
-    Start(holder, 2);
-    // After the load step, which reads the installation's own identity.
-    holder.Game().link.ServerIP = QStringLiteral("127.0.0.1");
-    holder.Game().link.myGUID = QStringLiteral("5550123");
-
-    // As the room chooser does for room 1.
-    Room().RoomID = 1;
-    Connect(WebServerAddress(), QStringLiteral("127.0.0.1:%1").arg(servers.Port("room")));
+    EnterRoom(holder);
     waiting* lobby = holder.Lobby();
     ASSERT_TRUE(lobby);
     EXPECT_TRUE(lobby->isVisible());
@@ -68,22 +38,12 @@ TEST_F(LobbyPictureTest, TheSignedInLobby) {
     for (int c = 0; c < 7; ++c) list.grid.SetText(0, c, QString::fromLatin1(titles[c]));
 
     // Two more players come in; one is busy.
-    RoomPeer bruno(servers.Port("room")), clara(servers.Port("room"));
-    bruno.Introduce(QStringLiteral("200"), 1);
-    clara.Introduce(QStringLiteral("300"), 1);
-    const auto wait = [&](const std::function<bool()>& done) {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 10000 && !done()) {
-            holder.DoEvents();
-            clock.Advance(0.01);
-        }
-        return done();
-    };
+    OthersComeIn();
+    const auto wait = [&](const std::function<bool()>& done) { return Wait(holder, done); };
     // The room's words are read in the welcome question's mode.
     ASSERT_TRUE(wait([&] { return list.PlayerCount == 3; })) << list.PlayerCount << " mode " << holder.mode();
     EXPECT_EQ(Room().ConnectedToRoom, true);
-    clara.Send(QStringLiteral("STATUS^Busy^1]"));
+    clara->Send(QStringLiteral("STATUS^Busy^1]"));
     ASSERT_TRUE(wait([&] { return list.grid.Text(FindGridRowById(list, 3), 4) == QLatin1String("Busy"); }));
     list.SelectedPlayerID = 2;
     HighlightSelectedPlayer(list);

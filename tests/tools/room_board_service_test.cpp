@@ -22,10 +22,15 @@ protected:
             << server.Output().toStdString();
         port = server.Port("room");
     }
-    // Signs a peer in and reads its sign-in answers (the board the last).
+    // Signs a peer in and reads its sign-in answers (the board and the live
+    // scores the last); the rights granted with them (a GRANT line for each
+    // right the player holds) are set aside.
     void SignIn(RoomPeer& peer, const char* guid, int room) {
         peer.Introduce(QString::fromLatin1(guid), room);
-        ASSERT_EQ(peer.Read(5).size(), 5);
+        ASSERT_GE(peer.Read(6).size(), 6);
+        peer.Read(8, 300);
+        peer.messages.removeIf([](const QString& m) { return m.startsWith(QStringLiteral("GRANT^")); });
+        ASSERT_EQ(peer.messages.size(), 5);
     }
     QByteArray Get(const QString& path) {
         QTcpSocket s;

@@ -46,8 +46,8 @@ TEST_F(RoomServiceTest, SigningInAnswersYourIdDressAndYourIpAndKeepsTheAccount) 
     a.Send(QStringLiteral("GETCURRENTPLAYERS]"));  // before INTRODUCE: ignored
     EXPECT_TRUE(a.Read(1, 300).isEmpty());
     a.Introduce(QStringLiteral("111"), 1);
-    const QStringList got = a.Read(5);
-    ASSERT_EQ(got.size(), 5);
+    const QStringList got = a.Read(6);
+    ASSERT_EQ(got.size(), 6);
     EXPECT_EQ(got[0], QStringLiteral("YOURID^1^Player 1^^gb|en|English,fr|fr|Fran\u00e7ais,de|de|Deutsch,es|es|Espa\u00f1ol,"
                                      "it|it|Italiano,nl|nl|Nederlands,pl|pl|Polski^"));
     EXPECT_EQ(got[1], QStringLiteral("DRESS^2641920^14741728^Main Room^Liberation Sans^10"));
@@ -55,19 +55,20 @@ TEST_F(RoomServiceTest, SigningInAnswersYourIdDressAndYourIpAndKeepsTheAccount) 
     // The room's board and its running games follow.
     EXPECT_EQ(got[3], QStringLiteral("NOTICEBOARD^<H1>Main Room</H1>"));
     EXPECT_TRUE(got[4].startsWith(QStringLiteral("LIVESCORES^")));
+    EXPECT_EQ(got[5], QStringLiteral("GRANT^PAY"));  // every player may pay beans
     EXPECT_TRUE(server.WaitForOutput(QStringLiteral("GETCURRENTPLAYERS before INTRODUCE: ignored")));
 
     // Another identity in a room nobody named; the first one again keeps its id.
     RoomPeer b(port);
     b.Introduce(QStringLiteral("222"), 7);
-    ASSERT_EQ(b.Read(5).size(), 5);
+    ASSERT_EQ(b.Read(6).size(), 6);
     EXPECT_TRUE(b.messages[0].startsWith(QStringLiteral("YOURID^2^Player 2^")));
     EXPECT_EQ(b.messages[1], QStringLiteral("DRESS^2641920^14741728^Room 7^Liberation Sans^10"));
 
     // The same identity signing in again replaces its first connection.
     RoomPeer again(port);
     again.Introduce(QStringLiteral("111"), 1);
-    ASSERT_EQ(again.Read(5).size(), 5);
+    ASSERT_EQ(again.Read(6).size(), 6);
     EXPECT_TRUE(again.messages[0].startsWith(QStringLiteral("YOURID^1^Player 1^")));
     EXPECT_TRUE(a.Closed());
     EXPECT_FALSE(b.Closed(200));
@@ -97,7 +98,7 @@ TEST_F(RoomServiceTest, RoomsAndTheKeyAreOptions) {
     Start({"--room-key", QString::fromStdU16String(kOtherKey), "--room-name", "5=Baize Club"});
     RoomPeer a(port, kOtherKey);
     a.Introduce(QStringLiteral("333"), 5);
-    ASSERT_EQ(a.Read(5).size(), 5);
+    ASSERT_EQ(a.Read(6).size(), 6);
     EXPECT_EQ(a.messages[1], QStringLiteral("DRESS^2641920^14741728^Baize Club^Liberation Sans^10"));
     // The program's own key means nothing to this room.
     RoomPeer b(port);
@@ -109,14 +110,14 @@ TEST_F(RoomServiceTest, TheRosterListsTheRoomFollowsStatusAndTellsOfDepartures) 
     Start();
     RoomPeer a(port), b(port), elsewhere(port);
     a.Introduce(QStringLiteral("111"), 1);
-    ASSERT_EQ(a.Read(5).size(), 5);
-    elsewhere.Introduce(QStringLiteral("333"), 2);
-    ASSERT_EQ(elsewhere.Read(5).size(), 5);
-    b.Introduce(QStringLiteral("222"), 1);
-    ASSERT_EQ(b.Read(5).size(), 5);
-    // The newcomer's line reaches the room's other, not another room.
     ASSERT_EQ(a.Read(6).size(), 6);
-    QStringList line = a.messages[5].split(QLatin1Char('^'));
+    elsewhere.Introduce(QStringLiteral("333"), 2);
+    ASSERT_EQ(elsewhere.Read(6).size(), 6);
+    b.Introduce(QStringLiteral("222"), 1);
+    ASSERT_EQ(b.Read(6).size(), 6);
+    // The newcomer's line reaches the room's other, not another room.
+    ASSERT_EQ(a.Read(7).size(), 7);
+    QStringList line = a.messages[6].split(QLatin1Char('^'));
     ASSERT_EQ(line.size(), 27);
     EXPECT_EQ(line[0], QStringLiteral("PLAYER"));
     EXPECT_EQ(line[1], QStringLiteral("Player 3"));
@@ -126,30 +127,30 @@ TEST_F(RoomServiceTest, TheRosterListsTheRoomFollowsStatusAndTellsOfDepartures) 
     EXPECT_EQ(line[23], QStringLiteral("3"));
     EXPECT_EQ(line[24], QStringLiteral("9"));
     EXPECT_TRUE(QDateTime::fromString(line[5], Qt::ISODate).isValid());
-    EXPECT_EQ(elsewhere.Read(6, 300).size(), 5);
+    EXPECT_EQ(elsewhere.Read(7, 300).size(), 6);
 
     // The room's players, the asker too; the room's recent sign-ins.
     b.Send(QStringLiteral("GETCURRENTPLAYERS]"));
-    ASSERT_EQ(b.Read(7).size(), 7);
-    EXPECT_TRUE(b.messages[5].startsWith(QStringLiteral("PLAYER^Player ")));
+    ASSERT_EQ(b.Read(8).size(), 8);
     EXPECT_TRUE(b.messages[6].startsWith(QStringLiteral("PLAYER^Player ")));
-    EXPECT_NE(b.messages[5].section('^', 23, 23), b.messages[6].section('^', 23, 23));
+    EXPECT_TRUE(b.messages[7].startsWith(QStringLiteral("PLAYER^Player ")));
+    EXPECT_NE(b.messages[6].section('^', 23, 23), b.messages[7].section('^', 23, 23));
     b.Send(QStringLiteral("GETRECENTPLAYERS]"));
-    ASSERT_EQ(b.Read(9).size(), 9);
-    EXPECT_TRUE(b.messages[7].startsWith(QStringLiteral("RECENTPLAYER^1^Player 1^")));
-    EXPECT_TRUE(b.messages[8].startsWith(QStringLiteral("RECENTPLAYER^3^Player 3^")));
+    ASSERT_EQ(b.Read(10).size(), 10);
+    EXPECT_TRUE(b.messages[8].startsWith(QStringLiteral("RECENTPLAYER^1^Player 1^")));
+    EXPECT_TRUE(b.messages[9].startsWith(QStringLiteral("RECENTPLAYER^3^Player 3^")));
 
     // A status goes to the whole room.
     b.Send(QStringLiteral("STATUS^Busy^1]"));
-    ASSERT_EQ(b.Read(10).size(), 10);
-    EXPECT_EQ(b.messages[9], QStringLiteral("STATUS^3^Busy^1"));
-    ASSERT_EQ(a.Read(7).size(), 7);
-    EXPECT_EQ(a.messages[6], QStringLiteral("STATUS^3^Busy^1"));
+    ASSERT_EQ(b.Read(11).size(), 11);
+    EXPECT_EQ(b.messages[10], QStringLiteral("STATUS^3^Busy^1"));
+    ASSERT_EQ(a.Read(8).size(), 8);
+    EXPECT_EQ(a.messages[7], QStringLiteral("STATUS^3^Busy^1"));
     // A departure goes to the others.
     b.socket.disconnectFromHost();
-    ASSERT_EQ(a.Read(8).size(), 8);
-    EXPECT_EQ(a.messages[7], QStringLiteral("PLAYERLEFT^3"));
-    EXPECT_EQ(elsewhere.Read(6, 300).size(), 5);
+    ASSERT_EQ(a.Read(9).size(), 9);
+    EXPECT_EQ(a.messages[8], QStringLiteral("PLAYERLEFT^3"));
+    EXPECT_EQ(elsewhere.Read(7, 300).size(), 6);
 }
 
 TEST(RoomServiceOptions, AKeyOfAnotherLengthIsRefused) {

@@ -10,6 +10,24 @@ QString Accounts::KeyOf(const QString& guid) {
     return QString::fromLatin1(QCryptographicHash::hash(guid.toUtf8(), QCryptographicHash::Sha256).toHex());
 }
 
+namespace {
+
+QStringList Lines(const QString& file) {
+    QFile in(file);
+    return in.open(QIODevice::ReadOnly) ? QString::fromUtf8(in.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                                        : QStringList();
+}
+
+}  // namespace
+
+std::optional<Account> Accounts::ForId(int32_t id) const {
+    for (const QString& line : Lines(file_)) {
+        const QStringList f = line.trimmed().split(QLatin1Char('^'));
+        if (f.size() >= 5 && f[0].toInt() == id) return Account{id, f[1], f[2], f[3], f[4]};
+    }
+    return std::nullopt;
+}
+
 std::optional<Account> Accounts::ForGuid(const QString& guid) const {
     if (guid.trimmed().isEmpty()) return std::nullopt;
     const QString key = KeyOf(guid);

@@ -30,6 +30,9 @@ public:
     // or when the file cannot be written.
     std::optional<Account> ForGuid(const QString& guid) const;
 
+    // The account with this id, if there is one.
+    std::optional<Account> ForId(int32_t id) const;
+
     // The stored form of an identity.
     static QString KeyOf(const QString& guid);
 

@@ -24,10 +24,13 @@
 // accepted (CHALLENGEACCEPTED, field 8 the challenger, present in the room)
 // starts a running game; a player of it who leaves or shows a status other
 // than Playing ends it; each change sends the room its LIVESCORES again.
+// Rights, bans, blocks and beans: room_moderation.h (a banned player is
+// kicked at INTRODUCE; the others get their GRANT lines after YOURIP).
 //
 // Options: --room-key (the 26-character message key, default the program's)
 // and --room-name ID=NAME, repeatable (default 1=Main Room); a room not named
-// is called "Room " id.
+// is called "Room " id; --room-beans (a new player's balance, default 100) and
+// --room-pay-check (the payments' check multiplier, default the program's).
 #include <QCommandLineParser>
 #include <QDateTime>
 #include <QHash>
@@ -41,6 +44,8 @@
 #include "accounts.h"
 #include "live_games.h"
 #include "room_board.h"
+#include "online/room/bean_payments.h"
+#include "room_moderation.h"
 #include "foundation/leading_number.h"
 #include "online/link/news_socket.h"
 #include "online/link/result_socket.h"
@@ -95,6 +100,7 @@ public:
             rooms_.insert(id, r.mid(eq + 1));
         }
         RunningGames().Tell = [this](int room, const QString& message) { ToRoom(room, nullptr, message); };
+        if (!Moderation(p, error)) return false;
         return TcpService::Listen(address, port, error);
     }
 
@@ -172,6 +178,8 @@ protected:
                 ToRoom(me.room, nullptr, QStringLiteral("LIVESCORES^") + RunningGames().Page(me.room));
                 break;
             }
+        } else {
+            moderation_->Handle(connection, me.account, me.room, f);
         }
     }
 
@@ -191,6 +199,16 @@ private:
         QString time;
     };
 
+    // The name of a message language's code from the room's list (the
+    // code itself when the list has no such language).
+    static QString LanguageName(const QString& code) {
+        for (const QString& item : kLanguageList.split(QLatin1Char(','))) {
+            const QStringList f = item.split(QLatin1Char('|'));
+            if (f.size() == 3 && f[1].compare(code, Qt::CaseInsensitive) == 0) return f[2];
+        }
+        return code;
+    }
+
     // The player's line of 27 fields as the lobby reads it.
     static QString PlayerLine(const Member& m) {
         QStringList f(kPlayerFields + 1);
@@ -203,7 +221,7 @@ private:
         f[15] = m.version;
         f[17] = QStringLiteral("0");
         f[20] = m.account.country;
-        f[21] = m.account.language;
+        f[21] = LanguageName(m.account.language);
         f[23] = QString::number(m.status);
         f[24] = QString::number(m.account.id);
         f[25] = QString::number(m.level);
@@ -252,6 +270,14 @@ private:
             connection->abort();
             return;
         }
+        QStringList grants;
+        QString refusal;
+        if (!moderation_->SignIn(*account, grants, refusal)) {
+            Note(Source(connection) + QStringLiteral(" is banned: closed"));
+            connection->write(Wire({refusal}));
+            connection->disconnectFromHost();
+            return;
+        }
         // One connection per player: the newer one wins.
         for (auto it = members_.begin(); it != members_.end(); ++it) {
             if (it.value().account.id == account->id && it.key() != connection) {
@@ -291,11 +317,41 @@ private:
             QStringLiteral("NOTICEBOARD^") + board_.Board(room, roomName),
             QStringLiteral("LIVESCORES^") + RunningGames().Page(room),
         }));
+        connection->write(Wire(grants));
         ToRoom(room, connection, PlayerLine(m));
+    }
+
+    bool Moderation(const QCommandLineParser& p, QString& error) {
+        bool beansOk = true, checkOk = true;
+        const int beans = p.isSet(QStringLiteral("room-beans")) ? p.value(QStringLiteral("room-beans")).toInt(&beansOk)
+                                                                : RoomModeration::kDefaultStartBeans;
+        const int32_t check = p.isSet(QStringLiteral("room-pay-check"))
+                                  ? p.value(QStringLiteral("room-pay-check")).toInt(&checkOk)
+                                  : kPayCheckMultiplier;
+        if (!beansOk || !checkOk || beans < 0) {
+            error = QStringLiteral("--room-beans and --room-pay-check take whole numbers");
+            return false;
+        }
+        RoomPlace place;
+        place.connectionOf = [this](int32_t id, int* room) -> QTcpSocket* {
+            for (auto it = members_.cbegin(); it != members_.cend(); ++it) {
+                if (it.value().account.id != id) continue;
+                if (room) *room = it.value().room;
+                return it.key();
+            }
+            return nullptr;
+        };
+        place.send = [this](QTcpSocket* to, const QStringList& messages) { to->write(Wire(messages)); };
+        place.toEveryone = [this](const QString& message) {
+            for (auto it = members_.cbegin(); it != members_.cend(); ++it) it.key()->write(Wire({message}));
+        };
+        moderation_ = std::make_unique<RoomModeration>(Context().dataFolder, beans, check, std::move(place));
+        return true;
     }
 
     Accounts accounts_;
     RoomBoard board_;
+    std::unique_ptr<RoomModeration> moderation_;
     std::u16string key_;
     QMap<int, QString> rooms_;
     QHash<QTcpSocket*, Member> members_;
@@ -307,6 +363,10 @@ const ServiceRegistration registration{
     {QCommandLineOption(QStringLiteral("room-key"), QStringLiteral("The room's 26-character message key."),
                         QStringLiteral("key")),
      QCommandLineOption(QStringLiteral("room-name"), QStringLiteral("A room, ID=NAME (repeatable; default 1=Main Room)."),
-                        QStringLiteral("room"))}};
+                        QStringLiteral("room")),
+     QCommandLineOption(QStringLiteral("room-beans"), QStringLiteral("A new player's bean balance (default 100)."),
+                        QStringLiteral("beans")),
+     QCommandLineOption(QStringLiteral("room-pay-check"), QStringLiteral("The payments' check multiplier."),
+                        QStringLiteral("number"))}};
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "online/link/link_state.h"
 #include "online/link/result_socket.h"
 #include "online/lobby/lobby_grid_view.h"
+#include "online/lobby/waiting_controls.h"
 #include "online/room/lobby_calls.h"
 #include "online/room/lobby_life.h"
 #include "online/room/lobby_pages.h"
@@ -104,14 +105,11 @@ waiting::waiting(LobbyState& lobby, QWidget* parent) : SkinnedForm(parent), lobb
     setWindowTitle(QStringLiteral("Internet Play Waiting Room"));
     setWindowFlag(Qt::Window);
     MakeControls();
-    InstallLobbyControls(this);
     qApp->installEventFilter(this);
     Form_Load();
 }
 
-waiting::~waiting() {
-    if (&LobbyWin() == this) InstallLobbyControls(nullptr);
-}
+waiting::~waiting() = default;
 
 void waiting::MakeControls() {
     grid = new LobbyGridView(this);
@@ -199,23 +197,9 @@ void waiting::MakeControls() {
     label(BtnShout, this, "BtnShout", "Shout");
     label(BtnPost, this, "BtnPost", "Post");
 
-    BlockFrame = new QFrame(this);
-    BlockFrame->setObjectName(QStringLiteral("BlockFrame"));
-    BlockFrame->setFrameShape(QFrame::Box);
-    BlockFrame->setToolTip(QStringLiteral("Players You're blocking"));
-    BlockFrame->setGeometry(40, 40, 420, 260);
-    Blockgrid = new LobbyGridView(BlockFrame);
-    Blockgrid->setObjectName(QStringLiteral("Blockgrid"));
-    Blockgrid->setGeometry(8, 8, 404, 200);
-    Blockgrid->Show(&lobby_.Blockgrid);
-    BlockHint = new QLabel(QStringLiteral("Double Click to unblock"), BlockFrame);
-    BlockHint->setObjectName(QStringLiteral("BlockHint"));
-    BlockHint->move(8, 220);
-    BtnCloseBlocks = new QPushButton(QStringLiteral("Close"), BlockFrame);
-    BtnCloseBlocks->setObjectName(QStringLiteral("BtnCloseBlocks"));
-    BtnCloseBlocks->move(330, 216);
-    connect(BtnCloseBlocks, &QPushButton::clicked, BlockFrame, &QWidget::hide);
-    BlockFrame->hide();
+    // The grid's mouse, the flag tip, the profile pane and the moderators'
+    // ban and block panel; the lobby's controls as the room asks for them.
+    Controls = new WaitingControls(*this, lobby_);
 }
 
 void waiting::Form_Load() {
@@ -259,9 +243,10 @@ void waiting::Form_Load() {
     lobby_.ClearPlayers();
     ApplyFont(this, Shared().MyFontName, kLobbyFontSize);
     // 10: the block list.
-    const int blockWidth = Blockgrid->viewport()->width();
-    Blockgrid->setColumnWidth(0, Whole(blockWidth * 0.4));
-    Blockgrid->setColumnWidth(1, Whole(blockWidth * 0.6));
+    LobbyGridView* blocks = Controls->Blockgrid;
+    const int blockWidth = blocks->viewport()->width();
+    blocks->setColumnWidth(0, Whole(blockWidth * 0.4));
+    blocks->setColumnWidth(1, Whole(blockWidth * 0.6));
     lobby_.Blockgrid.SetText(0, 0, xlate(QStringLiteral("Signature")));
     lobby_.Blockgrid.SetText(0, 1, xlate(QStringLiteral("Player Name")));
     // 11: the player grid, its title row only.

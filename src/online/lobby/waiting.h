@@ -26,7 +26,9 @@ namespace platform {
 class WebBrowser;
 }
 
-class waiting : public SkinnedForm, public LobbyControls {
+class WaitingControls;
+
+class waiting : public SkinnedForm {
     Q_OBJECT
 public:
     // Builds the window on the lobby's members (Form_Load).
@@ -47,14 +49,15 @@ public:
     // The player grid's column widths in twips, as the last layout set them.
     const std::array<int, 7>& GridColumnTwips() const { return columnTwips_; }
 
-    // LobbyControls.
-    std::shared_ptr<platform::WebDocument> PaneDocument(const QString& pane) const override;
-    void StopPane(const QString& pane) override;
-    void SetVisible(const QString& control, bool visible) override;
-    void SetEnabled(const QString& control, bool enabled) override;
-    bool SuspendScroll() const override;
-    int InnerHeight() const override { return height(); }
-    void SetGridHeight(int height) override;
+    // What the room asks of the controls (LobbyControls, answered for the
+    // window by its WaitingControls).
+    std::shared_ptr<platform::WebDocument> PaneDocument(const QString& pane) const;
+    void StopPane(const QString& pane);
+    void SetVisible(const QString& control, bool visible);
+    void SetEnabled(const QString& control, bool enabled);
+    bool SuspendScroll() const;
+    int InnerHeight() const { return height(); }
+    void SetGridHeight(int height);
 
     LobbyGridView* grid = nullptr;
     platform::WebBrowser* PlayerProfile = nullptr;
@@ -83,10 +86,9 @@ public:
     SkinLabel* BtnShred = nullptr;
     SkinLabel* BtnShout = nullptr;
     SkinLabel* BtnPost = nullptr;
-    QFrame* BlockFrame = nullptr;
-    LobbyGridView* Blockgrid = nullptr;
-    QLabel* BlockHint = nullptr;
-    QPushButton* BtnCloseBlocks = nullptr;
+    // The grid's mouse, the flag tip, the profile pane, the ban and block
+    // panel (BlockFrame, Blockgrid); owned by the window.
+    WaitingControls* Controls = nullptr;
 
 protected:
     // The room decides whether the lobby may close (not during a game in play).

@@ -52,10 +52,16 @@ struct LobbyState {
     // body to take it.
     std::shared_ptr<platform::WebDocument> BoardDocument;
     QString PendingBoardHtml;
-    // The moderators' ban and block list (ban rows red).
-    LobbyGrid Blockgrid{2};
     // The private-chat socket (UDP to the chat relay).
     platform::DatagramSocket ChatSock;
+    // The language code sent with the player's posts; the code a click on a
+    // flag tip translates the post into ("" none offered); the grid row whose
+    // flag tip shows (0 hidden).
+    QString PostLang;
+    QString TranslateTo;
+    int16_t TipRow = 0;
+    // The moderators' ban or block list (row 0 the titles; ban rows red).
+    LobbyGrid Blockgrid{2};
 
     // Empties the player list: records 0 to 100, none in use, the grid back
     // to its title row.

@@ -35,8 +35,6 @@ public:
     virtual void MinimiseMainWindow() {}
     // The account page, shown without waiting and restored.
     virtual void OpenMyAccount() {}
-    // The pay-beans dialog for the selected player (up to the balance).
-    virtual void PayBeans() {}
     // The chat relay's keep-alive: run once now, then on its timer.
     virtual void StartChatKeepAlive() {}
     // Both rows of message-language flags built from the list ("flag|code|name" items joined by ",").
@@ -111,7 +109,6 @@ public:
     void OpenWebAddress(const QString& url) override { calls << QStringLiteral("OpenWebAddress ") + url; }
     void MinimiseMainWindow() override { calls << QStringLiteral("MinimiseMainWindow"); }
     void OpenMyAccount() override { calls << QStringLiteral("OpenMyAccount"); }
-    void PayBeans() override { calls << QStringLiteral("PayBeans"); }
     void StartChatKeepAlive() override { calls << QStringLiteral("StartChatKeepAlive"); }
     void BuildLanguageFlags(const QString& list) override { calls << QStringLiteral("BuildLanguageFlags ") + list; }
 

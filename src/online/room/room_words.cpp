@@ -11,6 +11,7 @@
 #include "foundation/translation.h"
 #include "foundation/window_services.h"
 #include "online/link/link_state.h"
+#include "online/room/bean_payments.h"
 #include "online/room/board_words.h"
 #include "online/room/lobby_life.h"
 #include "online/room/room_commands.h"
@@ -217,7 +218,7 @@ void ReadRoomWord(const QStringList& p) {
         YourId(s);
     } else if (word == QLatin1String("BALANCE")) {
         s.Step([&] { Room().Balance = static_cast<int32_t>(Lenient(s.F(2), kLongMin, kLongMax)); });
-        s.Step([] { RoomWin().PayBeans(); });
+        s.Step([] { PayBeans(); });
     } else if (word == QLatin1String("REFRESH")) {
         // Nothing.
     } else if (word == QLatin1String("GAMEID")) {

@@ -18,7 +18,7 @@
 #include "platform/system/clock.h"
 #include "room_fixture.h"
 
-class RecordingLobbyControls : public LobbyControls, public platform::WebView {
+class RecordingPaneControls : public LobbyControls, public platform::WebView {
 public:
     std::shared_ptr<platform::WebDocument> PaneDocument(const QString& pane) const override { return docs.value(pane); }
     void StopPane(const QString& pane) override { calls << QStringLiteral("Stop ") + pane; }
@@ -122,6 +122,6 @@ protected:
 
     static inline const QString kBoardUrl = QStringLiteral("http://h:8080/rooms/1//noticeboard.htm");
     platform::FixedClock clock;
-    RecordingLobbyControls controls;
+    RecordingPaneControls controls;
     RecordingLobbyCalls calls;
 };

@@ -112,7 +112,7 @@ TEST_F(LobbyServersTest, TheBoardAndLiveScoresFollowTheRoom) {
     ASSERT_GE(bob.Read(5).size(), 5);
     ASSERT_GE(far.Read(5).size(), 5);
     far.Send(QStringLiteral("POSTMESSAGE^<p>elsewhere</p>^en]"));
-    ASSERT_EQ(far.Read(6).size(), 6);  // post 1
+    ASSERT_EQ(far.Read(7).size(), 7);  // post 1, after the six sign-in answers
     bob.Send(QStringLiteral("POSTMESSAGE^<p>Hello room</p>^fr]"));
     ASSERT_TRUE(Until([&] { return Body(w.NoticeBoard).contains(QStringLiteral("Hello room")); }, 10000));
     EXPECT_FALSE(Body(w.NoticeBoard).contains(QStringLiteral("elsewhere")));

@@ -10,6 +10,7 @@
 #include "foundation/hive.h"
 #include "online/lobby/lobby_grid_view.h"
 #include "online/lobby/waiting.h"
+#include "online/lobby/waiting_controls.h"
 #include "platform/system/desktop.h"
 #include "platform/web/web_browser.h"
 #include "lobby_fixture.h"
@@ -33,7 +34,7 @@ protected:
 TEST_F(LobbyWindowTest, BuildingTheWindowSetsItsListsHeadersAndOptions) {
     Hive().SetValue(QStringLiteral("PostOnEnter"), QStringLiteral("True"));  // only "true" is on
     auto w = Build();
-    EXPECT_EQ(&LobbyWin(), w.get());
+    EXPECT_EQ(&LobbyWin(), static_cast<LobbyControls*>(w->Controls));
     EXPECT_FALSE(Lobby().PostOnEnter);
     QStringList rights;
     for (int i = 0; i < w->RightCombo->count(); ++i) rights << w->RightCombo->itemText(i);

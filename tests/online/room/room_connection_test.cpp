@@ -15,8 +15,6 @@ namespace {
 
 class RoomConnectionTest : public RoomFixture {
 protected:
-    // The messages waiting in RoomQue, unscrambled.
-    QStringList Queued() const { return Unscrambled(ctx.room.RoomQue); }
     // A loaded, connected lobby as Connect leaves it.
     void ConnectedLobby() {
         LoadLobbyWindow();

@@ -135,6 +135,18 @@ protected:
     }
 
     static QStringList LogLines() { return RunLogLines(); }
+    // The messages waiting in RoomQue, unscrambled.
+    QStringList Queued() const {
+        QStringList out;
+        QString q = ctx.room.RoomQue;
+        while (!q.isEmpty()) {
+            const qsizetype n = FirstMessageLength(q);
+            if (n == 0) break;
+            out << ScrambleText(q.left(n));
+            q.remove(0, n);
+        }
+        return out;
+    }
     // Reports (ReportError) collected so far.
     static QString Reports() { return ErrorFormText(); }
 

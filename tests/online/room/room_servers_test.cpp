@@ -3,66 +3,22 @@
 // server's three answers in one arrival, a refused sign-in, the service
 // going away and a port where nothing listens. Real time; every wait bounded.
 #include <QCryptographicHash>
-#include <QTemporaryDir>
-#include <QTimer>
 
-#include "foundation/hive.h"
-#include "foundation/interaction_modes.h"
 #include "online/link/link_state.h"
 #include "online/room/player_list.h"
 #include "online/room/room_login.h"
 #include "online/room/room_protocol.h"
 #include "lobby_fixture.h"
 #include "room_fixture.h"
+#include "room_servers_fixture.h"
 #include "support/room_peer.h"
-#include "support/server_process.h"
 
 namespace {
-
-class RoomServersTest : public RoomFixture {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(servers.Start(FELTMARK_SERVERS_PROGRAM, {"--room", "--room-port", "0", "--data", dir.path(), "--log",
-                                                             dir.path() + "/requests.log"}))
-            << servers.Output().toStdString();
-        ASSERT_TRUE(relay.Start(FELTMARK_RELAY_PROGRAM, {"--port", "0"})) << relay.Output().toStdString();
-        Hive().SetValue(QStringLiteral("RelayPort"), QString::number(relay.Port("relay")));
-        ctx.link.ServerIP = QStringLiteral("127.0.0.1");
-        ctx.link.myGUID = QStringLiteral("918273645");
-        ctx.room.RoomID = 1;
-        ui.currentMode = kPickCueBall;
-        // The main window's two timers.
-        QObject::connect(&sender, &QTimer::timeout, [] { SendData_Timer(); });
-        QObject::connect(&drain, &QTimer::timeout, [] { ProcessWRInQue(); });
-        sender.start(300);
-        drain.start(100);
-        ctx.room.RoomSocket.DataArrival = [this](qint64 n) {
-            const qsizetype before = ctx.room.WRInQue.count(QLatin1Char(']'));
-            RoomSocket_DataArrival(n);
-            perArrival << ctx.room.WRInQue.count(QLatin1Char(']')) - before;
-        };
-    }
-    void TearDown() override {
-        servers.Stop();
-        relay.Stop();
-    }
-    QString RoomLink() const { return QStringLiteral("127.0.0.1:") + QString::number(servers.Port("room")); }
-    QString RequestLog() const {
-        QFile f(dir.path() + "/requests.log");
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    }
-
-    QTemporaryDir dir;
-    ServerProcess servers;
-    ServerProcess relay;
-    QTimer sender, drain;
-    QList<qsizetype> perArrival;
-};
 
 TEST_F(RoomServersTest, SigningInBringsTheServersThreeAnswersInOneArrivalHandedOnInOrder) {
     Connect(QStringLiteral("http://127.0.0.1:8080/"), RoomLink());
     EXPECT_GT(ctx.link.MyIndex, 0);
-    ASSERT_TRUE(Until([&] { return reader.messages.size() >= 7; }, 10000)) << Lines(reader.messages);
+    ASSERT_TRUE(Until([&] { return reader.messages.size() >= 8; }, 10000)) << Lines(reader.messages);
     // The answers to INTRODUCE come in one arrival (the answers to the
     // two requests that left with it may join them).
     EXPECT_GE(perArrival.value(0), 3);
@@ -71,8 +27,10 @@ TEST_F(RoomServersTest, SigningInBringsTheServersThreeAnswersInOneArrivalHandedO
     EXPECT_EQ(reader.messages[2], QStringLiteral("YOURIP|127.0.0.1"));
     EXPECT_EQ(reader.messages[3], QStringLiteral("NOTICEBOARD|<H1>Main Room</H1>"));
     EXPECT_TRUE(reader.messages[4].startsWith(QStringLiteral("LIVESCORES|")));
-    EXPECT_TRUE(reader.messages[5].startsWith(QStringLiteral("RECENTPLAYER|1|Player 1|")));
-    EXPECT_TRUE(reader.messages[6].startsWith(QStringLiteral("PLAYER|Player 1|")));
+    // Every player may pay beans.
+    EXPECT_EQ(reader.messages[5], QStringLiteral("GRANT|PAY"));
+    EXPECT_TRUE(reader.messages[6].startsWith(QStringLiteral("RECENTPLAYER|1|Player 1|")));
+    EXPECT_TRUE(reader.messages[7].startsWith(QStringLiteral("PLAYER|Player 1|")));
     // The server got the login in order and never wrote the identity down.
     ASSERT_TRUE(Until([&] { return RequestLog().contains(QStringLiteral("GETCURRENTPLAYERS]")); }));
     const QString log = RequestLog();
@@ -115,7 +73,7 @@ TEST_F(RoomServersTest, APortWhereNothingListensGivesTheNetworkError) {
 TEST_F(RoomServersTest, TheLobbyListsTheRoomAndFollowsStatusAndDepartures) {
     InstallRoomReader(nullptr);  // the lobby's own reader
     // A board page already shown: the room's board is written at once.
-    RecordingLobbyControls controls;
+    RecordingPaneControls controls;
     controls.Load(QStringLiteral("NoticeBoard"), QStringLiteral("b//noticeboard.htm"),
                   QStringLiteral("<html><body><h1>Noticeboard</h1></body></html>"));
     const ScopedLobbyControls installed(&controls);

@@ -168,7 +168,8 @@ TEST_F(RoomWordsTest, GridSwitchesBalanceSettingsAndTheAccount) {
     EXPECT_EQ(Hive().GetValue(QStringLiteral("HighestBreak"), QString()), QStringLiteral("87"));
     EXPECT_EQ(Hive().GetValue(QStringLiteral("Losses"), QString()), QStringLiteral("4"));
     Read(QStringLiteral("OPENMYAC"));
-    EXPECT_EQ(Lines(roomWindow.calls), Lines({"PayBeans", "OpenMyAccount"}));
+    // With nobody selected the balance opens no payment.
+    EXPECT_EQ(Lines(roomWindow.calls), Lines({"OpenMyAccount"}));
 }
 
 TEST_F(RoomWordsTest, ANudgeShakesTheLobbyTenTimesOnTheProgramsGeneratorAndClock) {

@@ -5,9 +5,11 @@
 // and writes); and waits that always end.
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QNetworkDatagram>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QUdpSocket>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -98,6 +100,18 @@ struct ScriptedRoomServer {
     QTcpServer server;
     std::vector<QPointer<QTcpSocket>> connections;
     QByteArray pending;
+};
+
+// The relay as the test plays it: answers every sign-on with index 5.
+struct AnsweringRelay {
+    AnsweringRelay() { socket.bind(QHostAddress::LocalHost, 0); }
+    void Answer() {
+        while (socket.hasPendingDatagrams()) {
+            const QNetworkDatagram d = socket.receiveDatagram();
+            socket.writeDatagram(Utf16LeBytes(QStringLiteral("INDEX^5")), d.senderAddress(), static_cast<quint16>(d.senderPort()));
+        }
+    }
+    QUdpSocket socket;
 };
 
 class RoomFixture : public ::testing::Test {

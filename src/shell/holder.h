@@ -71,6 +71,7 @@ class QPushButton;
 class QTimer;
 class HolderAim;
 class HolderRoomWindow;
+class RoomConnect;
 class waiting;
 
 namespace platform {
@@ -405,6 +406,8 @@ public:
     void AllowChallenges() override;
     // The lobby window while it is loaded, else nullptr.
     waiting* Lobby() const;
+    // The room chooser while it is loaded, else nullptr.
+    RoomConnect* Chooser() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -7,21 +7,16 @@
 // optional port, gets 400: the page never repeats what it cannot trust.
 #include <QCommandLineParser>
 
+#include "online/room/room_chooser.h"
 #include "room_list.h"
 #include "web_service.h"
 
 namespace {
 
-// Letters, digits, ".", "-", ":" and the brackets of an IPv6 address.
+// A plain host name or address (as the program's tracer takes it), an IPv6
+// address in brackets, an optional port.
 bool PlainHostHeader(const QString& host) {
-    if (host.isEmpty()) return false;
-    for (const QChar c : host) {
-        const bool plain = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
-                           (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.') ||
-                           c == QLatin1Char('-') || c == QLatin1Char(':') || c == QLatin1Char('[') || c == QLatin1Char(']');
-        if (!plain) return false;
-    }
-    return true;
+    return IsPlainHost(QString(host).remove(QLatin1Char('[')).remove(QLatin1Char(']')));
 }
 
 // The host of a Host header, without its port.

@@ -1,8 +1,12 @@
 #include "online/lobby/room_connect.h"
 
+#include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
 
 #include "foundation/foundation_state.h"
+#include "foundation/translation.h"
 #include "online/link/result_socket.h"
 #include "online/lobby/trace_console.h"
 #include "platform/web/web_browser.h"
@@ -19,8 +23,8 @@ const QString kProgramTitle = QStringLiteral("Feltmark");
 RoomConnect::RoomConnect(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("RoomConnect"));
     setWindowFlag(Qt::Window);
-    setWindowTitle(kChooserCaption);
-    Label1 = new QLabel(kPleaseWait, this);
+    setWindowTitle(xlate(kChooserCaption));
+    Label1 = new QLabel(xlate(kPleaseWait), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     RoomBrowser = new platform::WebBrowser(this);
     RoomBrowser->setObjectName(QStringLiteral("RoomBrowser"));
@@ -28,7 +32,13 @@ RoomConnect::RoomConnect(QWidget* parent) : QWidget(parent) {
     RoomBrowser->SetFileFolder(Shared().ProgramFolder);
     connect(RoomBrowser, &platform::WebBrowser::BeforeNavigate2, this,
             [this](const QString& URL, int, const QString&, const QByteArray&, const QString&, bool& Cancel) {
-                if (RoomBrowser_BeforeNavigate2(*this, URL)) Cancel = true;
+                if (ChoosersOwnPage(URL)) return;
+                Cancel = true;
+                // Entering the room unloads this window and lets events run:
+                // the link is read once the browser's own event is over.
+                QTimer::singleShot(0, qApp, [chooser = QPointer<RoomConnect>(this), URL] {
+                    if (chooser) ReadRoomLink(*chooser, URL);
+                });
             });
     connect(RoomBrowser, &platform::WebBrowser::NavigateError, this,
             [this](const QString&, const QString&, int, bool& Cancel) {

@@ -21,11 +21,11 @@ const QString kEmptyHttp = QStringLiteral("http:///");
 // The address of a browser's own page for a name that did not resolve.
 const QString kDnsErrorPage = QStringLiteral("res://ieframe.dll/dnserror");
 
+}  // namespace
+
 bool ChoosersOwnPage(const QString& url) {
     return url == kBlank || url == RoomListAddress() || url == kEmptyHttp || url.toLower().contains(kDnsErrorPage);
 }
-
-}  // namespace
 
 QString RoomListAddress() { return WebServerAddress() + QStringLiteral("rooms.aspx"); }
 
@@ -91,11 +91,15 @@ void ShowRooms(RoomChooserWindow& w) {
 
 bool RoomBrowser_BeforeNavigate2(RoomChooserWindow& w, const QString& URL) {
     if (ChoosersOwnPage(URL)) return false;
+    ReadRoomLink(w, URL);
+    return true;
+}
 
+void ReadRoomLink(RoomChooserWindow& w, const QString& URL) {
     const qsizetype first = URL.indexOf(QLatin1Char('!'));
     if (first < 0) {
         w.ShowOkBox(kRoomProblem);
-        return true;
+        return;
     }
     const QString base = URL.left(first);
     const QString rest = URL.mid(first + 1);
@@ -108,7 +112,7 @@ bool RoomBrowser_BeforeNavigate2(RoomChooserWindow& w, const QString& URL) {
             // A room number no room can have: the link is broken.
             ReportError(QStringLiteral("Room id out of range in ") + URL, false);
             w.ShowOkBox(kRoomProblem);
-            return true;
+            return;
         }
         room.RoomID = id;
         address = rest.left(second);
@@ -119,7 +123,6 @@ bool RoomBrowser_BeforeNavigate2(RoomChooserWindow& w, const QString& URL) {
     Connect(base, address);
     RoomWin().ShowLobby();
     RoomWin().CloseRoomChooser();
-    return true;
 }
 
 void RoomBrowser_NavigateError(platform::WebDocument* document, bool& Cancel) {

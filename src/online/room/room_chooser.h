@@ -71,6 +71,13 @@ void ShowRooms(RoomChooserWindow& w);
 // Before every navigation of RoomBrowser: the chooser's own pages go
 // through; any other address is cancelled (true) and read as a room link.
 bool RoomBrowser_BeforeNavigate2(RoomChooserWindow& w, const QString& URL);
+// The two halves of it. The chooser's own pages: "about:blank", the room
+// list, "http:///" (whole, with case) and the browser's page of a failed
+// name lookup.
+bool ChoosersOwnPage(const QString& url);
+// Reads a room link and enters the room (or shows the problem box). Entering
+// unloads the chooser: after Connect, w is never touched again.
+void ReadRoomLink(RoomChooserWindow& w, const QString& URL);
 // A navigation failed: with a document, its body says "No room list
 // available" and the error is handled (Cancel true).
 void RoomBrowser_NavigateError(platform::WebDocument* document, bool& Cancel);

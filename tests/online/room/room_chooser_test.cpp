@@ -70,10 +70,7 @@ protected:
             << servers.Output().toStdString();
         Hive().SetValue(QStringLiteral("WebServer"), QStringLiteral("http://127.0.0.1:%1/").arg(servers.Port("web")));
     }
-    QString RequestLog() const {
-        QFile f(data.path() + "/requests.log");
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    }
+    QString RequestLog() const { return FileText(data.path() + "/requests.log"); }
 
     AnsweringRelay relay;
     RecordingChooser chooser;

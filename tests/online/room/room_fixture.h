@@ -5,6 +5,7 @@
 // and writes); and waits that always end.
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QNetworkDatagram>
 #include <QPointer>
 #include <QTcpServer>
@@ -160,5 +161,11 @@ protected:
     RecordingLinkWindow linkWindow;
     ScriptedRoomServer server;
 };
+
+// A file's whole text ("" when it cannot be read): a server's request log.
+inline QString FileText(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
 
 inline std::string Lines(const QStringList& l) { return l.join(QLatin1Char('\n')).toStdString(); }

@@ -63,7 +63,7 @@ protected:
         Start(holder, 2);
         holder.Game().link.ServerIP = QStringLiteral("127.0.0.1");
         holder.Game().link.myGUID = QStringLiteral("5550123");
-        holder.startup.Iam = QStringLiteral("Ann");
+        Hive().SetValue(QStringLiteral("Name"), QStringLiteral("Ann"));
     }
     // "&Internet Waiting Room" on the Internet menu.
     static void WaitingRoomMenu(Holder& holder) {

@@ -7,7 +7,7 @@ PACKAGES="
 build-essential cmake ninja-build pkg-config
 qt6-base-dev libqt6opengl6-dev libgl-dev libglu1-mesa-dev
 libopenal-dev libsndfile1-dev zlib1g-dev libsquish-dev libssl-dev
-libgtest-dev libgmock-dev libbenchmark-dev
+libgtest-dev libgmock-dev libbenchmark-dev traceroute
 fonts-liberation2 xvfb xauth imagemagick xdotool espeak-ng sox
 clang libclang-rt-14-dev
 "

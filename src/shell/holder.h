@@ -76,6 +76,7 @@ class HolderAim;
 class InGameChat;
 class ChatPanelWindow;
 class HolderRoomWindow;
+class RoomConnect;
 class waiting;
 
 namespace platform {
@@ -416,6 +417,8 @@ public:
     void AllowChallenges() override;
     // The lobby window while it is loaded, else nullptr.
     waiting* Lobby() const;
+    // The room chooser while it is loaded, else nullptr.
+    RoomConnect* Chooser() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

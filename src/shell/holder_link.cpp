@@ -112,3 +112,4 @@ void Holder::AllowChallenges() {
 }
 
 waiting* Holder::Lobby() const { return roomWindow_ ? roomWindow_->Lobby() : nullptr; }
+RoomConnect* Holder::Chooser() const { return roomWindow_ ? roomWindow_->Chooser() : nullptr; }

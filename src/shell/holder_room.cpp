@@ -6,15 +6,16 @@
 #include "foundation/translation.h"
 #include "online/chat/chat_panel.h"
 #include "online/lobby/lobby_grid_view.h"
-#include "online/link/result_socket.h"
-#include "online/room/room_login.h"
 #include "online/room/room_state.h"
 #include "platform/web/web_browser.h"
 #include "shell/holder.h"
 #include "shell/message_boxes.h"
 #include "shell/stack_form.h"
 
-HolderRoomWindow::~HolderRoomWindow() { delete lobby_.data(); }
+HolderRoomWindow::~HolderRoomWindow() {
+    delete lobby_.data();
+    delete chooser_.data();
+}
 
 bool HolderRoomWindow::ProgramEnding() const { return holder_.ProgramEnding(); }
 
@@ -35,9 +36,17 @@ void HolderRoomWindow::CloseLastWelcomeBox() {
 }
 
 void HolderRoomWindow::ShowRooms() {
-    Room().RoomID = 1;
-    Connect(WebServerAddress() + QStringLiteral("rooms/1/"), ServerIPSetting());
-    ShowLobby();
+    if (!chooser_) chooser_ = new RoomConnect(&holder_);
+    chooser_->show();
+    chooser_->raise();
+    chooser_->ShowRooms();
+}
+
+void HolderRoomWindow::CloseRoomChooser() {
+    if (!chooser_) return;
+    chooser_->hide();
+    chooser_->deleteLater();
+    chooser_ = nullptr;
 }
 
 void HolderRoomWindow::LoadLobby() {

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 
+#include "online/lobby/room_connect.h"
 #include "online/lobby/waiting.h"
 #include "online/room/room_window.h"
 
@@ -17,16 +18,19 @@ public:
     ~HolderRoomWindow() override;
 
     waiting* Lobby() const { return lobby_; }
+    // The room chooser while it is loaded (nullptr otherwise).
+    RoomConnect* Chooser() const { return chooser_; }
 
     bool ProgramEnding() const override;
     QString PreferredGame() const override;
     void SetSendDataEnabled(bool on) override;
     int WelcomeBoxes() const override;
     void CloseLastWelcomeBox() override;
-    // The room chooser comes with its own window: until then the one room of
-    // the servers' host is chosen (room 1, its pages under rooms/1/ of the web server).
+    // The room chooser, loaded when missing, shown without waiting, then
+    // its probe and room list; closing unloads it (once its events are done:
+    // it closes from inside its browser's event).
     void ShowRooms() override;
-    void CloseRoomChooser() override {}
+    void CloseRoomChooser() override;
     void SetIam(const QString& name) override;
     // The main window's flag row (without a frame).
     void BuildLanguageFlags(const QString& list) override;
@@ -64,4 +68,5 @@ public:
 private:
     Holder& holder_;
     QPointer<waiting> lobby_;
+    QPointer<RoomConnect> chooser_;
 };

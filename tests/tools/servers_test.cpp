@@ -112,6 +112,30 @@ TEST_F(ServersTest, ServesFilesUnderWebOnlyAndAnswers404Otherwise) {
     }
 }
 
+// The room list: each room's link made of the Host the page was asked by; the
+// room service does not run here, so its port is the option's default.
+TEST_F(ServersTest, TheRoomListLinksByTheAskingHostAndRefusesAHostItCannotTrust) {
+    struct Case {
+        QByteArray host;  // the header line, empty: none
+        QByteArray status;
+        QByteArray link;
+    } cases[] = {
+        {"Host: 127.0.0.1:8080", "HTTP/1.1 200 OK", "<a href=\"http://127.0.0.1:8080/rooms/1/!127.0.0.1:8002!1\">Main Room</a>"},
+        {"Host: rooms.lan", "HTTP/1.1 200 OK", "<a href=\"http://rooms.lan/rooms/1/!rooms.lan:8002!1\">Main Room</a>"},
+        {"Host: [::1]:9", "HTTP/1.1 200 OK", "<a href=\"http://[::1]:9/rooms/1/![::1]:8002!1\">Main Room</a>"},
+        {"", "HTTP/1.1 400 Bad Request", ""},
+        {"Host: a\"><b>x</b>", "HTTP/1.1 400 Bad Request", ""},
+        {"Host: -x", "HTTP/1.1 400 Bad Request", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.host.toStdString());
+        const Exchange e = Ask(port, "GET /rooms.aspx HTTP/1.1\r\n" + (c.host.isEmpty() ? QByteArray() : c.host + "\r\n") + "\r\n");
+        EXPECT_TRUE(e.reply.startsWith(c.status + "\r\n")) << e.reply.toStdString();
+        EXPECT_TRUE(Body(e.reply).contains(c.link)) << e.reply.toStdString();
+        EXPECT_FALSE(e.reply.contains("<b>x"));
+    }
+}
+
 TEST_F(ServersTest, RequestsArriveWholeWhenSentInPieces) {
     QTcpSocket s;
     s.connectToHost(QStringLiteral("127.0.0.1"), static_cast<quint16>(port));

@@ -46,6 +46,7 @@
 #include "room_board.h"
 #include "online/room/bean_payments.h"
 #include "room_moderation.h"
+#include "room_list.h"
 #include "foundation/leading_number.h"
 #include "online/link/news_socket.h"
 #include "online/link/result_socket.h"
@@ -86,22 +87,12 @@ public:
             error = QStringLiteral("the room key must have 26 characters");
             return false;
         }
-        rooms_.insert(1, QStringLiteral("Main Room"));
-        const QStringList named = p.values(QStringLiteral("room-name"));
-        if (!named.isEmpty()) rooms_.clear();
-        for (const QString& r : named) {
-            const qsizetype eq = r.indexOf(QLatin1Char('='));
-            bool ok = false;
-            const int id = r.left(eq).toInt(&ok);
-            if (eq < 0 || !ok) {
-                error = QStringLiteral("not a room (ID=NAME): ") + r;
-                return false;
-            }
-            rooms_.insert(id, r.mid(eq + 1));
-        }
+        if (!ReadRoomNames(p, rooms_, error)) return false;
         RunningGames().Tell = [this](int room, const QString& message) { ToRoom(room, nullptr, message); };
         if (!Moderation(p, error)) return false;
-        return TcpService::Listen(address, port, error);
+        if (!TcpService::Listen(address, port, error)) return false;
+        PublishRoomPort(Port());
+        return true;
     }
 
 protected:
@@ -301,7 +292,7 @@ private:
         // A connection signs in once (a second INTRODUCE on it is another word).
         connect(connection, &QTcpSocket::disconnected, this, [this, connection] { Left(connection); });
         connect(connection, &QObject::destroyed, this, [this, connection] { members_.remove(connection); });
-        const QString roomName = rooms_.value(room, QStringLiteral("Room ") + QString::number(room));
+        const QString roomName = RoomName(rooms_, room);
         QString address = connection->peerAddress().toString();
         bool v4 = false;
         const quint32 a4 = connection->peerAddress().toIPv4Address(&v4);

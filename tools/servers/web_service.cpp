@@ -175,6 +175,13 @@ private:
         qsizetype headerEnd = request.indexOf("\r\n\r\n");
         r.body = headerEnd >= 0 ? request.mid(headerEnd + 4) : request.mid(request.indexOf("\n\n") + 2);
         r.dataFolder = Context().dataFolder;
+        r.options = Context().options;
+        const qsizetype headEnd = headerEnd >= 0 ? headerEnd : request.indexOf("\n\n");
+        for (const QByteArray& line : request.left(headEnd).split('\n').mid(1)) {
+            const qsizetype colon = line.indexOf(':');
+            if (colon > 0 && line.left(colon).trimmed().toLower() == "host")
+                r.host = QString::fromLatin1(line.mid(colon + 1).trimmed());
+        }
         const auto page = Pages().constFind(r.path);
         if (page != Pages().cend()) return (*page)(r);
         for (auto p = Prefixes().cbegin(); p != Prefixes().cend(); ++p)

@@ -14,12 +14,17 @@
 #include <QString>
 #include <functional>
 
+class QCommandLineParser;
+
 struct WebRequest {
     QByteArray method;  // "GET", "POST", ...
     QString path;       // decoded, without the query
     QString query;      // decoded, without the "?"
     QByteArray body;
     QString dataFolder;  // the servers' data folder, ends in "/"
+    QString host;        // the Host header as sent ("" when none)
+    // The program's parsed command line.
+    const QCommandLineParser* options = nullptr;
 };
 
 struct WebReply {

@@ -5,9 +5,12 @@
 // and writes); and waits that always end.
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QNetworkDatagram>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QUdpSocket>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -101,6 +104,18 @@ struct ScriptedRoomServer {
     QByteArray pending;
 };
 
+// The relay as the test plays it: answers every sign-on with index 5.
+struct AnsweringRelay {
+    AnsweringRelay() { socket.bind(QHostAddress::LocalHost, 0); }
+    void Answer() {
+        while (socket.hasPendingDatagrams()) {
+            const QNetworkDatagram d = socket.receiveDatagram();
+            socket.writeDatagram(Utf16LeBytes(QStringLiteral("INDEX^5")), d.senderAddress(), static_cast<quint16>(d.senderPort()));
+        }
+    }
+    QUdpSocket socket;
+};
+
 class RoomFixture : public ::testing::Test {
 protected:
     RoomFixture() {
@@ -159,6 +174,12 @@ protected:
     RecordingLinkWindow linkWindow;
     ScriptedRoomServer server;
 };
+
+// A file's whole text ("" when it cannot be read): a server's request log.
+inline QString FileText(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
 
 inline std::string Lines(const QStringList& l) { return l.join(QLatin1Char('\n')).toStdString(); }
 

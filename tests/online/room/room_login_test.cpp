@@ -1,9 +1,7 @@
 // Entering a room on the program's fixed clock: the room link's port, the
 // two connection attempts and their timing, the login line and the order of
 // the three requests, against a scripted relay and room server.
-#include <QNetworkDatagram>
 #include <QRegularExpression>
-#include <QUdpSocket>
 
 #include "foundation/hive.h"
 #include "online/link/link_state.h"
@@ -13,18 +11,6 @@
 #include "room_fixture.h"
 
 namespace {
-
-// The relay as the test plays it: answers every sign-on with index 5.
-struct AnsweringRelay {
-    AnsweringRelay() { socket.bind(QHostAddress::LocalHost, 0); }
-    void Answer() {
-        while (socket.hasPendingDatagrams()) {
-            const QNetworkDatagram d = socket.receiveDatagram();
-            socket.writeDatagram(Utf16LeBytes(QStringLiteral("INDEX^5")), d.senderAddress(), static_cast<quint16>(d.senderPort()));
-        }
-    }
-    QUdpSocket socket;
-};
 
 class RoomLoginTest : public RoomFixture {
 protected:

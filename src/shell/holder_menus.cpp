@@ -12,6 +12,7 @@
 #include "opponent/skill_levels.h"
 #include "rules/frames.h"
 #include "rules/game_menus.h"
+#include "online/link/game_server_client.h"
 #include "shell/holder.h"
 #include "shell/option_menus.h"
 
@@ -158,6 +159,7 @@ void Holder::BuildMenus() {
     on("OnLineHelp", [] { OnLineHelp_Click(); });
     on("About", [this] { About_Click(this); });
     on("MnuTestWR", [] { MnuTestWR_Click(); });
+    on("MnuSendShot", [] { StartGalleryUpload(true); });
     on("MnuRefresh", [] { MnuRefresh_Click(); });
     // Qt has already turned the tick over when an aid is clicked; the
     // handlers turn it themselves (the H key calls MnuHalo_Click too), so

@@ -30,6 +30,9 @@ public:
     // or when the file cannot be written.
     std::optional<Account> ForGuid(const QString& guid) const;
 
+    // An account with this id exists.
+    bool Known(int32_t id) const;
+
     // The stored form of an identity.
     static QString KeyOf(const QString& guid);
 

@@ -313,8 +313,9 @@ void StartGameIdRequest() {
 void StartGalleryUpload(bool problemReport) {
     LinkState& link = Link();
     if (problemReport) link.ProblemReport = true;
-    link.galleryidtry = 0;
+    // One request at once; the count starts with the timer.
     Tmr_GetGalleryID_Timer();
+    link.galleryidtry = 0;
     SetTimer(GameServerTimer::Tmr_GetGalleryID, true);
 }
 

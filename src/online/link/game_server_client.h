@@ -51,7 +51,8 @@ void SendGameTimer_Timer();
 
 // What starts them: a ranked game to restore (ggtry 0, getgametimer on), a
 // new ranked game (ggidtry 0, Tmr_GGID on), the last shot to the gallery or
-// (problemReport) to support (one tick at once, galleryidtry 0, the timer on).
+// (problemReport) to support (one request at once, then galleryidtry 0 and
+// the timer on: six requests, the last at 10 s).
 void StartGameFetch();
 void StartGameIdRequest();
 void StartGalleryUpload(bool problemReport);

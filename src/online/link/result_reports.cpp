@@ -102,7 +102,7 @@ QString ReportWinLine(int16_t winner) {
     const PlayerRecord& l = ref.Player(loser);
     // A game longer than the field holds is reported as the longest it can carry.
     const int64_t seconds =
-        std::clamp<int64_t>(ref.GameStartTime.secsTo(QDateTime::currentDateTime()), 0, kLongestGame);
+        std::clamp<int64_t>(ref.GameStartTime.secsTo(platform::TheClock().Now()), 0, kLongestGame);
     const QStringList fields = {Num(winnerId),      Num(loserId),           Num(w.Score),
                                 Num(l.Score),       Num(w.HighBreak),       Num(l.HighBreak),
                                 Num(seconds),       Num(game.League),       Num(game.GameType),

@@ -107,7 +107,9 @@ private:
         const QStringList f = Fields(text);
         const qint64 user = f.value(0).trimmed().toLongLong();
         if (user <= 0) return;
-        scores_[user] = text;
+        QString line = text;
+        line.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+        scores_[user] = line;
         QByteArray all;
         for (const QString& line : std::as_const(scores_)) all += line.toUtf8() + '\n';
         QSaveFile out(Context().dataFolder + QStringLiteral("livescores.txt"));

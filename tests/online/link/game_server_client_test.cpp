@@ -17,7 +17,6 @@
 #include "online/link/link_window.h"
 #include "platform/system/ansi.h"
 #include "platform/system/clock.h"
-#include "platform/system/file_paths.h"
 #include "rules/rules_recorders.h"
 #include "context/game_context.h"
 #include "support/event_waits.h"
@@ -129,11 +128,7 @@ protected:
         SendGameServerText(QStringLiteral("HELLO"));
         ASSERT_EQ(GotText(1), QStringList{"HELLO"});
     }
-    QString ReadLog() {
-        QFile f(platform::FindFile(CurrentLogFileName()));
-        f.open(QIODevice::ReadOnly);
-        return QString::fromLatin1(f.readAll());
-    }
+    static QString ReadLog() { return RunLogLines().join(QLatin1Char('\n')); }
     QByteArray StateFor(int32_t id, const QByteArray& file) { return *MakeGameStateDatagram(id, file); }
 
     GameContext ctx;

@@ -19,7 +19,6 @@
 #include "online/link/spectating.h"
 #include "online/room/room_window.h"
 #include "platform/system/ansi.h"
-#include "platform/system/file_paths.h"
 #include "rules/rules_recorders.h"
 #include "context/game_context.h"
 #include "support/event_waits.h"
@@ -75,11 +74,7 @@ protected:
         }, 3000);
         return out;
     }
-    QString ReadLog() {
-        QFile f(platform::FindFile(CurrentLogFileName()));
-        f.open(QIODevice::ReadOnly);
-        return QString::fromLatin1(f.readAll());
-    }
+    static QString ReadLog() { return RunLogLines().join(QLatin1Char('\n')); }
 
     GameContext ctx;
     TestFolders folders;

@@ -90,8 +90,6 @@ bool Holder::Form_Initialize(const QStringList& args, const QString& programDir)
     s.MyFontName = QStringLiteral("arial");
     s.charset = 0;
     switches = ReadCommandSwitches(args);
-    WithReflections = switches.WithReflections;
-    BallTextureSize = switches.BallTextureSize;
     physics.CyclesPerSecond = 40;
 
     // 3, 4, 5. The program and data folders.

@@ -54,6 +54,7 @@
 #include "shell/holder_cameras.h"
 #include "shell/holder_link.h"
 #include "shell/main_loop.h"
+#include "shell/news_replies.h"
 #include "rules/modes.h"
 #include "shell/quitting.h"
 #include "shell/replay_window.h"
@@ -169,8 +170,9 @@ public:
     platform::DatagramSocket NewsSocket;
     // Each datagram from the news server (holder_news.cpp).
     void NewsSocket_DataArrival(int bytesTotal);
-    // The news server's last text, drawn along the bottom edge by ShowNews.
-    QString news;
+    // The news line, the rank last reported (news_replies.h); the line is
+    // drawn along the bottom edge by ShowNews.
+    NewsReplyState newsReplies;
     void ShowNews();
     // Writes unil into the notice box NonMessage.
     void ShowNonMessage(const QString& unil);
@@ -195,8 +197,6 @@ public:
 
     // Values of the construction.
     CommandSwitches switches;
-    bool WithReflections = false;
-    int16_t BallTextureSize = 256;
     int64_t Frequency = 0;
     bool showskins = true;
     bool ShowAllVerts = true;

@@ -241,15 +241,7 @@ void HolderKeys::EnableLoadTable() { h_.SetMenuEnabled(QStringLiteral("mnuLoadTa
 void HolderKeys::LoadLightModels() { LightModelSet().LoadLightModels(); }
 void HolderKeys::SetEditingTable(bool v) { h_.SetEditingTable(v); }
 void HolderKeys::ShowDesignMenu(bool v) {
-    QAction* design = h_.Item(QStringLiteral("MnuDesign"));
-    if (!design) {
-        // The editor's items join it with the editor.
-        QMenu* menu = h_.menuBar()->addMenu(QStringLiteral("!Design"));
-        menu->setObjectName(QStringLiteral("MnuDesign"));
-        design = menu->menuAction();
-        design->setObjectName(QStringLiteral("MnuDesign"));
-    }
-    design->setVisible(v);
+    if (QAction* design = h_.Item(QStringLiteral("MnuDesign"))) design->setVisible(v);
 }
 void HolderKeys::MakeResources() { h_.MakeResources(); }
 

@@ -13,6 +13,7 @@
 #include "rules/frames.h"
 #include "rules/game_menus.h"
 #include "online/link/game_server_client.h"
+#include "shell/design_menu.h"
 #include "shell/holder.h"
 #include "shell/option_menus.h"
 
@@ -99,6 +100,7 @@ void Holder::BuildMenus() {
                               MenuItem{"MnuClub", "3 - Club", true}, MenuItem{"MnuPro", "2 - Pro", true},
                               MenuItem{"MnuMaster", "1 - Master", true}})
         levels->addAction(AddItem(skill, i));
+    BuildDesignMenu(*this);
 
     QAction* website = bar->addAction(QStringLiteral("&Website"));
     website->setObjectName(QStringLiteral("Website"));

@@ -6,6 +6,7 @@
 #include "foundation/clock.h"
 #include "foundation/foundation_state.h"
 #include "foundation/hive.h"
+#include "foundation/interaction_modes.h"
 #include "foundation/log.h"
 #include "foundation/translation.h"
 #include "foundation/window_services.h"
@@ -32,8 +33,6 @@ namespace {
 constexpr int16_t kIdTries = 5;
 constexpr int16_t kFetchTries = 4;
 constexpr int16_t kGiveUpUploadAt = 5;
-constexpr int32_t kRunningShot = 22;
-constexpr int32_t kPlaceTheWhite = 3;
 // The page the two zlib messages point to.
 const QString kHelpPageKey = QStringLiteral("HelpPage");
 
@@ -82,7 +81,7 @@ void TakeGameId(const QString& t) {
     LinkWin().RedrawScorePanel();
     RulesUi().SetRefreshPanel();
     Table().Ball(1).Respot = true;
-    RulesUi().Setmode(kPlaceTheWhite, 0, true);
+    RulesUi().Setmode(kBallInHand, 0, true);
     SetupBallInHand();
     LinkWin().SetCaption(LinkWin().Caption() + QStringLiteral("Game ID:") + QString::number(ref.GameID));
 }

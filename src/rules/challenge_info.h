@@ -30,5 +30,7 @@ struct ChallengeInfo {
     int32_t GameNumber = 0;
     // Points at stake.
     int16_t WouldWin = 0;
+    // The league the result server puts the game in.
+    int16_t League = 0;
     int32_t RoomGameID = 0;
 };

@@ -16,9 +16,11 @@
 #include "online/chat/chat_panel.h"
 #include "online/chat/compose_state.h"
 #include "online/link/datagram_queue.h"
+#include "online/link/game_server_client.h"
 #include "online/link/identity.h"
 #include "online/link/link_state.h"
 #include "online/link/load_step.h"
+#include "online/link/result_reports.h"
 #include "online/link/result_socket.h"
 #include "online/link/startup_sockets.h"
 #include "physics/ball_colours.h"
@@ -55,6 +57,8 @@ void Holder::Form_Load() {
     startup.MessageQueue = QStringList{QString()};
     link.ServerIP = ServerIPSetting();
     NewsSocket.DataArrival = [this](int bytesTotal) { NewsSocket_DataArrival(bytesTotal); };
+    link.Winsocket.DataArrival = [](int bytesTotal) { Winsocket_DataArrival(bytesTotal); };
+    link.ArSocket.DataArrival = [](int bytesTotal) { ArSocket_DataArrival(bytesTotal); };
 
     // 2, 3.
     LoadStep(__LINE__, [&] {

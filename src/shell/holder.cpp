@@ -32,6 +32,7 @@
 #include "foundation/translation.h"
 #include "online/chat/chat_panel.h"
 #include "online/link/datagram_sending.h"
+#include "online/link/game_server_client.h"
 #include "online/link/keep_alive.h"
 #include "online/link/link_state.h"
 #include "online/link/result_socket.h"
@@ -287,9 +288,13 @@ void Holder::BuildTimers() {
     TimeOutTimer = timer("TimeOutTimer", 1000, false);
     connect(TimeOutTimer, &QTimer::timeout, this, [] { TimeOutTimer_Timer(); });
     Tmr_GGID = timer("Tmr_GGID", 1500, false);
+    connect(Tmr_GGID, &QTimer::timeout, this, [] { Tmr_GGID_Timer(); });
     getgametimer = timer("getgametimer", 2000, false);
+    connect(getgametimer, &QTimer::timeout, this, [] { GetGameTimer_Timer(); });
     Tmr_GetGalleryID = timer("Tmr_GetGalleryID", 2000, false);
+    connect(Tmr_GetGalleryID, &QTimer::timeout, this, [] { Tmr_GetGalleryID_Timer(); });
     SendGameTimer = timer("SendGameTimer", 1000, false);
+    connect(SendGameTimer, &QTimer::timeout, this, [] { SendGameTimer_Timer(); });
     RefocusTimer = timer("RefocusTimer", 50, false);
 }
 

@@ -393,17 +393,17 @@ public:
     Vec3 MouseTotals() const override { return {dinput_.tmx, dinput_.tmy, dinput_.tmz}; }
 
     // ------------------------------------------------------ ReplayWindow
-    // Spectating is not built yet: no game state has arrived.
-    bool GotSpectateGame() const override { return false; }
+    // The watched game's first state has arrived (the link's flag).
+    bool GotSpectateGame() const override;
     void whack() override;
     void HideNonMessage() override;
 
     // ------------------------------------------------------- ActionCalls
-    // The answers of the message boxes (holder_actions.cpp). The room, the
-    // waiting room, the game server's fetches and the link's queues are not
-    // part of the window yet: their calls keep the base's do-nothing form.
+    // The answers of the message boxes (holder_actions.cpp).
     void NextPlayer() override;
     void reportwin(int16_t winner, bool flag) override;
+    void StartGameFetch() override;
+    void StartGameIdRequest() override;
     void EnableSendData() override;
     void showsnookerscoresandbreak() override;
     void EndActionReplay() override;

@@ -2,6 +2,7 @@
 // the result report, the room sender, the score panel and the replay.
 #include <QTimer>
 
+#include "online/link/game_server_client.h"
 #include "rules/next_player.h"
 #include "rules/rules_link.h"
 #include "shell/holder.h"
@@ -9,6 +10,10 @@
 void Holder::NextPlayer() { ::NextPlayer(); }
 
 void Holder::reportwin(int16_t winner, bool flag) { GameLink().reportwin(winner, flag); }
+
+void Holder::StartGameFetch() { ::StartGameFetch(); }
+
+void Holder::StartGameIdRequest() { ::StartGameIdRequest(); }
 
 void Holder::EnableSendData() {
     // Enabling a running timer leaves its count as it is.

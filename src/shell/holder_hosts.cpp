@@ -22,6 +22,7 @@
 #include "foundation/translation.h"
 #include "online/link/link_state.h"
 #include "online/link/news_socket.h"
+#include "online/link/result_reports.h"
 #include "online/link/result_socket.h"
 #include "opponent/ai_opponent.h"
 #include "physics/guide_state.h"
@@ -71,6 +72,7 @@ void Holder::InstallHosts() {
     InstallComputerWindow(&computerHost_);
     computerHost_.replay = this;
     InstallActionCalls(this);
+    scorePanel_.sendscores = [] { ::sendscores(); };
     InstallOpponentCalls(&computerHost_.calls);
     InstallLoadDrawing(&tableDrawing_);
     InstallLinkWindow(&linkWindow_);

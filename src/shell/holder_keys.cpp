@@ -22,6 +22,7 @@
 #include "foundation/hive.h"
 #include "foundation/translation.h"
 #include "input/aim_by_mouse.h"
+#include "online/link/game_server_client.h"
 #include "rules/shot_control_state.h"
 #include "online/chat/compose_box.h"
 #include "online/link/link_state.h"
@@ -111,7 +112,7 @@ bool HolderKeys::HideChatTicked() const { return h_.MenuChecked(QStringLiteral("
 QString HolderKeys::Iam() const { return h_.Iam(); }
 
 // The gallery-id request itself comes with the game server's client.
-void HolderKeys::StartGalleryUpload() { h_.Tmr_GetGalleryID->start(); }
+void HolderKeys::StartGalleryUpload() { ::StartGalleryUpload(false); }
 void HolderKeys::SetupDraw() { ::SetupDraw(); }
 void HolderKeys::SendTestNotFound() {
     Link().Winsocket.SetRemoteHost(Link().ServerIP);

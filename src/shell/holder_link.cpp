@@ -2,7 +2,9 @@
 // its side of the link (HolderLinkWindow).
 #include "shell/holder_link.h"
 
+#include <QInputDialog>
 #include <QLabel>
+#include <QTimer>
 #include <QScreen>
 #include <cmath>
 
@@ -18,6 +20,7 @@
 #include "online/room/room_state.h"
 #include "online/room/room_window.h"
 #include "shell/holder.h"
+#include "shell/game_snapshots.h"
 #include "shell/holder_room.h"
 #include "shell/message_boxes.h"
 
@@ -39,6 +42,8 @@ void Holder::StopSpectating() { Link().Spectating = false; }
 void Holder::ResetQuePointers() { ::ResetQuePointers(); }
 
 void Holder::ResetODGQue() { ::ResetODGQue(); }
+
+bool Holder::GotSpectateGame() const { return Link().GotSpectateGame; }
 
 bool HolderLinkWindow::BuffMeterVisible() const { return h_.BuffMeter->isVisible(); }
 
@@ -113,3 +118,41 @@ void Holder::AllowChallenges() {
 
 waiting* Holder::Lobby() const { return roomWindow_ ? roomWindow_->Lobby() : nullptr; }
 RoomConnect* Holder::Chooser() const { return roomWindow_ ? roomWindow_->Chooser() : nullptr; }
+
+void HolderLinkWindow::SetGameServerTimer(GameServerTimer timer, bool on) {
+    QTimer* t = timer == GameServerTimer::Tmr_GGID           ? h_.Tmr_GGID
+                : timer == GameServerTimer::getgametimer     ? h_.getgametimer
+                : timer == GameServerTimer::Tmr_GetGalleryID ? h_.Tmr_GetGalleryID
+                                                             : h_.SendGameTimer;
+    // Switching on a running timer leaves its count as it is.
+    if (!on) {
+        t->stop();
+    } else if (!t->isActive()) {
+        t->start();
+    }
+}
+
+bool HolderLinkWindow::LoadState(const QString& file, bool SetCameras) { return ::LoadState(h_, file, SetCameras); }
+
+QString HolderLinkWindow::Caption() const { return h_.windowTitle(); }
+
+void HolderLinkWindow::SetCaption(const QString& caption) { h_.setWindowTitle(caption); }
+
+void HolderLinkWindow::RedrawScorePanel() { h_.showsnookerscoresandbreak(); }
+
+void HolderLinkWindow::SetEnergySave(bool on) { h_.SetEnergySave(on); }
+
+void HolderLinkWindow::ShowGalleryForm() {
+    GalleryForm& form = h_.LoadGalleryForm();
+    form.show();
+    form.raise();
+}
+
+QString HolderLinkWindow::InputBox(const QString& prompt, const QString& title) {
+    return QInputDialog::getText(&h_, title, prompt);
+}
+
+void HolderLinkWindow::RestoreMainWindow() {
+    h_.setWindowState(h_.windowState() & ~Qt::WindowMinimized);
+    h_.show();
+}

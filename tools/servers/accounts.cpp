@@ -52,3 +52,12 @@ std::optional<Account> Accounts::ForGuid(const QString& guid) const {
     if (!out.open(QIODevice::WriteOnly) || out.write(content) != content.size() || !out.commit()) return std::nullopt;
     return made;
 }
+
+bool Accounts::Known(int32_t id) const {
+    QFile in(file_);
+    if (id <= 0 || !in.open(QIODevice::ReadOnly)) return false;
+    for (const QString& line : QString::fromUtf8(in.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (line.section(QLatin1Char('^'), 0, 0).trimmed().toInt() == id) return true;
+    }
+    return false;
+}

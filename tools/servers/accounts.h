@@ -32,6 +32,8 @@ public:
 
     // The account with this id, if there is one.
     std::optional<Account> ForId(int32_t id) const;
+    // An account with this id exists.
+    bool Known(int32_t id) const;
 
     // The stored form of an identity.
     static QString KeyOf(const QString& guid);

@@ -11,6 +11,7 @@
 #include "online/link/news_socket.h"
 #include "online/link/relay_handshake.h"
 #include "online/link/relay_socket.h"
+#include "online/link/spectating.h"
 #include "online/link/wire_messages.h"
 #include "platform/net/datagram_socket.h"
 #include "rules/referee_state.h"
@@ -103,12 +104,11 @@ void TakeGameDatagram(const QString& d) {
     if (gameNumber != game.GameNumber && !link.Spectating) return;
     const QString payload = text.mid(caret + 1, hash - caret - 1);
 
-    DatagramSlot& slot = link.IDGQue.Slot(s);
     if (link.Spectating) {
-        slot.Sqn = s;
-        slot.Text = payload;
+        TakeWatchedDatagram(static_cast<int32_t>(sender), s, payload);
         return;
     }
+    DatagramSlot& slot = link.IDGQue.Slot(s);
     const int32_t ahead = SequenceAhead(s, link.IDGQue.ReadPointer);
     if (ahead < kQueueSlots) {
         if (slot.Sqn != s) {
@@ -139,9 +139,14 @@ void TakeRelayDatagram(const QString& d) {
         ProcessGameCommand((QStringLiteral("^") + d).split(QLatin1Char('^')));
         return;
     }
-    // A stored game for a watcher, and a watcher's request for the game: the
-    // spectating side of the link answers them.
-    if (d.startsWith(QLatin1String("FETCH^")) || d.startsWith(QLatin1String("GAMEPLEASE^"))) return;
+    if (d.startsWith(QLatin1String("FETCH^"))) {
+        TakeFetch(d);
+        return;
+    }
+    if (d.startsWith(QLatin1String("GAMEPLEASE^"))) {
+        TakeGamePlease(d);
+        return;
+    }
     if (d.startsWith(QLatin1String("ACKDG")) && !spectating) {
         TakeAcknowledgement(d);
         return;
@@ -171,6 +176,10 @@ void UDPsocket_DataArrival(int bytesTotal) {
 
 void ProcessIDGQue() {
     LinkState& link = Link();
+    if (link.Spectating) {
+        DeliverWatchedDatagrams();
+        return;
+    }
     DatagramQueue& in = link.IDGQue;
     if (in.ReadPointer >= 0) {
         for (DatagramSlot* slot = &in.Slot(in.ReadPointer); slot->Sqn == in.ReadPointer; slot = &in.Slot(in.ReadPointer)) {
@@ -179,14 +188,17 @@ void ProcessIDGQue() {
             in.ReadPointer = static_cast<int16_t>(NextSequence(in.ReadPointer));
         }
     }
-    DatagramQueue& ring = link.GameCommandQueue;
-    for (qsizetype end = link.ReassemblyBuffer.indexOf(QLatin1Char(']')); end >= 0;
-         end = link.ReassemblyBuffer.indexOf(QLatin1Char(']'))) {
-        const QString command = link.ReassemblyBuffer.left(end);
+    CutCommands(link.ReassemblyBuffer);
+}
+
+void CutCommands(QString& buffer) {
+    DatagramQueue& ring = Link().GameCommandQueue;
+    for (qsizetype end = buffer.indexOf(QLatin1Char(']')); end >= 0; end = buffer.indexOf(QLatin1Char(']'))) {
+        const QString command = buffer.left(end);
         const bool atOnce = command.startsWith(QLatin1String("SAY")) || command.startsWith(QLatin1String("CHARS"));
         if (!command.isEmpty() && !atOnce && RingFull()) break;
         // Out of the buffer before it runs: running it may let events run.
-        link.ReassemblyBuffer.remove(0, end + 1);
+        buffer.remove(0, end + 1);
         if (command.isEmpty()) continue;
         if (atOnce) {
             QStringList fields;

@@ -26,7 +26,13 @@ void UDPsocket_DataArrival(int bytesTotal);
 // a game datagram. Faults propagate.
 void TakeRelayDatagram(const QString& d);
 
-// Appends the stored payloads, in order from IDGQue.ReadPointer, to
+// Cuts buffer at each "]": "SAY" and "CHARS" lines run at once, every other
+// command joins the ring (GameCommandQueue); while the ring is full the rest
+// waits in buffer, as does the text after the last "]".
+void CutCommands(QString& buffer);
+
+// A watcher's datagrams go to its senders' own queues (spectating.h).
+// Otherwise: appends the stored payloads, in order from IDGQue.ReadPointer, to
 // ReassemblyBuffer (emptying their slots), then cuts the buffer at each "]":
 // "SAY" and "CHARS" lines run at once, every other command joins the ring
 // (GameCommandQueue); while the ring is full the rest waits in the buffer,

@@ -9,6 +9,7 @@
 #include "online/link/link_state.h"
 #include "online/link/link_window.h"
 #include "online/link/relay_socket.h"
+#include "online/link/result_reports.h"
 #include "rules/players.h"
 #include "rules/referee_state.h"
 #include "rules/start_game.h"
@@ -52,6 +53,7 @@ void UDPKeepAlive_Timer() {
         if (link.UserID == 0) LinkWin().SendNewsSocketData(QStringLiteral("ID^") + link.myGUID);
     }
     link.StatusTick = static_cast<int16_t>((link.StatusTick + 1) % kStatusEvery);
+    ResendPendingResult();
 }
 
 void TimeOutTimer_Timer() {

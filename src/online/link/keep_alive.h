@@ -13,7 +13,8 @@ constexpr double kKeepAliveSeconds = 10;
 // and the main window's positions stored; on every tenth tick, the first
 // included, the news status line "SN^" GUID "^" machine "^" language "^"
 // user id "^" game type "^" level "]" and, while no user id is known,
-// "ID^" GUID (no "]") to ask the news server for one.
+// "ID^" GUID (no "]") to ask the news server for one; then a result kept
+// unanswered goes out again (every 60 s, result_reports.h).
 void UDPKeepAlive_Timer();
 
 // The news status line.

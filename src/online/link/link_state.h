@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "online/link/datagram_queue.h"
+#include "online/link/watched_senders.h"
 #include "platform/net/datagram_socket.h"
 
 struct LinkState {
@@ -65,6 +66,29 @@ struct LinkState {
     // The program clock when a link test began (the "OK" command's box);
     // nothing starts one, so it stays 0.
     double TestStartedAt = 0;
+
+    // The game server's requests (game_server_client.h): the tries of
+    // "GETGAME^", "GGID^", "GETGALLERYID^" and of the gallery upload; the
+    // next gallery id belongs to a problem report.
+    int16_t ggtry = 0;
+    int16_t ggidtry = 0;
+    int16_t galleryidtry = 0;
+    int16_t sendgametry = 0;
+    bool ProblemReport = false;
+    // A game state has come for the current "GETGAME^" series (later ones
+    // are dropped); the watched game's first state has come.
+    bool GotGame = false;
+    bool GotSpectateGame = false;
+
+    // The result server answered the report being sent ("ACK" or "NAK").
+    bool Acked = false;
+    // reportwin is waiting for its answer.
+    bool Reporting = false;
+    // The program clock when the stored unanswered result last went out.
+    double PendingResultSentAt = 0;
+
+    // A watcher's datagrams, kept apart by sender (watched_senders.h).
+    WatchedSenders Watched;
 
     // The result server's datagram socket.
     platform::DatagramSocket Winsocket;

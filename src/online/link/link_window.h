@@ -9,6 +9,9 @@
 #include <QStringList>
 #include <vector>
 
+// The main window's timers of the game server's requests.
+enum class GameServerTimer { Tmr_GGID, getgametimer, Tmr_GetGalleryID, SendGameTimer };
+
 class LinkWindow {
 public:
     virtual ~LinkWindow() = default;
@@ -36,6 +39,24 @@ public:
     virtual void SendNewsSocketData(const QString& /*l*/) {}
     // Stores where the open message boxes and the main window stand.
     virtual void StoreWindowPositions() {}
+
+    // ------------------------------------------------- the game server
+    virtual void SetGameServerTimer(GameServerTimer /*timer*/, bool /*on*/) {}
+    // Rebuilds the game from a game-state file (the checked LoadState).
+    virtual bool LoadState(const QString& /*file*/, bool /*SetCameras*/) { return false; }
+    // The main window's caption.
+    virtual QString Caption() const { return QString(); }
+    virtual void SetCaption(const QString& /*caption*/) {}
+    // The score panel redrawn now (showsnookerscoresandbreak).
+    virtual void RedrawScorePanel() {}
+    virtual void SetEnergySave(bool /*on*/) {}
+    // The gallery form, shown without waiting: it asks for a description
+    // and sends its own "GDESC^".
+    virtual void ShowGalleryForm() {}
+    // The system's modal input box; empty when cancelled.
+    virtual QString InputBox(const QString& /*prompt*/, const QString& /*title*/) { return QString(); }
+    // The main window restored when it is minimised.
+    virtual void RestoreMainWindow() {}
 };
 
 LinkWindow& LinkWin();
@@ -63,6 +84,22 @@ public:
     void SetCharsCaption(const QString& caption) override { charsCaption = caption; }
     void SendNewsSocketData(const QString& l) override { newsLines << l; }
     void StoreWindowPositions() override { ++positionsStored; }
+    void SetGameServerTimer(GameServerTimer timer, bool on) override { timers[static_cast<int>(timer)] = on; }
+    bool TimerOn(GameServerTimer timer) const { return timers[static_cast<int>(timer)]; }
+    bool LoadState(const QString& file, bool SetCameras) override {
+        calls << QStringLiteral("LoadState %1 %2").arg(file).arg(SetCameras ? 1 : 0);
+        return loads;
+    }
+    QString Caption() const override { return caption; }
+    void SetCaption(const QString& c) override { caption = c; }
+    void RedrawScorePanel() override { calls << QStringLiteral("RedrawScorePanel"); }
+    void SetEnergySave(bool on) override { calls << QStringLiteral("EnergySave %1").arg(on ? 1 : 0); }
+    void ShowGalleryForm() override { calls << QStringLiteral("GalleryForm"); }
+    QString InputBox(const QString& prompt, const QString& title) override {
+        calls << QStringLiteral("InputBox %1: %2").arg(title, prompt);
+        return inputAnswer;
+    }
+    void RestoreMainWindow() override { calls << QStringLiteral("RestoreMainWindow"); }
 
     QStringList lobbyCaptions;
     bool buffMeterShown = false;
@@ -75,4 +112,10 @@ public:
     QString charsCaption;
     QStringList newsLines;
     int positionsStored = 0;
+    bool timers[4] = {false, false, false, false};
+    // What LoadState answers.
+    bool loads = true;
+    QString caption;
+    QString inputAnswer;
+    QStringList calls;
 };

@@ -1,7 +1,9 @@
 #include "online/link/online_link.h"
 
+#include "online/link/game_server_client.h"
 #include "online/link/link_state.h"
 #include "online/link/relay_socket.h"
+#include "online/link/result_reports.h"
 #include "online/link/result_socket.h"
 #include "online/room/room_connection.h"
 #include "online/room/room_state.h"
@@ -26,3 +28,9 @@ void OnlineLink::QGameData(const QString& l) {
 bool OnlineLink::ConnectedToRoom() const { return Room().ConnectedToRoom; }
 
 void OnlineLink::SetConnectedForGame(bool connected) { ::SetConnectedForGame(connected); }
+
+void OnlineLink::SendGameServerData(const QString& l) { ::SendGameServerData(l); }
+
+void OnlineLink::SendGameState(int32_t id, const QString& file) { ::SendGameState(id, file); }
+
+void OnlineLink::reportwin(int16_t winner, bool test) { ::reportwin(winner, test); }

@@ -24,9 +24,9 @@ public:
     // The room connection's SetConnectedForGame (online/room/room_connection.h).
     void SetConnectedForGame(bool connected) override;
 
-    // The game server's requests and the result reports come with their own
-    // parts of the link; until then they send nothing.
-    void SendGameServerData(const QString&) override {}
-    void SendGameState(int32_t, const QString&) override {}
-    void reportwin(int16_t, bool) override {}
+    // The game server (game_server_client.h) and the result server
+    // (result_reports.h).
+    void SendGameServerData(const QString& l) override;
+    void SendGameState(int32_t id, const QString& file) override;
+    void reportwin(int16_t winner, bool test) override;
 };

@@ -1,0 +1,103 @@
+#include "online/link/spectating.h"
+
+#include "foundation/foundation_state.h"
+#include "foundation/leading_number.h"
+#include "foundation/log.h"
+#include "foundation/support_address.h"
+#include "foundation/translation.h"
+#include "foundation/window_services.h"
+#include "online/link/datagram_receiving.h"
+#include "online/link/game_server_client.h"
+#include "online/link/link_state.h"
+#include "online/link/link_window.h"
+#include "online/link/relay_socket.h"
+#include "online/room/lobby_life.h"
+#include "online/room/room_window.h"
+#include "rules/referee_state.h"
+#include "rules/rules_window.h"
+
+namespace {
+
+constexpr int kWatchingStatus = 4;
+const QString kWaitingRoomMenu = QStringLiteral("MnuWaitingRoom");
+
+// The number after a relay line's word (0 when none).
+int32_t NumberAfterWord(const QString& d) {
+    return static_cast<int32_t>(LeadingNumber(d.section(QLatin1Char('^'), 1, 1)));
+}
+
+}  // namespace
+
+void IDGqueSpectate() { Link().IDGQue.ReadPointer = -1; }
+
+void spectate(int32_t p1, int32_t p2, int32_t gid) {
+    LinkState& link = Link();
+    RefereeState& ref = Referee();
+    if (ref.CurrentGame.OpponentIndex != 0) {
+        Window().MyMsgBox(xlate(QStringLiteral("You can't spectate on one game whilst playing another")), 0, QString());
+        return;
+    }
+    if (gid == 0) {
+        Window().PlainMessage(QStringLiteral("game id was 0"), QStringLiteral("Feltmark"));
+        return;
+    }
+    for (int n = 1; n <= ref.NumPlayers; ++n) ref.Player(n).IsComputer = false;
+    RoomWin().SetStatusIndex(kWatchingStatus);
+    SendStatus();
+    SendUdpData(QStringLiteral("WATCH^") + QString::number(p1 / 7.0, 'g', 15) + QLatin1Char('^') +
+                QString::number(p2 / 7.0, 'g', 15) + QLatin1Char('^') + QString::number(link.MyIndex) +
+                QLatin1Char('^') + QString::number(gid));
+    IDGqueSpectate();
+    link.Watched.Clear();
+    link.Spectating = true;
+    ref.SpectateGameID = gid;
+    ref.GameID = gid;
+    link.GotGame = false;
+    link.GotSpectateGame = false;
+    link.ggtry = 0;
+    LinkWin().SetGameServerTimer(GameServerTimer::getgametimer, true);
+    if (RulesUi().Minimised()) LinkWin().RestoreMainWindow();
+}
+
+void TakeFetch(const QString& d) {
+    LinkState& link = Link();
+    RefereeState& ref = Referee();
+    ref.GameID = ref.SpectateGameID;
+    if (NumberAfterWord(d) != ref.SpectateGameID)
+        ReportError(QStringLiteral("Spectate game ID's didn't match, please report to ") + SupportAddress(), false);
+    link.GotGame = false;
+    link.ggtry = 0;
+    GetGameTimer_Timer();
+    LinkWin().SetGameServerTimer(GameServerTimer::getgametimer, true);
+}
+
+void TakeGamePlease(const QString& d) {
+    const QString file = Shared().temppath + QStringLiteral("spectate.dat");
+    RulesUi().saveState(file);
+    Referee().SpectateGameID = NumberAfterWord(d);
+    SendGameState(Referee().SpectateGameID, file);
+}
+
+void TakeWatchedDatagram(int32_t sender, int32_t s, const QString& payload) {
+    LinkState& link = Link();
+    if (link.IDGQue.ReadPointer == -1) {
+        link.SpectatorSqn = 0;
+        link.IDGQue.ReadPointer = 0;
+        link.IDGQue.WritePointer = 0;
+        link.GameCommandQueue.ReadPointer = 0;
+        link.GameCommandQueue.WritePointer = 0;
+        link.Watched.Clear();
+        RulesUi().SetMenuEnabled(kWaitingRoomMenu, true);
+    }
+    link.SpectatorSqn = static_cast<int16_t>(NextSequence(link.SpectatorSqn));
+    if (!link.Watched.Take(sender, s, payload))
+        WriteLog(QStringLiteral("Watched datagram ") + QString::number(sender) + QLatin1Char(':') + QString::number(s) +
+                 QStringLiteral(" repeated or late (dropped)"));
+}
+
+void DeliverWatchedDatagrams() {
+    LinkState& link = Link();
+    if (link.IDGQue.ReadPointer < 0) return;
+    link.Watched.Deliver();
+    for (auto& [sender, w] : link.Watched.Senders()) CutCommands(w.text);
+}

@@ -1,0 +1,37 @@
+#pragma once
+// Watching another game. The watcher tells the relay which game it wants
+// ("WATCH^"); the relay passes the players' datagrams and chat to it and
+// asks player 1 for the game ("GAMEPLEASE^"); the players upload the game's
+// state to the game server at the start of a game and after their shots and
+// tell the watchers ("FETCH^"), who fetch it (game_server_client.h) and load
+// it; between two fetches the watcher's own simulation follows the relayed
+// commands. A watcher plays no shots, queues no commands and acknowledges
+// nothing.
+#include <QString>
+#include <cstdint>
+
+// Starts watching game gid of the players p1 and p2 (the lobby's numbers):
+// refused while an opponent is connected ("You can't spectate on one game
+// whilst playing another") or for id 0 ("game id was 0"); otherwise both
+// players are people, the lobby's status becomes Watching (4) and is sent,
+// "WATCH^" p1 / 7 "^" p2 / 7 "^" MyIndex "^" gid goes to the relay, the
+// incoming queue waits for the first datagram, and the game's state is
+// fetched (getgametimer on); a minimised main window is restored.
+void spectate(int32_t p1, int32_t p2, int32_t gid);
+// The incoming queue waits for a watcher's first datagram.
+void IDGqueSpectate();
+
+// "FETCH^" id: a new state of the watched game is on the game server: GameID
+// := SpectateGameID (another id is logged as a mismatch), fetched at once
+// and retried.
+void TakeFetch(const QString& d);
+// "GAMEPLEASE^" id: the game saved to spectate.dat and uploaded under id,
+// which becomes SpectateGameID.
+void TakeGamePlease(const QString& d);
+
+// A watcher's game datagram number s of sender: the first one after
+// IDGqueSpectate starts the count (and enables the waiting-room menu); each
+// is counted in SpectatorSqn and kept in its sender's order.
+void TakeWatchedDatagram(int32_t sender, int32_t s, const QString& payload);
+// Delivers each sender's datagrams in order and cuts its text into commands.
+void DeliverWatchedDatagrams();

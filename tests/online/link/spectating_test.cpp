@@ -1,0 +1,186 @@
+// Watching a game: the watch request, the watcher's datagrams kept apart by
+// player (repeated, reordered and interleaved as the relay may pass them),
+// the fetch of each new state and the players' upload on request. The relay
+// and the game server are bare sockets of the test.
+#include <QFile>
+#include <QNetworkDatagram>
+#include <QUdpSocket>
+#include <gtest/gtest.h>
+
+#include "foundation/log.h"
+#include "foundation/support_address.h"
+#include "online/link/datagram_receiving.h"
+#include "online/link/datagram_sending.h"
+#include "online/link/game_commands.h"
+#include "online/link/game_server_client.h"
+#include "online/link/game_state_datagram.h"
+#include "online/link/link_window.h"
+#include "online/link/scripted_relay.h"
+#include "online/link/spectating.h"
+#include "online/room/room_window.h"
+#include "platform/system/ansi.h"
+#include "rules/rules_recorders.h"
+#include "context/game_context.h"
+#include "support/event_waits.h"
+#include "support/test_folders.h"
+
+namespace {
+
+class SpectatingTest : public ::testing::Test {
+protected:
+    SpectatingTest() {
+        SetWindowServices(&window);
+        InstallLinkWindow(&linkWindow);
+        InstallRulesWindow(&ui);
+        InstallRoomWindow(&roomWindow);
+        InstallGameCommands(&commands);
+        ResetLogForTests();
+        WriteLog(QStringLiteral("test"), true);
+        ctx.link.ServerIP = QStringLiteral("127.0.0.1");
+        ctx.link.MyIndex = 9;
+        ctx.link.UDPsocket = std::make_unique<platform::DatagramSocket>();
+        ctx.link.UDPsocket->SetRemoteHost(QStringLiteral("127.0.0.1"));
+        ctx.link.UDPsocket->SetRemotePort(relay.socket.localPort());
+        ctx.link.UDPsocket->Bind(0);
+        gameServer.bind(QHostAddress::LocalHost, 0);
+        ctx.link.ArSocket.SetRemoteHost(QStringLiteral("127.0.0.1"));
+        ctx.link.ArSocket.SetRemotePort(gameServer.localPort());
+        ctx.link.ArSocket.Bind(0);
+        ctx.referee.Players.assign(3, PlayerRecord{});
+        ctx.referee.NumPlayers = 2;
+        ctx.referee.Player(2).IsComputer = true;
+        ui.currentMode = 110;
+    }
+    ~SpectatingTest() override {
+        SetWindowServices(nullptr);
+        InstallLinkWindow(nullptr);
+        InstallRulesWindow(nullptr);
+        InstallRoomWindow(nullptr);
+        InstallGameCommands(nullptr);
+        ResetLogForTests();
+    }
+    QStringList RelayGot(int count = 0) {
+        Until([&] { return relay.Read() && relay.lines.size() - seen_ >= count; }, count == 0 ? 50 : 3000);
+        relay.Read();
+        const QStringList out = relay.lines.mid(seen_);
+        seen_ = relay.lines.size();
+        return out;
+    }
+    QList<QByteArray> GameServerGot(int count) {
+        QList<QByteArray> out;
+        Until([&] {
+            while (gameServer.hasPendingDatagrams()) out << gameServer.receiveDatagram().data();
+            return out.size() >= count;
+        }, 3000);
+        return out;
+    }
+    static QString ReadLog() { return RunLogLines().join(QLatin1Char('\n')); }
+
+    GameContext ctx;
+    TestFolders folders;
+    RecordingWindow window;
+    RecordingLinkWindow linkWindow;
+    RecordingRulesWindow ui;
+    RecordingRoomWindow roomWindow;
+    RecordingGameCommands commands;
+    ScriptedRelay relay;
+    QUdpSocket gameServer;
+
+private:
+    qsizetype seen_ = 0;
+};
+
+TEST_F(SpectatingTest, WatchingAsksTheRelayAndFetchesTheGame) {
+    ui.minimised = true;
+    spectate(700, 1400, 55);
+    EXPECT_EQ(RelayGot(1), QStringList{"WATCH^100^200^9^55"});
+    EXPECT_TRUE(ctx.link.Spectating);
+    EXPECT_EQ(ctx.referee.GameID, 55);
+    EXPECT_EQ(ctx.referee.SpectateGameID, 55);
+    EXPECT_EQ(ctx.link.IDGQue.ReadPointer, -1);
+    EXPECT_FALSE(ctx.referee.Player(2).IsComputer);
+    EXPECT_TRUE(linkWindow.TimerOn(GameServerTimer::getgametimer));
+    EXPECT_EQ(roomWindow.StatusIndex(), 4);
+    EXPECT_TRUE(linkWindow.calls.contains(QStringLiteral("RestoreMainWindow")));
+    // Player numbers that are no multiple of 7 are written as decimals.
+    ctx.link.Spectating = false;
+    spectate(701, 14, 56);
+    EXPECT_EQ(RelayGot(1), QStringList{"WATCH^100.142857142857^2^9^56"});
+}
+
+TEST_F(SpectatingTest, WatchingIsRefusedDuringAGameAndForIdZero) {
+    ctx.referee.CurrentGame.OpponentIndex = 3;
+    spectate(700, 1400, 55);
+    ctx.referee.CurrentGame.OpponentIndex = 0;
+    spectate(700, 1400, 0);
+    EXPECT_TRUE(RelayGot().isEmpty());
+    EXPECT_FALSE(ctx.link.Spectating);
+    ASSERT_EQ(window.boxes.size(), 1u);
+    EXPECT_EQ(window.boxes[0].prompt, QStringLiteral("You can't spectate on one game whilst playing another"));
+    EXPECT_EQ(window.plainMessages, QStringList{"Feltmark: game id was 0"});
+}
+
+TEST_F(SpectatingTest, EachPlayersDatagramsArePutBackInTheirOwnOrderOnceAndNeverAcknowledged) {
+    spectate(700, 1400, 55);
+    RelayGot(1);
+    // Player 4 from its number 57 on, player 5 from 12 on (its 14 before
+    // its 13); a command of
+    // player 4 spans two datagrams with player 5's in between; repeats and
+    // a late one (behind what was delivered) are dropped.
+    const QStringList arrivals = {
+        QStringLiteral("5:12^NOMINATE^3]SAY^hi^Bob^0^0]#4.0042"),
+        QStringLiteral("4:57^PP^1|2|3]SHO#5.0042"),
+        QStringLiteral("5:14^IHITOFF]#4.0042"),
+        QStringLiteral("5:13^PLAYNEXT]#4.0042"),
+        QStringLiteral("4:58^OT^1^2]#5.0042"),
+        QStringLiteral("4:57^PP^1|2|3]SHO#5.0042"),
+        QStringLiteral("5:12^NOMINATE^3]SAY^hi^Bob^0^0]#4.0042"),
+        QStringLiteral("4:60^SPIN^0|0]#5.0042"),
+        QStringLiteral("4:59^CUEBALL^1]#5.0042"),
+        QStringLiteral("4:56^LATE]#5.0042"),
+    };
+    for (const QString& d : arrivals) TakeRelayDatagram(d);
+    EXPECT_EQ(ctx.link.SpectatorSqn, arrivals.size());
+    EXPECT_EQ(ui.menuEnabled.value(QStringLiteral("MnuWaitingRoom")), true);
+    CQTimer_Timer();
+    CQTimer_Timer();
+    EXPECT_EQ(commands.run, (QStringList{"SAY^hi^Bob^0^0", "PP^1|2|3", "SHOOT^1^2", "CUEBALL^1", "SPIN^0|0", "NOMINATE^3",
+                                         "PLAYNEXT", "IHITOFF"}));
+    EXPECT_TRUE(RelayGot().isEmpty());
+    EXPECT_TRUE(ReadLog().contains(QStringLiteral("Watched datagram 4:56 repeated or late (dropped)")));
+}
+
+TEST_F(SpectatingTest, AFetchNoticeFetchesTheWatchedIdAtOnceAndLogsAMismatch) {
+    spectate(700, 1400, 55);
+    RelayGot(1);
+    ctx.link.GotGame = true;
+    ctx.link.ggtry = 3;
+    ctx.referee.GameID = 0;
+    TakeRelayDatagram(QStringLiteral("FETCH^56^4"));
+    EXPECT_EQ(ctx.referee.GameID, 55);
+    EXPECT_FALSE(ctx.link.GotGame);
+    EXPECT_EQ(ctx.link.ggtry, 1);
+    EXPECT_TRUE(linkWindow.TimerOn(GameServerTimer::getgametimer));
+    const QList<QByteArray> got = GameServerGot(1);
+    ASSERT_EQ(got.size(), 1);
+    EXPECT_EQ(got[0], QByteArray("GETGAME^55"));
+    EXPECT_TRUE(ReadLog().contains(QStringLiteral("Spectate game ID's didn't match, please report to ") + SupportAddress()));
+    TakeRelayDatagram(QStringLiteral("FETCH^55^4"));
+    EXPECT_EQ(ReadLog().count(QStringLiteral("didn't match")), 1);
+}
+
+TEST_F(SpectatingTest, APlayerAskedForTheGameSavesAndUploadsItUnderTheGivenId) {
+    const QByteArray file(700, 'g');
+    folders.WriteDataFile(QStringLiteral("spectate.dat"), file);
+    TakeRelayDatagram(QStringLiteral("GAMEPLEASE^77"));
+    EXPECT_EQ(ui.savedStates, QStringList{folders.dataFolder + QStringLiteral("spectate.dat")});
+    EXPECT_EQ(ctx.referee.SpectateGameID, 77);
+    const QList<QByteArray> got = GameServerGot(1);
+    ASSERT_EQ(got.size(), 1);
+    const std::optional<GameStateTrailer> t = ReadGameStateTrailer(got[0]);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->id, 77);
+    EXPECT_EQ(UncompressGameState(t->stream, t->bound), file);
+}
+
+}  // namespace

@@ -13,7 +13,6 @@
 #include "rules/frames.h"
 #include "rules/game_menus.h"
 #include "online/chat/chat_panel.h"
-#include "online/link/game_server_client.h"
 #include "shell/design_menu.h"
 #include "shell/holder.h"
 #include "shell/option_menus.h"
@@ -160,7 +159,6 @@ void Holder::BuildMenus() {
     on("OnLineHelp", [] { OnLineHelp_Click(); });
     on("About", [this] { About_Click(this); });
     on("MnuTestWR", [] { MnuTestWR_Click(); });
-    on("MnuSendShot", [] { StartGalleryUpload(true); });
     on("MnuRefresh", [] { MnuRefresh_Click(); });
     // Qt has already turned the tick over when an aid is clicked; the
     // handlers turn it themselves (the H key calls MnuHalo_Click too), so

@@ -74,7 +74,6 @@ struct LinkState {
     int16_t ggidtry = 0;
     int16_t galleryidtry = 0;
     int16_t sendgametry = 0;
-    bool ProblemReport = false;
     // A game state has come for the current "GETGAME^" series (later ones
     // are dropped); the watched game's first state has come.
     bool GotGame = false;

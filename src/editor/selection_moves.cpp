@@ -1,5 +1,6 @@
 #include "editor/selection_moves.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/cls_grid.h"
@@ -11,6 +12,7 @@
 #include "scene/cls_scene.h"
 #include "scene/scene_arrays.h"
 #include "scene/selection_transforms.h"
+#include "platform/system/program_error.h"
 
 namespace {
 
@@ -38,6 +40,12 @@ Matrix TurnAbout(const Vec3& centre, const Vec3& axis, float angle) {
 }
 
 bool IsZero(const Vec3& v) { return v.x == 0 && v.y == 0 && v.z == 0; }
+
+// v / |v|; a zero v cannot be made a direction.
+Vec3 Unit(const Vec3& v) {
+    if (IsZero(v)) RaiseError(QStringLiteral("Division by zero"), 11);
+    return Vec3Normalize(v);
+}
 
 // Appends vertex k of skin si (with its own texture coordinate and normal)
 // to the last skin.
@@ -194,4 +202,51 @@ void AlignGridHighlitTriangle(const clsscene& scene) {
 void ContinueSkinFlat(clsscene& scene, int16_t vi) {
     const Vec3 p = scene.GetVertexPosition(vi);
     scene.Continueskin(vi, Vec2{p.x / scene.width() + 0.5f, p.y / scene.height() + 0.5f}, Vec3{0, 0, 1});
+}
+
+void AlignFirstPair(clsscene& scene, AlignPairs& pairs) {
+    Matrix move;
+    const Vec3 d = Vec3Sub(pairs.Onto1, pairs.Move1);
+    D3DXMatrixTranslation(move, d.x, d.y, d.z);
+    pairs.Transform = move;
+    pairs.Moved = true;
+    TransformSelected(scene, move, false, false, 0);
+}
+
+void AlignSecondPair(clsscene& scene, AlignPairs& pairs) {
+    const Vec3 c = Vec3Sub(pairs.Move2, pairs.Onto1);
+    const Vec3 d = Vec3Sub(pairs.Onto2, pairs.Onto1);
+    const Vec3 a = Unit(c);
+    const Vec3 b = Unit(d);
+    Vec3 axis = Vec3Cross(a, b);
+    // Opposite directions have no common normal: any axis square to a turns
+    // a half turn onto b (with none, the turn would be a mirror image).
+    if (IsZero(axis) && Vec3Dot(a, b) < 0) axis = Vec3Cross(a, std::abs(a.x) < 0.9f ? Vec3{1, 0, 0} : Vec3{0, 1, 0});
+    // AngleBetween measured about a x b itself gives the turn's complement
+    // to a full turn, so the turn by minus that angle carries a onto b.
+    const float angle = AngleBetween(a, b, axis);
+    const float s = Vec3Length(d) / Vec3Length(c);
+    Matrix scale, turn, both;
+    D3DXMatrixScaling(scale, s, s, s);
+    D3DXMatrixRotationAxis(turn, axis, -angle);
+    D3DXMatrixMultiply(both, scale, turn);
+    pairs.Transform = AboutCentre(pairs.Onto1, both);
+    TransformSelected(scene, pairs.Transform, false, false, 0);
+}
+
+void AlignThirdPair(clsscene& scene, AlignPairs& pairs) {
+    const Vec3 n = Unit(Vec3Sub(pairs.Onto2, pairs.Onto1));
+    // Each direction without its part along n.
+    auto across = [&](const Vec3& p) {
+        const Vec3 v = Vec3Sub(p, pairs.Onto1);
+        return Unit(Vec3Sub(v, Vec3Scale(n, Vec3Dot(v, n))));
+    };
+    const Vec3 e = across(pairs.Move3);
+    const Vec3 f = across(pairs.Onto3);
+    const float theta = static_cast<float>(ArcCos(std::clamp(static_cast<double>(Vec3Dot(e, f)), -1.0, 1.0)));
+    // The turn about n that carries e towards f: positive when e x f points
+    // along n.
+    const float angle = Vec3Dot(Vec3Cross(e, f), n) > 0 ? theta : -theta;
+    pairs.Transform = TurnAbout(pairs.Onto1, n, angle);
+    TransformSelected(scene, pairs.Transform, false, false, 0);
 }

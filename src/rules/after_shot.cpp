@@ -318,6 +318,11 @@ void AfterShot() {
     try {
         RulesUi().SetMousePointer(1);
         RulesUi().ReleaseCursorClip();
+        // The frame was decided while the balls ran (a concession during the
+        // computer's shot): the shot decides nothing more, or it would score,
+        // hand over the turn or end the frame a second time.
+        const RefereeState& ref = Referee();
+        if (ref.gameover && ref.Winner != 0) return;
         const int32_t gameType = Referee().CurrentGame.GameType;
         if (IsSnookerGame(gameType)) {
             SnookerVerdict();

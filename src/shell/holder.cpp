@@ -35,6 +35,7 @@
 #include "online/link/link_state.h"
 #include "online/link/result_socket.h"
 #include "online/room/room_protocol.h"
+#include "shell/editor_dialogs.h"
 #include "shell/holder_room.h"
 #include "platform/gfx/drawing_area.h"
 #include "platform/gfx/view_surface.h"
@@ -89,8 +90,6 @@ bool Holder::Form_Initialize(const QStringList& args, const QString& programDir)
     s.MyFontName = QStringLiteral("arial");
     s.charset = 0;
     switches = ReadCommandSwitches(args);
-    WithReflections = switches.WithReflections;
-    BallTextureSize = switches.BallTextureSize;
     physics.CyclesPerSecond = 40;
 
     // 3, 4, 5. The program and data folders.

@@ -54,6 +54,7 @@
 #include "shell/holder_cameras.h"
 #include "shell/holder_link.h"
 #include "shell/main_loop.h"
+#include "shell/news_replies.h"
 #include "rules/modes.h"
 #include "shell/quitting.h"
 #include "shell/replay_window.h"
@@ -69,6 +70,7 @@ class QMenu;
 class QPainter;
 class QPushButton;
 class QTimer;
+class EditorDialogs;
 class HolderAim;
 class HolderRoomWindow;
 class waiting;
@@ -169,8 +171,9 @@ public:
     platform::DatagramSocket NewsSocket;
     // Each datagram from the news server (holder_news.cpp).
     void NewsSocket_DataArrival(int bytesTotal);
-    // The news server's last text, drawn along the bottom edge by ShowNews.
-    QString news;
+    // The news line, the rank last reported (news_replies.h); the line is
+    // drawn along the bottom edge by ShowNews.
+    NewsReplyState newsReplies;
     void ShowNews();
     // Writes unil into the notice box NonMessage.
     void ShowNonMessage(const QString& unil);
@@ -183,6 +186,11 @@ public:
     ReplayForm* replayForm() const { return replayForm_; }
     // The gallery form "Send to Gallery" on ArSocket, made on first use.
     GalleryForm& LoadGalleryForm();
+    // The table editor's dialogs (material, light, object list, table from
+    // parameters), each made on first use.
+    EditorDialogs& Dialogs();
+    // The texture pool while the engine exists, else nullptr.
+    PooledTextures* Pool() const { return pool_.get(); }
 
     // Menu items by control name (objectName) or caption.
     QAction* Item(const QString& nameOrCaption) const;
@@ -195,8 +203,6 @@ public:
 
     // Values of the construction.
     CommandSwitches switches;
-    bool WithReflections = false;
-    int16_t BallTextureSize = 256;
     int64_t Frequency = 0;
     bool showskins = true;
     bool ShowAllVerts = true;
@@ -293,8 +299,8 @@ public:
     bool HaloChecked() const override;
 
     // ------------------------------------------------ SceneDrawingWindow
-    // The material dialog comes with the editor's dialogs: never shown yet.
-    bool StripFormVisible() const override { return false; }
+    // The material editor is on screen.
+    bool StripFormVisible() const override;
 
     // ------------------------------------------------------ LayoutWindow
     int Width() const override { return width(); }
@@ -487,4 +493,5 @@ private:
     std::unique_ptr<ReplayFormHost> replayHost_;
     ReplayForm* replayForm_ = nullptr;  // a child of the window
     GalleryForm* galleryForm_ = nullptr;  // a child of the window
+    std::unique_ptr<EditorDialogs> editorDialogs_;
 };

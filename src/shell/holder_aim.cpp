@@ -10,6 +10,7 @@
 #include "editor/scene_picking.h"
 #include "editor/selection_moves.h"
 #include "editor/texturing.h"
+#include "editor/tool_steps.h"
 #include "editor/undo_ring.h"
 #include "foundation/error_trap.h"
 #include "engine/camera_state.h"
@@ -29,7 +30,9 @@
 #include "render/ball_trails.h"
 #include "render/pull_camera_in.h"
 #include "rules/respotting.h"
+#include "shell/editor_dialogs.h"
 #include "shell/holder.h"
+#include "shell/holder_editor.h"
 #include "shell/holder_keys.h"
 #include "shell/message_boxes.h"
 #include "rules/modes.h"
@@ -229,33 +232,12 @@ bool HolderAim::CueCamPosition(Vec3& position) const {
     position = views->view(i).camera.GetPosition();
     return true;
 }
-// The select tool's presses; the other tools' steps come with the editor's
-// tools.
+// The step of the editor tool whose mode is current.
 void HolderAim::EditorToolPress(int32_t mode, int16_t Shift) {
     clsscene* scene = InPlay().Scene.get();
     if (!scene) return;
-    TrapErrors(QStringLiteral("processleftmousedown"), [&] {
-        if (mode == kEditorPick) {
-            Vec3 vertex;
-            if (HighlitVertex(vertex)) {
-                // The pointer stays at the vertex's height while it is dragged.
-                ShotControl().WheelOffset = Grid().DistanceFromGrid(vertex);
-                h_.Input().mousez = ShotControl().WheelOffset;
-                UpdatePointerRay();
-            }
-            if (Shift != 0) {
-                SetHighlight(*scene, 3);
-            } else {
-                SetHighlight(*scene, 1);
-                StoreDragStart(*scene);
-                ::Setmode(kEditorDrag, 0, true);
-            }
-        } else if (mode == kEditorDrag) {
-            SetHighlight(*scene, 3);
-            ::PopMode(1);
-            scene->UpdateSkins(true);
-        }
-    });
+    HolderEditor editor(h_);
+    EditorToolStep(editor, *scene, mode, Shift);
 }
 // The texture tool's point 2, 4 or 5 follows the pointer's foot on the grid.
 void HolderAim::EditorTextureMove(int32_t mode) {
@@ -297,7 +279,11 @@ bool HolderAim::CurrentCameraSlewing() const {
     const ClsView* v = CurrentView(h_);
     return v && !Vec3Equal(v->camera.SlewVec(), Vec3{});
 }
-void HolderAim::EditUnderCursor() {}
+void HolderAim::EditUnderCursor() {
+    if (clsscene* scene = InPlay().Scene.get())
+        TrapErrors(QStringLiteral("EditUnderCursor"), [&] { SetHighlight(*scene, 1); });
+    h_.Dialogs().EditUnderCursor();
+}
 
 QString HolderAim::Respotinfo(int16_t ball) { return ::Respotinfo(ball); }
 void HolderAim::Shoot() { ::Shoot(); }

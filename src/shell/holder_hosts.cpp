@@ -223,13 +223,15 @@ ClsViewSet& Holder::MakeEngine() {
     Engine->SetTexturePool(pool_.get());
     Engine->SetFonts(fonts_.get());
     renderer_ = std::make_unique<TableRenderer>(FrameParts{*Engine, *pool_, drawingResources_, tableMarks_, *this,
-                                                           viewPasses_, sceneImposters_, WithReflections});
+                                                           viewPasses_, sceneImposters_, switches.WithReflections});
     viewDrawing_ = std::make_unique<GameViewDrawing>(*renderer_, scorePanel_);
     viewSet_ = std::make_unique<ClsViewSet>(*Engine, *this, *viewDrawing_);
     viewSet_->SetGridHost(&gridHost_);
     resourceContext_ = std::make_unique<ResourceContext>(ResourceContext{*Engine, *pool_, *fonts_, *viewSet_});
-    resourceContext_->WithReflections = WithReflections;
-    resourceContext_->BallTextureSize = BallTextureSize;
+    // The resource context owns the atlas size from here: a 512 atlas that
+    // cannot be made drops it to 256.
+    resourceContext_->WithReflections = switches.WithReflections;
+    resourceContext_->BallTextureSize = switches.BallTextureSize;
     resourceContext_->compose = qobject_cast<platform::WebBrowser*>(chatPanel.compose);
     resourceContext_->imposters = &sceneImposters_;
     tableDrawing_.SetContext(resourceContext_.get());

@@ -12,6 +12,7 @@
 #include "opponent/skill_levels.h"
 #include "rules/frames.h"
 #include "rules/game_menus.h"
+#include "shell/design_menu.h"
 #include "shell/holder.h"
 #include "shell/option_menus.h"
 
@@ -98,6 +99,7 @@ void Holder::BuildMenus() {
                               MenuItem{"MnuClub", "3 - Club", true}, MenuItem{"MnuPro", "2 - Pro", true},
                               MenuItem{"MnuMaster", "1 - Master", true}})
         levels->addAction(AddItem(skill, i));
+    BuildDesignMenu(*this);
 
     QAction* website = bar->addAction(QStringLiteral("&Website"));
     website->setObjectName(QStringLiteral("Website"));

@@ -4,17 +4,35 @@
 #include <QPainter>
 
 #include "online/link/news_socket.h"
+#include "physics/table_in_play.h"
 #include "shell/holder.h"
 #include "shell/news_line.h"
 
-void Holder::NewsSocket_DataArrival(int /*bytesTotal*/) {
+namespace {
+
+class HolderNews : public NewsReplyWindow {
+public:
+    explicit HolderNews(Holder& h) : h_(h) {}
+    QString Caption() const override { return h_.windowTitle(); }
+    void SetCaption(const QString& caption) override { h_.setWindowTitle(caption); }
+    void ShowNews() override { h_.ShowNews(); }
+    QString Venue() const override { return InPlay().Venue; }
+
+private:
+    Holder& h_;
+};
+
+}  // namespace
+
+void Holder::NewsSocket_DataArrival(int bytesTotal) {
+    if (bytesTotal == 0) return;
     const QString text = Utf16LeText(NewsSocket.GetData());
     // "SN^" & identity: the installation identity asked for at the first start.
     if (TakeIdentityReply(text)) return;
     // "ID^" & id: this player's user id at the servers.
     if (TakeUserIdReply(text)) return;
-    news = text;
-    ShowNews();
+    HolderNews window(*this);
+    TakeNewsReply(text, newsReplies, window);
 }
 
 void Holder::ShowNews() {
@@ -29,7 +47,7 @@ void Holder::PaintNewsStrip(QPainter& p) {
         return;
     }
     // Light words on the black strip.
-    PaintNews(p, strip, news, Qt::white);
+    PaintNews(p, strip, newsReplies.news, Qt::white);
 }
 
 void Holder::ShowNonMessage(const QString& unil) {

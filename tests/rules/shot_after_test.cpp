@@ -125,6 +125,28 @@ TEST_F(ShotAfterTest, PoolWhitePottedGivesTheOpponentTheWhiteInHand) {
     EXPECT_EQ(ui.modes.last(), QStringLiteral("3 0 1"));
 }
 
+TEST_F(ShotAfterTest, AShotStillRunningWhenTheFrameIsConcededDecidesNothing) {
+    PoolWithGroups(true);
+    ctx.referee.CurrentPlayer = 2;
+    Strike();
+    const int32_t mode = Mode();
+    const auto modes = ui.modes.size();
+    Hit(OfGroup(kStripes));
+    Pot(OfGroup(kStripes));
+    Pot(1);
+    // The person concedes while the computer's balls run: the frame is theirs.
+    ctx.referee.Winner = 2;
+    ctx.referee.gameover = true;
+    EndShot();
+    EXPECT_EQ(ctx.referee.CurrentPlayer, 2);
+    EXPECT_EQ(P(2).Score, 0);
+    EXPECT_FALSE(ctx.referee.CueBallInHand);
+    EXPECT_EQ(Mode(), mode);
+    EXPECT_EQ(ui.modes.size(), modes);
+    EXPECT_TRUE(ctx.referee.gameover);
+    EXPECT_EQ(ctx.referee.Winner, 2);
+}
+
 TEST_F(ShotAfterTest, PoolLastOfTheGroupPutsThePlayerOnTheBlack) {
     PoolWithGroups();
     for (int n = 1; n < 7; ++n) Remove(OfGroup(kSpots, n));

@@ -67,8 +67,8 @@ TEST_F(HolderTest, TheConstructionReportsThenLogsItsStepsInOrder) {
     Holder holder({QStringLiteral("/lbt"), QStringLiteral("/WR")}, ProgramDir());
     EXPECT_FALSE(holder.Updating());
     EXPECT_EQ(holder.Game().foundation.temppath, fm);
-    EXPECT_TRUE(holder.WithReflections);
-    EXPECT_EQ(holder.BallTextureSize, 512);
+    EXPECT_TRUE(holder.switches.WithReflections);
+    EXPECT_EQ(holder.switches.BallTextureSize, 512);
 
     const QString errors = ErrorFormText();
     const QStringList reports = {QStringLiteral("Version:") + MyVersion(),

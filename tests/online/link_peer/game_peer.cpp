@@ -31,7 +31,6 @@
 #include "physics/cue_ball_placement.h"
 #include "context/loop_state.h"
 #include "physics/cue_pose.h"
-#include "physics/guide_state.h"
 #include "physics/physics_params.h"
 #include "physics/table_state.h"
 #include "rules/game_menus.h"
@@ -132,10 +131,6 @@ public:
     void Notice() {
         const bool running = Modes().mode == kRunningShot;
         if (!wasRunning_ && running) Struck();
-        if (running && qEnvironmentVariableIsSet("PEER_TICKS")) {
-            QFile f(records + QStringLiteral(".ticks"));
-            if (f.open(QIODevice::Append)) f.write((QStringLiteral("T") + StateLine(shots_ + 1) + QLatin1Char('\n')).toUtf8());
-        }
         if (wasRunning_ && !running) ShotEnded();
         wasRunning_ = running;
     }
@@ -244,10 +239,13 @@ int RunGamePeer(int argc, char** argv) {
     QCommandLineParser p;
     const QCommandLineOption gameOpt("game"), portOpt("relay-port", "", "port"), userOpt("user", "", "id"),
         oppOpt("opponent", "", "id"), acceptOpt("accept"), challengeOpt("challenge"), recordsOpt("records", "", "file"),
-        typeOpt("game-type", "", "n", QString::number(kTestSnooker)), scriptOpt("script", "", "name", "frame"),
-        deadlineOpt("deadline", "", "seconds", "300");
-    p.addOptions({gameOpt, portOpt, userOpt, oppOpt, acceptOpt, challengeOpt, recordsOpt, typeOpt, scriptOpt, deadlineOpt});
+        typeOpt("game-type", "", "n", QString::number(kTestSnooker)),
+        deadlineOpt("deadline", "", "seconds", "300"), pictureOpt("picture", "", "file"),
+        shotsOpt("shots", "", "n", "1000");
+    p.addOptions({gameOpt, portOpt, userOpt, oppOpt, acceptOpt, challengeOpt, recordsOpt, typeOpt, deadlineOpt, pictureOpt,
+                  shotsOpt});
     p.process(app);
+    const int shotsBeforeConceding = p.value(shotsOpt).toInt();
     const int user = p.value(userOpt).toInt(), opponent = p.value(oppOpt).toInt();
     const int me = p.isSet(challengeOpt) ? 1 : 2;
     QElapsedTimer clock;
@@ -315,11 +313,6 @@ int RunGamePeer(int argc, char** argv) {
     QFile::remove(peer.records);
     while (!ref.gameover) {
         if (late()) {
-            const CuePose& c = Cue();
-            Say(QStringLiteral("cue v %1 %2 %3 tip %4 %5 %6 ref %7 %8 %9").arg(c.CueVelocity.x).arg(c.CueVelocity.y).arg(c.CueVelocity.z)
-                    .arg(c.Tip.x).arg(c.Tip.y).arg(c.Tip.z).arg(c.RefPoint.x).arg(c.RefPoint.y).arg(c.RefPoint.z));
-            Say(QStringLiteral("white %1 %2 %3 selected %4").arg(Table().Ball(1).Position.x).arg(Table().Ball(1).Position.y).arg(Table().Ball(1).Position.z).arg(Physics().SelectedCueBall));
-            Say(QStringLiteral("growing %1 trueguides %2 redrawpaused %3 energy %4").arg(GuideSet().GrowingGuide).arg(ref.TrueGuides).arg(Loop().RedrawPaused).arg(Loop().EnergySave));
             return Say(QStringLiteral("FAIL: deadline in the frame after %1 shots (mode %2, turn %3, moving %4, cue "
                                       "stopped %5, paused %6, waiting commands %7)")
                            .arg(peer.Shots())
@@ -332,8 +325,16 @@ int RunGamePeer(int argc, char** argv) {
                    2;
         }
         if (!peer.Pass()) return Say(QStringLiteral("FAIL: the program ended")), 1;
-        if (game.OpponentIndex == 0) return Say(QStringLiteral("FAIL: the opponent went")), 1;
-        if (peer.OnTurnAndReady()) peer.TakeShot();
+        // The opponent's concession, its quitting message and "DISCON" may come in one pass.
+        if (game.OpponentIndex == 0 && !ref.gameover) return Say(QStringLiteral("FAIL: the opponent went")), 1;
+        if (!peer.OnTurnAndReady()) continue;
+        // After the shots asked for, the player on turn concedes the frame.
+        if (peer.Shots() >= shotsBeforeConceding) {
+            Say(QStringLiteral("conceding"));
+            if (!ConcedeFrame()) return Say(QStringLiteral("FAIL: the concession was not made")), 1;
+            break;
+        }
+        peer.TakeShot();
     }
     Say(QStringLiteral("frame over, winner %1 after %2 shots").arg(ref.Winner).arg(peer.Shots()));
 
@@ -351,6 +352,12 @@ int RunGamePeer(int argc, char** argv) {
             if (!peer.Pass()) break;
         }
         Say(QStringLiteral("gone"));
+        // The window as the player sees it now, when asked for.
+        if (p.isSet(pictureOpt)) {
+            for (int i = 0; i < 20 && peer.Pass(); ++i) {
+            }
+            holder.grab().save(p.value(pictureOpt));
+        }
     }
     Say(QStringLiteral("ok"));
     std::fflush(nullptr);

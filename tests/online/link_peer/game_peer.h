@@ -3,7 +3,8 @@
 // programs playing a frame through the relay program:
 //
 //     link_peer --game --relay-port P --user U --opponent O --accept|--challenge
-//               --records FILE [--game-type T] [--script NAME] [--deadline SECONDS]
+//               --records FILE [--game-type T] [--shots N] [--deadline SECONDS]
+//               [--picture FILE]
 //
 // It opens the main window with its frame loop on the data folder that
 // $XDG_DATA_HOME names, leaves the welcome box as a guest would, signs on
@@ -17,10 +18,11 @@
 // (position, velocity and spin as bytes, its flags; "h" for the on-table flag
 // of a white in hand) and the referee's state.
 //
-// The script says what else the players do (see game_peer.cpp); "frame"
-// plays the frame to its end. At the end player 2 quits (Exitprogram: its
-// opponent is told "DISCON") and player 1 waits for that. Everything it
+// With --shots N the player on turn after N shots concedes the frame
+// (ConcedeFrame) when it has not ended by then. At the end player 2 quits (Exitprogram: its opponent is
+// told "DISCON") and player 1 waits for that, then (with --picture FILE)
+// saves a picture of its window. Everything it
 // does is printed as lines on standard output ("shot", "box", "said",
-// "gone", "ok", "FAIL: ..."). Exit 0 when the script ran to its end, 1 on a
+// "gone", "ok", "FAIL: ..."). Exit 0 when all this ran to its end, 1 on a
 // failure, 2 at the deadline (default 300 s).
 int RunGamePeer(int argc, char** argv);

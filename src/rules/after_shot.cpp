@@ -310,6 +310,11 @@ void CommonEnd() {
 
 void AfterShot() {
     g_step = 0;
+    // Set for the whole verdict, whatever ends it.
+    struct Judging {
+        Judging() { Referee().JudgingShot = true; }
+        ~Judging() { Referee().JudgingShot = false; }
+    } judging;
     try {
         RulesUi().SetMousePointer(1);
         RulesUi().ReleaseCursorClip();

@@ -83,6 +83,9 @@ struct RefereeState {
     bool ComputerMayPushout = false;
     // The player on turn has the white in hand.
     bool CueBallInHand = false;
+    // The last shot is being judged (AfterShot): its boxes and notices let
+    // events run, and the opponent's next commands wait until it is done.
+    bool JudgingShot = false;
     // On line: seconds left to play the shot.
     int32_t ShotClock = 0;
     // The aiming guides are predicted by the physics (levels 3 and 4).

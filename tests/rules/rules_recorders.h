@@ -23,6 +23,7 @@ public:
     void Setmode(int32_t m, int16_t NewPointer, bool SaveUndo) override {
         currentMode = m;
         modes << QStringLiteral("%1 %2 %3").arg(m).arg(NewPointer).arg(SaveUndo ? 1 : 0);
+        if (Referee().JudgingShot) ++modesWhileJudging;
     }
     void EnableGames(bool v) override {
         gamesEnabled = v;
@@ -38,6 +39,8 @@ public:
     void SetResizedAt(double t) override { resizedAt = t; }
     void FocusTextbox() override { ++textboxFocus; }
     QString Iam() const override { return iam; }
+    // Modes set while the referee judged a shot (the received commands wait then).
+    int modesWhileJudging = 0;
     bool HandFlag() const override { return hand; }
     void saveState(const QString& file) override { savedStates << file; }
     void SetGuideVisible(int16_t n, bool visible) override {

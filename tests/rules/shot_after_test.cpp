@@ -100,10 +100,14 @@ TEST_F(ShotAfterTest, PoolTwoVisitsAfterAFoul) {
     EXPECT_FALSE(ctx.referee.FreeShotPending);
     EXPECT_EQ(ui.modes.last(), QStringLiteral("1 1 1"));
 
-    // The second empty visit passes the turn.
+    // The second empty visit passes the turn. The verdict is marked while it
+    // runs (its modes let events run), and only then.
+    ui.modesWhileJudging = 0;
     Shot(OfGroup(kStripes));
     EXPECT_EQ(ctx.referee.CurrentPlayer, 1);
     EXPECT_FALSE(ctx.referee.FreeShotPending);
+    EXPECT_GT(ui.modesWhileJudging, 0);
+    EXPECT_FALSE(ctx.referee.JudgingShot);
 }
 
 TEST_F(ShotAfterTest, PoolWhitePottedGivesTheOpponentTheWhiteInHand) {

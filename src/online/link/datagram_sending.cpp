@@ -37,17 +37,22 @@ bool RingHoldsCommand() {
     return ring.ReadPointer != ring.WritePointer;
 }
 
-// Up to 100 commands of the ring, none while a shot runs.
+// The received commands wait while a shot runs and while it is judged: the
+// verdict lets events run, and the opponent's next strike must not start in
+// the middle of it.
+bool CommandsWait() { return RulesUi().mode() == kRunningShot || Referee().JudgingShot; }
+
+// Up to 100 commands of the ring, none while a shot runs or is judged.
 void RunReceivedCommands() {
     DatagramQueue& ring = Link().GameCommandQueue;
     if (ring.ReadPointer < 0) return;
     for (int pass = 0; pass < kCommandsPerTick; ++pass) {
-        if (RulesUi().mode() != kRunningShot && RingHoldsCommand()) {
+        if (!CommandsWait() && RingHoldsCommand()) {
             QStringList fields;
             ParseCommaList(ring.Slots[static_cast<size_t>(ring.ReadPointer)].Text, fields);
             ring.ReadPointer = static_cast<int16_t>((ring.ReadPointer + 1) % kQueueSlots);
             ProcessGameCommand(fields);
-            if (!RingHoldsCommand() || RulesUi().mode() == kRunningShot) break;
+            if (!RingHoldsCommand() || CommandsWait()) break;
         }
         if (!RingHoldsCommand()) break;
         Window().DoEvents();

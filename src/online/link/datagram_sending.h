@@ -23,7 +23,8 @@ constexpr int kBufferLimit = 32000;
 // it at once, so that a shot leaves without waiting). In order: the waiting
 // room's input (ProcessWRInQue); up to 100 received commands from the ring,
 // each split into an array of its own and run with ProcessGameCommand, none
-// while a shot runs (mode 22), events let run between them while more wait;
+// while a shot runs (mode 22) or is judged (JudgingShot), events let run
+// between them while more wait;
 // the bar BuffMeter shown once an opponent is set; with an opponent and not
 // watching: overdue datagrams resent (ResendDatagrams(5)), then either the
 // failing link's red bar (and above 32,000 buffered characters the

@@ -412,6 +412,16 @@ TEST_F(DatagramLinkTest, ChatRunsAtOnceDuringAShotWhileTheShotWaitsForTheRing) {
     ui.currentMode = kOpponentPlaying;
     Tick();
     EXPECT_EQ(striking.run, (QStringList{"SHOOT^3", "PB^1", "PB^2"}));
+
+    // While the last shot is judged (its verdict lets events run) the
+    // opponent's next strike waits too; its chat does not.
+    ctx.referee.JudgingShot = true;
+    TakeRelayDatagram(QStringLiteral("7:2^PB^4]SAY^soon^Bob^1^0]#3.0042"));
+    Ticks(2);
+    EXPECT_EQ(striking.run.last(), QStringLiteral("SAY^soon^Bob^1^0"));
+    ctx.referee.JudgingShot = false;
+    Tick();
+    EXPECT_EQ(striking.run.last(), QStringLiteral("PB^4"));
 }
 
 TEST_F(DatagramLinkTest, RelayLinesThatAreNotGameDatagrams) {

@@ -7,10 +7,12 @@
 #include "foundation/interaction_modes.h"
 #include "foundation/log.h"
 #include "online/link/game_commands.h"
+#include "online/link/link_state.h"
 #include "online/link/link_window.h"
 #include "online/link/wire_messages.h"
 #include "physics/physics_params.h"
 #include "platform/system/clock.h"
+#include "rules/frames.h"
 #include "rules/rules_recorders.h"
 #include "rules/shot_control_state.h"
 #include "support/start_table_game.h"
@@ -287,6 +289,80 @@ TEST_F(GameCommandsTest, ChatLinesHeadersAndWhoSeesWhat) {
 
     Run(QStringLiteral("CHARS^57"));
     EXPECT_EQ(linkWindow.charsCaption, QStringLiteral("57"));
+
+    // A relayed line keeps its "]" on its last field: a spectator's header all the same.
+    linkWindow.chatHtml.clear();
+    ui.menuChecked[QStringLiteral("MnuBlockChat")] = false;
+    ProcessGameCommand(QStringLiteral("^SAY^seen^Cid^1^1]").split(QLatin1Char('^')));
+    EXPECT_EQ(linkWindow.chatHtml, QStringLiteral("<span class='headerBarSpec'>Cid</span><br>seen"));
+}
+
+TEST_F(GameCommandsTest, WhatASpectatorsProgramShows) {
+    Link().Spectating = true;
+    ui.menuChecked[QStringLiteral("MnuBlockChat")] = true;  // not a reason to hide on a spectator's program
+    struct Case {
+        const char* command;
+        bool shown;
+    } cases[] = {
+        {"SAY^for players^Ann^0^0", false},
+        {"SAY^for all^Ann^1^0", true},
+        {"SAY^no field 4^Ann", false},
+        {"SAY^from a watcher^Wil^1^1", true},
+        {"INFO^notice^Relay^0^0", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        linkWindow.chatHtml.clear();
+        Run(QString::fromLatin1(c.command));
+        EXPECT_EQ(!linkWindow.chatHtml.isEmpty(), c.shown);
+    }
+    // No document with a body: the line is dropped unreported, the watchers still counted.
+    linkWindow.chatBody = false;
+    Run(QStringLiteral("INFO^Dee is now spectating.<br>"));
+    EXPECT_EQ(Link().SpectatorNames, QStringLiteral("Dee, "));
+    EXPECT_TRUE(ErrorFormText().isEmpty());
+    Link().Spectating = false;
+}
+
+// Texts typed on the other machine read as they were typed.
+TEST_F(GameCommandsTest, TheOtherMachinesTextsReadAsTyped) {
+    const QString name = QStringLiteral("Ren\u00e9e");
+    Ref().Players[2].Name = name;
+    Ref().CurrentGame.OpponentName = name;
+    Ref().CurrentPlayer = 2;
+    Run(QStringLiteral("PUSHOUT"));
+    Run(QStringLiteral("MESSAGE^Caf\u00e9 ferm\u00e9"));
+    Run(QStringLiteral("CONCEDEFRAME^^d\u00e9j\u00e0 vu^3"));
+    EXPECT_EQ(Lines(Boxes(window).mid(0, 3)),
+              Lines({QStringLiteral("Pushout|0|Ren\u00e9e is claiming a pushout."), QStringLiteral("|0|Caf\u00e9 ferm\u00e9"),
+                     QStringLiteral("You WIN |0|Your opponent has conceded this frame.\r\nREASON:d\u00e9j\u00e0 vu")}));
+}
+
+// A concession out of turn leaves the conceder's opponent at the table; the
+// leg ends once the turn passes back to the conceder, in Pool as in snooker.
+TEST_F(GameCommandsTest, AConcessionOutOfTurnEndsPoolAtTheConcedersTurn) {
+    game.RackGame(kPool);
+    Ref().IAmPlayer = 1;
+    Ref().CurrentGame.OpponentIndex = 7;
+    Ref().CurrentPlayer = 1;
+    Run(QStringLiteral("CONCEDEFRAME^False^late bus^12"));
+    EXPECT_FALSE(Ref().gameover);
+    checkforgameover(false);  // my shot ended; the leg goes on
+    EXPECT_FALSE(Ref().gameover);
+    Ref().CurrentPlayer = 2;  // the turn passes to the conceder
+    checkforgameover(false);
+    EXPECT_TRUE(Ref().gameover);
+    EXPECT_EQ(Ref().Winner, 1);
+}
+
+// A cue ball inside the ball table but beyond the game's balls is reported
+// and struck, as the striker's program asked.
+TEST_F(GameCommandsTest, ACueBallBeyondTheGamesBallsIsReportedAndStruck) {
+    ASSERT_TRUE(game.loaded);
+    Run(QStringLiteral("SHOOT^23^0|0|0^0|0^0^50^0|0|0^0|0|0"));
+    EXPECT_TRUE(ErrorFormText().contains(QStringLiteral("Invalid cueball 23")));
+    EXPECT_EQ(Physics().SelectedCueBall, 23);
+    EXPECT_EQ(ui.modes.last(), QStringLiteral("22 1 1"));
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 #include <cstdio>
+#include <cstring>
 #include <random>
 
 #include "foundation/window_services.h"
@@ -36,6 +37,7 @@
 #include "rules/rules_link.h"
 #include "context/game_context.h"
 #include "support/test_folders.h"
+#include "online/link_peer/game_peer.h"
 
 namespace {
 
@@ -123,6 +125,9 @@ int Finish(int code, const QString& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--game") == 0) return RunGamePeer(argc, argv);
+    }
     QCoreApplication app(argc, argv);
     QCommandLineParser p;
     const QCommandLineOption portOpt("relay-port", "", "port"), userOpt("user", "", "id"), oppOpt("opponent", "", "id"),

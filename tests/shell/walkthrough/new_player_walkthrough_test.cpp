@@ -59,7 +59,9 @@ const QString kStartScreen = QStringLiteral("^Feltmark 7$");
 class NewPlayerWalkThrough : public ::testing::Test {
 protected:
     // As `make run` does: the local web server is started when none answers
-    // on its port, so the chat and help pages load. One for all the paths.
+    // on its port, so the chat and help pages load. One for all the paths;
+    // only the web service, so that no result server answers the stakes and
+    // a game for points at a fresh rating always meets the poor-match box.
     static void SetUpTestSuite() {
         QTcpSocket probe;
         probe.connectToHost(QStringLiteral("127.0.0.1"), kWebPort);
@@ -67,7 +69,7 @@ protected:
         webData = new QTemporaryDir;
         web = new ServerProcess;
         if (!web->Start(QStringLiteral(FELTMARK_SERVERS_PROGRAM),
-                        {QStringLiteral("--address"), QStringLiteral("127.0.0.1"), QStringLiteral("--web-port"),
+                        {QStringLiteral("--web"), QStringLiteral("--address"), QStringLiteral("127.0.0.1"), QStringLiteral("--web-port"),
                          QString::number(kWebPort), QStringLiteral("--data"), webData->path()}))
             std::cerr << "no local web server: " << web->Output().toStdString() << '\n';
     }

@@ -1,0 +1,365 @@
+#include "online/link_peer/game_peer.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSurfaceFormat>
+#include <QThread>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+#include "engine/cls_d3d_engine.h"
+#include "engine/view_set.h"
+#include "foundation/clock.h"
+#include "foundation/hive.h"
+#include "foundation/interaction_modes.h"
+#include "foundation/window_services.h"
+#include "input/strike.h"
+#include "online/link/ball_positions.h"
+#include "online/link/datagram_queue.h"
+#include "online/link/datagram_sending.h"
+#include "online/link/exit_program.h"
+#include "online/link/game_commands.h"
+#include "online/link/link_state.h"
+#include "online/link/relay_handshake.h"
+#include "online/link/relay_socket.h"
+#include "opponent/computer_window.h"
+#include "opponent/cue_ball_in_hand.h"
+#include "physics/ball_queries.h"
+#include "physics/cue_ball_placement.h"
+#include "context/loop_state.h"
+#include "physics/cue_pose.h"
+#include "physics/physics_params.h"
+#include "physics/table_state.h"
+#include "rules/game_menus.h"
+#include "rules/modes.h"
+#include "rules/referee_state.h"
+#include "rules/rules_window.h"
+#include "rules/shot_control_state.h"
+#include "rules/start_game.h"
+#include "rules/update_cue.h"
+#include "shell/holder.h"
+#include "shell/main_loop.h"
+#include "shell/message_boxes.h"
+#include "shell/stack_button.h"
+#include "shell/stack_form.h"
+#include "shell/startup_calls.h"
+
+namespace {
+
+void Say(const QString& line) {
+    std::printf("%s\n", qPrintable(line));
+    std::fflush(stdout);
+}
+
+// The start-up of a player who chose English long ago: no chooser, no splash.
+class PeerStartup : public StartupCalls {
+public:
+    void ShowLanguageForm(QWidget*) override { Hive().SetValue(QStringLiteral("lang"), QStringLiteral("English.txt")); }
+    void ShowSplashScreen(QWidget*) override {}
+};
+
+// The main window's services, with every box and message printed; a plain
+// message (a modal box in the program) is only printed, so nothing waits
+// for a hand that is not there.
+class PrintingWindow : public WindowServices {
+public:
+    explicit PrintingWindow(WindowServices& holder) : h_(holder) {}
+    long MyMsgBox(const QString& prompt, long buttons, const QString& title, const MsgBoxOptions& options = {}) override {
+        Say(QStringLiteral("box: %1|%2|%3").arg(title).arg(buttons).arg(QString(prompt).replace(QStringLiteral("\r\n"), "]")));
+        return h_.MyMsgBox(prompt, buttons, title, options);
+    }
+    void PlainMessage(const QString& text, const QString& title) override {
+        Say(QStringLiteral("message: %1|%2").arg(title, text));
+    }
+    void DoEvents() override { h_.DoEvents(); }
+    void SetHelpLine(const QString& text) override { h_.SetHelpLine(text); }
+    void ClearMessage(const QString& title) override { h_.ClearMessage(title); }
+
+private:
+    WindowServices& h_;
+};
+
+QString Hex(const void* p, size_t n) {
+    return QString::fromLatin1(QByteArray(static_cast<const char*>(p), static_cast<qsizetype>(n)).toHex());
+}
+
+// The table and the referee's state after a shot, as one line.
+QString StateLine(int shot) {
+    TableState& table = Table();
+    RefereeState& ref = Referee();
+    QString l = QStringLiteral("%1 balls").arg(shot);
+    for (int i = 1; i <= table.NumBalls; ++i) {
+        const BallRecord& b = table.Ball(i);
+        // The white in hand lies on the table only on the machine of the
+        // player who places it; the other learns where when it is put down.
+        const bool inHand = i == 1 && b.Respot;
+        l += QStringLiteral(" %1:%2,%3,%4,%5,%6%7").arg(i).arg(Hex(&b.Position, sizeof b.Position),
+                                                            Hex(&b.Velocity, sizeof b.Velocity),
+                                                            Hex(&b.SpinOffset, sizeof b.SpinOffset),
+                                                            Hex(&b.Spin, sizeof b.Spin))
+                 .arg(inHand ? QStringLiteral("h") : QString::number(b.OnTable ? 1 : 0))
+                 .arg(b.Respot ? 1 : 0);
+    }
+    l += QStringLiteral(" referee turn %1 scores %2-%3 on %4-%5 break %6 free %7 over %8 winner %9")
+             .arg(ref.CurrentPlayer)
+             .arg(ref.Player(1).Score)
+             .arg(ref.Player(2).Score)
+             .arg(ref.Player(1).BallOn)
+             .arg(ref.Player(2).BallOn)
+             .arg(ref.CurrentBreak)
+             .arg(ref.FreeBallFlag ? 1 : 0)
+             .arg(ref.gameover ? 1 : 0)
+             .arg(ref.Winner);
+    return l;
+}
+
+class Peer {
+public:
+    Peer(Holder& holder, int me) : holder_(holder), me_(me) {}
+
+    // One pass of the frame loop; false when the program is ending.
+    bool Pass() {
+        if (!MainPass(holder_)) return false;
+        Notice();
+        return true;
+    }
+
+    // Notes a shot's end and a strike since the last look.
+    void Notice() {
+        const bool running = Modes().mode == kRunningShot;
+        if (!wasRunning_ && running) Struck();
+        if (wasRunning_ && !running) ShotEnded();
+        wasRunning_ = running;
+    }
+
+    bool OnTurnAndReady() const {
+        const RefereeState& ref = Referee();
+        const int32_t mode = Modes().mode;
+        const LinkState& link = Link();
+        return !ref.gameover && ref.CurrentPlayer == me_ && (mode == kBallInHand || mode == kPickCueBall) &&
+               link.GameCommandQueue.ReadPointer == link.GameCommandQueue.WritePointer;
+    }
+
+    // Places the white when in hand, aims with the computer's chooser and
+    // strikes as the player's click does.
+    void TakeShot() {
+        RefereeState& ref = Referee();
+        TableState& table = Table();
+        if (Modes().mode == kBallInHand) {
+            if (ref.CurrentGame.GameType == kNineBall) AutoPlaceCueBall();
+            else PlaceCueBallInD(true);
+            BallRecord& white = table.Ball(1);
+            SendWhitePosition();
+            white.Respot = false;
+            white.OnTable = true;
+            RulesUi().Setmode(kPickCueBall, 0, true);
+        }
+        Physics().SelectedCueBall = 1;
+        const int32_t type = ref.CurrentGame.GameType;
+        CuePose target = type == kNineBall ? Choosers().ChooseNineBallShot()
+                         : type == kPool   ? Choosers().ChoosePoolShot()
+                                           : Choosers().ChooseSnookerShot();
+        Physics().SelectedCueBall = 1;
+        if (target.RefPoint.x == 0 && target.RefPoint.y == 0 && target.Tip.x == 0) {
+            Say(QStringLiteral("no shot found"));
+            target = Cue();
+        }
+        target.CueVisible = true;
+        target.CueFade = 1;
+        Cue() = target;
+        updatecue(false);
+        Cue() = target;
+        Say(QStringLiteral("strike %1").arg(shots_ + 1));
+        // The click that strikes wakes the drawing, as the mouse's button does.
+        Loop().EnergySave = false;
+        Shoot();
+        if (Modes().mode == kRunningShot) {
+            Struck();
+            wasRunning_ = true;
+        }
+    }
+
+    int Shots() const { return shots_; }
+    QString records;
+
+    // The table and the cue as the strike leaves them, before the first tick.
+    void Struck() {
+        CuePose& c = Cue();
+        const QString line = StateLine(shots_ + 1) + QStringLiteral(" cue %1 %2 %3 %4 %5 draw %6 pack %7")
+                                 .arg(Hex(&c.RefPoint, sizeof c.RefPoint), Hex(&c.Tip, sizeof c.Tip), Hex(&c.Butt, sizeof c.Butt),
+                                      Hex(&c.Spin, sizeof c.Spin), Hex(&c.CueVelocity, sizeof c.CueVelocity))
+                                 .arg(ShotControl().FullDraw)
+                                 .arg(Referee().packDevelopment);
+        QFile f(records + QStringLiteral(".strikes"));
+        if (f.open(QIODevice::Append)) f.write((line + QLatin1Char('\n')).toUtf8());
+    }
+
+private:
+    void ShotEnded() {
+        ++shots_;
+        const QString line = StateLine(shots_);
+        Say(QStringLiteral("shot ") + line.section(' ', 0, 0) + QStringLiteral(" ") + line.section(QStringLiteral(" referee "), 1));
+        QFile f(records);
+        if (f.open(QIODevice::Append)) f.write((line + QLatin1Char('\n')).toUtf8());
+    }
+
+    Holder& holder_;
+    int me_;
+    bool wasRunning_ = false;
+    int shots_ = 0;
+};
+
+// The opponent's next commands (its ball positions, its strike) can arrive
+// in the same pass of the frame loop as the end of the shot before them:
+// the end is noted before any of them runs.
+class NoticingCommands : public GameCommands {
+public:
+    explicit NoticingCommands(Peer& peer) : peer_(peer) {}
+    void ProcessGameCommand(const QStringList& fields) override {
+        peer_.Notice();
+        GameCommands::ProcessGameCommand(fields);
+        peer_.Notice();
+    }
+
+private:
+    Peer& peer_;
+};
+
+}  // namespace
+
+int RunGamePeer(int argc, char** argv) {
+    QSurfaceFormat format;
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    format.setDepthBufferSize(16);
+    QSurfaceFormat::setDefaultFormat(format);
+    QApplication app(argc, argv);
+    QCommandLineParser p;
+    const QCommandLineOption gameOpt("game"), portOpt("relay-port", "", "port"), userOpt("user", "", "id"),
+        oppOpt("opponent", "", "id"), acceptOpt("accept"), challengeOpt("challenge"), recordsOpt("records", "", "file"),
+        typeOpt("game-type", "", "n", QString::number(kTestSnooker)),
+        deadlineOpt("deadline", "", "seconds", "300"), pictureOpt("picture", "", "file"),
+        shotsOpt("shots", "", "n", "1000");
+    p.addOptions({gameOpt, portOpt, userOpt, oppOpt, acceptOpt, challengeOpt, recordsOpt, typeOpt, deadlineOpt, pictureOpt,
+                  shotsOpt});
+    p.process(app);
+    const int shotsBeforeConceding = p.value(shotsOpt).toInt();
+    const int user = p.value(userOpt).toInt(), opponent = p.value(oppOpt).toInt();
+    const int me = p.isSet(challengeOpt) ? 1 : 2;
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 deadline = static_cast<qint64>(p.value(deadlineOpt).toDouble() * 1000);
+    auto late = [&] { return clock.elapsed() > deadline; };
+
+    PeerStartup startup;
+    InstallStartupCalls(&startup);
+    Holder holder({}, QStringLiteral(FELTMARK_BUILT_DATA_DIR).section('/', 0, -2));
+    Hive().SetValue(QStringLiteral("lang"), QStringLiteral("English.txt"));
+    Hive().SetValue(QStringLiteral("Maximised"), QStringLiteral("n"));
+    Hive().SetValue(QStringLiteral("RelayPort"), p.value(portOpt));
+    PrintingWindow window(holder);
+    RefereeState& ref = Referee();
+    ref.CurrentGame.GameType = p.value(typeOpt).toInt();
+    MainStart(holder);
+    SetWindowServices(&window);
+    while (!(Engine && holder.ViewSet() && holder.ViewSet()->Views() > 0)) {
+        if (late()) return Say(QStringLiteral("FAIL: deadline before the views")), 2;
+        if (!MainPass(holder)) return Say(QStringLiteral("FAIL: the program ended")), 1;
+    }
+    if (StackForm* welcome = OpenWelcomeBox()) welcome->close();
+    holder.DoEvents();
+    StackButton(kPlayGuest);
+
+    LinkState& link = Link();
+    link.ServerIP = QStringLiteral("127.0.0.1");
+    link.UserID = user;
+    udpconnect();
+    if (link.MyIndex == 0) return Say(QStringLiteral("FAIL: no index from the relay")), 1;
+    const QString pairing = p.isSet(acceptOpt) ? QStringLiteral("CONNECT^ %1^%2").arg(user).arg(opponent)
+                                               : QStringLiteral("GETINDEX^%1^%2").arg(link.MyIndex).arg(opponent);
+    qint64 lastAsk = -1000;
+    while (ref.CurrentGame.OpponentIndex == 0) {
+        if (late()) return Say(QStringLiteral("FAIL: deadline before pairing")), 2;
+        if (clock.elapsed() - lastAsk >= 1000) {
+            SendUdpData(pairing);
+            lastAsk = clock.elapsed();
+        }
+        holder.DoEvents();
+        QThread::msleep(2);
+    }
+    Say(QStringLiteral("paired %1 with %2 as player %3").arg(link.MyIndex).arg(ref.CurrentGame.OpponentIndex).arg(me));
+
+    // The game as an accepted challenge starts it: the challenger breaks.
+    ChallengeInfo& game = ref.CurrentGame;
+    game.OpponentID = opponent;
+    game.OpponentName = QStringLiteral("Peer %1").arg(opponent);
+    game.GameNumber = 42;
+    game.Level = 1;
+    game.ForPoints = false;
+    ref.IAmPlayer = static_cast<int16_t>(me);
+    const QStringList items = SkillMenuItems();
+    for (int i = 0; i < items.size(); ++i) RulesUi().SetMenuChecked(items[i], i == 0);
+    const QString p1 = me == 1 ? QStringLiteral("Peer %1").arg(user) : game.OpponentName;
+    const QString p2 = me == 2 ? QStringLiteral("Peer %1").arg(user) : game.OpponentName;
+    StartGame(QString(), p1, p2, 1, true);
+    ref.IAmPlayer = static_cast<int16_t>(me);
+
+    Peer peer(holder, me);
+    NoticingCommands commands(peer);
+    InstallGameCommands(&commands);
+    peer.records = p.value(recordsOpt);
+    QFile::remove(peer.records);
+    while (!ref.gameover) {
+        if (late()) {
+            return Say(QStringLiteral("FAIL: deadline in the frame after %1 shots (mode %2, turn %3, moving %4, cue "
+                                      "stopped %5, paused %6, waiting commands %7)")
+                           .arg(peer.Shots())
+                           .arg(Modes().mode)
+                           .arg(ref.CurrentPlayer)
+                           .arg(BallsMoving())
+                           .arg(Cue().CueStopped)
+                           .arg(Loop().PausedGame)
+                           .arg((link.GameCommandQueue.WritePointer - link.GameCommandQueue.ReadPointer + kQueueSlots) % kQueueSlots)),
+                   2;
+        }
+        if (!peer.Pass()) return Say(QStringLiteral("FAIL: the program ended")), 1;
+        // The opponent's concession, its quitting message and "DISCON" may come in one pass.
+        if (game.OpponentIndex == 0 && !ref.gameover) return Say(QStringLiteral("FAIL: the opponent went")), 1;
+        if (!peer.OnTurnAndReady()) continue;
+        // After the shots asked for, the player on turn concedes the frame.
+        if (peer.Shots() >= shotsBeforeConceding) {
+            Say(QStringLiteral("conceding"));
+            if (!ConcedeFrame()) return Say(QStringLiteral("FAIL: the concession was not made")), 1;
+            break;
+        }
+        peer.TakeShot();
+    }
+    Say(QStringLiteral("frame over, winner %1 after %2 shots").arg(ref.Winner).arg(peer.Shots()));
+
+    // Player 2 leaves; player 1 sees it go.
+    if (me == 2) {
+        Exitprogram();
+        // The link still sends what waits until the opponent has it.
+        while (!late() && !(link.GameDataBuffer.isEmpty() && ResendDatagrams(0) == 0)) {
+            holder.DoEvents();
+            QThread::msleep(5);
+        }
+    } else {
+        while (game.OpponentIndex != 0) {
+            if (late()) return Say(QStringLiteral("FAIL: deadline waiting for the opponent to leave")), 2;
+            if (!peer.Pass()) break;
+        }
+        Say(QStringLiteral("gone"));
+        // The window as the player sees it now, when asked for.
+        if (p.isSet(pictureOpt)) {
+            for (int i = 0; i < 20 && peer.Pass(); ++i) {
+            }
+            holder.grab().save(p.value(pictureOpt));
+        }
+    }
+    Say(QStringLiteral("ok"));
+    std::fflush(nullptr);
+    _exit(0);
+}

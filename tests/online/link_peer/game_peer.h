@@ -1,0 +1,28 @@
+#pragma once
+// One player's whole program as a process of its own, for the tests of two
+// programs playing a frame through the relay program:
+//
+//     link_peer --game --relay-port P --user U --opponent O --accept|--challenge
+//               --records FILE [--game-type T] [--shots N] [--deadline SECONDS]
+//               [--picture FILE]
+//
+// It opens the main window with its frame loop on the data folder that
+// $XDG_DATA_HOME names, leaves the welcome box as a guest would, signs on
+// with the relay and pairs with the opponent by the challenge's relay lines
+// (the accepting side "CONNECT^ " U "^" O, the challenger "GETINDEX^" its
+// index "^" O, each second until "OPPO^" comes). The challenger is player 1
+// and breaks. Then it runs the frame loop: on its turn it places the white
+// when it has it in hand, aims with the computer's shot chooser (Novice) and
+// strikes through Shoot, as a player's click does. After every shot, at
+// rest, it writes one line to FILE: the shot's number, every ball's record
+// (position, velocity and spin as bytes, its flags; "h" for the on-table flag
+// of a white in hand) and the referee's state.
+//
+// With --shots N the player on turn after N shots concedes the frame
+// (ConcedeFrame) when it has not ended by then. At the end player 2 quits (Exitprogram: its opponent is
+// told "DISCON") and player 1 waits for that, then (with --picture FILE)
+// saves a picture of its window. Everything it
+// does is printed as lines on standard output ("shot", "box", "said",
+// "gone", "ok", "FAIL: ..."). Exit 0 when all this ran to its end, 1 on a
+// failure, 2 at the deadline (default 300 s).
+int RunGamePeer(int argc, char** argv);

@@ -12,6 +12,8 @@
 #include "opponent/skill_levels.h"
 #include "rules/frames.h"
 #include "rules/game_menus.h"
+#include "foundation/error_trap.h"
+#include "shell/design_file_items.h"
 #include "shell/design_menu.h"
 #include "shell/holder.h"
 #include "shell/option_menus.h"
@@ -149,6 +151,7 @@ void Holder::BuildMenus() {
     on("MnuMaster", [] { MnuMaster_Click(); });
     on("exit", [] { exit_Click(); });
     on("NewGame", [] { ::NewGame_Click(); });
+    on("mnuLoadTable", [this] { TrapErrors(QStringLiteral("mnuLoadTable_Click"), [this] { ::mnuLoadTable_Click(*this); }, true); });
     on("MnuLay1", [] { MnuLay1_Click(); });
     on("MnuLay2", [] { MnuLay2_Click(); });
     on("MnuLay3", [] { MnuLay3_Click(); });

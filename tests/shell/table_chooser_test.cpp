@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
-#include <QTest>
 #include <set>
 
 #include "editor/table_files.h"
@@ -19,6 +18,7 @@
 #include "physics/table_load_fixture.h"
 #include "shell/table_chooser.h"
 #include "shell/table_thumbnail.h"
+#include "table_thumbnail_press.h"
 
 namespace {
 
@@ -153,14 +153,14 @@ TEST_F(TableChooserTest, FivePicturesTwoToARowTakeThreeRowsWithTheScrollBar) {
 
     // A tall window shows all three rows without the bar.
     chooser->resize(450, 50 + 10 + 557 + 20);
-    for (int i = 0; i < 5 && chooser->height() != 637; ++i) QTest::qWait(20);
+    for (int i = 0; i < 50 && chooser->height() != 637; ++i) QCoreApplication::processEvents();
     ASSERT_EQ(chooser->height(), 637);
     EXPECT_FALSE(chooser->VScroll->isVisible());
 }
 
 TEST_F(TableChooserTest, SavingAskesBeforeOverwritingAndNoKeepsTheChooser) {
     Table(QStringLiteral("mytable.scn"));
-    const QByteArray before = [] {
+    const QByteArray before = [this] {
         QFile f(TablesFolder() + QStringLiteral("mytable.scn"));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }();
@@ -183,7 +183,7 @@ TEST_F(TableChooserTest, SavingAskesBeforeOverwritingAndNoKeepsTheChooser) {
     host->answer = true;
     calls.clear();
     ASSERT_GE(chooser->Thumb.size(), 2u);
-    QTest::mousePress(chooser->Thumb[1], Qt::LeftButton);
+    PressOn(chooser->Thumb[1]);
     EXPECT_EQ(Calls(QStringLiteral("Ask")).size(), 1);
     EXPECT_TRUE(chooser->Unloaded());
     clsscene saved;
@@ -251,7 +251,7 @@ TEST_F(TableChooserTest, InsertingAPictureMergesItsTable) {
     const int before = InPlay().Scene->verts();
     Show(TableChooser::kInsert);
     ASSERT_EQ(VisibleThumbs(), 1);
-    QTest::mousePress(chooser->Thumb[1], Qt::LeftButton);
+    PressOn(chooser->Thumb[1]);
     EXPECT_EQ(chooser->TxtFilename->text(), QStringLiteral("part.scn"));
     EXPECT_EQ(InPlay().Scene->verts(), 2 * before);
     EXPECT_TRUE(chooser->Unloaded());

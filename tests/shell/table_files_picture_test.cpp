@@ -9,7 +9,6 @@
 #include <QDirIterator>
 #include <QLineEdit>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include "editor/table_files.h"
 #include "foundation/foundation_state.h"
@@ -17,6 +16,7 @@
 #include "scene/cls_scene.h"
 #include "shell/table_chooser.h"
 #include "shell/table_thumbnail.h"
+#include "table_thumbnail_press.h"
 #include "program_folder_copy.h"
 #include "window_picture_fixture.h"
 
@@ -90,7 +90,7 @@ TEST_F(TableFilesPictureTest, SavedTableIsDrawnInTheChooserAndLoadsAgain) {
 
     // A press on the picture loads the saved table with its moved vertex;
     // the editor keeps running on it.
-    QTest::mousePress(mine, Qt::LeftButton);
+    PressOn(mine);
     EXPECT_TRUE(chooser->Unloaded());
     ASSERT_TRUE(InPlay().Scene);
     EXPECT_EQ(InPlay().Venue, QStringLiteral("mytable.scn"));

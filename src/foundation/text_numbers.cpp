@@ -64,3 +64,10 @@ QString FixedText(double v, int decimals) {
     if (allZero && out.startsWith(QLatin1Char('-'))) out.remove(0, 1);
     return out;
 }
+
+QString ShortestText(float v) {
+    char buf[128];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+    if (res.ec != std::errc()) return QString::number(static_cast<double>(v));
+    return QString::fromLatin1(buf, res.ptr - buf);
+}

@@ -17,3 +17,8 @@ QString DoubleText(double v);
 // point ("0.00" style): 2.75007 -> "2.75"; a half goes to the even neighbour
 // (0.125 -> "0.12").
 QString FixedText(double v, int decimals);
+
+// The shortest plain decimal text that reads back as the same Single, with a
+// point and without a leading blank or an exponent: 1000 -> "1000",
+// -100 -> "-100", 0.7f -> "0.7", 0.045f -> "0.045".
+QString ShortestText(float v);

@@ -35,6 +35,7 @@
 #include "online/link/link_state.h"
 #include "online/link/result_socket.h"
 #include "online/room/room_protocol.h"
+#include "shell/editor_dialogs.h"
 #include "shell/holder_room.h"
 #include "platform/gfx/drawing_area.h"
 #include "platform/gfx/view_surface.h"

@@ -70,6 +70,7 @@ class QMenu;
 class QPainter;
 class QPushButton;
 class QTimer;
+class EditorDialogs;
 class HolderAim;
 class HolderRoomWindow;
 class waiting;
@@ -185,6 +186,11 @@ public:
     ReplayForm* replayForm() const { return replayForm_; }
     // The gallery form "Send to Gallery" on ArSocket, made on first use.
     GalleryForm& LoadGalleryForm();
+    // The table editor's dialogs (material, light, object list, table from
+    // parameters), each made on first use.
+    EditorDialogs& Dialogs();
+    // The texture pool while the engine exists, else nullptr.
+    PooledTextures* Pool() const { return pool_.get(); }
 
     // Menu items by control name (objectName) or caption.
     QAction* Item(const QString& nameOrCaption) const;
@@ -295,8 +301,8 @@ public:
     bool HaloChecked() const override;
 
     // ------------------------------------------------ SceneDrawingWindow
-    // The material dialog comes with the editor's dialogs: never shown yet.
-    bool StripFormVisible() const override { return false; }
+    // The material editor is on screen.
+    bool StripFormVisible() const override;
 
     // ------------------------------------------------------ LayoutWindow
     int Width() const override { return width(); }
@@ -489,4 +495,5 @@ private:
     std::unique_ptr<ReplayFormHost> replayHost_;
     ReplayForm* replayForm_ = nullptr;  // a child of the window
     GalleryForm* galleryForm_ = nullptr;  // a child of the window
+    std::unique_ptr<EditorDialogs> editorDialogs_;
 };

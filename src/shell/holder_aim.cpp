@@ -30,6 +30,7 @@
 #include "render/ball_trails.h"
 #include "render/pull_camera_in.h"
 #include "rules/respotting.h"
+#include "shell/editor_dialogs.h"
 #include "shell/holder.h"
 #include "shell/holder_editor.h"
 #include "shell/holder_keys.h"
@@ -278,7 +279,11 @@ bool HolderAim::CurrentCameraSlewing() const {
     const ClsView* v = CurrentView(h_);
     return v && !Vec3Equal(v->camera.SlewVec(), Vec3{});
 }
-void HolderAim::EditUnderCursor() {}
+void HolderAim::EditUnderCursor() {
+    if (clsscene* scene = InPlay().Scene.get())
+        TrapErrors(QStringLiteral("EditUnderCursor"), [&] { SetHighlight(*scene, 1); });
+    h_.Dialogs().EditUnderCursor();
+}
 
 QString HolderAim::Respotinfo(int16_t ball) { return ::Respotinfo(ball); }
 void HolderAim::Shoot() { ::Shoot(); }

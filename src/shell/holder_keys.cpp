@@ -36,6 +36,7 @@
 #include "scene/cls_scene.h"
 #include "scene/selection_transforms.h"
 #include "scene/skin_selection.h"
+#include "shell/editor_dialogs.h"
 #include "shell/holder.h"
 #include "shell/holder_aim.h"
 #include "shell/message_boxes.h"
@@ -162,8 +163,7 @@ void HolderKeys::ViewTo640x400() {
     v->SetViewRect(0, 0, 640 / h_.ScaleWidth(), 400 / h_.ScaleHeight());
     v->UpdatePB();
 }
-// The object list comes with the editor's object window.
-void HolderKeys::ShowObjectList() {}
+void HolderKeys::ShowObjectList() { h_.Dialogs().ShowObjectList(); }
 // The league comes with the waiting room.
 int32_t HolderKeys::CurrentLeague() const { return 0; }
 

@@ -1,4 +1,6 @@
 #include "shell/table_params_item.h"
 
-// The table-construction dialog is not built yet: the item does nothing so far.
-void mnuTableParams_Click(Holder&) {}
+#include "shell/editor_dialogs.h"
+#include "shell/holder.h"
+
+void mnuTableParams_Click(Holder& holder) { holder.Dialogs().TableFromParameters(); }

@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <QFile>
 
-#include "editor/save_set.h"
+#include "editor/material_saving.h"
 #include "editor/table_files.h"
 #include "engine/cls_d3d_engine.h"
 #include "engine/view_set.h"
@@ -95,13 +95,13 @@ TEST_F(TableFilesTest, NamesWithAndWithoutDots) {
 TEST_F(TableFilesTest, SetFileBelongsToTheTableLastLoadedWhateverNameWasSaved) {
     InPlay().Venue = QStringLiteral("snooker7.scn");
     const QString tables = TablesFolder();
-    SaveSet();
+    SaveSet(*InPlay().Scene, InPlay().Venue);
     EXPECT_TRUE(QFile::exists(tables + QStringLiteral("snooker7.set")));
     QFile::remove(tables + QStringLiteral("snooker7.set"));
 
     SaveConstruction(tables, QStringLiteral("mytable.scn"), 0);
     EXPECT_EQ(InPlay().Venue, QStringLiteral("snooker7.scn"));
-    SaveSet();
+    SaveSet(*InPlay().Scene, InPlay().Venue);
     EXPECT_TRUE(QFile::exists(tables + QStringLiteral("snooker7.set")));
     EXPECT_FALSE(QFile::exists(tables + QStringLiteral("mytable.set")));
 

@@ -34,6 +34,8 @@ const QPoint kOk(366, 140);
 const QPoint kYes(135, 140);
 // The English button of the language chooser.
 const QPoint kEnglish(169, 52);
+// The middle of the start screen's Play button.
+const QPoint kPlay(395, 349);
 // The main window's menu bar, pixels: its height, where its menus' titles
 // are and where their items are once open.
 constexpr int kMenuBar = 20;
@@ -108,10 +110,14 @@ protected:
         ASSERT_FALSE(start.isEmpty()) << "no start screen";
         EXPECT_TRUE(session.Windows(QStringLiteral("^Language$")).isEmpty()) << "the language is asked again";
         Shot(QStringLiteral("start-screen"));
-        // "Play" is the start screen's default button.
-        session.MoveTo(start.center());
-        session.Key(QStringLiteral("Return"));
-        ASSERT_TRUE(session.WaitForNoWindow(kStartScreen));
+        // Play stays disabled while the start screen checks for updates:
+        // it is pressed until the screen closes, each press given time to
+        // take (the button's pressed look lasts a fifth of a second).
+        const QPoint play = start.topLeft() + kPlay;
+        ASSERT_TRUE(PlayerSession::WaitUntil([&] {
+            session.Click(play);
+            return session.WaitForNoWindow(kStartScreen, 2000);
+        })) << "Play did not close the start screen";
         main = session.MainWindow();
         ASSERT_FALSE(main.isEmpty()) << "no main window titled with the version";
         ASSERT_FALSE(session.WaitForWindow(kWelcome).isEmpty()) << "no welcome question";
@@ -457,7 +463,15 @@ TEST_F(NewPlayerWalkThrough, QuittingAndASecondStartWithTheSettingsLeft) {
     session.Key(QStringLiteral("2"));
     Rebuilt(rebuilds, QStringLiteral("left-on-layout-2"));
     ASSERT_TRUE(session.Menu(kAidsMenu, Item(0)));  // Colour Blind
-    ASSERT_TRUE(session.Menu(kFileMenu, kExitItem));
+    // The File menu from the keyboard: Alt+F opens it, x is Exit's letter.
+    const QRect exitRow(kFileMenu, kExitItem - 6, 60, 12);
+    const QImage closed = session.Screen();
+    session.Key(QStringLiteral("alt+f"));
+    ASSERT_TRUE(PlayerSession::WaitUntil([&] {
+        return pictures::Changed(closed, session.Screen(), exitRow) > exitRow.width() * exitRow.height() / 4;
+    })) << "Alt+F did not open the File menu";
+    Shot(QStringLiteral("file-menu-by-alt-f"));
+    session.Key(QStringLiteral("x"));
     Answer(QStringLiteral("^Exit program \\?$"), kYes);
     ASSERT_TRUE(session.WaitForExit()) << "the program did not end";
     EXPECT_EQ(Stored(QStringLiteral("lang")), QStringLiteral("English.txt"));

@@ -2,9 +2,7 @@
 
 #include <QWidget>
 
-#include "engine/cls_d3d_engine.h"
-#include "engine/cls_view.h"
-#include "engine/view_set.h"
+#include "editor/view_cameras.h"
 #include "foundation/error_trap.h"
 #include "foundation/foundation_state.h"
 #include "physics/table_in_play.h"
@@ -17,9 +15,6 @@ UndoRing g_ring;
 
 QString SlotFile(int16_t slot) { return Shared().temppath + QStringLiteral("undo") + QString::number(slot); }
 
-// The engine's views, when the engine and its view set exist.
-ClsViewSet* EngineViewSet() { return Engine ? dynamic_cast<ClsViewSet*>(&Engine->ViewSet()) : nullptr; }
-
 }  // namespace
 
 UndoRing& Undo() { return g_ring; }
@@ -30,11 +25,7 @@ void SaveUndo() {
         const std::shared_ptr<clsscene> scene = InPlay().Scene;
         if (!scene) return;
         int16_t current = 0;
-        std::vector<CameraRecord> cameras;
-        if (ClsViewSet* views = EngineViewSet()) {
-            current = views->CurrentViewIndex;
-            for (int16_t i = 1; i <= views->Views(); ++i) cameras.push_back(views->view(i).camera.GetCameraRecord());
-        }
+        const std::vector<CameraRecord> cameras = EngineViewCameras(&current);
         scene->save(SlotFile(ring.UndoPointer), current, cameras);
         ring.UndoModeSlot[static_cast<size_t>(ring.UndoPointer)] = Modes().ModeStackPointer;
         ring.UndoPointer = ring.UndoPointer >= UndoRing::kLastSlot ? 0 : static_cast<int16_t>(ring.UndoPointer + 1);

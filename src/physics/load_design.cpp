@@ -32,12 +32,6 @@ constexpr int16_t kCueCamera = 3;
 // The ball texture size the pool ball faces are laid out for.
 constexpr int16_t kPoolFaceTexture = 256;
 
-clsscene& CurrentScene() {
-    if (!InPlay().Scene)
-        RaiseError(QStringLiteral("Object variable or With block variable not set"), 91);
-    return *InPlay().Scene;
-}
-
 // The first material, from element 0 up to the count, whose name in small
 // letters is "leather"; 0 when there is none.
 int32_t LeatherMaterial() {
@@ -153,6 +147,12 @@ bool LoadDesignSteps(const QString& path, QString& fn, bool SetGameType, int& st
 }
 
 }  // namespace
+
+clsscene& CurrentScene() {
+    if (!InPlay().Scene)
+        RaiseError(QStringLiteral("Object variable or With block variable not set"), 91);
+    return *InPlay().Scene;
+}
 
 bool LoadDesign(const QString& path, const QString& filename, bool SetGameType) {
     QString fn = filename;

@@ -26,3 +26,5 @@ struct TableInPlay {
 
 // The current world's table in play (physics/physics_world.h).
 TableInPlay& InPlay();
+// The current scene; an error (91) when there is none.
+clsscene& CurrentScene();

@@ -42,11 +42,6 @@ constexpr int kCameraChat = 8;
 
 const QString kComposeBackground = QStringLiteral("#a0a0a0");
 
-clsscene& CurrentScene() {
-    if (!InPlay().Scene) RaiseError(QStringLiteral("Object variable or With block variable not set"), 91);
-    return *InPlay().Scene;
-}
-
 // The ball's radius in the view's pixels; false for a camera type that does
 // not set one.
 bool ViewBallRadius(ClsView& view, float& bpr) {

@@ -1,8 +1,11 @@
 #pragma once
-// The design menu's items that save the construction and insert another
-// one from a file: the table chooser in save mode and in insert mode.
+// The menu items that open the table chooser on the tables folder: "&Load
+// Table" (load), the design menu's "!Save" (save, proposing the name of the
+// table last loaded) and "!Insert fom file" (insert).
 class Holder;
 
+// "&Load Table": every open message box is closed first.
+void mnuLoadTable_Click(Holder& holder);
 // "!Save".
 void MnuSaveDesign_Click(Holder& holder);
 // "!Insert fom file".

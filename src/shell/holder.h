@@ -281,6 +281,8 @@ public:
     void MoveViewWindowsAway() override;
     ClsViewSet& MakeEngine() override;
     ClsViewSet* ViewSet() override { return viewSet_.get(); }
+    // The table rendering; none before the engine is made.
+    TableRenderer* Renderer() { return renderer_.get(); }
     void LoadLayout(bool useTableCameras) override;
     void ReapplyMode() override;
     void MakeResources() override;

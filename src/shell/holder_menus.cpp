@@ -13,6 +13,8 @@
 #include "rules/frames.h"
 #include "rules/game_menus.h"
 #include "online/chat/chat_panel.h"
+#include "foundation/error_trap.h"
+#include "shell/design_file_items.h"
 #include "shell/design_menu.h"
 #include "shell/holder.h"
 #include "shell/option_menus.h"
@@ -148,6 +150,7 @@ void Holder::BuildMenus() {
     on("MnuMaster", [] { MnuMaster_Click(); });
     on("exit", [] { exit_Click(); });
     on("NewGame", [] { ::NewGame_Click(); });
+    on("mnuLoadTable", [this] { TrapErrors(QStringLiteral("mnuLoadTable_Click"), [this] { ::mnuLoadTable_Click(*this); }, true); });
     on("MnuLay1", [] { MnuLay1_Click(); });
     on("MnuLay2", [] { MnuLay2_Click(); });
     on("MnuLay3", [] { MnuLay3_Click(); });

@@ -11,6 +11,7 @@
 #include "engine/cls_d3d_engine.h"
 #include "foundation/log.h"
 #include "holder_fixture.h"
+#include "program_folder_copy.h"
 #include "rules/referee_state.h"
 #include "shell/main_loop.h"
 
@@ -19,18 +20,7 @@ namespace {
 class ProgramFolderFilesTest : public HolderTest {
 protected:
     // A copy of the build's program folder (ending in "/").
-    QString CopyProgramFolder() {
-        const QString from = QStringLiteral(FELTMARK_BUILT_DATA_DIR);
-        const QString to = copy_.path() + QStringLiteral("/data/");
-        QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString file = it.next();
-            const QString target = to + QDir(from).relativeFilePath(file);
-            QDir().mkpath(QFileInfo(target).absolutePath());
-            EXPECT_TRUE(QFile::copy(file, target)) << target.toStdString();
-        }
-        return to;
-    }
+    QString CopyProgramFolder() { return CopyBuiltProgramFolder(copy_.path()); }
     // Starts the game with that program folder; the standard boxes shown.
     QStringList Start(const QString& program) {
         BoxRecorder recorder;

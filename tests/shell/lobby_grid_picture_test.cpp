@@ -103,13 +103,9 @@ TEST_F(LobbyGridPictureTest, ProfileFlagTipAndBanPanel) {
     BtnUnBan_Click();
     EXPECT_TRUE(controls->BlockFrame->isVisible());
     EXPECT_EQ(controls->BlockFrame->title(), QStringLiteral("Remove a BAN"));
-    EXPECT_TRUE(wait([&] { return LogText().contains("room word BAN"); }));
-    // Until the lobby's reader fills the ban rows, the test writes the row
-    // the server sent, as that reader will.
-    const QStringList ban = FileText(data.path() + QStringLiteral("/bans.txt")).trimmed().split(QLatin1Char('^'));
-    const int row = list.Blockgrid.AddRow();
-    for (int c = 0; c < 5; ++c) list.Blockgrid.SetText(row, c, ban.value(c));
-    list.Blockgrid.SetRowBackColour(row, 0x0000FF);
+    // The room's reader puts the server's BAN row in the list, red.
+    ASSERT_TRUE(wait([&] { return list.Blockgrid.Rows() >= 2; }));
+    EXPECT_EQ(list.Blockgrid.Text(1, 1), FileText(data.path() + QStringLiteral("/bans.txt")).section(QLatin1Char('^'), 1, 1));
     for (int i = 0; i < 20; ++i) holder.DoEvents();
     Save(lobby->grab().toImage(), "lobby_ban_panel.png");
     QWidget* banRows = controls->Blockgrid->viewport();

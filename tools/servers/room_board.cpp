@@ -51,11 +51,3 @@ bool RoomBoard::Shred(int room, const QString& postId) {
     return false;
 }
 
-bool HoldsRight(const QString& folder, int32_t id, const QString& right) {
-    QFile f(folder + QStringLiteral("rights.txt"));
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    const QString wanted = QString::number(id) + QLatin1Char('^') + right;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (QString::fromUtf8(line).trimmed() == wanted) return true;
-    return false;
-}

@@ -38,8 +38,5 @@ private:
     int next_ = 1;
 };
 
-// The player holds the right (the rights file of folder, ending in "/").
-bool HoldsRight(const QString& folder, int32_t id, const QString& right);
-
 // A text that goes into a room message field: "^" as "~", "]" as "|".
 QString FieldText(const QString& text);

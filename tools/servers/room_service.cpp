@@ -148,7 +148,7 @@ protected:
                    QStringLiteral("STATUS^%1^%2^%3").arg(me.account.id).arg(me.statusText).arg(me.status));
             if (me.status != kStatusPlaying) GamesEndedBy(me.account.id);
         } else if (word == QLatin1String("POSTMESSAGE")) {
-            if (HoldsRight(Context().dataFolder, me.account.id, QStringLiteral("GAG"))) {
+            if (moderation_->HasRight(me.account.id, QStringLiteral("GAG"))) {
                 Note(QStringLiteral("post of gagged player ") + QString::number(me.account.id) + QStringLiteral(" dropped"));
                 return;
             }
@@ -156,7 +156,7 @@ protected:
                                              QDateTime::currentDateTimeUtc());
             ToRoom(me.room, nullptr, QStringLiteral("BOARDMESSAGE^") + post);
         } else if (word == QLatin1String("SHRED")) {
-            if (!HoldsRight(Context().dataFolder, me.account.id, QStringLiteral("SHRED"))) {
+            if (!moderation_->HasRight(me.account.id, QStringLiteral("SHRED"))) {
                 Note(QStringLiteral("SHRED without the right from ") + QString::number(me.account.id));
                 return;
             }

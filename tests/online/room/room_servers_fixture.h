@@ -41,10 +41,7 @@ protected:
         relay.Stop();
     }
     QString RoomLink() const { return QStringLiteral("127.0.0.1:") + QString::number(servers.Port("room")); }
-    QString RequestLog() const {
-        QFile f(dir.path() + "/requests.log");
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    }
+    QString RequestLog() const { return FileText(dir.path() + "/requests.log"); }
 
     QTemporaryDir dir;
     ServerProcess servers;

@@ -6,6 +6,8 @@
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSurfaceFormat>
 #include <QThread>
 #include <cstdio>
@@ -392,6 +394,13 @@ int RunGamePeer(int argc, char** argv) {
 
     // Player 2 leaves; player 1 sees it go.
     if (me == 2) {
+        // The screen as the player sees it at the end, its boxes included,
+        // when asked for.
+        if (p.isSet(pictureOpt)) {
+            for (int i = 0; i < 20 && peer.Pass(); ++i) {
+            }
+            QGuiApplication::primaryScreen()->grabWindow(0).save(p.value(pictureOpt));
+        }
         Exitprogram();
         // The link still sends what waits until the opponent has it.
         while (!late() && !(link.GameDataBuffer.isEmpty() && ResendDatagrams(0) == 0)) {

@@ -25,8 +25,9 @@
 // S (default 1) in both programs, so a scenario goes the same way each time.
 // With --shots N the player on turn after N shots concedes the frame
 // (ConcedeFrame) when it has not ended by then. At the end player 2 quits (Exitprogram: its opponent is
-// told "DISCON") and player 1 waits for that, then (with --picture FILE)
-// saves a picture of its window. Everything it
+// told "DISCON") and player 1 waits for that. With --picture FILE player 1
+// then saves a picture of its window, player 2 one of the screen (its boxes
+// included) before it quits. Everything it
 // does is printed as lines on standard output ("shot", "box", "said",
 // "gone", "ok", "FAIL: ..."). Exit 0 when all this ran to its end, 1 on a
 // failure, 2 at the deadline (default 300 s).

@@ -248,8 +248,7 @@ int PeerScript::OnTurn(int turn) {
             MissFoul();
             return kStrike;
         }
-    }
-    if (name_ == QLatin1String("playnext") || name_ == QLatin1String("toss")) {
+        // Then the tie.
         const int16_t black = static_cast<int16_t>(Table().NumBalls);
         if (me_ == 1 && !drawSet_) {
             Print(QStringLiteral("setting up the tie"));

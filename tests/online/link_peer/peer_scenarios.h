@@ -14,10 +14,9 @@
 //   playnext   Test Snooker. Player 1 fouls leaving player 2 snookered, who
 //              hands the shot back (PLAYNEXT); player 1 hits a colour first
 //              with the red on, and player 2 has the balls put back. Then
-//              the tie, as in toss.
-//   toss       Test Snooker. Player 1 sets the tie up (Ctrl+F7), touches the
-//              black; player 2 pots it to tie; the coin is tossed and the
-//              starter pots the re-spotted black.
+//              player 1 sets a tie up (Ctrl+F7) and touches the black;
+//              player 2 pots it to tie; the coin is tossed and the starter
+//              pots the re-spotted black.
 #include <QList>
 #include <QString>
 #include <QStringList>

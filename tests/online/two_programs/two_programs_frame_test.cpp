@@ -150,10 +150,11 @@ TEST(TwoProgramsPlay, ATestSnookerFrameStaysTheSameThroughAFaultyRelay) {
 }
 
 // 9 Ball: Ann offers the break, Bob takes it; after the break the player on
-// turn claims a push-out, and the other has the pusher shoot again.
+// turn claims a push-out, and the other has the pusher shoot again. The
+// player on turn after six shots concedes.
 TEST(TwoProgramsPlay, ANineBallPushOutIsPlayedAgainOnRequest) {
     const QStringList nine{"--game-type", "5", "--shots", "6"};
-    const Pair pair = PlayAPair({}, Scenario("pushout", nine), Scenario("pushout", nine));
+    const Pair pair = PlayAPair({}, Scenario("pushout", nine), Scenario("pushout", nine + Picture("you_win.png")));
     const std::string both = pair.Both();
     EXPECT_TRUE(pair.ann.contains(QStringLiteral("passing the break"))) << both;
     EXPECT_TRUE(pair.bob.contains(QStringLiteral("box: Break ?|4|Your opponent has offered you the break]]Will you accept ?")))
@@ -173,6 +174,9 @@ TEST(TwoProgramsPlay, ANineBallPushOutIsPlayedAgainOnRequest) {
     EXPECT_TRUE(pusher.contains(QStringLiteral("box: Shoot again|0|") + otherName +
                                 " has asked you to take the next shot."))
         << both;
+    // Ann concedes in turn after six shots; Bob's box tells him he won.
+    EXPECT_TRUE(pair.ann.contains(QStringLiteral("conceding"))) << both;
+    EXPECT_TRUE(pair.bob.contains(QStringLiteral("box: You WIN |0|Your opponent has conceded this frame.]"))) << both;
 }
 
 // Test Snooker: Ann offers the break and Bob declines; Ann fouls leaving
@@ -187,6 +191,9 @@ TEST(TwoProgramsPlay, AFreeBallChatAndAConcessionOutOfTurn) {
     EXPECT_TRUE(pair.bob.contains(QStringLiteral(" - FREE BALL|4|Your opponent has fouled leaving you snookered"))) << both;
     EXPECT_TRUE(pair.bob.contains(QStringLiteral("click 3 "))) << both;
     EXPECT_TRUE(pair.bob.contains(QStringLiteral("playing the free ball"))) << both;
+    // Each answers once the other's line shows in their chat view.
+    EXPECT_TRUE(pair.bob.contains(QStringLiteral("said Nice snooker, Ann \u00e9"))) << both;
+    EXPECT_TRUE(pair.ann.contains(QStringLiteral("said Thanks Bob! 1]"))) << both;
     EXPECT_TRUE(pair.bob.contains(QStringLiteral("conceding out of turn"))) << both;
     EXPECT_TRUE(pair.ann.contains(QStringLiteral("box: You WIN|680|Your opponent has conceded this frame.]REASON:Out of "
                                                  "time, well played]You may complete your break.")))

@@ -18,11 +18,12 @@
 #include "online/chat/compose_box.h"
 #include "online/link/link_state.h"
 #include "online/link/result_socket.h"
+#include "online/lobby/lobby_composer.h"
 #include "online/lobby/lobby_grid_view.h"
 #include "online/lobby/waiting_controls.h"
-#include "online/room/lobby_calls.h"
 #include "online/room/lobby_life.h"
 #include "online/room/lobby_pages.h"
+#include "online/room/noticeboard_composer.h"
 #include "online/room/player_list.h"
 #include "online/room/room_state.h"
 #include "platform/system/desktop.h"
@@ -165,8 +166,6 @@ void waiting::MakeControls() {
         SetBackColor(b, kSkinFixedButton);
     };
     label(Smileybutton, ColourFrame, "Smileybutton", "Smileys");
-    label(Invert, ColourFrame, "Invert", "Invert");
-    Invert->hide();
 
     auto combo = [this](const char* name, const char* tip) {
         auto* c = new QComboBox(this);
@@ -200,6 +199,8 @@ void waiting::MakeControls() {
     // The grid's mouse, the flag tip, the profile pane and the moderators'
     // ban and block panel; the lobby's controls as the room asks for them.
     Controls = new WaitingControls(*this, lobby_);
+    Composer = new LobbyComposer(*this);
+    Invert = Composer->colours.Invert;
 }
 
 void waiting::Form_Load() {
@@ -368,7 +369,7 @@ void waiting::Form_Resize() {
 }
 
 void waiting::Form_KeyDown(int KeyCode, int Shift) {
-    if (KeyCode == vbKeyReturn && Shift == 0 && lobby_.PostOnEnter) LobbyCall().BtnPost_Click();
+    if (KeyCode == vbKeyReturn && Shift == 0 && lobby_.PostOnEnter) BtnPost_Click();
     if (KeyCode == vbKeyEscape) WriteBoardFile();
 }
 

@@ -43,9 +43,9 @@ QHash<QString, QString> FormFields(const QByteArray& body);
 // A page of the support pages: Arial 9 pt, a small heading style, body.
 QByteArray SupportPage(const QString& body);
 
-// What the request log keeps of a web request: the values of identity
-// fields (a key ending in "GUID", any case, or "g") in the query or the
-// form replaced by "*****".
+// What the request log keeps of a web request: the values of the account
+// pages' identity fields ("GUID" of the sign-in, "g" of the account pages,
+// any case) in the query or the form replaced by "*****".
 QString MaskIdentities(const QString& request);
 
 using WebPage = std::function<WebReply(const WebRequest&)>;

@@ -13,8 +13,9 @@
 namespace {
 
 constexpr int kBrowserTimerMs = 500;
-// The first flag sits after the colour buttons and Invert.
-constexpr int kColoursLeft = 4;
+// The colour buttons start right of the Post button; the first flag sits
+// after them and Invert.
+constexpr int kColoursLeft = 60;
 constexpr int kFlagLeft = kColoursLeft + (kComposeColours + 1) * kColourButtonStep + 6;
 const QSize kFlagSize(24, 16);
 // The picker's close button, and its gap from the picker's right edge.
@@ -26,7 +27,8 @@ constexpr int kPickerGap = 5;
 }  // namespace
 
 LobbyComposer::LobbyComposer(waiting& form) : QObject(&form), form_(form) {
-    QWidget* strip = form.ColourFrame;
+    // The strip below the composer, right of the Post button.
+    QWidget* strip = form.CHATBUTTONS;
     colours = MakeColourButtons(strip, ComposeBoxKind::Lobby, kColoursLeft);
     // Invert shows only after Shift+F12.
     colours.Invert->hide();

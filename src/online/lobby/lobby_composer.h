@@ -1,7 +1,7 @@
 #pragma once
 // The lobby window's noticeboard composer and its companions: the colour
-// strip (six colours and Invert, shown by Shift+F12), the row of language
-// flags with the frame round the message language, the smiley picker with
+// strip below the composer (six colours and Invert, shown by Shift+F12) and
+// the row of language flags after it, with the frame round the message language, the smiley picker with
 // its close button, the Post and "Web Ranks" buttons, the 500 ms browser
 // timer (running from the window's load) and the refocus timer (500 ms, one
 // tick after a smiley was inserted). What they do lives in the room's code

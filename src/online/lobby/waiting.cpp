@@ -355,6 +355,10 @@ void waiting::Form_Resize() {
                                NoticeBoard->width(), SmileyBrowser->height());
     // 9: inside the colour strip, from its right edge.
     const int F = ColourFrame->width();
+    // A caption wider than the strip leaves for it is cut, so that the
+    // smiley button stays inside the strip where it can be pressed.
+    SuspendScrollBox->resize(std::min(SuspendScrollBox->sizeHint().width(), std::max(0, F - Smileybutton->width() - 9)),
+                             SuspendScrollBox->height());
     SuspendScrollBox->move(F - SuspendScrollBox->width() - 2, 2);
     Smileybutton->move(F - (SuspendScrollBox->width() + Smileybutton->width()) - 5, Smileybutton->y());
     // 10: the grid's columns share its width (the grid takes twips).

@@ -5,6 +5,7 @@
 // waiting room opens from the page's link; then in the room, a red post
 // with a smiley reaches another player as BOARDMESSAGE. The league leaders'
 // page lists the accounts. Real time; every wait bounded.
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -63,6 +64,13 @@ protected:
         const auto d = pane->Document();
         return d && d->Body() ? d->Body()->innerHTML() : QString();
     }
+    // The window as the player sees it, for a person to look at.
+    static void Shoot(QWidget* window, const char* name) {
+        const QByteArray shots = qgetenv("FELTMARK_SHOTS");
+        if (shots.isEmpty()) return;
+        for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        window->grab().save(QString::fromLocal8Bit(shots) + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
+    }
     static QString Setting(const char* key) { return Hive().GetValue(QString::fromLatin1(key), QString()); }
     // Fills the account page's form and sends it.
     void ChooseName(const QString& name) {
@@ -98,6 +106,7 @@ TEST_F(AccountServersTest, AFreshInstallationGetsItsIdAndNameThenPostsToTheRoom)
     EXPECT_EQ(ctx.link.UserID, 2);
     ASSERT_TRUE(Until([&] { return Body(account->wb).contains(QStringLiteral("Choose your name")); }, 10000));
     EXPECT_TRUE(Body(account->wb).contains(QStringLiteral("Player 2")));
+    Shoot(account.get(), "account_form");
     EXPECT_EQ(Setting("SetName"), QString());
 
     // A taken name (in another case) and a malformed one: the form again, with why.
@@ -114,9 +123,7 @@ TEST_F(AccountServersTest, AFreshInstallationGetsItsIdAndNameThenPostsToTheRoom)
     EXPECT_EQ(Setting("hand"), QStringLiteral("False"));
     EXPECT_EQ(ctx.referee.Player(1).Name, QStringLiteral("Al Fresh"));
     ASSERT_TRUE(Until([&] { return account->wb->Document()->getElementById(QStringLiteral("wr")) != nullptr; }, 10000));
-    // The account window as the player sees it, for a person to look at.
-    if (const QByteArray shots = qgetenv("FELTMARK_SHOTS"); !shots.isEmpty())
-        account->grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/account_chosen.png"));
+    Shoot(account.get(), "account_chosen");
 
     // Its link opens the waiting room and closes the window.
     account->wb->FollowLink(account->wb->Document()->getElementById(QStringLiteral("wr"))->getAttribute(QStringLiteral("href")));
@@ -150,6 +157,19 @@ TEST_F(AccountServersTest, AFreshInstallationGetsItsIdAndNameThenPostsToTheRoom)
     ColourButtonClick(lc.box, lc.colours, lc.colours.colours[PicRed]);
     BrowserTimer_Timer();
     ASSERT_TRUE(Body(w.MyMessage).contains(smiley.ImageSrc)) << Body(w.MyMessage).toStdString();
+    if (!qEnvironmentVariableIsEmpty("FELTMARK_SHOTS")) {
+        const QDir flags(QStringLiteral(FELTMARK_BUILT_DATA_DIR "/flags"));
+        for (const QString& f : flags.entryList({QStringLiteral("*.gif")})) {
+            QFile picture(flags.filePath(f));
+            if (picture.open(QIODevice::ReadOnly)) folders.WriteProgramFile(QStringLiteral("flags/") + f, picture.readAll());
+        }
+        lc.BuildFlags(QStringLiteral("gb|en|English,fr|fr|French,de|de|German"));
+        w.show();
+        w.resize(1000, 700);
+        lc.Smileybutton_Click();
+        Shoot(&w, "lobby_composer");
+        lc.PbCloseSmileys_Click();
+    }
     BtnPost_Click();
     ASSERT_TRUE(Until([&] {
         bob.Read(6, 100);

@@ -373,7 +373,7 @@ TEST_F(NewPlayerWalkThrough, OnLineWithNoRoomLeadsOn) {
     })) << "the account page did not sign in";
     Shot(QStringLiteral("account-page"));
     for (const QString& id : session.Windows(account))
-        session.Xdotool({QStringLiteral("windowmove"), id, QString::number(main.right() + 1), QString::number(main.top())});
+        session.MoveWindow(id, QPoint(main.right() + 1, main.top()));
     PlaceWhiteInD();
     PickWhite(CueCam(), QStringLiteral("on-line-pick"));
 }

@@ -366,8 +366,10 @@ TEST_F(NewPlayerWalkThrough, OnLineWithNoRoomLeadsOn) {
     Choose(kOnLine);
     const QString account = QStringLiteral("^My Account$");
     ASSERT_FALSE(session.WaitForWindow(account).isEmpty()) << "no account page for a new player";
-    // The sign-in answered: the data folder's settings hold the id the server made.
-    EXPECT_TRUE(PlayerSession::WaitUntil([&] {
+    // The sign-in answered: the data folder's settings hold the id the server
+    // made (when the server is this suite's own: another one on the port may
+    // be a program without the account pages).
+    if (web) EXPECT_TRUE(PlayerSession::WaitUntil([&] {
         const QString id = Stored(QStringLiteral("ID"));
         return !id.startsWith(QLatin1Char('<')) && !id.isEmpty();
     })) << "the account page did not sign in";

@@ -84,12 +84,7 @@ protected:
     void Clear(bool accurate) {
         ctx.referee.CurrentGame.GameType = kPool;
         Rack(kPool);
-        PhysicsParams& physics = Physics();
-        physics.CyclesPerSecond = 40;
-        physics.gstep = 9.81f / (2.0f * 40 * 40);
-        physics.AccuratePhysics = accurate;
-        physics.SelectedCueBall = 1;
-        Simulation() = SimulationState{};
+        PlayAt40(accurate);
         Simulation().CueHasStruck = true;
         Cue().CueStopped = true;
         for (int i = 1; i <= Table().NumBalls; ++i) {

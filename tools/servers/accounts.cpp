@@ -28,6 +28,16 @@ std::optional<Account> Accounts::ForId(int32_t id) const {
     return std::nullopt;
 }
 
+std::optional<Account> Accounts::ForKnownGuid(const QString& guid) const {
+    if (guid.trimmed().isEmpty()) return std::nullopt;
+    const QString key = KeyOf(guid);
+    for (const QString& line : Lines(file_)) {
+        const QStringList f = line.trimmed().split(QLatin1Char('^'));
+        if (f.size() >= 5 && f[1] == key) return Account{f[0].toInt(), f[1], f[2], f[3], f[4]};
+    }
+    return std::nullopt;
+}
+
 std::optional<Account> Accounts::ForGuid(const QString& guid) const {
     if (guid.trimmed().isEmpty()) return std::nullopt;
     const QString key = KeyOf(guid);

@@ -30,6 +30,9 @@ public:
     // or when the file cannot be written.
     std::optional<Account> ForGuid(const QString& guid) const;
 
+    // The account of guid, if it has one (nothing is made).
+    std::optional<Account> ForKnownGuid(const QString& guid) const;
+
     // The account with this id, if there is one.
     std::optional<Account> ForId(int32_t id) const;
     // An account with this id exists.

@@ -13,16 +13,10 @@
 #include "online/link/keep_alive.h"
 #include "online/link/link_state.h"
 #include "support/server_process.h"
+#include "support/test_folders.h"
 #include "support/udp_peer.h"
 
 namespace {
-
-void WriteFile(const QString& path, const QByteArray& content) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(content);
-}
 
 // The boxes recorded while the window's events still run.
 class PumpingWindow : public RecordingWindow {
@@ -59,11 +53,11 @@ protected:
 
 TEST_F(NewsWindowTest, TheNewsServiceFillsTheTickerAndCaptionAndOthersAreNotHeard) {
     const QString data = dir.path() + "/data";
-    WriteFile(data + "/accounts.txt",
+    WriteTestFile(data + "/accounts.txt",
               "7^" + QCryptographicHash::hash("G-ANN", QCryptographicHash::Sha256).toHex() + "^Ann^gb^en\n");
-    WriteFile(data + "/news.txt", "Tonight: the club final\n");
-    WriteFile(data + "/results.txt", "REPORTWIN^7^9^100^50^40^30^600^1^1^ 0^Club.tbl^0^7.0.0^ 0^0^0^0]\n");
-    WriteFile(data + "/messages/7.txt", "Hello\nWorld\n");
+    WriteTestFile(data + "/news.txt", "Tonight: the club final\n");
+    WriteTestFile(data + "/results.txt", "REPORTWIN^7^9^100^50^40^30^600^1^1^ 0^Club.tbl^0^7.0.0^ 0^0^0^0]\n");
+    WriteTestFile(data + "/messages/7.txt", "Hello\nWorld\n");
     ASSERT_TRUE(servers.Start(FELTMARK_SERVERS_PROGRAM, {"--news", "--news-port", "0", "--data", data}))
         << servers.Output().toStdString();
 

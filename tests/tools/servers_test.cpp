@@ -9,16 +9,10 @@
 #include <gtest/gtest.h>
 
 #include "support/server_process.h"
+#include "support/test_folders.h"
 #include "support/udp_peer.h"
 
 namespace {
-
-void WriteFile(const QString& path, const QByteArray& content) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(content);
-}
 
 struct Exchange {
     bool connected = false;
@@ -54,12 +48,12 @@ class ServersTest : public ::testing::Test {
 protected:
     void SetUp() override {
         data = dir.path() + "/data";
-        WriteFile(data + "/web/page.html", "<html>a page</html>");
-        WriteFile(data + "/web/sub/index.html", "sub index");
-        WriteFile(data + "/secret.txt", "outside web");
+        WriteTestFile(data + "/web/page.html", "<html>a page</html>");
+        WriteTestFile(data + "/web/sub/index.html", "sub index");
+        WriteTestFile(data + "/secret.txt", "outside web");
         QFile::link(data + "/secret.txt", data + "/web/link.txt");
         rules = dir.path() + "/rules.txt";
-        WriteFile(rules,
+        WriteTestFile(rules,
                   "# test rules\n"
                   "web\tGET /slow\tdelay\t600\n"
                   "web\tGET /quiet\tsilence\n"
@@ -187,13 +181,13 @@ TEST_F(ServersTest, RulesReplyDropDelayAndSilence) {
     EXPECT_FALSE(quiet.closed);
 
     // The rules file is read again when it changes.
-    WriteFile(rules, "web\tGET /page\treply\tchanged\n");
+    WriteTestFile(rules, "web\tGET /page\treply\tchanged\n");
     EXPECT_EQ(Ask(port, Get("/page.html")).reply, "changed");
 }
 
 TEST(ServersProgram, RefusesABrokenRulesFileAndATakenPort) {
     QTemporaryDir dir;
-    WriteFile(dir.path() + "/rules.txt", "web\tGET /\tbounce\n");
+    WriteTestFile(dir.path() + "/rules.txt", "web\tGET /\tbounce\n");
     ServerProcess broken;
     EXPECT_FALSE(broken.Start(FELTMARK_SERVERS_PROGRAM,
                               {"--web", "--web-port", "0", "--data", dir.path(), "--rules", dir.path() + "/rules.txt"}));
@@ -217,7 +211,7 @@ TEST(NewsService, NumbersInstallationsAndGivesEachGuidItsUserId) {
     const QString data = dir.path() + "/data";
     // Accounts keep the digest of an identity, never the identity.
     const auto key = [](const char* guid) { return QCryptographicHash::hash(guid, QCryptographicHash::Sha256).toHex(); };
-    WriteFile(data + "/accounts.txt", "1^" + key("G-OLD") + "^Ann^gb^en\nnot an account\n");
+    WriteTestFile(data + "/accounts.txt", "1^" + key("G-OLD") + "^Ann^gb^en\nnot an account\n");
     ServerProcess server;
     ASSERT_TRUE(server.Start(FELTMARK_SERVERS_PROGRAM, {"--news", "--news-port", "0", "--data", data, "--log", dir.path() + "/requests.log"}))
         << server.Output().toStdString();
@@ -264,14 +258,14 @@ TEST(NewsService, TellsEachPlayerItsNewsRankAndMessageOnce) {
     QTemporaryDir dir;
     const QString data = dir.path() + "/data";
     const auto key = [](const char* guid) { return QCryptographicHash::hash(guid, QCryptographicHash::Sha256).toHex(); };
-    WriteFile(data + "/accounts.txt", "7^" + key("G-ANN") + "^Ann^gb^en\n8^" + key("G-BOB") + "^Bob^gb^en\n");
-    WriteFile(data + "/news.txt", "First item\n\nSecond item\n");
+    WriteTestFile(data + "/accounts.txt", "7^" + key("G-ANN") + "^Ann^gb^en\n8^" + key("G-BOB") + "^Bob^gb^en\n");
+    WriteTestFile(data + "/news.txt", "First item\n\nSecond item\n");
     // Ann (7) beat Bob (8) twice, 9 beat Ann once: 9 and Ann share rank 1.
     const QByteArray report = "^100^50^40^30^600^1^1^ 0^Club.tbl^0^7.0.0^ 0^0^0^0]";
-    WriteFile(data + "/results.txt", "REPORTWIN^7^8" + report + "\nREPORTWIN^7^8^101" + report.mid(4) +
+    WriteTestFile(data + "/results.txt", "REPORTWIN^7^8" + report + "\nREPORTWIN^7^8^101" + report.mid(4) +
                                          "\nREPORTWIN^9^7" + report + "\n");
-    WriteFile(data + "/messages/7.txt", "Hello Ann\nSee you]later\n");
-    WriteFile(data + "/messages/8.txt", "For Bob only\n");
+    WriteTestFile(data + "/messages/7.txt", "Hello Ann\nSee you]later\n");
+    WriteTestFile(data + "/messages/8.txt", "For Bob only\n");
     ServerProcess server;
     ASSERT_TRUE(server.Start(FELTMARK_SERVERS_PROGRAM, {"--news", "--news-port", "0", "--data", data, "--log", dir.path() + "/requests.log"}))
         << server.Output().toStdString();
@@ -295,7 +289,7 @@ TEST(NewsService, TellsEachPlayerItsNewsRankAndMessageOnce) {
     // user id request brings the rank and the message too.
     bob.Send(port, QStringLiteral("ST^G-BOB^4200^]"));
     EXPECT_EQ(bob.Receive(2000, 1), QStringList({"MESSAGE^For Bob only"}));
-    WriteFile(data + "/messages/8.txt", "Again]\n");
+    WriteTestFile(data + "/messages/8.txt", "Again]\n");
     bob.Send(port, QStringLiteral("ID^G-BOB"));
     EXPECT_EQ(bob.Receive(2000, 3), QStringList({"ID^8", "YOURANK^3^960", "MESSAGE^Again]"}));
     bob.Send(port, QStringLiteral("ST^G-BOB^4200^]"));

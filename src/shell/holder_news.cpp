@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPainter>
 
+#include "foundation/log.h"
 #include "online/link/news_socket.h"
 #include "physics/table_in_play.h"
 #include "shell/holder.h"
@@ -27,6 +28,12 @@ private:
 void Holder::NewsSocket_DataArrival(int bytesTotal) {
     if (bytesTotal == 0) return;
     const QString text = Utf16LeText(NewsSocket.GetData());
+    // Only the news server speaks here: a forged "ID" would change the user id.
+    if (!NewsSocket.FromRemote()) {
+        WriteLog(QStringLiteral("Datagram from ") + NewsSocket.RemoteHostIP() + QLatin1Char(':') +
+                 QString::number(NewsSocket.SenderPort()) + QStringLiteral(", not the news server (dropped): ") + text);
+        return;
+    }
     // "SN^" & identity: the installation identity asked for at the first start.
     if (TakeIdentityReply(text)) return;
     // "ID^" & id: this player's user id at the servers.

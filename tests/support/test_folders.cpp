@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <gtest/gtest.h>
 
 #include "platform/system/file_paths.h"
 
@@ -36,6 +37,14 @@ QString TestFolders::WriteProgramFile(const QString& relative, const QByteArray&
 
 QString TestFolders::WriteDataFile(const QString& relative, const QByteArray& content) {
     return WriteUnder(dataFolder, relative, content);
+}
+
+QString WriteTestFile(const QString& path, const QByteArray& content) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(content) != content.size())
+        ADD_FAILURE() << "cannot write " << path.toStdString();
+    return path;
 }
 
 QString SourceDataFolder() {

@@ -23,6 +23,10 @@ private:
     QTemporaryDir dir_;
 };
 
+// Writes content to the file at path, making its folders (a failure fails
+// the test); the path.
+QString WriteTestFile(const QString& path, const QByteArray& content);
+
 // A UTF-16LE text file's bytes: FF FE, then the text.
 QByteArray Utf16LeFile(const QString& text);
 

@@ -7,6 +7,7 @@
 
 #include "support/room_peer.h"
 #include "support/server_process.h"
+#include "support/udp_peer.h"
 
 namespace {
 
@@ -18,7 +19,8 @@ protected:
         rights.write("1^SHRED\n3^GAG\n");
         rights.close();
         ASSERT_TRUE(server.Start(FELTMARK_SERVERS_PROGRAM,
-                                 {"--room", "--room-port", "0", "--web", "--web-port", "0", "--data", dir.path()}))
+                                 {"--room", "--room-port", "0", "--web", "--web-port", "0", "--result", "--result-port",
+                                  "0", "--data", dir.path()}))
             << server.Output().toStdString();
         port = server.Port("room");
     }
@@ -116,10 +118,20 @@ TEST_F(RoomBoardServiceTest, AcceptedChallengesShowInTheLiveScoresUntilAPlayerLe
     bob.Send(QStringLiteral("STATUS^Playing^3]"));  // still playing
     ASSERT_EQ(ann.Read(8).size(), 8);
     EXPECT_EQ(ann.messages[7], QStringLiteral("STATUS^2^Playing^3"));
-    bob.socket.disconnectFromHost();
+    // The players' scores, as the result service hears them, go to the room
+    // in the order of the pair (Ann first), whichever number each plays as.
+    UdpPeer scores;
+    scores.Send(server.Port("result"), QStringLiteral("NEWSCORES^1^2^12^40^1^0^1^15^0^1^120^0^0^0^^]"));
+    ASSERT_EQ(ann.Read(9).size(), 9);
+    EXPECT_EQ(ann.messages[8], QStringLiteral("SCOREUPDATE^g1^12 - 40"));
+    scores.Send(server.Port("result"), QStringLiteral("NEWSCORES^2^1^30^7^1^0^1^15^0^1^120^0^0^0^^]"));
     ASSERT_EQ(ann.Read(10).size(), 10);
-    EXPECT_EQ(ann.messages[8], QStringLiteral("PLAYERLEFT^2"));
-    EXPECT_TRUE(ann.messages[9].contains(QStringLiteral("No games in progress")));
+    EXPECT_EQ(ann.messages[9], QStringLiteral("SCOREUPDATE^g1^7 - 30"));
+    scores.Send(server.Port("result"), QStringLiteral("NEWSCORES^1^3^1^1^1^0^1^15^0^1^120^0^0^0^^]"));  // no such game
+    bob.socket.disconnectFromHost();
+    ASSERT_EQ(ann.Read(12).size(), 12);
+    EXPECT_EQ(ann.messages[10], QStringLiteral("PLAYERLEFT^2"));
+    EXPECT_TRUE(ann.messages[11].contains(QStringLiteral("No games in progress")));
 }
 
 TEST_F(RoomBoardServiceTest, ARoomsPagesLieUnderItsWebBase) {

@@ -9,16 +9,10 @@
 #include <gtest/gtest.h>
 
 #include "support/server_process.h"
+#include "support/test_folders.h"
 #include "support/udp_peer.h"
 
 namespace {
-
-void WriteFile(const QString& path, const QByteArray& content) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(content);
-}
 
 struct Exchange {
     bool connected = false;
@@ -54,12 +48,12 @@ class ServersTest : public ::testing::Test {
 protected:
     void SetUp() override {
         data = dir.path() + "/data";
-        WriteFile(data + "/web/page.html", "<html>a page</html>");
-        WriteFile(data + "/web/sub/index.html", "sub index");
-        WriteFile(data + "/secret.txt", "outside web");
+        WriteTestFile(data + "/web/page.html", "<html>a page</html>");
+        WriteTestFile(data + "/web/sub/index.html", "sub index");
+        WriteTestFile(data + "/secret.txt", "outside web");
         QFile::link(data + "/secret.txt", data + "/web/link.txt");
         rules = dir.path() + "/rules.txt";
-        WriteFile(rules,
+        WriteTestFile(rules,
                   "# test rules\n"
                   "web\tGET /slow\tdelay\t600\n"
                   "web\tGET /quiet\tsilence\n"
@@ -187,13 +181,13 @@ TEST_F(ServersTest, RulesReplyDropDelayAndSilence) {
     EXPECT_FALSE(quiet.closed);
 
     // The rules file is read again when it changes.
-    WriteFile(rules, "web\tGET /page\treply\tchanged\n");
+    WriteTestFile(rules, "web\tGET /page\treply\tchanged\n");
     EXPECT_EQ(Ask(port, Get("/page.html")).reply, "changed");
 }
 
 TEST(ServersProgram, RefusesABrokenRulesFileAndATakenPort) {
     QTemporaryDir dir;
-    WriteFile(dir.path() + "/rules.txt", "web\tGET /\tbounce\n");
+    WriteTestFile(dir.path() + "/rules.txt", "web\tGET /\tbounce\n");
     ServerProcess broken;
     EXPECT_FALSE(broken.Start(FELTMARK_SERVERS_PROGRAM,
                               {"--web", "--web-port", "0", "--data", dir.path(), "--rules", dir.path() + "/rules.txt"}));
@@ -217,7 +211,7 @@ TEST(NewsService, NumbersInstallationsAndGivesEachGuidItsUserId) {
     const QString data = dir.path() + "/data";
     // Accounts keep the digest of an identity, never the identity.
     const auto key = [](const char* guid) { return QCryptographicHash::hash(guid, QCryptographicHash::Sha256).toHex(); };
-    WriteFile(data + "/accounts.txt", "1^" + key("G-OLD") + "^Ann^gb^en\nnot an account\n");
+    WriteTestFile(data + "/accounts.txt", "1^" + key("G-OLD") + "^Ann^gb^en\nnot an account\n");
     ServerProcess server;
     ASSERT_TRUE(server.Start(FELTMARK_SERVERS_PROGRAM, {"--news", "--news-port", "0", "--data", data, "--log", dir.path() + "/requests.log"}))
         << server.Output().toStdString();
@@ -239,8 +233,7 @@ TEST(NewsService, NumbersInstallationsAndGivesEachGuidItsUserId) {
         ask.peer->Send(port, QString::fromUtf8(ask.line));
         EXPECT_EQ(ask.peer->Expect(QString()), QString::fromUtf8(ask.reply)) << ask.line;
     }
-    // The status line and broken requests get no answer.
-    a.Send(port, QStringLiteral("SN^G-NEW^00-11-22-33-44-55^^2^2^3]"));
+    // Broken requests get no answer.
     a.Send(port, QStringLiteral("ID^"));
     a.Send(port, QStringLiteral("ID^a^b"));
     EXPECT_TRUE(a.Quiet().isEmpty());
@@ -255,6 +248,64 @@ TEST(NewsService, NumbersInstallationsAndGivesEachGuidItsUserId) {
     EXPECT_FALSE(logged.contains("G-NEW") || logged.contains("G-OLD") || logged.contains("G-OTHER"));
     EXPECT_EQ(accounts.readAll(), "1^" + key("G-OLD") + "^Ann^gb^en\nnot an account\n2^" + key("G-NEW") +
                                       "^Player 2^^^False^0\n3^" + key("G-OTHER") + "^Player 3^^^False^0\n");
+}
+
+// The news the game shows: each status line gets the player's rank (from the
+// recorded results) before the next news item and the count of installations
+// heard in the last minute; a player's waiting message goes once, to the
+// installation of that player's account only, whatever user id a line claims.
+TEST(NewsService, TellsEachPlayerItsNewsRankAndMessageOnce) {
+    QTemporaryDir dir;
+    const QString data = dir.path() + "/data";
+    const auto key = [](const char* guid) { return QCryptographicHash::hash(guid, QCryptographicHash::Sha256).toHex(); };
+    WriteTestFile(data + "/accounts.txt", "7^" + key("G-ANN") + "^Ann^gb^en\n8^" + key("G-BOB") + "^Bob^gb^en\n");
+    WriteTestFile(data + "/news.txt", "First item\n\nSecond item\n");
+    // Ann (7) beat Bob (8) twice, 9 beat Ann once: 9 and Ann share rank 1.
+    const QByteArray report = "^100^50^40^30^600^1^1^ 0^Club.tbl^0^7.0.0^ 0^0^0^0]";
+    WriteTestFile(data + "/results.txt", "REPORTWIN^7^8" + report + "\nREPORTWIN^7^8^101" + report.mid(4) +
+                                         "\nREPORTWIN^9^7" + report + "\n");
+    WriteTestFile(data + "/messages/7.txt", "Hello Ann\nSee you]later\n");
+    WriteTestFile(data + "/messages/8.txt", "For Bob only\n");
+    ServerProcess server;
+    ASSERT_TRUE(server.Start(FELTMARK_SERVERS_PROGRAM, {"--news", "--news-port", "0", "--data", data, "--log", dir.path() + "/requests.log"}))
+        << server.Output().toStdString();
+    const int port = server.Port("news");
+    UdpPeer ann, bob, stranger;
+
+    ann.Send(port, QStringLiteral("SN^G-ANN^00-11-22-33-44-55^English.txt^7^2^3]"));
+    EXPECT_EQ(ann.Receive(2000, 3), QStringList({"YOURANK^1^1020", "NEWS^First item^^1", "MESSAGE^Hello Ann]See you]later"}));
+    EXPECT_FALSE(QFile::exists(data + "/messages/7.txt"));
+    // A claimed user id is not an account: the stranger's line reads no one's rank or message.
+    stranger.Send(port, QStringLiteral("SN^G-STRANGER^66-77-88-99-AA-BB^^8^2^3]"));
+    EXPECT_EQ(stranger.Receive(2000, 1), QStringList({"NEWS^Second item^^2"}));
+    EXPECT_TRUE(stranger.Quiet().isEmpty());
+    EXPECT_TRUE(QFile::exists(data + "/messages/8.txt"));
+    // The message went once; the items go round.
+    ann.Send(port, QStringLiteral("SN^G-ANN^00-11-22-33-44-55^English.txt^7^2^3]"));
+    EXPECT_EQ(ann.Receive(2000, 2), QStringList({"YOURANK^1^1020", "NEWS^First item^^2"}));
+    EXPECT_TRUE(ann.Quiet().isEmpty());
+
+    // A strike counts the installation and brings its waiting message; the
+    // user id request brings the rank and the message too.
+    bob.Send(port, QStringLiteral("ST^G-BOB^4200^]"));
+    EXPECT_EQ(bob.Receive(2000, 1), QStringList({"MESSAGE^For Bob only"}));
+    WriteTestFile(data + "/messages/8.txt", "Again]\n");
+    bob.Send(port, QStringLiteral("ID^G-BOB"));
+    EXPECT_EQ(bob.Receive(2000, 3), QStringList({"ID^8", "YOURANK^3^960", "MESSAGE^Again]"}));
+    bob.Send(port, QStringLiteral("ST^G-BOB^4200^]"));
+    EXPECT_TRUE(bob.Quiet().isEmpty());
+
+    // Three installations heard; one leaves.
+    stranger.Send(port, QStringLiteral("UN^]"));
+    ann.Send(port, QStringLiteral("SN^G-ANN^00-11-22-33-44-55^English.txt^7^2^3]"));
+    EXPECT_EQ(ann.Expect("NEWS^"), QStringLiteral("NEWS^Second item^^2"));
+
+    // No identity reaches the log.
+    QFile log(dir.path() + "/requests.log");
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray logged = log.readAll();
+    EXPECT_TRUE(logged.contains("ST^*****^4200^]"));
+    EXPECT_FALSE(logged.contains("G-ANN") || logged.contains("G-BOB") || logged.contains("G-STRANGER"));
 }
 
 }  // namespace

@@ -17,12 +17,12 @@
 //
 // The program reads the parts after "^" of the address it lands on, so an
 // address carries the name as it stands (a chosen name holds no "^", "&" or
-// "#"). Ratings come from the recorded results (results_file.h).
+// "#"). Ratings come from the recorded results (result_table.h).
 #include <QUrl>
 #include <algorithm>
 
 #include "accounts.h"
-#include "results_file.h"
+#include "result_table.h"
 #include "web_service.h"
 
 namespace {
@@ -53,16 +53,16 @@ WebReply Unknown() {
 }
 
 WebReply AccountPage(const WebRequest& r, const QString& guid, const Account& a, const QString& reason = QString()) {
-    const ResultTally results = ReadResults(r.dataFolder);
+    const ResultTable results = ResultTable::Load(r.dataFolder + QStringLiteral("results.txt"));
     QString body = QStringLiteral("<h1>My Account</h1>\n<table>\n");
     const auto row = [&](const char* label, const QString& value) {
         body += QStringLiteral("<tr><td>") + QString::fromLatin1(label) + QStringLiteral("</td><td>") + Escaped(value) +
                 QStringLiteral("</td></tr>\n");
     };
     row("Name", a.name);
-    row("Rating", QString::number(results.Rating(a.id)));
-    row("Wins", QString::number(results.wins.value(a.id)));
-    row("Losses", QString::number(results.losses.value(a.id)));
+    row("Rating", QString::number(results.Points(a.id)));
+    row("Wins", QString::number(results.Wins(a.id)));
+    row("Losses", QString::number(results.Losses(a.id)));
     body += QStringLiteral("</table>\n");
     if (!a.chosen) {
         if (!reason.isEmpty()) body += QStringLiteral("<p><b>") + Escaped(reason) + QStringLiteral("</b></p>\n");
@@ -108,10 +108,10 @@ const WebPageRegistration setname(QStringLiteral("/support/setname.aspx"), [](co
 });
 
 const WebPageRegistration leaders(QStringLiteral("/support/leagueleaders.aspx"), [](const WebRequest& r) {
-    const ResultTally results = ReadResults(r.dataFolder);
+    const ResultTable results = ResultTable::Load(r.dataFolder + QStringLiteral("results.txt"));
     std::vector<Account> all = Accounts(r.dataFolder).All();
     std::stable_sort(all.begin(), all.end(),
-                     [&](const Account& x, const Account& y) { return results.Rating(x.id) > results.Rating(y.id); });
+                     [&](const Account& x, const Account& y) { return results.Points(x.id) > results.Points(y.id); });
     QString body = QStringLiteral("<h1>League leaders</h1>\n<table>\n<tr><th>#</th><th>Name</th><th>Rating</th>"
                                   "<th>Wins</th><th>Losses</th></tr>\n");
     int place = 0;
@@ -119,9 +119,9 @@ const WebPageRegistration leaders(QStringLiteral("/support/leagueleaders.aspx"),
         body += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td><td>%5</td></tr>\n")
                     .arg(++place)
                     .arg(Escaped(a.name))
-                    .arg(results.Rating(a.id))
-                    .arg(results.wins.value(a.id))
-                    .arg(results.losses.value(a.id));
+                    .arg(results.Points(a.id))
+                    .arg(results.Wins(a.id))
+                    .arg(results.Losses(a.id));
     }
     body += QStringLiteral("</table>\n");
     return WebReply{200, "text/html", SupportPage(body)};

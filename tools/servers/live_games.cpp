@@ -49,10 +49,14 @@ QString LiveGames::Page(int room) const {
 
 bool LiveGames::HeardNewScores(const QStringList& f) {
     const int32_t a = f.value(2).trimmed().toInt(), b = f.value(3).trimmed().toInt();
+    // The sender's player 1 is the sender unless it plays as player 2
+    // (field 11); the room's pair may be in the other order.
+    const int32_t first = f.value(11).trimmed() == QLatin1String("2") ? b : a;
+    const int s1 = f.value(4).trimmed().toInt(), s2 = f.value(5).trimmed().toInt();
     for (LiveGame& g : games_) {
         if (!((g.player1 == a && g.player2 == b) || (g.player1 == b && g.player2 == a))) continue;
-        g.score = QString::number(f.value(4).trimmed().toInt()) + QStringLiteral(" - ") +
-                  QString::number(f.value(5).trimmed().toInt());
+        const bool same = g.player1 == first;
+        g.score = QString::number(same ? s1 : s2) + QStringLiteral(" - ") + QString::number(same ? s2 : s1);
         if (Tell) Tell(g.room, QStringLiteral("SCOREUPDATE^g") + QString::number(g.gameId) + QLatin1Char('^') + FieldText(g.score));
         return true;
     }

@@ -31,9 +31,10 @@ public:
     // LIVESCORES's field for a room.
     QString Page(int room) const;
     // The result service heard a pair's "NEWSCORES^" (field 1 the word, 2
-    // the sender's id, 3 the opponent's, 4 and 5 the scores of the game's
-    // players 1 and 2): their game's SCOREUPDATE goes to its room through
-    // Tell; false when no game of theirs runs.
+    // the sender's id, 3 the opponent's, 4 and 5 the scores of the sender's
+    // players 1 and 2, 11 the sender's own player number): their game's
+    // score, in the order of the room's pair, goes to its room as
+    // SCOREUPDATE through Tell; false when no game of theirs runs.
     bool HeardNewScores(const QStringList& f);
 
     // How the room service sends a message to a room's players.

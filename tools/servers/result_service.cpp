@@ -13,10 +13,11 @@
 //   "TEST]"       ->  "ACK"
 //   "TESTNOTFOUND]" -> "NOTFOUND"
 //   "NEWSCORES^" ... -> the live score of the sender's game, kept in
-//                     livescores.txt (one line per user), no answer
+//                     livescores.txt (one line per user) and sent to the
+//                     room that shows the game (live_games.h), no answer
 //
-// A player's strength is 1000 plus 20 for each recorded win and minus 20 for
-// each recorded loss; a computer's is 700 plus 100 per level.
+// A player's strength is its ranking points (result_table.h); a computer's
+// is 700 plus 100 per level.
 #include <QFile>
 #include <QMap>
 #include <QSaveFile>
@@ -24,7 +25,8 @@
 #include <algorithm>
 
 #include "accounts.h"
-#include "results_file.h"
+#include "live_games.h"
+#include "result_table.h"
 #include "udp_service.h"
 
 namespace {
@@ -34,7 +36,10 @@ constexpr qint64 kLowestPlayerId = 6;
 class ResultService : public UdpService {
 public:
     explicit ResultService(const ServiceContext& c)
-        : UdpService(c), accounts_(c.dataFolder), results_(ResultsFile(c.dataFolder)), tally_(ReadResults(c.dataFolder)) {}
+        : UdpService(c),
+          accounts_(c.dataFolder),
+          results_(c.dataFolder + QStringLiteral("results.txt")),
+          table_(ResultTable::Load(results_)) {}
 
 protected:
     void Handle(const QHostAddress& from, quint16 fromPort, const QByteArray& datagram) override {
@@ -45,7 +50,7 @@ protected:
         } else if (text == QLatin1String("TESTNOTFOUND]")) {
             answer = QStringLiteral("NOTFOUND");
         } else if (text.startsWith(QLatin1String("STAKES^"))) {
-            answer = Stakes(ReportFields(text));
+            answer = Stakes(ResultTable::Fields(text));
         } else if (text.startsWith(QLatin1String("REPORTWIN^"))) {
             answer = Report(text);
         } else if (text.startsWith(QLatin1String("NEWSCORES^"))) {
@@ -57,7 +62,7 @@ protected:
 private:
     int Strength(qint64 id, bool computer, int level) const {
         if (computer) return 700 + 100 * std::clamp(level, 1, 5);
-        return tally_.Rating(id);
+        return table_.Points(id);
     }
 
     QString Stakes(const QStringList& f) const {
@@ -71,21 +76,21 @@ private:
     bool KnownPlayer(qint64 id) const { return id < kLowestPlayerId || accounts_.Known(static_cast<int32_t>(id)); }
 
     QString Report(const QString& text) {
-        const QStringList f = ReportFields(text);
-        if (f.size() != kReportFields) return QStringLiteral("NAK");
+        const QStringList f = ResultTable::Fields(text);
+        if (f.size() != ResultTable::kReportFields) return QStringLiteral("NAK");
         const qint64 winner = f[0].trimmed().toLongLong(), loser = f[1].trimmed().toLongLong();
         if (!KnownPlayer(winner) || !KnownPlayer(loser)) return QStringLiteral("NOTFOUND");
-        if (tally_.recorded.contains(text)) return QStringLiteral("ACK");
+        if (table_.Contains(text)) return QStringLiteral("ACK");
         QFile out(results_);
         if (!out.open(QIODevice::Append) || out.write(text.toUtf8() + '\n') < 0 || !out.flush()) return QString();
-        tally_.Add(text);
+        table_.Take(text);
         return QStringLiteral("ACK");
     }
 
     void KeepScores(const QString& text) {
-        const QStringList f = ReportFields(text);
-        const qint64 user = f.value(0).trimmed().toLongLong();
+        const qint64 user = ResultTable::Fields(text).value(0).trimmed().toLongLong();
         if (user <= 0) return;
+        RunningGames().HeardNewScores((QStringLiteral("^") + text + QStringLiteral("^")).split(QLatin1Char('^')));
         QString line = text;
         line.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
         scores_[user] = line;
@@ -100,7 +105,7 @@ private:
 
     Accounts accounts_;
     QString results_;
-    ResultTally tally_;
+    ResultTable table_;
     QMap<qint64, QString> scores_;
 };
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
@@ -79,6 +80,23 @@ constexpr std::array<PlaceSetting, 4> kPlace = {{
 }};
 
 int Whole(double v) { return static_cast<int>(std::nearbyint(v)); }
+
+// Sizes box to its caption in its own font; where that is wider than room
+// the caption is cut short with an ellipsis and shown whole in its tip.
+void FitCheckBox(QCheckBox& box, const QString& caption, int room) {
+    box.setText(caption);
+    const QSize whole = box.sizeHint();
+    if (whole.width() <= room) {
+        box.setToolTip(QString());
+        box.resize(whole);
+        return;
+    }
+    const QFontMetrics metrics(box.font());
+    const int mark = whole.width() - metrics.horizontalAdvance(caption);
+    box.setText(metrics.elidedText(caption, Qt::ElideRight, std::max(0, room - mark)));
+    box.setToolTip(caption);
+    box.resize(std::max(0, room), whole.height());
+}
 
 int KeyCodeOf(const QKeyEvent& e) {
     switch (e.key()) {
@@ -157,7 +175,6 @@ void waiting::MakeControls() {
     ColourFrame->resize(ColourFrame->width(), kColourFrameHeight);
     SuspendScrollBox = new QCheckBox(QStringLiteral("Suspend scrolling (so you can look back through messages)"), ColourFrame);
     SuspendScrollBox->setObjectName(QStringLiteral("SuspendScroll"));
-    SuspendScrollBox->resize(SuspendScrollBox->sizeHint());
 
     auto label = [](SkinLabel*& b, QWidget* parent, const char* name, const char* caption) {
         b = new SkinLabel(parent);
@@ -221,6 +238,7 @@ void waiting::Form_Load() {
     }
     // 5, 6: every text translated; labels as wide as their text.
     TranslateForm(this);
+    suspendCaption_ = SuspendScrollBox->text();
     const QFontMetrics metrics(font());
     for (QLabel* l : findChildren<QLabel*>()) {
         l->setToolTip(xlate(l->toolTip(), true));
@@ -353,12 +371,11 @@ void waiting::Form_Resize() {
     // 8: the smiley picker at the bottom of the noticeboard.
     SmileyBrowser->setGeometry(NoticeBoard->x(), NoticeBoard->y() + NoticeBoard->height() - SmileyBrowser->height(),
                                NoticeBoard->width(), SmileyBrowser->height());
-    // 9: inside the colour strip, from its right edge.
+    // 9: inside the colour strip, from its right edge; the check box gets
+    // what room the smiley button leaves (its caption in the window's font,
+    // which Form_Load sets after making it).
     const int F = ColourFrame->width();
-    // A caption wider than the strip leaves for it is cut, so that the
-    // smiley button stays inside the strip where it can be pressed.
-    SuspendScrollBox->resize(std::min(SuspendScrollBox->sizeHint().width(), std::max(0, F - Smileybutton->width() - 9)),
-                             SuspendScrollBox->height());
+    FitCheckBox(*SuspendScrollBox, suspendCaption_, F - Smileybutton->width() - 9);
     SuspendScrollBox->move(F - SuspendScrollBox->width() - 2, 2);
     Smileybutton->move(F - (SuspendScrollBox->width() + Smileybutton->width()) - 5, Smileybutton->y());
     // 10: the grid's columns share its width (the grid takes twips).

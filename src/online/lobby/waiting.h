@@ -110,6 +110,8 @@ private:
     void WriteBoardFile();
 
     LobbyState& lobby_;
+    // The scrolling check box's whole caption, as translated.
+    QString suspendCaption_;
     std::array<int, 7> columnTwips_{};
     bool loaded_ = false;
 };

@@ -261,13 +261,53 @@ private:
 
 }  // namespace
 
-int RunGamePeer(int argc, char** argv) {
+void UsePeerSurfaceFormat() {
     QSurfaceFormat format;
     format.setProfile(QSurfaceFormat::CompatibilityProfile);
     format.setDepthBufferSize(16);
     QSurfaceFormat::setDefaultFormat(format);
+}
+
+void InstallPeerStartup() {
+    static PeerStartup startup;
+    InstallStartupCalls(&startup);
+}
+
+std::unique_ptr<WindowServices> MakePrintingWindow(WindowServices& holder) {
+    return std::make_unique<PrintingWindow>(holder);
+}
+
+int StartPeerProgram(Holder& holder, WindowServices& window, const QString& relayPort, const QString& gamePort, int user,
+                     const std::function<bool()>& late) {
+    Hive().SetValue(QStringLiteral("lang"), QStringLiteral("English.txt"));
+    Hive().SetValue(QStringLiteral("Maximised"), QStringLiteral("n"));
+    Hive().SetValue(QStringLiteral("RelayPort"), relayPort);
+    Hive().SetValue(QStringLiteral("GamePort"), gamePort);
+    MainStart(holder);
+    SetWindowServices(&window);
+    while (!(Engine && holder.ViewSet() && holder.ViewSet()->Views() > 0)) {
+        if (late()) return Say(QStringLiteral("FAIL: deadline before the views")), 2;
+        if (!MainPass(holder)) return Say(QStringLiteral("FAIL: the program ended")), 1;
+    }
+    if (StackForm* welcome = OpenWelcomeBox()) welcome->close();
+    holder.DoEvents();
+    StackButton(kPlayGuest);
+
+    LinkState& link = Link();
+    link.ServerIP = QStringLiteral("127.0.0.1");
+    link.UserID = user;
+    udpconnect();
+    if (link.MyIndex == 0) return Say(QStringLiteral("FAIL: no index from the relay")), 1;
+    return 0;
+}
+
+int RunGamePeer(int argc, char** argv) {
+    UsePeerSurfaceFormat();
     QApplication app(argc, argv);
     QCommandLineParser p;
+    // The game server the players upload the game to when it is watched.
+    const QCommandLineOption gamePortOpt("game-port", "", "port", "2065");
+    p.addOption(gamePortOpt);
     const QCommandLineOption gameOpt("game"), portOpt("relay-port", "", "port"), userOpt("user", "", "id"),
         oppOpt("opponent", "", "id"), acceptOpt("accept"), challengeOpt("challenge"), recordsOpt("records", "", "file"),
         typeOpt("game-type", "", "n", QString::number(kTestSnooker)),
@@ -285,32 +325,16 @@ int RunGamePeer(int argc, char** argv) {
     const qint64 deadline = static_cast<qint64>(p.value(deadlineOpt).toDouble() * 1000);
     auto late = [&] { return clock.elapsed() > deadline; };
 
-    PeerStartup startup;
-    InstallStartupCalls(&startup);
+    InstallPeerStartup();
     Holder holder({}, QStringLiteral(FELTMARK_BUILT_DATA_DIR).section('/', 0, -2));
-    Hive().SetValue(QStringLiteral("lang"), QStringLiteral("English.txt"));
-    Hive().SetValue(QStringLiteral("Maximised"), QStringLiteral("n"));
-    Hive().SetValue(QStringLiteral("RelayPort"), p.value(portOpt));
     // The chat's pages come from the servers program's web service.
     if (p.isSet(webOpt))
         Hive().SetValue(QStringLiteral("WebServer"), QStringLiteral("http://127.0.0.1:%1/").arg(p.value(webOpt)));
     PrintingWindow window(holder);
     RefereeState& ref = Referee();
-    MainStart(holder);
-    SetWindowServices(&window);
-    while (!(Engine && holder.ViewSet() && holder.ViewSet()->Views() > 0)) {
-        if (late()) return Say(QStringLiteral("FAIL: deadline before the views")), 2;
-        if (!MainPass(holder)) return Say(QStringLiteral("FAIL: the program ended")), 1;
-    }
-    if (StackForm* welcome = OpenWelcomeBox()) welcome->close();
-    holder.DoEvents();
-    StackButton(kPlayGuest);
-
+    ref.CurrentGame.GameType = p.value(typeOpt).toInt();
+    if (const int failed = StartPeerProgram(holder, window, p.value(portOpt), p.value(gamePortOpt), user, late)) return failed;
     LinkState& link = Link();
-    link.ServerIP = QStringLiteral("127.0.0.1");
-    link.UserID = user;
-    udpconnect();
-    if (link.MyIndex == 0) return Say(QStringLiteral("FAIL: no index from the relay")), 1;
     const QString pairing = p.isSet(acceptOpt) ? QStringLiteral("CONNECT^ %1^%2").arg(user).arg(opponent)
                                                : QStringLiteral("GETINDEX^%1^%2").arg(link.MyIndex).arg(opponent);
     qint64 lastAsk = -1000;
@@ -424,3 +448,5 @@ int RunGamePeer(int argc, char** argv) {
     std::fflush(nullptr);
     _exit(0);
 }
+
+QString PeerStateLine(int shot) { return StateLine(shot, false); }

@@ -31,4 +31,30 @@
 // does is printed as lines on standard output ("shot", "box", "said",
 // "gone", "ok", "FAIL: ..."). Exit 0 when all this ran to its end, 1 on a
 // failure, 2 at the deadline (default 300 s).
+#include <QString>
+#include <functional>
+#include <memory>
+
+class Holder;
+class WindowServices;
+
 int RunGamePeer(int argc, char** argv);
+
+// What the peers (this one and the watcher's, watch_peer.h) share:
+// the drawing's surface format, set before the application is made;
+void UsePeerSurfaceFormat();
+// the start-up of a player who chose English long ago (no chooser, no
+// splash), installed before the main window is made;
+void InstallPeerStartup();
+// the main window's services with every box and message printed;
+std::unique_ptr<WindowServices> MakePrintingWindow(WindowServices& holder);
+// the frame loop started with the relay and the game server at these
+// ports, until the views exist, the welcome box left as a guest would and
+// the relay signed on as user: 0, or the exit code of a failure it printed
+// (2 when late() came first).
+int StartPeerProgram(Holder& holder, WindowServices& window, const QString& relayPort, const QString& gamePort, int user,
+                     const std::function<bool()>& late);
+
+// The table and the referee's state after shot number shot, as the line
+// written to the records file.
+QString PeerStateLine(int shot);

@@ -38,6 +38,7 @@
 #include "context/game_context.h"
 #include "support/test_folders.h"
 #include "online/link_peer/game_peer.h"
+#include "online/link_peer/watch_peer.h"
 
 namespace {
 
@@ -127,6 +128,7 @@ int Finish(int code, const QString& text) {
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--game") == 0) return RunGamePeer(argc, argv);
+        if (std::strcmp(argv[i], "--watch") == 0) return RunWatchPeer(argc, argv);
     }
     QCoreApplication app(argc, argv);
     QCommandLineParser p;

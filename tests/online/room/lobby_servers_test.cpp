@@ -20,6 +20,7 @@
 #include "lobby_fixture.h"
 #include "support/room_peer.h"
 #include "support/server_process.h"
+#include "support/udp_peer.h"
 
 namespace {
 
@@ -39,7 +40,8 @@ protected:
                       "<a id=\"x\" href=\"/close.htm\">Close</a></body></html>");
         profile.close();
         ASSERT_TRUE(servers.Start(FELTMARK_SERVERS_PROGRAM,
-                                  {"--room", "--room-port", "0", "--web", "--web-port", "0", "--data", dir.path()}))
+                                  {"--room", "--room-port", "0", "--web", "--web-port", "0", "--result", "--result-port",
+                                   "0", "--data", dir.path()}))
             << servers.Output().toStdString();
         ASSERT_TRUE(relay.Start(FELTMARK_RELAY_PROGRAM, {"--port", "0"})) << relay.Output().toStdString();
         Hive().SetValue(QStringLiteral("RelayPort"), QString::number(relay.Port("relay")));
@@ -118,6 +120,12 @@ TEST_F(LobbyServersTest, TheBoardAndLiveScoresFollowTheRoom) {
     // asks to watch it with both ids times 7.
     bob.Send(QStringLiteral("CHALLENGEACCEPTED^Player 2^2^1^ 1^en^en^4^5^2]"));
     ASSERT_TRUE(Until([&] { return Body(w.LiveScores).contains(QStringLiteral("Player 4 v Player 2")); }, 10000))
+        << Body(w.LiveScores).toStdString();
+    // Bob's program reports the score (Bob its player 1): the game's cell
+    // shows it in the order of the link, Cid's first.
+    UdpPeer scores;
+    scores.Send(servers.Port("result"), QStringLiteral("NEWSCORES^2^4^30^7^1^0^1^15^0^1^120^0^0^0^^]"));
+    ASSERT_TRUE(Until([&] { return Body(w.LiveScores).contains(QStringLiteral(">7 - 30<")); }, 10000))
         << Body(w.LiveScores).toStdString();
     w.LiveScores->FollowLink(QStringLiteral("spectate!28!14!1"));
     EXPECT_EQ(Lines(calls.calls), "spectate 28 14 1");

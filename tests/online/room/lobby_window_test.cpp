@@ -128,6 +128,21 @@ TEST_F(LobbyWindowTest, AWindow600HighIsLaidOutAsTheRowsSay) {
     EXPECT_EQ(w->SuspendScrollBox->geometry().right() + 1, 250 - 2);
     EXPECT_EQ(w->SuspendScrollBox->y(), 2);
     EXPECT_EQ(w->Smileybutton->geometry().right() + 1 + 3, w->SuspendScrollBox->x());
+    // A strip too narrow for the check box's caption in its font:
+    // the caption is cut short, whole in the tip, and both stay inside it.
+    const QString caption = QStringLiteral("Suspend scrolling (so you can look back through messages)");
+    EXPECT_GE(w->Smileybutton->x(), 0);
+    EXPECT_TRUE(w->SuspendScrollBox->text().endsWith(QChar(0x2026))) << w->SuspendScrollBox->text().toStdString();
+    EXPECT_EQ(w->SuspendScrollBox->toolTip(), caption);
+    // Wide enough: the whole caption at its own width.
+    w->resize(1800, 600);
+    w->Form_Resize();
+    EXPECT_EQ(w->SuspendScrollBox->text(), caption);
+    EXPECT_EQ(w->SuspendScrollBox->size(), w->SuspendScrollBox->sizeHint());
+    EXPECT_EQ(w->SuspendScrollBox->geometry().right() + 1, w->ColourFrame->width() - 2);
+    EXPECT_TRUE(w->SuspendScrollBox->toolTip().isEmpty());
+    w->resize(800, 600);
+    w->Form_Resize();
 
     // The visible columns share the grid's whole width.
     const double tpp = w->TwipsPerPixel();

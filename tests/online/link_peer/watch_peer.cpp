@@ -1,0 +1,99 @@
+#include "online/link_peer/watch_peer.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+#include <cstdio>
+#include <unistd.h>
+
+#include "foundation/interaction_modes.h"
+#include "foundation/window_services.h"
+#include "online/link/link_state.h"
+#include "online/link/relay_socket.h"
+#include "online/link/spectating.h"
+#include "online/link_peer/game_peer.h"
+#include "rules/modes.h"
+#include "rules/referee_state.h"
+#include "shell/holder.h"
+#include "shell/main_loop.h"
+
+namespace {
+
+constexpr qint64 kAskAgainMs = 3000;
+// The lobby's spectate links carry the players' ids times this.
+constexpr int32_t kLinkIdFactor = 7;
+
+int Say(const QString& line, int code = 0) {
+    std::printf("%s\n", qPrintable(line));
+    std::fflush(stdout);
+    return code;
+}
+
+}  // namespace
+
+int RunWatchPeer(int argc, char** argv) {
+    UsePeerSurfaceFormat();
+    QApplication app(argc, argv);
+    QCommandLineParser p;
+    const QCommandLineOption watchOpt("watch"), relayOpt("relay-port", "", "port"), gamePortOpt("game-port", "", "port"),
+        userOpt("user", "", "id"), playersOpt("players", "", "a,b"), gameIdOpt("game-id", "", "n"),
+        recordsOpt("records", "", "file"), untilOpt("until", "", "file"), deadlineOpt("deadline", "", "seconds", "300"),
+        pictureOpt("picture", "", "file");
+    p.addOptions({watchOpt, relayOpt, gamePortOpt, userOpt, playersOpt, gameIdOpt, recordsOpt, untilOpt, deadlineOpt,
+                  pictureOpt});
+    p.process(app);
+    const QStringList players = p.value(playersOpt).split(QLatin1Char(','));
+    if (players.size() != 2) return Say(QStringLiteral("FAIL: --players a,b"), 1);
+    const int32_t a = players[0].toInt(), b = players[1].toInt(), gameId = p.value(gameIdOpt).toInt();
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 deadline = static_cast<qint64>(p.value(deadlineOpt).toDouble() * 1000);
+    auto late = [&] { return clock.elapsed() > deadline; };
+
+    InstallPeerStartup();
+    Holder holder({}, QStringLiteral(FELTMARK_BUILT_DATA_DIR).section('/', 0, -2));
+    const std::unique_ptr<WindowServices> window = MakePrintingWindow(holder);
+    if (const int failed = StartPeerProgram(holder, *window, p.value(relayOpt), p.value(gamePortOpt),
+                                            p.value(userOpt).toInt(), late))
+        return failed;
+    LinkState& link = Link();
+
+    // Asked as the lobby's link asks, until the players' first datagram.
+    qint64 lastAsk = -kAskAgainMs;
+    while (link.IDGQue.ReadPointer == -1 || lastAsk < 0) {
+        if (late()) return Say(QStringLiteral("FAIL: deadline before the first watched datagram"), 2);
+        if (clock.elapsed() - lastAsk >= kAskAgainMs) {
+            spectate(a * kLinkIdFactor, b * kLinkIdFactor, gameId);
+            lastAsk = clock.elapsed();
+        }
+        if (!MainPass(holder)) return Say(QStringLiteral("FAIL: the program ended"), 1);
+    }
+    Say(QStringLiteral("watching"));
+
+    const QString records = p.value(recordsOpt);
+    QFile::remove(records);
+    bool wasRunning = false;
+    int shots = 0;
+    while (!QFile::exists(p.value(untilOpt))) {
+        if (late()) return Say(QStringLiteral("FAIL: deadline watching after %1 shots").arg(shots), 2);
+        if (!MainPass(holder)) return Say(QStringLiteral("FAIL: the program ended"), 1);
+        const bool running = Modes().mode == kRunningShot;
+        if (wasRunning && !running) {
+            const QString line = PeerStateLine(++shots);
+            Say(QStringLiteral("shot ") + line.section(' ', 0, 0) + QStringLiteral(" ") +
+                line.section(QStringLiteral(" referee "), 1));
+            QFile f(records);
+            if (f.open(QIODevice::Append)) f.write((line + QLatin1Char('\n')).toUtf8());
+        }
+        wasRunning = running;
+    }
+    SendUdpData(QStringLiteral("UNWATCH^") + QString::number(link.MyIndex));
+    for (int i = 0; i < 20 && MainPass(holder); ++i) {
+    }
+    if (p.isSet(pictureOpt)) holder.grab().save(p.value(pictureOpt));
+    Say(QStringLiteral("ok"));
+    std::fflush(nullptr);
+    _exit(0);
+}

@@ -1,0 +1,20 @@
+#pragma once
+// A spectator's whole program as a process of its own, for the test of two
+// players' programs watched by a third through the relay and the game
+// server:
+//
+//     link_peer --watch --relay-port P --game-port G --user U --players A,B
+//               --game-id N --records FILE --until FILE [--deadline SECONDS]
+//               [--picture FILE]
+//
+// It opens the main window with its frame loop (as the players' peers do,
+// game_peer.h), signs on with the relay as user U and asks to watch the game
+// N of users A and B the way the lobby's link does (spectate, with both ids
+// times 7), again every 3 s until the first of their datagrams comes. Then
+// it runs the frame loop: the players' shots are replayed on its table and
+// each state they upload is fetched from the game server and loaded. After
+// every shot, at rest, it writes the line the players write (game_peer.h).
+// When the file --until exists it stops watching ("UNWATCH^"), saves its
+// window's picture (--picture) and prints "ok" (exit 0); "FAIL: ..." exit 1,
+// at the deadline (default 300 s) exit 2.
+int RunWatchPeer(int argc, char** argv);

@@ -6,6 +6,7 @@
 #include "foundation/translation.h"
 #include "online/chat/chat_panel.h"
 #include "online/lobby/lobby_grid_view.h"
+#include "online/room/private_chat.h"
 #include "online/room/room_state.h"
 #include "platform/web/web_browser.h"
 #include "shell/holder.h"
@@ -133,6 +134,8 @@ void HolderRoomWindow::SetIam(const QString& name) { holder_.startup.Iam = name;
 void HolderRoomWindow::BuildLanguageFlags(const QString& list) {
     if (holder_.inGameChat) ::BuildLanguageFlags(*holder_.inGameChat->Piclang, list, nullptr);
 }
+
+void HolderRoomWindow::StartChatKeepAlive() { StartChatSignOn(); }
 
 void HolderRoomWindow::OpenWebAddress(const QString& url) { holder_.OpenWebAddress(url); }
 

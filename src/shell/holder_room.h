@@ -36,8 +36,9 @@ public:
     void BuildLanguageFlags(const QString& list) override;
     void OpenWebAddress(const QString& url) override;
     void MinimiseMainWindow() override;
-    // The account page, the chat relay's keep-alive
-    // and the flag rows come with their own windows: until then, nothing.
+    // The chat relay's sign-on now and every 9 s.
+    void StartChatKeepAlive() override;
+    // The account page and the flag rows come with their own windows: until then, nothing.
 
     void LoadLobby() override;
     void UnloadLobby() override;

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <QTimer>
 #include <exception>
@@ -88,6 +89,32 @@ void StoreLanguage(const QString& tag) { Hive().SetValue(QStringLiteral("Message
 
 int Column(ComposeBoxKind kind) { return static_cast<int>(kind); }
 
+constexpr int kSwatch = 14;
+const char* const kButtonNames[kComposeColours] = {"PicRed", "PicGreen", "PicBrown", "PicBlue", "PicPink", "PicBlack"};
+
+// A picture button of the strip: a square of one colour, or two halves.
+QPixmap Swatch(const QColor& top, const QColor& bottom) {
+    QPixmap p(kSwatch, kSwatch);
+    p.fill(top);
+    if (bottom != top) {
+        QPixmap half(kSwatch, kSwatch / 2);
+        half.fill(bottom);
+        QPainter painter(&p);
+        painter.drawPixmap(0, kSwatch / 2, half);
+    }
+    return p;
+}
+
+QLabel* PictureButton(QWidget* parent, const QString& name, const QString& tip, const QPixmap& picture, int x) {
+    auto* b = new QLabel(parent);
+    b->setObjectName(name);
+    b->setToolTip(tip);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setPixmap(picture);
+    b->setGeometry(x, (parent->height() - kSwatch) / 2, kSwatch, kSwatch);
+    return b;
+}
+
 }  // namespace
 
 QString ComposeColourValue(ComposeBoxKind kind, ComposeColour colour) {
@@ -107,6 +134,34 @@ QString InvertToolTip(ComposeBoxKind kind) {
 }
 
 int RefocusInterval(ComposeBoxKind kind) { return kind == ComposeBoxKind::Lobby ? 500 : 50; }
+
+ColourButtons MakeColourButtons(QWidget* strip, ComposeBoxKind kind) {
+    ColourButtons made;
+    for (int i = 0; i < kComposeColours; ++i) {
+        const auto colour = static_cast<ComposeColour>(i);
+        const QColor c(ComposeColourValue(kind, colour));
+        made.colour[static_cast<size_t>(i)] = PictureButton(strip, QString::fromLatin1(kButtonNames[i]),
+                                                            ComposeColourName(colour), Swatch(c, c), 4 + i * kColourStep);
+    }
+    made.Invert = PictureButton(strip, QStringLiteral("Invert"), InvertToolTip(kind),
+                                Swatch(Qt::white, QColor(ComposeColourValue(kind, PicBlue))),
+                                4 + kComposeColours * kColourStep);
+    return made;
+}
+
+bool ColourButtonPress(ComposeBox& box, const ColourButtons& buttons, const QObject* watched) {
+    if (!watched) return false;
+    if (watched == buttons.Invert) {
+        InvertClick(box);
+        return true;
+    }
+    for (int i = 0; i < kComposeColours; ++i) {
+        if (watched != buttons.colour[static_cast<size_t>(i)]) continue;
+        ComposeColourClick(box, static_cast<ComposeColour>(i));
+        return true;
+    }
+    return false;
+}
 
 // ------------------------------------------------------------ flag row
 

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QObject>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -64,6 +65,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
+// A colour strip's six colour buttons (PicRed ... PicBlack) and Invert:
+// squares of their colours, left to right from 4 pixels, each kColourStep
+// apart and centred in the strip's height, with their tool tips.
+inline constexpr int kColourStep = 17;
+inline constexpr int kColourStripWidth = 4 + (kComposeColours + 1) * kColourStep;
+struct ColourButtons {
+    std::array<QLabel*, kComposeColours> colour{};
+    QLabel* Invert = nullptr;
+};
+ColourButtons MakeColourButtons(QWidget* strip, ComposeBoxKind kind);
+
 // One compose box with its companions, as its owner made them.
 struct ComposeBox {
     ComposeBoxKind kind = ComposeBoxKind::MainWindow;
@@ -92,6 +104,9 @@ void SetComposeColours(platform::WebBrowser* browser, const QString& fore, const
 void ComposeColourClick(ComposeBox& box, ComposeColour colour);
 // Invert: coloured text on white becomes white text on that colour, and back.
 void InvertClick(ComposeBox& box);
+// A left press on watched: when it is one of the strip's buttons, that
+// button acts on the box (true).
+bool ColourButtonPress(ComposeBox& box, const ColourButtons& buttons, const QObject* watched);
 
 // Builds the flag row from list ("flag|code|name" items joined by ","):
 // every flag but the first removed, one flag per item 3 units apart, each

@@ -445,7 +445,7 @@ void ChatForm::chat_BeforeNavigate2(const QString& URL, bool& Cancel) {
 }
 
 void ChatForm::chat_DocumentComplete() {
-    if (compose->isHidden() && isVisible()) return;
+    if (compose->isHidden()) return;
     platform::HtmlNode* body = BodyOf(chat);
     if (!body || HeldHistory.isEmpty()) return;
     body->setInnerHTML(HeldHistory);

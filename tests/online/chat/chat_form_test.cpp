@@ -46,13 +46,13 @@ protected:
         SetWindowServices(nullptr);
     }
 
-    // A window for Bob (17) whose history and compose box hold blank pages.
+    // A window for Bob (17), among the open ones, whose history and compose box hold blank pages.
     ChatForm& Open(int32_t target = 17, const QString& myName = QStringLiteral("Ann")) {
         ChatOpening o;
         o.MyName = myName;
         o.Target = target;
         o.TargetName = QStringLiteral("Bob");
-        form = new ChatForm(o);
+        form = dynamic_cast<ChatForm*>(ChatForms().Make(o));
         for (platform::WebBrowser* b : {form->chat, form->compose, form->SmileyBrowser})
             b->Navigate(QStringLiteral("about:blank"));
         form->show();
@@ -281,6 +281,58 @@ TEST_F(ChatFormTest, UpkeepKeepsTheBoxEditableAndTheHistoryAtItsEnd) {
     EXPECT_TRUE(f.Timer1->isActive());
     EXPECT_EQ(f.Timer1->interval(), 1000);
     EXPECT_EQ(services.boxes.size(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// Two windows of two players in one process: each datagram the windows and
+// the transport queue is handed to the transport as the player it is for.
+class ChatPairTest : public ChatFormTest {
+protected:
+    ChatPairTest() { InstallChatWindows(&ChatForms()); }
+    ~ChatPairTest() override {
+        for (ChatForm* f : ChatForms().Forms())
+            if (f != form.data()) delete f;
+        InstallChatWindows(nullptr);
+    }
+    // Delivers everything queued; lost: how many of the first to drop.
+    void Deliver(int lost = 0) {
+        for (const QString& d : Sent()) {
+            if (lost-- > 0) continue;
+            ctx.link.UserID = d.section(QLatin1Char('^'), 1, 1).toInt();
+            ReceiveChatLine(d);
+            ctx.link.UserID = 42;
+        }
+    }
+    ChatForm* Partner() {
+        for (ChatForm* f : ChatForms().Forms())
+            if (f->Target() == 42) return f;
+        return nullptr;
+    }
+    static QString Shown(ChatForm* f) {
+        QString text = f->HeldHistory;
+        if (f->chat->Document() && f->chat->Document()->Body()) text += f->chat->Document()->body().innerHTML();
+        return text;
+    }
+};
+
+TEST_F(ChatPairTest, ThreeLinesTypedAtOnceArriveInOrderThoughTheFirstDatagramIsLost) {
+    ChatForm& ann = Open();
+    Enter(QStringLiteral("first"));
+    Enter(QStringLiteral("a^b"));
+    Enter(QStringLiteral("third"));
+    Deliver(1);
+    EXPECT_EQ(Partner(), nullptr);
+    ann.ResendTimer_Timer();
+    for (int round = 0; round < 6; ++round) Deliver();
+    ChatForm* bob = Partner();
+    ASSERT_NE(bob, nullptr);
+    EXPECT_EQ(bob->TargetName(), QStringLiteral("Ann"));
+    EXPECT_EQ(Shown(bob).remove(QStringLiteral("\r\n")).toStdString(), "firsta^bthird");
+    EXPECT_FALSE(ann.ResendTimer->isActive());
+    EXPECT_EQ(ann.LastSqn, 3);
 }
 
 }  // namespace

@@ -72,6 +72,8 @@ TEST_F(ChatTransportTest, EachDatagramReachesItsWindowAndTheQueue) {
          true, {"17^42^1^" + kBusy + "^Bob"}, {"Say 1 1 " + kBusy}, {"42^17^1^ACK"}},
         {"a line like a notice but numbered 2 is answered", {}, "^17^", false, false,
          {"17^42^2^" + kBlocked + "^Bob"}, {}, {blockedReply}},
+        {"\"^\" written as &#94; arrives as \"^\"", {"17 Bob"}, "", false, false, {"17^42^2^a&#94;b^Bob"},
+         {"Say 1 2 a^b"}, {"42^17^2^ACK"}},
         {"a text without ^ is ignored", {}, "", false, false, {"hello", "]17"}, {}, {}},
         {"\"|\" and \"]\" in a line are kept", {"17 Bob"}, "", false, false, {"17^42^2^a|b]c^Bob"},
          {"Say 1 2 a|b]c"}, {"42^17^2^ACK"}},
@@ -201,6 +203,43 @@ TEST_F(ChatButtonTest, OpensOneWindowPerPartner) {
     EXPECT_EQ(windows.windows[1]->opening.MyName, QStringLiteral("A Moderator"));
     EXPECT_TRUE(windows.windows[1]->opening.Moderator);
     EXPECT_EQ(windows.log.last(), QStringLiteral("Restore 2"));
+}
+
+}  // namespace
+
+namespace {
+
+// Two programs that both answer automatically: this one plays both sides,
+// handing each queued datagram to the receiver as the player it is for.
+TEST_F(ChatTransportTest, TwoProgramsThatBothAnswerAutomaticallySendOneNoticePerLine) {
+    struct Side {
+        int32_t id;
+        const char* name;
+        QString blocked;
+    };
+    for (const bool dnd : {false, true}) {
+        SCOPED_TRACE(dnd ? "both in Do Not Disturb during a game" : "each blocking the other");
+        const Side ann{42, "Ann", dnd ? "" : "^17^"}, bob{17, "Bob", dnd ? "" : "^42^"};
+        ui.SetMenuChecked(QStringLiteral("MNUdnd"), dnd);
+        ctx.referee.CurrentGame.OpponentIndex = dnd ? 7 : 0;
+        LoadLobbyWindow();
+        int notices = 0;
+        QStringList queue{QStringLiteral("17^42^1^hi^Bob")};
+        for (int hop = 0; hop < 10 && !queue.isEmpty(); ++hop) {
+            const QString d = queue.takeFirst();
+            const Side& to = d.section('^', 1, 1).toInt() == ann.id ? ann : bob;
+            ctx.link.UserID = to.id;
+            ui.iam = QString::fromLatin1(to.name);
+            Lobby().BlockedPC = to.blocked;
+            ReceiveChatLine(d);
+            for (const QString& q : std::exchange(Lobby().chatque, {})) {
+                if (q.contains(kBlocked) || q.contains(kBusy)) ++notices;
+                if (!q.endsWith(QLatin1String("^ACK"))) queue << q;
+            }
+        }
+        EXPECT_EQ(notices, 1);
+        EXPECT_TRUE(queue.isEmpty());
+    }
 }
 
 }  // namespace

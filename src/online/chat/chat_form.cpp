@@ -351,7 +351,13 @@ void ChatForm::Say(const QString& l, int32_t sn) {
     int step = 1;
     try {
         // A resent copy is not shown again; the departure notice always is.
-        if (sn != LastSaidSqn || sn == 0) {
+        // The automatic notices (each numbered 1) are told apart from the
+        // partner's lines: a notice shows once until a line comes between,
+        // and leaves the number of the last line shown as it was, so a late
+        // copy of that line is still known.
+        const bool notice = sn == 1 && (l == kBlockedNotice || l == kBusyNotice);
+        const bool repeat = notice ? l == LastSaidNotice : sn == LastSaidSqn && sn != 0;
+        if (!repeat) {
             step = 2;
             if (BodyOf(chat)) {
                 if (!isMinimized() && (windowFlags() & Qt::WindowStaysOnTopHint)) {
@@ -371,7 +377,12 @@ void ChatForm::Say(const QString& l, int32_t sn) {
             step = 4;
             lblChars->setText(QStringLiteral("0"));
             step = 5;
-            LastSaidSqn = sn;
+            if (notice) {
+                LastSaidNotice = l;
+            } else {
+                LastSaidSqn = sn;
+                LastSaidNotice.clear();
+            }
         }
         step = 6;
         if (isMinimized()) QApplication::alert(this);

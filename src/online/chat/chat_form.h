@@ -80,6 +80,8 @@ public:
     QString HistoryURL;
     double LastTypingNotice = 0;
     int32_t LastSaidSqn = 0;
+    // The automatic notice shown last, until a line of the partner follows.
+    QString LastSaidNotice;
     // Lines typed while one awaited its acknowledgement, oldest first; and a
     // close asked for behind them.
     std::deque<QString> WaitingLines;

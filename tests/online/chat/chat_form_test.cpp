@@ -336,3 +336,23 @@ TEST_F(ChatPairTest, ThreeLinesTypedAtOnceArriveInOrderThoughTheFirstDatagramIsL
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ChatFormTest, ANoticeShowsOnceAndALateCopyOfTheLineBeforeItStaysHidden) {
+    ChatForm& f = Open();
+    const QString notice = QStringLiteral("This player has temporarily blocked you from chatting with them.");
+    f.Say(QStringLiteral("<p>L31</p>"), 31);
+    f.Say(notice, 1);
+    f.Say(QStringLiteral("<p>L31</p>"), 31);  // a resend whose acknowledgement was lost
+    f.Say(notice, 1);
+    f.Say(notice, 1);
+    f.Say(QStringLiteral("<p>one</p>"), 1);   // a line numbered 1 is no notice
+    f.Say(notice, 1);
+    const QString shown = QString::fromStdString(History());
+    EXPECT_EQ(shown.count(QStringLiteral("L31")), 1);
+    EXPECT_EQ(shown.count(notice), 2);
+    EXPECT_EQ(shown.count(QStringLiteral("one")), 1);
+}
+
+}  // namespace

@@ -5,13 +5,16 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include "context/game_context.h"
+#include "foundation/hive.h"
 #include "foundation/window_services.h"
 #include "online/link/link_state.h"
 #include "online/room/lobby_life.h"
@@ -20,6 +23,7 @@
 #include "platform/system/clock.h"
 #include "platform/web/web_browser.h"
 #include "support/event_waits.h"
+#include "support/server_process.h"
 #include "support/test_folders.h"
 
 namespace {
@@ -353,6 +357,50 @@ TEST_F(ChatFormTest, ANoticeShowsOnceAndALateCopyOfTheLineBeforeItStaysHidden) {
     EXPECT_EQ(shown.count(QStringLiteral("L31")), 1);
     EXPECT_EQ(shown.count(notice), 2);
     EXPECT_EQ(shown.count(QStringLiteral("one")), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The window as a player sees it, its pages from the servers program's web
+// service (a process stopped by its id). With FELTMARK_SHOTS naming a
+// folder its picture is saved there as private_chat.png.
+TEST_F(ChatFormTest, TheWindowAsAPlayerSeesIt) {
+    ServerProcess servers;
+    QTemporaryDir web;
+    const QString base = StartWebService(servers, web.path());
+    ASSERT_FALSE(base.isEmpty()) << servers.Output().toStdString();
+    Hive().SetValue(QStringLiteral("WebServer"), base);
+    ChatOpening o;
+    o.MyName = QStringLiteral("Ann");
+    o.Target = 17;
+    o.TargetName = QStringLiteral("Bob");
+    o.LanguageList = QStringLiteral("gb|en|English,fr|fr|Fran\u00e7ais");
+    form = dynamic_cast<ChatForm*>(ChatForms().Make(o));
+    form->resize(460, 380);
+    form->show();
+    ASSERT_TRUE(Until([&] {
+        for (platform::WebBrowser* b : {form->chat, form->compose, form->SmileyBrowser})
+            if (!b->Document() || !b->Document()->Body() || b->Busy()) return false;
+        return true;
+    }, 8000));
+    form->Say(QStringLiteral("<p>Good game! <img src=\"/smileys/grin.png\" alt=\":D\"></p>"), 1);
+    clock.Advance(12);
+    Enter(QStringLiteral("<p style=\"color:#ee0000\">Thanks, <font color=\"#00bb10\">well played</font></p>"));
+    const std::string shown = History();
+    EXPECT_NE(shown.find("<H1>Bob - 09:05:00</H1>"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("<H1>You - 09:05:12</H1>"), std::string::npos) << shown;
+    EXPECT_FALSE(form->PicWait->isHidden());
+    EXPECT_EQ(form->WaitLabel->text(), QStringLiteral("Please wait . . . ."));
+    // The smiley picture has arrived.
+    Until([] { return false; }, 1500);
+    const QImage picture = form->grab().toImage();
+    EXPECT_FALSE(picture.isNull());
+    const QString shots = qEnvironmentVariable("FELTMARK_SHOTS");
+    if (!shots.isEmpty()) picture.save(QDir(shots).filePath(QStringLiteral("private_chat.png")));
+    form->EndAcked = true;
+    servers.Stop();
 }
 
 }  // namespace

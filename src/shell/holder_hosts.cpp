@@ -24,6 +24,7 @@
 #include "online/link/news_socket.h"
 #include "online/link/result_reports.h"
 #include "online/link/result_socket.h"
+#include "online/chat/chat_form.h"
 #include "opponent/ai_opponent.h"
 #include "physics/guide_state.h"
 #include "physics/table_in_play.h"
@@ -79,6 +80,7 @@ void Holder::InstallHosts() {
     if (!roomWindow_) roomWindow_ = std::make_unique<HolderRoomWindow>(*this);
     InstallRoomWindow(roomWindow_.get());
     InstallLobbyCalls(&lobbyCalls_);
+    InstallChatWindows(&ChatForms());
     Boxes().owner = this;
     viewPasses_.cameras = &cameras_.cameras;
 }
@@ -98,6 +100,7 @@ void Holder::RemoveHosts() {
     if (&LinkWin() == &linkWindow_) InstallLinkWindow(nullptr);
     if (&RoomWin() == roomWindow_.get()) InstallRoomWindow(nullptr);
     if (&LobbyCall() == &lobbyCalls_) InstallLobbyCalls(nullptr);
+    if (&ChatWindows() == &ChatForms()) InstallChatWindows(nullptr);
     if (lightModels_ && &LightModelSet() == lightModels_.get()) InstallLightModels(nullptr);
 }
 

@@ -7,6 +7,7 @@
 #include "online/chat/chat_panel.h"
 #include "online/lobby/lobby_composer.h"
 #include "online/lobby/lobby_grid_view.h"
+#include "online/room/private_chat.h"
 #include "online/room/room_state.h"
 #include "platform/web/web_browser.h"
 #include "shell/holder.h"
@@ -145,6 +146,8 @@ void HolderRoomWindow::BuildLanguageFlags(const QString& list) {
     if (holder_.inGameChat) ::BuildLanguageFlags(*holder_.inGameChat->Piclang, list, nullptr);
     if (lobby_) lobby_->Composer->BuildFlags(list);
 }
+
+void HolderRoomWindow::StartChatKeepAlive() { StartChatSignOn(); }
 
 void HolderRoomWindow::OpenWebAddress(const QString& url) { holder_.OpenWebAddress(url); }
 

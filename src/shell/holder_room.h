@@ -42,6 +42,8 @@ public:
     // shown, restored and brought to the front.
     void OpenMyAccount() override;
     MyAccount* Account() const { return account_; }
+    // The chat relay's sign-on now and every 9 s.
+    void StartChatKeepAlive() override;
 
     void LoadLobby() override;
     void UnloadLobby() override;

@@ -43,6 +43,7 @@
 
 #include "accounts.h"
 #include "live_games.h"
+#include "room_addresses.h"
 #include "room_board.h"
 #include "online/room/bean_payments.h"
 #include "room_moderation.h"
@@ -92,6 +93,11 @@ public:
         if (!Moderation(p, error)) return false;
         if (!TcpService::Listen(address, port, error)) return false;
         PublishRoomPort(Port());
+        PublishRoomAddresses([this](int32_t id) {
+            for (auto it = members_.cbegin(); it != members_.cend(); ++it)
+                if (it.value().account.id == id) return it.key()->peerAddress();
+            return QHostAddress();
+        });
         return true;
     }
 

@@ -21,7 +21,7 @@ namespace {
 
 // The strip's controls, in pixels of the strip.
 constexpr int kStripHeight = 22;
-constexpr int kFlagLeft = 4 + (kComposeColours + 1) * kColourButtonStep + 6;
+constexpr int kFlagLeft = kColourStripWidth + 6;
 const QSize kFlagSize(24, 16);
 // The smiley button's pressed look lasts this long.
 constexpr int kPressMs = 150;

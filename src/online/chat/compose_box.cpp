@@ -150,6 +150,7 @@ ColourButtons MakeColourButtons(QWidget* strip, ComposeBoxKind kind, int left) {
 }
 
 bool ColourButtonClick(ComposeBox& box, const ColourButtons& buttons, const QObject* watched) {
+    if (!watched) return false;
     if (watched == buttons.Invert) {
         InvertClick(box);
         return true;

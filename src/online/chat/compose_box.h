@@ -94,6 +94,8 @@ void SetComposeColours(platform::WebBrowser* browser, const QString& fore, const
 // of its colour in the box, with its tool tip), then Invert (white over the
 // blue, with the box's tool tip).
 inline constexpr int kColourButtonStep = 17;
+// The width of a strip whose buttons start at 4 pixels.
+inline constexpr int kColourStripWidth = 4 + (kComposeColours + 1) * kColourButtonStep;
 struct ColourButtons {
     std::array<QLabel*, kComposeColours> colours{};
     QLabel* Invert = nullptr;

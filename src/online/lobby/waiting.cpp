@@ -26,6 +26,7 @@
 #include "online/room/lobby_pages.h"
 #include "online/room/noticeboard_composer.h"
 #include "online/room/player_list.h"
+#include "online/room/private_chat.h"
 #include "online/room/room_state.h"
 #include "platform/system/desktop.h"
 #include "platform/system/program_error.h"
@@ -228,11 +229,7 @@ void waiting::Form_Load() {
     BtnBuynow->setText(QStringLiteral("Web Ranks"));
     // 4: the private-chat socket towards the chat relay.
     try {
-        platform::DatagramSocket& sock = lobby_.ChatSock;
-        sock.SetRemoteHost(Link().ServerIP);
-        sock.SetRemotePort(ChatPortSetting());
-        sock.SetLocalPort(0);
-        sock.Bind(0);
+        BindChatSock(lobby_);
     } catch (const ProgramError& e) {
         ReportError(e.Description() + QStringLiteral(" in waiting.Form_Load"), false);
     }

@@ -16,6 +16,7 @@
 #include "online/room/bean_payments.h"
 #include "online/room/moderation.h"
 #include "online/room/player_grid.h"
+#include "online/room/private_chat.h"
 #include "online/room/room_state.h"
 #include "platform/web/web_browser.h"
 #include "platform/web/web_document.h"
@@ -89,10 +90,21 @@ void WaitingControls::ConnectButtons() {
         {form_.BtnUnBan, BtnUnBan_Click},   {form_.BtnUnblock, BtnUnblock_Click}, {form_.BtnPay, BtnPay_Click},
     };
     for (const auto& [button, handler] : buttons) connect(button, &SkinLabel::Click, this, handler);
+    // The Chat button acts on the press, with the keys held then.
+    form_.BtnChat->installEventFilter(this);
 }
 
 bool WaitingControls::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type t = event->type();
+    if (watched == form_.BtnChat) {
+        if (t == QEvent::MouseButtonPress) {
+            const auto* m = static_cast<QMouseEvent*>(event);
+            const QPointF at = m->position() * TwipsPerPixel();
+            BtnChat_MouseDown(ButtonOf(m->button()), ShiftOf(m->modifiers()), static_cast<float>(at.x()),
+                              static_cast<float>(at.y()));
+        }
+        return false;
+    }
     if (t == QEvent::Leave) {
         // The pointer left the grid, and so the flag's strip.
         ShowTip(false);
@@ -139,6 +151,10 @@ std::shared_ptr<platform::WebDocument> WaitingControls::PaneDocument(const QStri
 }
 void WaitingControls::StopPane(const QString& pane) { form_.StopPane(pane); }
 void WaitingControls::SetVisible(const QString& control, bool visible) { form_.SetVisible(control, visible); }
+bool WaitingControls::Visible(const QString& control) const {
+    const QWidget* w = form_.findChild<QWidget*>(control);
+    return w && !w->isHidden();
+}
 void WaitingControls::SetEnabled(const QString& control, bool enabled) { form_.SetEnabled(control, enabled); }
 bool WaitingControls::Enabled(const QString& control) const {
     const auto* w = form_.findChild<QWidget*>(control);

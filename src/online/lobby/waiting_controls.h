@@ -27,6 +27,7 @@ public:
     std::shared_ptr<platform::WebDocument> PaneDocument(const QString& pane) const override;
     void StopPane(const QString& pane) override;
     void SetVisible(const QString& control, bool visible) override;
+    bool Visible(const QString& control) const override;
     void SetEnabled(const QString& control, bool enabled) override;
     bool Enabled(const QString& control) const override;
     bool SuspendScroll() const override;

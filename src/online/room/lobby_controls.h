@@ -37,6 +37,7 @@ public:
     virtual void StopPane(const QString& /*pane*/) {}
     // A control by its name ("BtnBan", "RightCombo", "PlayerProfile", ...).
     virtual void SetVisible(const QString& /*control*/, bool /*visible*/) {}
+    virtual bool Visible(const QString& /*control*/) const { return false; }
     virtual void SetEnabled(const QString& /*control*/, bool /*enabled*/) {}
     virtual bool Enabled(const QString& /*control*/) const { return true; }
     // The scroll-suspend box is ticked.
@@ -164,6 +165,7 @@ public:
     void SetComposeBody(const QString& html) override { composeBody = html; }
 
     void Press(const QString& button) override { calls << QStringLiteral("Press ") + button; }
+    bool Visible(const QString& control) const override { return visibleControls.contains(control); }
     bool InputBox(const QString& prompt, const QString& title, const QString& Default, QString& answer) override {
         boxes << title + QStringLiteral(" | ") + prompt + QStringLiteral(" | ") + Default;
         answer = answers.isEmpty() ? Default : answers.takeFirst();
@@ -227,5 +229,6 @@ public:
     QString panelLabel;
     int panelLabelWidth = 0;
     QList<int> blockColumnWidths;
+    QStringList visibleControls;
     QStringList calls;
 };

@@ -6,6 +6,8 @@
 // the lobby window loads and dropped when it unloads, so a lobby loaded again
 // starts empty.
 #include <QString>
+#include <QStringList>
+#include <QTimer>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -26,8 +28,13 @@ constexpr int kDefaultRoomPort = 8002;
 struct LobbyState {
     LobbyState();
 
-    // The private-chat send queue.
-    QString chatque;
+    // The private-chat send queue: whole datagram texts, oldest first.
+    QStringList chatque;
+    // User ids whose private lines this player refuses, each as "^" id "^".
+    QString BlockedPC;
+    // Sends the queue (200 ms); repeats the chat relay's sign-on (9 s).
+    QTimer ChatQTimer;
+    QTimer ChatXChangeTimer;
     // The room's noticeboard page, kept to load it again.
     QString NoticeBoardURL;
     // A challenge may be issued.

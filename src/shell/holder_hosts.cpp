@@ -36,6 +36,7 @@
 #include "scene/cls_scene.h"
 #include "shell/holder.h"
 #include "online/room/lobby_calls.h"
+#include "online/room/room_commands.h"
 #include "online/room/room_window.h"
 #include "shell/holder_room.h"
 #include "shell/quitting.h"
@@ -79,6 +80,8 @@ void Holder::InstallHosts() {
     if (!roomWindow_) roomWindow_ = std::make_unique<HolderRoomWindow>(*this);
     InstallRoomWindow(roomWindow_.get());
     InstallLobbyCalls(&lobbyCalls_);
+    InstallResponder(&responder_);
+    InstallChallengeWords(&challengeLife_);
     Boxes().owner = this;
     viewPasses_.cameras = &cameras_.cameras;
 }
@@ -98,6 +101,8 @@ void Holder::RemoveHosts() {
     if (&LinkWin() == &linkWindow_) InstallLinkWindow(nullptr);
     if (&RoomWin() == roomWindow_.get()) InstallRoomWindow(nullptr);
     if (&LobbyCall() == &lobbyCalls_) InstallLobbyCalls(nullptr);
+    if (&TheResponder() == &responder_) InstallResponder(nullptr);
+    if (&RoomChallengeWords() == &challengeLife_) InstallChallengeWords(nullptr);
     if (lightModels_ && &LightModelSet() == lightModels_.get()) InstallLightModels(nullptr);
 }
 

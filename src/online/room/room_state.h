@@ -32,6 +32,9 @@ struct LobbyState {
     QString NoticeBoardURL;
     // A challenge may be issued.
     bool CanChallenge = false;
+    // The players this one blocked, each id written "^" id "^": their
+    // challenges are refused unseen.
+    QString BlockedPC;
     // Records 1 to PlayerCount are in use; record 0 never holds a player.
     std::vector<RoomPlayer> RoomPlayers;
     int16_t PlayerCount = 0;

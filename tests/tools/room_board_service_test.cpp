@@ -180,7 +180,16 @@ TEST_F(RoomBoardServiceTest, ChallengesPassOnlyWithinAPendingChallenge) {
     bob.Send(QStringLiteral("CHALLENGEACCEPTED^Player 2^2^2^ 1^gb^en^1^1^7]"));
     EXPECT_EQ(next(ann, QStringLiteral("CHALLENGEACCEPTED")), QStringLiteral("CHALLENGEACCEPTED^Player 2^2^2^ 1^gb^en^1^1^7^1"));
     EXPECT_EQ(next(bob, QStringLiteral("GAMEID")), QStringLiteral("GAMEID^1"));
-    // A challenged player who leaves declines.
+    // A challenger who leaves withdraws; a challenged player who leaves declines.
+    RoomPeer dan(port);
+    SignIn(dan, "555", 1);  // id 5
+    next(bob, QStringLiteral("PLAYER^"));
+    bob.Send(QStringLiteral("STATUS^Free^0]"));
+    next(dan, QStringLiteral("STATUS^2^Free"));
+    dan.Send(QStringLiteral("CHALLENGE^2^7^1^0^0^0^0^s.scn^5^30]"));
+    EXPECT_FALSE(next(bob, QStringLiteral("CHALLENGEFROM^5^")).isEmpty());
+    dan.socket.disconnectFromHost();
+    EXPECT_EQ(next(bob, QStringLiteral("WITHDRAWCHALLENGE")), QStringLiteral("WITHDRAWCHALLENGE^^2"));
     cid.Send(QStringLiteral("STATUS^Free^0]"));
     next(ann, QStringLiteral("STATUS^3^Free"));
     ann.Send(QStringLiteral("CHALLENGE^3^7^1^0^0^0^0^s.scn^5^30]"));

@@ -67,7 +67,15 @@ bool RoomChallenges::Handle(int32_t id, const QStringList& f) {
 }
 
 void RoomChallenges::Left(int32_t id, const QString& name) {
-    for (auto it = pending_.begin(); it != pending_.end();) it = it.value() == id ? pending_.erase(it) : std::next(it);
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        if (it.value() != id) {
+            ++it;
+            continue;
+        }
+        const ChallengePlayer them = playerOf(it.key());
+        if (them.connection) send(them.connection, {QStringLiteral("WITHDRAWCHALLENGE^^%1").arg(it.key())});
+        it = pending_.erase(it);
+    }
     const auto it = pending_.constFind(id);
     if (it == pending_.cend()) return;
     const int32_t challenger = it.value();

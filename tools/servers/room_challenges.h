@@ -21,7 +21,8 @@
 //       "^" starts "^" coin "^" country "^" language "^" coin flag (0/1) "^"
 //       league "^" type "^" the room game id, the acceptor "GAMEID^" that id.
 // A challenged player who leaves the room declines: the challenger gets
-// "CHALLENGEDECLINED^" name " left the room^" id "^6".
+// "CHALLENGEDECLINED^" name " left the room^" id "^6"; a challenger who
+// leaves withdraws: the challenged player gets "WITHDRAWCHALLENGE^^" their id.
 #include <QHash>
 #include <QString>
 #include <QStringList>

@@ -58,6 +58,7 @@ Responder::Responder(QWidget* parent) : SkinnedForm(parent) {
     connect(Acceptbutton, &SkinLabel::Click, this, [this] { Acceptbutton_Click(); });
     connect(DeclineButton, &SkinLabel::Click, this, [this] { DeclineButton_Click(); });
     connect(DeclineReason, &QComboBox::activated, this, [this](int index) { DeclineReason_Click(index); });
+    TranslateForm(this);
 }
 
 Responder::~Responder() = default;

@@ -498,6 +498,31 @@ TEST_F(ChallengeTest, TheChallengerPairsOrGivesUpAtJ) {
     EXPECT_TRUE(roomWindow.calls.contains(QStringLiteral("BuildLanguageFlags fr|fr|fr")));
 }
 
+TEST_F(ChallengeTest, ANewGameBetweenLinkedPlayersPairsAtOnce) {
+    ChallengeInfo& game = ctx.referee.CurrentGame;
+    game.OpponentID = 17;
+    game.OpponentName = QStringLiteral("Ann");
+    game.OpponentIndex = 9;
+    game.GameType = 7;
+    game.GameNumber = 5;
+    IssueNewGameChallenge();
+    EXPECT_EQ(Lines(Boxes()), "Issuing challenge | Awaiting a response\r\n\r\n(this could take up to 20 seconds)");
+    const QStringList sent = Queued();
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_TRUE(sent[0].startsWith(QStringLiteral("CHALLENGE^17^7^"))) << sent[0].toStdString();
+    relay.heard.clear();
+    start = clock.MonotonicSeconds();
+    Word(QStringLiteral("CHALLENGEACCEPTED^Ann^17^1^ 0^de^de^0^5^7^33]"));
+    Drain();
+    EXPECT_LT(Elapsed(), 0.1);
+    EXPECT_TRUE(relay.heard.filter(QStringLiteral("GETINDEX")).isEmpty()) << Lines(relay.heard);
+    EXPECT_EQ(game.OpponentIndex, 9);
+    EXPECT_EQ(game.GameNumber, ctx.referee.IssuedChallenge.GameNumber);
+    EXPECT_EQ(game.RoomGameID, 33);
+    EXPECT_TRUE(Reports().contains(QStringLiteral("My challenge was accepted - try 1")));
+    EXPECT_TRUE(Boxes().contains(QStringLiteral("Change over | Your turn to break"))) << Lines(Boxes());
+}
+
 TEST_F(ChallengeTest, DeclinedAndWithdrawn) {
     struct Row {
         const char* line;

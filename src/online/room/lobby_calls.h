@@ -1,19 +1,15 @@
 #pragma once
-// What the lobby's pages and keys ask of parts of the program built beside
-// them: the composer's Post button, watching a game, the two
-// steps of issuing a challenge, stopping the computer's turn for an accepted
-// challenge, and the main window's side of opening a game from the gallery.
-// The main window installs its own; the base does nothing else, and its two
-// challenge steps are the lobby's own (challenge_lock.h).
+// What the lobby's pages ask of parts of the program built beside them:
+// watching a game, the two steps of issuing a challenge, stopping the
+// computer's turn for an accepted challenge, and the main window's side of
+// opening a game from the gallery. The main window installs its own; the
+// base does nothing else, and its two challenge steps are the lobby's own
+// (challenge_lock.h).
 #include <cstdint>
 
 class LobbyCalls {
 public:
     virtual ~LobbyCalls() = default;
-
-    // ------------------------------------------------------ the composer
-    // Posts the composed message to the noticeboard.
-    virtual void BtnPost_Click() {}
 
     // -------------------------------------------------------- watching
     // Watches the game gid between the players p1 / 7 and p2 / 7 (refused

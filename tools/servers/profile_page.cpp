@@ -69,7 +69,7 @@ const WebPageRegistration challengeProfile(QStringLiteral("/support/challengepro
     bool ok = false;
     const int32_t id = q.queryItemValue(QStringLiteral("pid")).trimmed().toInt(&ok);
     const std::optional<Account> who = ok && id > 0 ? Accounts(r.dataFolder).ForId(id) : std::nullopt;
-    if (!who) return WebReply{200, "text/html", Page(QStringLiteral("<p>The challenger is not known.</p>\n"))};
+    if (!who) return WebReply{200, "text/html", SupportPage(QStringLiteral("<p>The challenger is not known.</p>\n"))};
     const QString flag = FlagAddress(r.dataFolder, who->country);
     const int family = q.queryItemValue(QStringLiteral("gt")).toInt();
     const char* games[] = {"Snooker", "Snooker", "Pool", "9 Ball"};
@@ -87,7 +87,7 @@ const WebPageRegistration challengeProfile(QStringLiteral("/support/challengepro
     if (q.hasQueryItem(QStringLiteral("NOBA"))) body += QStringLiteral(", without the guide lines");
     body += QStringLiteral("</p>\n<p>Table: ") + q.queryItemValue(QStringLiteral("ven")).toHtmlEscaped() +
             QStringLiteral("</p>\n");
-    return WebReply{200, "text/html", Page(body)};
+    return WebReply{200, "text/html", SupportPage(body)};
 });
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // One challenge or on-line game: who the opponent is, what is played, where
 // and for what. The game in play is one of these (CurrentGame), off line too.
+// A value: assigning one to another copies every field.
 #include <QString>
 #include <cstdint>
 
@@ -12,6 +13,11 @@ struct ChallengeInfo {
     QString OpponentName;
     // The on-line opponent has conceded or gone.
     int16_t OpponentConceded = 0;
+    // The opponent's rating (no challenge message carries it).
+    int32_t OpponentRating = 0;
+    // The opponent's country code (its flag picture's name) and message language.
+    QString Country;
+    QString MessageLang;
     // 1 Short Snooker, 2 Full Snooker, 3 Mega Snooker, 4 Pool, 5 9 Ball,
     // 7 Test Snooker.
     int32_t GameType = 0;
@@ -21,16 +27,17 @@ struct ChallengeInfo {
     bool ForPoints = false;
     // Guide length by skill level; cleared at game over.
     bool Handicap = false;
+    // Played without the object-ball path guide.
     bool NoAid = false;
-    // Filled from a received challenge and only carried along.
-    int16_t NoAidExtra = 0;
+    // Carried from a received challenge into the next one; nothing reads it.
+    int16_t Reserved = 0;
     // The table design's file name.
     QString Venue;
     // The challenge number, carried in every relay datagram.
     int32_t GameNumber = 0;
-    // Points at stake.
-    int16_t WouldWin = 0;
     // The league the result server puts the game in.
     int16_t League = 0;
+    // Points at stake.
+    int16_t WouldWin = 0;
     int32_t RoomGameID = 0;
 };

@@ -32,6 +32,8 @@ struct RefereeState {
     ChallengeInfo CurrentGame;
     // The challenge this player sends.
     ChallengeInfo IssuedChallenge;
+    // The challenge this player was sent and is answering.
+    ChallengeInfo IncomingChallenge;
 
     // Elements 1..NumPlayers (element 0 unused); made by setupplayers.
     std::vector<PlayerRecord> Players;

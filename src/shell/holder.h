@@ -53,6 +53,7 @@
 #include "shell/game_view_drawing.h"
 #include "shell/holder_cameras.h"
 #include "shell/holder_link.h"
+#include "online/chat/challenge_life.h"
 #include "shell/holder_lobby.h"
 #include "shell/main_loop.h"
 #include "shell/news_replies.h"
@@ -419,6 +420,10 @@ public:
     void I_am_Click() override;
     void EnableStatusAndSend() override;
     void AllowChallenges() override;
+    // The challenges (online/room/challenge_lock.h, online/chat/challenge_life.h).
+    void CancelChallenge() override;
+    void WithDrawChallenge() override;
+    void IssueNewGameChallenge() override;
     // The lobby window while it is loaded, else nullptr.
     waiting* Lobby() const;
     // The room chooser while it is loaded, else nullptr.
@@ -480,6 +485,8 @@ private:
     HolderLinkWindow linkWindow_{*this};
     std::unique_ptr<HolderRoomWindow> roomWindow_;
     HolderLobbyCalls lobbyCalls_{*this};
+    HolderResponder responder_{*this};
+    ChallengeLife challengeLife_;
     SceneImposterPictures sceneImposters_{tableTargets_};
     FrameState frame_;
     std::unique_ptr<PooledTextures> pool_;

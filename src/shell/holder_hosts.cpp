@@ -37,6 +37,7 @@
 #include "scene/cls_scene.h"
 #include "shell/holder.h"
 #include "online/room/lobby_calls.h"
+#include "online/room/room_commands.h"
 #include "online/room/room_window.h"
 #include "shell/holder_room.h"
 #include "shell/quitting.h"
@@ -81,6 +82,8 @@ void Holder::InstallHosts() {
     InstallRoomWindow(roomWindow_.get());
     InstallLobbyCalls(&lobbyCalls_);
     InstallChatWindows(&ChatForms());
+    InstallResponder(&responder_);
+    InstallChallengeWords(&challengeLife_);
     Boxes().owner = this;
     viewPasses_.cameras = &cameras_.cameras;
 }
@@ -101,6 +104,8 @@ void Holder::RemoveHosts() {
     if (&RoomWin() == roomWindow_.get()) InstallRoomWindow(nullptr);
     if (&LobbyCall() == &lobbyCalls_) InstallLobbyCalls(nullptr);
     if (&ChatWindows() == &ChatForms()) InstallChatWindows(nullptr);
+    if (&TheResponder() == &responder_) InstallResponder(nullptr);
+    if (&RoomChallengeWords() == &challengeLife_) InstallChallengeWords(nullptr);
     if (lightModels_ && &LightModelSet() == lightModels_.get()) InstallLightModels(nullptr);
 }
 

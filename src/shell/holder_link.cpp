@@ -15,6 +15,8 @@
 #include "online/link/link_state.h"
 #include "platform/web/web_browser.h"
 #include "platform/web/web_document.h"
+#include "online/chat/challenge_life.h"
+#include "online/room/challenge_lock.h"
 #include "online/room/lobby_life.h"
 #include "online/room/room_connection.h"
 #include "online/room/room_state.h"
@@ -112,6 +114,12 @@ void Holder::EnableStatusAndSend() {
     RoomWin().SetStatusEnabled(true);
     SendStatus();
 }
+
+void Holder::CancelChallenge() { ::CancelChallenge(); }
+
+void Holder::WithDrawChallenge() { ::WithDrawChallenge(); }
+
+void Holder::IssueNewGameChallenge() { ::IssueNewGameChallenge(); }
 
 void Holder::AllowChallenges() {
     if (Room().lobby) Room().lobby->CanChallenge = true;

@@ -1,5 +1,7 @@
 #include "shell/holder_lobby.h"
 
+#include "opponent/computer_state.h"
+#include "context/loop_state.h"
 #include "shell/holder.h"
 
 void HolderLobbyCalls::EndActionReplay() { holder_.EndActionReplay(); }
@@ -9,3 +11,21 @@ void HolderLobbyCalls::SetPausedGame(bool paused) { holder_.SetPausedGame(paused
 void HolderLobbyCalls::StartGameFetch() { holder_.StartGameFetch(); }
 
 void HolderLobbyCalls::SetEnergySave(bool on) { holder_.SetEnergySave(on); }
+
+void HolderLobbyCalls::StopComputerGo() {
+    Computer().StartNewGame = false;
+    Loop().QuitComputerGo = true;
+}
+
+HolderResponder::~HolderResponder() { delete form_.data(); }
+
+void HolderResponder::Display() {
+    if (!form_) form_ = new Responder(&holder_);
+    form_->Display();
+}
+
+void HolderResponder::Hide() {
+    if (form_) form_->hide();
+}
+
+bool HolderResponder::Visible() const { return form_ && form_->isVisible(); }

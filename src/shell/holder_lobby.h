@@ -1,8 +1,13 @@
 #pragma once
 // The main window's side of the lobby's pages (LobbyCalls): opening a game
 // from the gallery through its replay, pause, game-fetch timer and energy
-// saving. Posting, watching and challenging come with their own parts; until
-// then the base's answers hold.
+// saving, and stopping the computer's turn for an accepted challenge.
+// Posting and watching come with their own parts; until then the base's
+// answers hold. And the answer form, made at the first challenge.
+#include <QPointer>
+
+#include "online/chat/challenge_answers.h"
+#include "online/lobby/responder.h"
 #include "online/room/lobby_calls.h"
 
 class Holder;
@@ -15,7 +20,24 @@ public:
     void SetPausedGame(bool paused) override;
     void StartGameFetch() override;
     void SetEnergySave(bool on) override;
+    void StopComputerGo() override;
 
 private:
     Holder& holder_;
+};
+
+class HolderResponder : public ResponderForm {
+public:
+    explicit HolderResponder(Holder& holder) : holder_(holder) {}
+    ~HolderResponder() override;
+
+    void Display() override;
+    void Hide() override;
+    bool Visible() const override;
+    // The form once made, else nullptr.
+    Responder* Form() const { return form_; }
+
+private:
+    Holder& holder_;
+    QPointer<Responder> form_;
 };

@@ -1,6 +1,8 @@
-// The servers program's room boards, live scores and room pages, run as a
-// process on 127.0.0.1 and spoken to by bare room peers and plain HTTP.
+// The servers program's room boards, challenges, live scores and room pages,
+// run as a process on 127.0.0.1 and spoken to by bare room peers and plain
+// HTTP.
 #include <QFile>
+#include <QHash>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -110,28 +112,102 @@ TEST_F(RoomBoardServiceTest, AcceptedChallengesShowInTheLiveScoresUntilAPlayerLe
     SignIn(bob, "222", 1);
     ann.Read(6);
     // Bob accepts Ann's challenge.
+    ann.Send(QStringLiteral("CHALLENGE^2^2^3^1^0^0^0^snooker7.scn^517^18]"));
+    ASSERT_EQ(bob.Read(6).size(), 6);
     bob.Send(QStringLiteral("CHALLENGEACCEPTED^Player 2^2^1^ 1^en^en^1^5^2]"));
-    ASSERT_EQ(ann.Read(7).size(), 7);
+    ASSERT_EQ(ann.Read(8).size(), 8);
     EXPECT_EQ(ann.messages[6],
               QStringLiteral("LIVESCORES^<TABLE class=\"scores\"><TR><TD><A href=\"spectate!7!14!1\">Player 1 v Player 2</A>"
                              "</TD><TD id=\"g1\">0 - 0</TD></TR></TABLE>"));
     bob.Send(QStringLiteral("STATUS^Playing^3]"));  // still playing
-    ASSERT_EQ(ann.Read(8).size(), 8);
-    EXPECT_EQ(ann.messages[7], QStringLiteral("STATUS^2^Playing^3"));
+    ASSERT_EQ(ann.Read(9).size(), 9);
+    EXPECT_EQ(ann.messages[8], QStringLiteral("STATUS^2^Playing^3"));
     // The players' scores, as the result service hears them, go to the room
     // in the order of the pair (Ann first), whichever number each plays as.
     UdpPeer scores;
     scores.Send(server.Port("result"), QStringLiteral("NEWSCORES^1^2^12^40^1^0^1^15^0^1^120^0^0^0^^]"));
-    ASSERT_EQ(ann.Read(9).size(), 9);
-    EXPECT_EQ(ann.messages[8], QStringLiteral("SCOREUPDATE^g1^12 - 40"));
-    scores.Send(server.Port("result"), QStringLiteral("NEWSCORES^2^1^30^7^1^0^1^15^0^1^120^0^0^0^^]"));
     ASSERT_EQ(ann.Read(10).size(), 10);
-    EXPECT_EQ(ann.messages[9], QStringLiteral("SCOREUPDATE^g1^7 - 30"));
+    EXPECT_EQ(ann.messages[9], QStringLiteral("SCOREUPDATE^g1^12 - 40"));
+    scores.Send(server.Port("result"), QStringLiteral("NEWSCORES^2^1^30^7^1^0^1^15^0^1^120^0^0^0^^]"));
+    ASSERT_EQ(ann.Read(11).size(), 11);
+    EXPECT_EQ(ann.messages[10], QStringLiteral("SCOREUPDATE^g1^7 - 30"));
     scores.Send(server.Port("result"), QStringLiteral("NEWSCORES^1^3^1^1^1^0^1^15^0^1^120^0^0^0^^]"));  // no such game
     bob.socket.disconnectFromHost();
-    ASSERT_EQ(ann.Read(12).size(), 12);
-    EXPECT_EQ(ann.messages[10], QStringLiteral("PLAYERLEFT^2"));
-    EXPECT_TRUE(ann.messages[11].contains(QStringLiteral("No games in progress")));
+    ASSERT_EQ(ann.Read(13).size(), 13);
+    EXPECT_EQ(ann.messages[11], QStringLiteral("PLAYERLEFT^2"));
+    EXPECT_TRUE(ann.messages[12].contains(QStringLiteral("No games in progress")));
+}
+
+TEST_F(RoomBoardServiceTest, ChallengesPassOnlyWithinAPendingChallenge) {
+    RoomPeer ann(port), bob(port), cid(port), far(port);
+    SignIn(ann, "111", 1);  // id 1
+    SignIn(bob, "222", 1);  // id 2
+    SignIn(cid, "333", 1);  // id 3
+    SignIn(far, "444", 2);  // id 4, another room
+    ann.Read(7);
+    bob.Read(6);
+    // The first message starting with prefix that came since the last one
+    // taken (those before it are passed over); "" when none comes.
+    QHash<RoomPeer*, int> taken;
+    auto next = [&taken](RoomPeer& p, const QString& prefix = QString()) {
+        for (int n = static_cast<int>(p.messages.size()) + 1;; ++n) {
+            for (int& i = taken[&p]; i < p.messages.size();)
+                if (p.messages[i++].startsWith(prefix)) return p.messages[i - 1];
+            if (p.Read(n, 3000).size() < n) return QString();
+        }
+    };
+    taken[&ann] = static_cast<int>(ann.messages.size());
+    taken[&bob] = static_cast<int>(bob.messages.size());
+    taken[&cid] = static_cast<int>(cid.messages.size());
+    // To a free player of the room: the challenger's name, country and
+    // language added, the league the game's family, the stake as it came.
+    ann.Send(QStringLiteral("CHALLENGE^2^4^3^1^0^1^0^pool7.scn^517^18]"));
+    EXPECT_EQ(next(bob, QStringLiteral("CHALLENGEFROM")), QStringLiteral("CHALLENGEFROM^1^Player 1^^^4^3^1^0^1^0^2^pool7.scn^517^18"));
+    // Absent, in another room, busy or oneself: declined with reason 6.
+    for (const char* to : {"9", "4", "1"}) {
+        ann.Send(QStringLiteral("CHALLENGE^%1^2^3^1^0^0^0^s.scn^1^30]").arg(QString::fromLatin1(to)));
+        EXPECT_EQ(next(ann, QStringLiteral("CHALLENGEDECLINED")), QStringLiteral("CHALLENGEDECLINED^No reason^%1^6").arg(QString::fromLatin1(to)));
+    }
+    cid.Send(QStringLiteral("STATUS^Away^2]"));
+    next(ann, QStringLiteral("STATUS^3"));
+    ann.Send(QStringLiteral("CHALLENGE^3^2^3^1^0^0^0^s.scn^1^30]"));
+    EXPECT_EQ(next(ann, QStringLiteral("CHALLENGEDECLINED")), QStringLiteral("CHALLENGEDECLINED^No reason^3^6"));
+    // Answers outside a pending challenge go nowhere: Cid was never challenged.
+    cid.Send(QStringLiteral("CHALLENGEACCEPTED^Player 3^3^1^ 1^en^en^1^1^2]"));
+    cid.Send(QStringLiteral("CHALLENGEDECLINED^No reason^1^6]"));
+    ann.Read(static_cast<int>(ann.messages.size()) + 1, 500);
+    EXPECT_EQ(ann.messages.size(), taken[&ann]) << ann.messages.last().toStdString();
+    // The pending one's answers pass: the decline, then a withdrawal of a newer one.
+    bob.Send(QStringLiteral("CHALLENGEDECLINED^Sorry, busy^1^8]"));
+    EXPECT_EQ(next(ann, QStringLiteral("CHALLENGEDECLINED")), QStringLiteral("CHALLENGEDECLINED^Sorry, busy^2^8"));
+    ann.Send(QStringLiteral("CHALLENGE^2^7^1^0^0^0^0^s.scn^5^30]"));
+    EXPECT_FALSE(next(bob, QStringLiteral("CHALLENGEFROM^1^")).isEmpty());
+    ann.Send(QStringLiteral("WITHDRAWCHALLENGE^^2]"));
+    EXPECT_EQ(next(bob, QStringLiteral("WITHDRAWCHALLENGE")), QStringLiteral("WITHDRAWCHALLENGE^^2"));
+    ann.Send(QStringLiteral("WITHDRAWCHALLENGE^^2]"));
+    // Accepted: rebuilt for the challenger (8 the coin flag, 11 the room's
+    // game id); the acceptor learns the id.
+    ann.Send(QStringLiteral("CHALLENGE^2^7^1^0^0^0^0^s.scn^5^30]"));
+    next(bob, QStringLiteral("CHALLENGEFROM"));
+    bob.Send(QStringLiteral("CHALLENGEACCEPTED^Player 2^2^2^ 1^gb^en^1^1^7]"));
+    EXPECT_EQ(next(ann, QStringLiteral("CHALLENGEACCEPTED")), QStringLiteral("CHALLENGEACCEPTED^Player 2^2^2^ 1^gb^en^1^1^7^1"));
+    EXPECT_EQ(next(bob, QStringLiteral("GAMEID")), QStringLiteral("GAMEID^1"));
+    // A challenger who leaves withdraws; a challenged player who leaves declines.
+    RoomPeer dan(port);
+    SignIn(dan, "555", 1);  // id 5
+    next(bob, QStringLiteral("PLAYER^"));
+    bob.Send(QStringLiteral("STATUS^Free^0]"));
+    next(dan, QStringLiteral("STATUS^2^Free"));
+    dan.Send(QStringLiteral("CHALLENGE^2^7^1^0^0^0^0^s.scn^5^30]"));
+    EXPECT_FALSE(next(bob, QStringLiteral("CHALLENGEFROM^5^")).isEmpty());
+    dan.socket.disconnectFromHost();
+    EXPECT_EQ(next(bob, QStringLiteral("WITHDRAWCHALLENGE")), QStringLiteral("WITHDRAWCHALLENGE^^2"));
+    cid.Send(QStringLiteral("STATUS^Free^0]"));
+    next(ann, QStringLiteral("STATUS^3^Free"));
+    ann.Send(QStringLiteral("CHALLENGE^3^7^1^0^0^0^0^s.scn^5^30]"));
+    EXPECT_FALSE(next(cid, QStringLiteral("CHALLENGEFROM^1^")).isEmpty());
+    cid.socket.disconnectFromHost();
+    EXPECT_EQ(next(ann, QStringLiteral("CHALLENGEDECLINED")), QStringLiteral("CHALLENGEDECLINED^Player 3 left the room^3^6"));
 }
 
 TEST_F(RoomBoardServiceTest, ARoomsPagesLieUnderItsWebBase) {

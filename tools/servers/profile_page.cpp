@@ -6,6 +6,11 @@
 // forpoints and wouldwin. An unknown player gives a page saying so, with
 // the close link. The flag pictures come from the program's built data
 // beside this program and are copied into web/flags/ when first shown.
+//
+// The challenge-profile page the answer form shows: support/challengeprofile.aspx
+// with the query pid (the challenger), gt (1 snooker, 2 Pool, 3 9 Ball), lvl,
+// lid, forpoints, handicap, ven, wouldwin, myid and NOBA: the challenger's
+// flag and name and what the challenge offers.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -56,6 +61,32 @@ const WebPageRegistration profile(QStringLiteral("/support/miniprofile2.aspx"), 
     body += QStringLiteral("<p><a href=\"") + challenge.arg(id).arg(level).arg(1).arg(kWouldWin) +
             QStringLiteral("\">Challenge for points</a> | <a href=\"") + challenge.arg(id).arg(level).arg(0).arg(0) +
             QStringLiteral("\">Challenge for fun</a></p>\n") + close;
+    return WebReply{200, "text/html", SupportPage(body)};
+});
+
+const WebPageRegistration challengeProfile(QStringLiteral("/support/challengeprofile.aspx"), [](const WebRequest& r) {
+    const QUrlQuery q(r.query);
+    bool ok = false;
+    const int32_t id = q.queryItemValue(QStringLiteral("pid")).trimmed().toInt(&ok);
+    const std::optional<Account> who = ok && id > 0 ? Accounts(r.dataFolder).ForId(id) : std::nullopt;
+    if (!who) return WebReply{200, "text/html", SupportPage(QStringLiteral("<p>The challenger is not known.</p>\n"))};
+    const QString flag = FlagAddress(r.dataFolder, who->country);
+    const int family = q.queryItemValue(QStringLiteral("gt")).toInt();
+    const char* games[] = {"Snooker", "Snooker", "Pool", "9 Ball"};
+    const char* levels[] = {"", "Novice", "Amateur", "Club", "Professional", "Master"};
+    const int level = q.queryItemValue(QStringLiteral("lvl")).toInt();
+    const bool points = q.queryItemValue(QStringLiteral("forpoints")) == QLatin1String("1");
+    QString body = QStringLiteral("<h1>");
+    if (!flag.isEmpty()) body += QStringLiteral("<img src=\"") + flag + QStringLiteral("\"> ");
+    body += who->name.toHtmlEscaped() + QStringLiteral(" challenges you</h1>\n<p>");
+    body += QString::fromLatin1(games[family >= 1 && family <= 3 ? family : 0]);
+    if (level >= 1 && level <= 5) body += QStringLiteral(", ") + QString::fromLatin1(levels[level]);
+    body += points ? QStringLiteral(", for points (you would win %1)").arg(q.queryItemValue(QStringLiteral("wouldwin")).toInt())
+                   : QStringLiteral(", for fun");
+    if (q.queryItemValue(QStringLiteral("handicap")) == QLatin1String("1")) body += QStringLiteral(", handicap");
+    if (q.hasQueryItem(QStringLiteral("NOBA"))) body += QStringLiteral(", without the guide lines");
+    body += QStringLiteral("</p>\n<p>Table: ") + q.queryItemValue(QStringLiteral("ven")).toHtmlEscaped() +
+            QStringLiteral("</p>\n");
     return WebReply{200, "text/html", SupportPage(body)};
 });
 

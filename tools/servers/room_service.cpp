@@ -20,10 +20,10 @@
 // the sign-in the newcomer gets the room's whole board (NOTICEBOARD) and its
 // running games (LIVESCORES). POSTMESSAGE from a player without the right GAG
 // becomes a post, sent to the room as BOARDMESSAGE; SHRED from a holder of the
-// right SHRED removes a post of the room and tells the room. A challenge
-// accepted (CHALLENGEACCEPTED, field 8 the challenger, present in the room)
-// starts a running game; a player of it who leaves or shows a status other
-// than Playing ends it; each change sends the room its LIVESCORES again.
+// right SHRED removes a post of the room and tells the room. Challenges pass
+// between the room's players (room_challenges.h); one accepted starts a
+// running game; a player of it who leaves or shows a status other than
+// Playing ends it; each change sends the room its LIVESCORES again.
 // Rights, bans, blocks and beans: room_moderation.h (a banned player is
 // kicked at INTRODUCE; the others get their GRANT lines after YOURIP).
 //
@@ -45,6 +45,7 @@
 #include "live_games.h"
 #include "room_addresses.h"
 #include "room_board.h"
+#include "room_challenges.h"
 #include "online/room/bean_payments.h"
 #include "room_moderation.h"
 #include "room_list.h"
@@ -91,6 +92,7 @@ public:
         if (!ReadRoomNames(p, rooms_, error)) return false;
         RunningGames().Tell = [this](int room, const QString& message) { ToRoom(room, nullptr, message); };
         if (!Moderation(p, error)) return false;
+        Challenges();
         if (!TcpService::Listen(address, port, error)) return false;
         PublishRoomPort(Port());
         PublishRoomAddresses([this](int32_t id) {
@@ -167,14 +169,7 @@ protected:
                 return;
             }
             if (board_.Shred(me.room, f.value(2))) ToRoom(me.room, nullptr, QStringLiteral("SHRED^") + FieldText(f.value(2)));
-        } else if (word == QLatin1String("CHALLENGEACCEPTED")) {
-            const int32_t challenger = f.value(8).trimmed().toInt();
-            for (const Member& m : std::as_const(members_)) {
-                if (m.account.id != challenger || m.room != me.room || challenger == me.account.id) continue;
-                RunningGames().Paired(me.room, challenger, m.account.name, me.account.id, me.account.name);
-                ToRoom(me.room, nullptr, QStringLiteral("LIVESCORES^") + RunningGames().Page(me.room));
-                break;
-            }
+        } else if (challenges_.Handle(me.account.id, f)) {
         } else {
             moderation_->Handle(connection, me.account, me.room, f);
         }
@@ -238,6 +233,7 @@ private:
         const Member m = it.value();
         members_.remove(connection);
         ToRoom(m.room, nullptr, QStringLiteral("PLAYERLEFT^%1").arg(m.account.id));
+        challenges_.Left(m.account.id, m.account.name);
         GamesEndedBy(m.account.id);
     }
 
@@ -346,8 +342,29 @@ private:
         return true;
     }
 
+    void Challenges() {
+        challenges_.playerOf = [this](int32_t id) {
+            ChallengePlayer p;
+            for (auto it = members_.cbegin(); it != members_.cend(); ++it) {
+                const Member& m = it.value();
+                if (m.account.id != id) continue;
+                p = {it.key(), m.room, m.status, m.account.name, m.account.country, m.account.language};
+                break;
+            }
+            return p;
+        };
+        challenges_.send = [this](QTcpSocket* to, const QStringList& messages) { to->write(Wire(messages)); };
+        challenges_.paired = [this](int room, int32_t challenger, int32_t acceptor) {
+            const int32_t game = RunningGames().Paired(room, challenger, challenges_.playerOf(challenger).name, acceptor,
+                                                       challenges_.playerOf(acceptor).name);
+            ToRoom(room, nullptr, QStringLiteral("LIVESCORES^") + RunningGames().Page(room));
+            return game;
+        };
+    }
+
     Accounts accounts_;
     RoomBoard board_;
+    RoomChallenges challenges_;
     std::unique_ptr<RoomModeration> moderation_;
     std::u16string key_;
     QMap<int, QString> rooms_;

@@ -223,6 +223,10 @@ void WaitingControls::SystemMessage(const QString& text) {
     QMessageBox::information(&form_, QCoreApplication::applicationName(), text);
 }
 
+bool WaitingControls::SystemYesNo(const QString& text, const QString& title) {
+    return QMessageBox::question(&form_, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
 QString WaitingControls::RecentPlayersText() const { return form_.RecentPlayers->currentText(); }
 
 QString WaitingControls::RightComboText() const { return form_.RightCombo->currentText(); }

@@ -62,6 +62,7 @@ public:
     void Press(const QString& button) override;
     bool InputBox(const QString& prompt, const QString& title, const QString& Default, QString& answer) override;
     void SystemMessage(const QString& text) override;
+    bool SystemYesNo(const QString& text, const QString& title) override;
     QString RecentPlayersText() const override;
     QString RightComboText() const override;
 

@@ -1,8 +1,10 @@
 #pragma once
 // What the lobby's pages ask of parts of the program built beside them:
-// watching a game, the two steps of issuing a challenge, and the main
-// window's side of opening a game from the gallery. The main window installs its own; the base does nothing
-// and never agrees to a challenge target.
+// watching a game, the two steps of issuing a challenge, stopping the
+// computer's turn for an accepted challenge, and the main window's side of
+// opening a game from the gallery. The main window installs its own; the
+// base does nothing else, and its two challenge steps are the lobby's own
+// (challenge_lock.h).
 #include <cstdint>
 
 class LobbyCalls {
@@ -17,12 +19,11 @@ public:
     // ------------------------------------------------------ challenges
     // Finds the selected player and marks a challenge under way: ok when it
     // may go on, index the player's record (0: the player left).
-    virtual void CheckChallengeTarget(int16_t& index, bool& ok) {
-        index = 0;
-        ok = false;
-    }
+    virtual void CheckChallengeTarget(int16_t& index, bool& ok);
     // Sends the prepared IssuedChallenge.
-    virtual void CompleteChallenge() {}
+    virtual void CompleteChallenge();
+    // The computer's turn ends (StartNewGame := False, QuitComputerGo := True).
+    virtual void StopComputerGo() {}
 
     // --------------------------------------------- the gallery's game
     // A running action replay ends.

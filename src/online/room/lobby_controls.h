@@ -97,6 +97,8 @@ public:
     }
     // The system's modal message box with an OK button and no title of its own.
     virtual void SystemMessage(const QString& /*text*/) {}
+    // The system's modal Yes/No box with its title; true for Yes (the base: No).
+    virtual bool SystemYesNo(const QString& /*text*/, const QString& /*title*/) { return false; }
     virtual QString RecentPlayersText() const { return {}; }
     virtual QString RightComboText() const { return {}; }
 

@@ -1,4 +1,5 @@
 #include "online/room/lobby_calls.h"
+#include "online/room/challenge_lock.h"
 #include "online/room/lobby_controls.h"
 
 namespace {
@@ -21,3 +22,7 @@ LobbyCalls& LobbyCall() {
 }
 
 void InstallLobbyCalls(LobbyCalls* calls) { g_calls = calls; }
+
+void LobbyCalls::CheckChallengeTarget(int16_t& index, bool& ok) { ok = ::CheckChallengeTarget(index); }
+
+void LobbyCalls::CompleteChallenge() { ::CompleteChallenge(); }

@@ -3,8 +3,9 @@
 // split into fields (p[1] the word). It handles its own faults and never
 // fails towards its caller. The built-in reader is the lobby's
 // (ReadRoomWord, room_words.h); tests install their own. The four challenge
-// words are read by the challenges' reader installed here; until one is, the
-// word is written to the log ("room word " & word).
+// words are read by the challenges' side installed here, which also sends a
+// challenge for the lobby; until one is, the word is written to the log
+// ("room word " & word) and no challenge can be sent.
 #include <QStringList>
 
 class RoomCommandReader {
@@ -25,6 +26,9 @@ public:
     virtual ~ChallengeWords() = default;
     // CHALLENGEFROM, CHALLENGEACCEPTED, CHALLENGEDECLINED, WITHDRAWCHALLENGE.
     virtual void Read(const QStringList& p);
+    // Sends IssuedChallenge to the room; false when it could not (the user
+    // has been told).
+    virtual bool NewChallenge() { return false; }
 };
 
 ChallengeWords& RoomChallengeWords();

@@ -30,7 +30,8 @@ struct LobbyState {
 
     // The private-chat send queue: whole datagram texts, oldest first.
     QStringList chatque;
-    // User ids whose private lines this player refuses, each as "^" id "^".
+    // The players this one blocked, each id written "^" id "^": their
+    // private lines and their challenges are refused unseen.
     QString BlockedPC;
     // Sends the queue (200 ms); repeats the chat relay's sign-on (9 s).
     QTimer ChatQTimer;

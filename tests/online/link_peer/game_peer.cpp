@@ -12,6 +12,7 @@
 #include <QThread>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <unistd.h>
 
 #include "engine/cls_d3d_engine.h"
@@ -30,6 +31,10 @@
 #include "online/link/link_state.h"
 #include "online/link/relay_handshake.h"
 #include "online/link/relay_socket.h"
+#include "online/lobby/responder.h"
+#include "online/room/lobby_pages.h"
+#include "online/room/room_login.h"
+#include "online/room/room_state.h"
 #include "opponent/computer_window.h"
 #include "opponent/cue_ball_in_hand.h"
 #include "physics/ball_queries.h"
@@ -46,6 +51,7 @@
 #include "rules/start_game.h"
 #include "rules/update_cue.h"
 #include "shell/holder.h"
+#include "shell/holder_lobby.h"
 #include "shell/main_loop.h"
 #include "shell/message_boxes.h"
 #include "shell/stack_button.h"
@@ -259,6 +265,74 @@ private:
     Peer& peer_;
 };
 
+// Pairs through the room as two players do: both enter the room; the
+// challenger waits for the other player in the list, selects them and
+// follows the challenge link of their profile; the other waits for the
+// answer form and presses "Yes" (with picture: the form is saved there
+// first). The challenge's own code then joins them on the relay and starts
+// the game on both sides. False (said why) when the deadline passes first.
+bool PairThroughRoom(Holder& holder, bool challenger, int roomPort, int webPort, const QString& picture,
+                     const std::function<bool()>& late) {
+    LinkState& link = Link();
+    link.UserID = 0;
+    Hive().SetValue(QStringLiteral("WebServer"), QStringLiteral("http://127.0.0.1:%1/").arg(webPort));
+    Connect(QStringLiteral("http://127.0.0.1:%1/rooms/1/").arg(webPort), QStringLiteral("127.0.0.1:%1").arg(roomPort));
+    auto until = [&](const std::function<bool()>& done, const char* what) {
+        while (!done()) {
+            if (late()) return Say(QStringLiteral("FAIL: deadline waiting for %1").arg(QString::fromLatin1(what))), false;
+            if (!MainPass(holder)) return Say(QStringLiteral("FAIL: the program ended")), false;
+        }
+        return true;
+    };
+    if (!until([&] { return link.UserID != 0 && link.MyIndex != 0; }, "the room's welcome")) return false;
+    // The relay knows a player by the id of its sign-on, which a first visit
+    // to the room makes before the room has told the id: sign on again, as
+    // re-opening the room does.
+    udpconnect();
+    if (link.MyIndex == 0) return Say(QStringLiteral("FAIL: no index from the relay")), false;
+    Say(QStringLiteral("in the room as %1, relay index %2").arg(link.UserID).arg(link.MyIndex));
+    RefereeState& ref = Referee();
+    if (challenger) {
+        int32_t other = 0;
+        if (!until(
+                [&] {
+                    const LobbyState* lobby = Room().lobby.get();
+                    for (int i = 1; lobby && i <= lobby->PlayerCount; ++i)
+                        if (lobby->RoomPlayers[static_cast<size_t>(i)].ID != link.UserID) other = lobby->RoomPlayers[static_cast<size_t>(i)].ID;
+                    return other != 0 && lobby->CanChallenge;
+                },
+                "the other player"))
+            return false;
+        Room().lobby->SelectedPlayerID = other;
+        Say(QStringLiteral("challenging %1").arg(other));
+        PlayerProfile_BeforeNavigate2(QStringLiteral("http://127.0.0.1:%1/support/challenge.aspx?id=%2&lvl=1&forpoints=0&wouldwin=0")
+                                          .arg(webPort)
+                                          .arg(other));
+    } else {
+        if (!until([] { return TheResponder().Visible(); }, "a challenge")) return false;
+        auto* form = static_cast<HolderResponder&>(TheResponder()).Form();
+        Say(QStringLiteral("challenged by %1 with game number %2")
+                .arg(ref.IncomingChallenge.OpponentName)
+                .arg(ref.IncomingChallenge.GameNumber));
+        if (!picture.isEmpty()) {
+            for (int i = 0; i < 30; ++i) MainPass(holder);
+            form->grab().save(picture);
+        }
+        form->Acceptbutton_Click();
+        if (ref.CurrentGame.OpponentIndex == 0) return Say(QStringLiteral("FAIL: not paired")), false;
+    }
+    // A challenge that came to nothing unlocks the lobby again.
+    if (!until([&] { return (ref.CurrentGame.OpponentIndex != 0 && !ref.gameover) || Room().lobby->CanChallenge; }, "the pairing"))
+        return false;
+    if (ref.CurrentGame.OpponentIndex == 0) return Say(QStringLiteral("FAIL: not paired")), false;
+    Say(QStringLiteral("started game number %1: player 1 %2, player 2 %3, I am %4, %5 breaks")
+            .arg(ref.CurrentGame.GameNumber)
+            .arg(ref.Player(1).Name, ref.Player(2).Name)
+            .arg(ref.IAmPlayer)
+            .arg(ref.StartingPlayer));
+    return true;
+}
+
 }  // namespace
 
 void UsePeerSurfaceFormat() {
@@ -295,6 +369,7 @@ int StartPeerProgram(Holder& holder, WindowServices& window, const QString& rela
 
     LinkState& link = Link();
     link.ServerIP = QStringLiteral("127.0.0.1");
+    if (user == 0) return 0;  // the room tells the id; the sign-on follows it
     link.UserID = user;
     udpconnect();
     if (link.MyIndex == 0) return Say(QStringLiteral("FAIL: no index from the relay")), 1;
@@ -313,9 +388,9 @@ int RunGamePeer(int argc, char** argv) {
         typeOpt("game-type", "", "n", QString::number(kTestSnooker)),
         deadlineOpt("deadline", "", "seconds", "300"), pictureOpt("picture", "", "file"),
         shotsOpt("shots", "", "n", "1000"), scenarioOpt("scenario", "", "name"), seedOpt("seed", "", "n", "1"),
-        webOpt("web-port", "", "port");
+        webOpt("web-port", "", "port"), roomOpt("room-port", "", "port"), formOpt("form-picture", "", "file");
     p.addOptions({gameOpt, portOpt, userOpt, oppOpt, acceptOpt, challengeOpt, recordsOpt, typeOpt, deadlineOpt, pictureOpt,
-                  shotsOpt, scenarioOpt, seedOpt, webOpt});
+                  shotsOpt, scenarioOpt, seedOpt, webOpt, roomOpt, formOpt});
     p.process(app);
     const int shotsBeforeConceding = p.value(shotsOpt).toInt();
     const int user = p.value(userOpt).toInt(), opponent = p.value(oppOpt).toInt();
@@ -333,39 +408,47 @@ int RunGamePeer(int argc, char** argv) {
     PrintingWindow window(holder);
     RefereeState& ref = Referee();
     ref.CurrentGame.GameType = p.value(typeOpt).toInt();
-    if (const int failed = StartPeerProgram(holder, window, p.value(portOpt), p.value(gamePortOpt), user, late)) return failed;
+    if (const int failed = StartPeerProgram(holder, window, p.value(portOpt), p.value(gamePortOpt),
+                                              p.isSet(roomOpt) ? 0 : user, late))
+        return failed;
     LinkState& link = Link();
-    const QString pairing = p.isSet(acceptOpt) ? QStringLiteral("CONNECT^ %1^%2").arg(user).arg(opponent)
-                                               : QStringLiteral("GETINDEX^%1^%2").arg(link.MyIndex).arg(opponent);
-    qint64 lastAsk = -1000;
-    while (ref.CurrentGame.OpponentIndex == 0) {
-        if (late()) return Say(QStringLiteral("FAIL: deadline before pairing")), 2;
-        if (clock.elapsed() - lastAsk >= 1000) {
-            SendUdpData(pairing);
-            lastAsk = clock.elapsed();
-        }
-        holder.DoEvents();
-        QThread::msleep(2);
-    }
-    Say(QStringLiteral("paired %1 with %2 as player %3").arg(link.MyIndex).arg(ref.CurrentGame.OpponentIndex).arg(me));
-
-    // The game as an accepted challenge starts it: the challenger breaks.
     ChallengeInfo& game = ref.CurrentGame;
-    game.OpponentID = opponent;
-    game.OpponentName = QStringLiteral("Peer %1").arg(opponent);
-    game.GameNumber = 42;
-    // Leaving the welcome box as a guest chose the game of the last run: the
-    // challenge names its own.
-    game.GameType = p.value(typeOpt).toInt();
-    game.Level = 1;
-    game.ForPoints = false;
-    ref.IAmPlayer = static_cast<int16_t>(me);
     const QStringList items = SkillMenuItems();
     for (int i = 0; i < items.size(); ++i) RulesUi().SetMenuChecked(items[i], i == 0);
-    const QString p1 = me == 1 ? QStringLiteral("Peer %1").arg(user) : game.OpponentName;
-    const QString p2 = me == 2 ? QStringLiteral("Peer %1").arg(user) : game.OpponentName;
-    StartGame(QString(), p1, p2, 1, true);
-    ref.IAmPlayer = static_cast<int16_t>(me);
+    if (p.isSet(roomOpt)) {
+        link.myGUID = QStringLiteral("peer-%1").arg(user);
+        if (!PairThroughRoom(holder, me == 1, p.value(roomOpt).toInt(), p.value(webOpt).toInt(), p.value(formOpt), late))
+            return late() ? 2 : 1;
+    } else {
+        const QString pairing = p.isSet(acceptOpt) ? QStringLiteral("CONNECT^ %1^%2").arg(user).arg(opponent)
+                                                   : QStringLiteral("GETINDEX^%1^%2").arg(link.MyIndex).arg(opponent);
+        qint64 lastAsk = -1000;
+        while (ref.CurrentGame.OpponentIndex == 0) {
+            if (late()) return Say(QStringLiteral("FAIL: deadline before pairing")), 2;
+            if (clock.elapsed() - lastAsk >= 1000) {
+                SendUdpData(pairing);
+                lastAsk = clock.elapsed();
+            }
+            holder.DoEvents();
+            QThread::msleep(2);
+        }
+        Say(QStringLiteral("paired %1 with %2 as player %3").arg(link.MyIndex).arg(ref.CurrentGame.OpponentIndex).arg(me));
+
+        // The game as an accepted challenge starts it: the challenger breaks.
+        game.OpponentID = opponent;
+        game.OpponentName = QStringLiteral("Peer %1").arg(opponent);
+        game.GameNumber = 42;
+        // Leaving the welcome box as a guest chose the game of the last run:
+        // the challenge names its own.
+        game.GameType = p.value(typeOpt).toInt();
+        game.Level = 1;
+        game.ForPoints = false;
+        ref.IAmPlayer = static_cast<int16_t>(me);
+        const QString p1 = me == 1 ? QStringLiteral("Peer %1").arg(user) : game.OpponentName;
+        const QString p2 = me == 2 ? QStringLiteral("Peer %1").arg(user) : game.OpponentName;
+        StartGame(QString(), p1, p2, 1, true);
+        ref.IAmPlayer = static_cast<int16_t>(me);
+    }
 
     // Both programs draw the same numbers, so that a scenario's frame goes
     // the same way each time it is played.

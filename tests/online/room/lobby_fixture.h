@@ -31,6 +31,11 @@ public:
     bool SuspendScroll() const override { return suspend; }
     int InnerHeight() const override { return innerHeight; }
     void SetGridHeight(int height) override { calls << QStringLiteral("GridHeight %1").arg(height); }
+    void SystemMessage(const QString& text) override { systemMessages << text; }
+    bool SystemYesNo(const QString& text, const QString& title) override {
+        systemMessages << title + QStringLiteral(" | ") + text;
+        return yesNoAnswer;
+    }
 
     void DocumentChanged() override {}
     int ScrollTop() const override { return scrollTop; }
@@ -56,6 +61,9 @@ public:
     int innerHeight = 600;
     int scrollTop = 0;
     QStringList calls;
+    // The system's boxes shown ("title | text" for a question) and the answer to questions.
+    QStringList systemMessages;
+    bool yesNoAnswer = true;
 };
 
 // Installs controls for a scope.

@@ -118,6 +118,11 @@ TEST_F(LobbyServersTest, TheBoardAndLiveScoresFollowTheRoom) {
 
     // Bob (id 2) accepts Cid's (id 4) challenge: the game shows, and its link
     // asks to watch it with both ids times 7.
+    cid.Send(QStringLiteral("CHALLENGE^2^2^3^1^0^0^0^snooker7.scn^517^18]"));
+    ASSERT_TRUE(Until([&] {
+        bob.Read(static_cast<int>(bob.messages.size()) + 1, 100);
+        return bob.messages.join(QLatin1Char('\n')).contains(QStringLiteral("CHALLENGEFROM^4^"));
+    }, 5000));
     bob.Send(QStringLiteral("CHALLENGEACCEPTED^Player 2^2^1^ 1^en^en^4^5^2]"));
     ASSERT_TRUE(Until([&] { return Body(w.LiveScores).contains(QStringLiteral("Player 4 v Player 2")); }, 10000))
         << Body(w.LiveScores).toStdString();

@@ -9,6 +9,10 @@
 // scripted frames play the decisions between the shots (push-out, break
 // passed, free ball, shot handed back, miss replayed, tie and toss), chat
 // and a concession out of turn, each checked on both tables the same way.
+// The same through the room: both programs enter the room of the servers
+// program, one challenges the other from the profile's link, the other
+// answers "Yes", and the challenge pairs them on the relay and starts the
+// game.
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -144,6 +148,60 @@ void PlayTheFrame(const QStringList& relayFaults, const QString& picture) {
 }
 
 TEST(TwoProgramsPlay, ATestSnookerFrameStaysTheSameOnBothTables) { PlayTheFrame({}, "frame.png"); }
+
+// What a peer said after "prefix", up to the end of that line.
+QString SaidAfter(const QString& said, const QString& prefix) {
+    const qsizetype at = said.indexOf(prefix);
+    return at < 0 ? QString() : said.mid(at + prefix.size()).section(QLatin1Char('\n'), 0, 0).trimmed();
+}
+
+TEST(TwoProgramsPlay, AChallengeInTheRoomPairsTheProgramsForAFrame) {
+    QTemporaryDir data;
+    // Ids 1 to 5 name the computer's levels: the room's players here start at 701.
+    QFile accounts(data.path() + QStringLiteral("/accounts.txt"));
+    ASSERT_TRUE(accounts.open(QIODevice::WriteOnly));
+    accounts.write("700^-^Host^^\n");
+    accounts.close();
+    ServerProcess servers, relay;
+    ASSERT_TRUE(servers.Start(FELTMARK_SERVERS_PROGRAM, {"--room", "--room-port", "0", "--web", "--web-port", "0", "--data",
+                                                         data.path()}))
+        << servers.Output().toStdString();
+    ASSERT_TRUE(relay.Start(FELTMARK_RELAY_PROGRAM, QStringList{"--port", "0"})) << relay.Output().toStdString();
+    const QStringList room = {"--room-port", QString::number(servers.Port("room")), "--web-port",
+                              QString::number(servers.Port("web"))};
+    const QString shots = qEnvironmentVariable("FELTMARK_SHOTS");
+    GamePeer ann(relay.Port("relay"), 701, 0, true, room);
+    GamePeer bob(relay.Port("relay"), 702, 0, false,
+                 room + (shots.isEmpty() ? QStringList{} : QStringList{"--form-picture", shots + "/answer_form.png"}));
+    const QString annSays = ann.Finish(), bobSays = bob.Finish();
+    const std::string both = (annSays + "\n----\n" + bobSays).toStdString();
+    EXPECT_EQ(ann.ExitCode(), 0) << both;
+    EXPECT_EQ(bob.ExitCode(), 0) << both;
+
+    // One challenge number on both sides; the challenger is player 1 on both tables.
+    const QString annGame = SaidAfter(annSays, QStringLiteral("started game number "));
+    const QString bobGame = SaidAfter(bobSays, QStringLiteral("started game number "));
+    ASSERT_FALSE(annGame.isEmpty()) << both;
+    EXPECT_EQ(annGame.section(QLatin1Char(','), 0, 0), bobGame.section(QLatin1Char(','), 0, 0)) << both;
+    EXPECT_EQ(annGame.section(QLatin1Char(':'), 0, 0),
+              SaidAfter(bobSays, QStringLiteral("with game number "))) << both;
+    const QString annName = QStringLiteral("Player ") + SaidAfter(annSays, QStringLiteral("in the room as ")).section(QLatin1Char(','), 0, 0);
+    EXPECT_TRUE(annGame.contains(QStringLiteral("player 1 ") + annName + QStringLiteral(","))) << both;
+    EXPECT_TRUE(bobGame.contains(QStringLiteral("player 1 ") + annName + QStringLiteral(","))) << both;
+    EXPECT_TRUE(annGame.contains(QStringLiteral("I am 1"))) << both;
+    EXPECT_TRUE(bobGame.contains(QStringLiteral("I am 2"))) << both;
+    EXPECT_EQ(annGame.section(QStringLiteral("I am 1, "), 1), bobGame.section(QStringLiteral("I am 2, "), 1)) << both;
+    EXPECT_TRUE(SaidAfter(bobSays, QStringLiteral("challenged by ")).startsWith(annName)) << both;
+
+    const QStringList annRecords = ann.Records(), bobRecords = bob.Records();
+    ASSERT_GE(annRecords.size(), 2) << both;
+    ASSERT_EQ(annRecords.size(), bobRecords.size()) << both;
+    for (qsizetype i = 0; i < annRecords.size(); ++i)
+        EXPECT_EQ(annRecords[i].toStdString(), bobRecords[i].toStdString()) << "after shot " << i + 1;
+    EXPECT_TRUE(annSays.contains(QStringLiteral("frame over"))) << both;
+    EXPECT_TRUE(bobSays.contains(QStringLiteral("frame over"))) << both;
+    EXPECT_TRUE(annSays.contains(QStringLiteral("gone"))) << both;
+}
 
 TEST(TwoProgramsPlay, ATestSnookerFrameStaysTheSameThroughAFaultyRelay) {
     PlayTheFrame({"--drop", "0.1", "--duplicate", "0.1", "--reorder", "0.1", "--seed", "7"}, "faulty_relay.png");

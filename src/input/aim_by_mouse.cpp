@@ -118,7 +118,10 @@ bool Stroke(const Dinput& d) {
 }  // namespace
 
 void Dinput_MouseChange(Dinput& d) {
-    if (!ViewsUnderPointer().HasSceneAndEngine()) return;
+    PointerViews& views = ViewsUnderPointer();
+    PointerWindow& pointer = WindowUnderPointer();
+    EditorPointer& editor = EditorUnderPointer();
+    if (!views.HasSceneAndEngine()) return;
     ShotControlState& sc = ShotControl();
     const float sincePress = static_cast<float>(HighResClock() - sc.LastMouseTime);
     Loop().EnergySave = false;
@@ -126,12 +129,12 @@ void Dinput_MouseChange(Dinput& d) {
     Vec3 delta{d.mx, d.my, d.mz / 2};
 
     const int32_t mode = Modes().mode;
-    if (EditorUnderPointer().EditingTable() || mode == kDragBall) {
+    if (editor.EditingTable() || mode == kDragBall) {
         if (mode == kDragBall) Grid().Minor = 0.1f;
         const float amount = d.mz * Grid().Minor * 5;
         sc.WheelOffset = sc.WheelOffset + amount;
         Cameras().EditorGridDepth += amount;
-        ViewsUnderPointer().UpdatePointerRay();
+        views.UpdatePointerRay();
     } else {
         sc.WheelOffset = d.mz;
         d.ResetCounters();
@@ -145,8 +148,8 @@ void Dinput_MouseChange(Dinput& d) {
 
     const RefereeState& referee = Referee();
     if (d.RightButton != 0 && sc.PrevRightButton == 0 && mode == kPickCueBall && referee.NominatedBall != 0)
-        WindowUnderPointer().ShowHelp(Respotinfo(referee.NominatedBall), QStringLiteral("help"));
-    if (d.RightButton == 0 && sc.PrevRightButton != 0 && mode == kPickCueBall) WindowUnderPointer().ShowHelp(Modes().HelpTexts[static_cast<size_t>(kPickCueBall)], QStringLiteral("help"));
+        pointer.ShowHelp(Respotinfo(referee.NominatedBall), QStringLiteral("help"));
+    if (d.RightButton == 0 && sc.PrevRightButton != 0 && mode == kPickCueBall) pointer.ShowHelp(Modes().HelpTexts[static_cast<size_t>(kPickCueBall)], QStringLiteral("help"));
 
     if (d.LeftButton == 0 && sc.PrevLeftButton != 0) {
         if (sincePress > kClickTime && mode == kSetSpin && sc.MovedSinceMouseDown && !sc.LegacySpin) {
@@ -156,7 +159,7 @@ void Dinput_MouseChange(Dinput& d) {
         } else if (mode == kSetSpin || mode == kSwingCue) {
             if (!Stroke(d)) return;
         } else if (mode == kDragBall) {
-            WindowUnderPointer().Beep();
+            pointer.Beep();
             ModeChange().PopMode(1);
             sc.SetPickingCueBallAt = 0;
         }
@@ -165,14 +168,14 @@ void Dinput_MouseChange(Dinput& d) {
     // The mode may have changed above: each step reads it afresh.
     int32_t now = Modes().mode;
     const Vec2 pos = sc.Mouse.pos;
-    if (now != kMovingView && now != kSizingView && now != kSwingCue) ViewsUnderPointer().ViewAtPoint(pos);
-    if (now == kPickCueBall || now == kBallInHand || EditorUnderPointer().EditingTable() || Loop().PausedGame)
-        ViewsUnderPointer().ViewMouseDown(pos);
+    if (now != kMovingView && now != kSizingView && now != kSwingCue) views.ViewAtPoint(pos);
+    if (now == kPickCueBall || now == kBallInHand || editor.EditingTable() || Loop().PausedGame)
+        views.ViewMouseDown(pos);
 
     now = Modes().mode;
-    if (now == kSizingView && ViewsUnderPointer().HasCurrentView() &&
+    if (now == kSizingView && views.HasCurrentView() &&
         (pos.x != sc.MouseDownPos.x || pos.y != sc.MouseDownPos.y))
-        ViewsUnderPointer().SizeCurrentView(Vec2Sub(pos, sc.MouseDownPos));
+        views.SizeCurrentView(Vec2Sub(pos, sc.MouseDownPos));
 
     StoreButtons(d);
 
@@ -183,28 +186,28 @@ void Dinput_MouseChange(Dinput& d) {
         StartTrueGuides(Cue());
     }
 
-    if (!ViewsUnderPointer().HasCurrentView()) return;
-    ViewsUnderPointer().UpdatePointerRay();
+    if (!views.HasCurrentView()) return;
+    views.UpdatePointerRay();
     now = Modes().mode;
     const Segment ray = sc.Mouse.ray;
     if (now == kEditorPick) {
-        if (ViewsUnderPointer().CurrentCameraType() == CameraTypeCue) EditorUnderPointer().PickUnderMouse(ray);
+        if (views.CurrentCameraType() == CameraTypeCue) editor.PickUnderMouse(ray);
     } else if (now == kEditorDrag) {
-        sc.MousePoint = EditorUnderPointer().SnapToVertex(ray);
-        EditorUnderPointer().DragSelected(Vec3Sub(sc.MousePoint, sc.PickPoint));
+        sc.MousePoint = editor.SnapToVertex(ray);
+        editor.DragSelected(Vec3Sub(sc.MousePoint, sc.PickPoint));
     } else if (now == kMovingTexture || now == kStretchingTexture) {
         Vec3 g;
         D3DXVec3TransformNormal(g, Vec3Sub(sc.PickPoint, sc.MousePoint), Grid().WorldToGrid());
         if (now == kMovingTexture) {
-            EditorUnderPointer().MoveTexture(g);
+            editor.MoveTexture(g);
         } else {
-            EditorUnderPointer().StretchTexture(g);
+            editor.StretchTexture(g);
         }
     } else if (d.LeftButton != 0 && now == kDragBall && sc.SelectedBall != 0) {
         BallRecord& ball = Table().Ball(sc.SelectedBall);
         ball.Position = Vec3Add(sc.BallDragStart, Vec3Sub(sc.MousePoint, sc.PickPoint));
         if (referee.CurrentGame.OpponentIndex > 0) GameLink().QGameData(BallPositionCommand(sc.SelectedBall));
-    } else if (!WindowUnderPointer().ShiftKeyDown() && now == kSwingCue) {
+    } else if (!pointer.ShiftKeyDown() && now == kSwingCue) {
         SwingCue(delta, false);
         if (Vec3LengthSq(delta) > 400) {
             GuideRecord& guide = Guide(S);

@@ -3,7 +3,8 @@
 // beeps and help lines, its boxes (a notice, the input box, the system
 // message, the stacked notices closed), the input control the arrows and
 // Enter drive, and whether the table editor is open. The main window
-// implements it; until it does, this base has no engine and does nothing.
+// implements it (whether the engine exists is answered here); until it
+// does, this base does nothing. Tests override every call.
 #include <QString>
 
 class Dinput;
@@ -12,7 +13,7 @@ class KeyWindow {
 public:
     virtual ~KeyWindow() = default;
 
-    virtual bool EngineExists() const { return false; }
+    virtual bool EngineExists() const;
     virtual bool EditingTable() const { return false; }
     virtual void Beep() {}
     virtual void ShowHelp(const QString& /*text*/, const QString& /*cssClass*/) {}
@@ -26,9 +27,10 @@ public:
     virtual void SystemMessage(const QString& /*text*/) {}
     virtual void UnloadNonCriticalStacked() {}
 
-    // The input control and its mouse handler (Dinput_MouseChange).
+    // The window's input control, and its mouse handler run on it
+    // (Dinput_MouseChange; tests record it).
     virtual Dinput& Input();
-    virtual void MouseChange() {}
+    virtual void MouseChange();
 };
 
 KeyWindow& KeyHost();

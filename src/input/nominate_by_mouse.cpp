@@ -41,12 +41,13 @@ bool StrictlyInside(const RECT& r, float x, float y) {
 void Nominatebymouse() {
     int line = 0;
     try {
+        PointerViews& views = ViewsUnderPointer();
         const int32_t mode = Modes().mode;
         line = 10;
-        if (mode == kRunningShot || mode == kOpponentPlaying || !ViewsUnderPointer().HasCurrentView()) return;
+        if (mode == kRunningShot || mode == kOpponentPlaying || !views.HasCurrentView()) return;
         TableState& table = Table();
         const RefereeState& referee = Referee();
-        const int32_t camera = ViewsUnderPointer().CurrentCameraType();
+        const int32_t camera = views.CurrentCameraType();
         line = 20;
         if (camera == CameraTypeCue || camera == CameraTypeOverhead) {
             if (NominationDue() && MayNominate()) {
@@ -61,10 +62,10 @@ void Nominatebymouse() {
             }
         } else if (camera == CameraTypeScorePanel) {
             line = 30;
-            const Vec2 p = ViewsUnderPointer().CurrentViewToScreen(ShotControl().MousePoint);
+            const Vec2 p = views.CurrentViewToScreen(ShotControl().MousePoint);
             for (int16_t i = referee.NumReds + 1; i <= table.NumBalls; ++i) {
                 RECT r;
-                if (ViewsUnderPointer().BallButton(i, r) && StrictlyInside(r, p.x, p.y)) {
+                if (views.BallButton(i, r) && StrictlyInside(r, p.x, p.y)) {
                     NominateBall(i);
                     break;
                 }

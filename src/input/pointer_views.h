@@ -2,9 +2,10 @@
 // The engine's views as the pointer sees them: which view lies under the
 // pointer, pressing on a view's edge to move or size it, the current view's
 // camera and its pick ray, the Cue Cam, the automatic camera's pull-in and
-// the score panel's ball buttons. The main window owns the engine and the
-// views and implements this; until it does, this base answers as a window
-// with no scene, no engine and no view.
+// the score panel's ball buttons. Whether the engine and a scene exist is
+// answered here; the views are the main window's, which implements the
+// rest (until it does, this base answers as a window with no view). Tests
+// override every call.
 #include <cstdint>
 
 #include "foundation/vector_math.h"
@@ -16,8 +17,8 @@ public:
     virtual ~PointerViews() = default;
 
     // The graphics engine exists; a scene is loaded and the engine exists.
-    virtual bool HasEngine() const { return false; }
-    virtual bool HasSceneAndEngine() const { return false; }
+    virtual bool HasEngine() const;
+    virtual bool HasSceneAndEngine() const;
 
     // Which visible view lies under p; a press-less mouse-down on p (makes
     // the view under it current); a press on p (one on a view's edge or top

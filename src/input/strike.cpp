@@ -57,6 +57,7 @@ QString ShootCommand() {
 void Shoot() {
     int line = 0;
     try {
+        PointerWindow& pointer = WindowUnderPointer();
         RefereeState& referee = Referee();
         line = 10;
         SetSpinFromChalkSpot();
@@ -75,7 +76,7 @@ void Shoot() {
         if (referee.CurrentGame.OpponentIndex > 0) {
             if (!myTurn) {
                 // Out of turn nothing leaves this machine and nothing moves.
-                WindowUnderPointer().ReleaseCursor();
+                pointer.ReleaseCursor();
                 ReportError(QStringLiteral("Shot refused: not your turn (116)"), false);
                 Window().MyMsgBox(xlate(QStringLiteral("It's not your turn")), kWarningNotice,
                                   xlate(QStringLiteral("Attention")));
@@ -87,11 +88,11 @@ void Shoot() {
             line = 50;
             GameLink().QGameData(ShootCommand());
             StrikeCall().CQTimer_Timer();
-            WindowUnderPointer().SetMousePointer(kHourglass);
+            pointer.SetMousePointer(kHourglass);
         }
 
         line = 60;
-        WindowUnderPointer().ReleaseCursor();
+        pointer.ReleaseCursor();
 
         line = 70;
         if (referee.GameID != 0 && referee.Breakshot && !InternetConnected()) {

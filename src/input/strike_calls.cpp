@@ -1,8 +1,11 @@
 #include "input/strike_calls.h"
 
 #include "input/strike.h"
+#include "online/link/datagram_sending.h"
 
 void StrikeCalls::Shoot() { ::Shoot(); }
+
+void StrikeCalls::CQTimer_Timer() { ::CQTimer_Timer(); }
 
 namespace {
 

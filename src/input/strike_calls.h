@@ -1,9 +1,10 @@
 #pragma once
-// What the person's strike asks of the main window besides the mode: the
-// strike itself (from the pointer's release), one datagram to the news
-// server and one pass of the game-command timer (the queued shot leaves at
-// once). The main window implements it; until it does, this base strikes
-// (Shoot) and sends nothing.
+// The strike and what it asks besides the mode: the strike itself (from
+// the pointer's release), one datagram to the news server and one pass of
+// the game-command timer (the queued shot leaves at once). The strike and
+// the timer's pass run here; the news server's socket is the main window's,
+// which implements it (until it does, nothing is sent). Tests override
+// every call to record it.
 #include <QString>
 
 class StrikeCalls {
@@ -11,7 +12,7 @@ public:
     virtual ~StrikeCalls() = default;
     virtual void Shoot();
     virtual void SendNewsSocketData(const QString& /*data*/) {}
-    virtual void CQTimer_Timer() {}
+    virtual void CQTimer_Timer();
 };
 
 StrikeCalls& StrikeCall();

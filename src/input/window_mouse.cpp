@@ -144,25 +144,26 @@ bool CancelAim() {
 
 // The right release outside the modes with a release of their own.
 void RightRelease() {
+    EditorPointer& editor = EditorUnderPointer();
     ShotControlState& sc = ShotControl();
     const int32_t mode = Modes().mode;
     if (mode == kEditorDrag) {
-        EditorUnderPointer().EditorUndoDrag();
+        editor.EditorUndoDrag();
         ModeChange().PopMode(1);
-        EditorUnderPointer().UpdateSkins();
+        editor.UpdateSkins();
         return;
     }
     if (!ViewsUnderPointer().HasCurrentView()) {
         ModeChange().PopMode(1);
         return;
     }
-    if (EditorUnderPointer().EditingTable()) EditorUnderPointer().UpdateSkins();
+    if (editor.EditingTable()) editor.UpdateSkins();
     if (ViewsUnderPointer().CurrentCameraSlewing()) return;
     if (Vec2Dist(sc.Mouse.pos, sc.MouseDownPos) < kClickDistance && mode == kEditorPick) {
-        EditorUnderPointer().EditUnderCursor();
+        editor.EditUnderCursor();
         return;
     }
-    if (mode == kAddFanVertex || mode == kZigZagStrip) EditorUnderPointer().UpdateSkins();
+    if (mode == kAddFanVertex || mode == kZigZagStrip) editor.UpdateSkins();
     if (mode == kSwingCue && sc.LegacySpin) {
         ModeChange().Setmode(kSetSpin, 0, true);
         return;
@@ -201,45 +202,48 @@ void PlaceWhite() {
 }  // namespace
 
 void Form_MouseDown(int16_t Button, int16_t Shift, float X, float Y) {
+    PointerViews& views = ViewsUnderPointer();
+    PointerWindow& pointer = WindowUnderPointer();
+    EditorPointer& editor = EditorUnderPointer();
     ShotControlState& sc = ShotControl();
     sc.LastMouseTime = HighResClock();
     Loop().EnergySave = false;
-    if (EditorUnderPointer().EditingTable() && ViewsUnderPointer().HasCurrentView() && Button == kLeft) EditorUnderPointer().SaveUndo();
+    if (editor.EditingTable() && views.HasCurrentView() && Button == kLeft) editor.SaveUndo();
     sc.Mouse.pos = Vec2{X, Y};
     sc.MouseDownPos = Vec2{X, Y};
 
     if (Modes().mode == kWelcome) {
-        WindowUnderPointer().RaiseWelcomeBoxes();
+        pointer.RaiseWelcomeBoxes();
         return;
     }
-    if (!ViewsUnderPointer().HasEngine()) {
+    if (!views.HasEngine()) {
         ReportError(QStringLiteral("User mouse click before graphics started"), false);
         return;
     }
 
     const int32_t mode = Modes().mode;
     if (Button == kLeft && ((mode != kRunningShot && mode != kOpponentPlaying) || Loop().PausedGame))
-        ViewsUnderPointer().ViewPress(sc.Mouse.pos);
+        views.ViewPress(sc.Mouse.pos);
 
-    if (ViewsUnderPointer().HasCurrentView()) {
-        const int32_t type = ViewsUnderPointer().CurrentCameraType();
+    if (views.HasCurrentView()) {
+        const int32_t type = views.CurrentCameraType();
         if (type != CameraTypeChat) {
-            if (type == CameraTypeHelp) WindowUnderPointer().EnableHelpFrame();
+            if (type == CameraTypeHelp) pointer.EnableHelpFrame();
             sc.ComposeHasFocus = false;
-            WindowUnderPointer().FocusGame();
+            pointer.FocusGame();
         } else if (Modes().mode != kMovingView && Modes().mode != kSizingView) {
             sc.ComposeHasFocus = true;
-            WindowUnderPointer().FocusCompose();
+            pointer.FocusCompose();
             return;
         }
     } else {
         sc.ComposeHasFocus = false;
-        WindowUnderPointer().FocusGame();
+        pointer.FocusGame();
     }
 
-    ViewsUnderPointer().UpdatePointerRay();
+    views.UpdatePointerRay();
     Vec3 vertex;
-    if (EditorUnderPointer().HighlitVertex(vertex)) {
+    if (editor.HighlitVertex(vertex)) {
         sc.PickPoint = vertex;
         sc.MousePoint = vertex;
         sc.PickPointOnGrid = Grid().ProjectOntoGrid(vertex);
@@ -249,9 +253,9 @@ void Form_MouseDown(int16_t Button, int16_t Shift, float X, float Y) {
     if ((Button & kLeft) != 0) sc.LeftButtonDown = true;
     if ((Button & kRight) != 0) sc.RightButtonDown = true;
 
-    if (WindowUnderPointer().RaiseYesNoBox()) return;
-    WindowUnderPointer().UnloadNonCriticalStacked();
-    if (WindowUnderPointer().AnyBoxVisible()) return;
+    if (pointer.RaiseYesNoBox()) return;
+    pointer.UnloadNonCriticalStacked();
+    if (pointer.AnyBoxVisible()) return;
 
     if (Button == kRight) {
         ReadDinputMouse();
@@ -302,19 +306,21 @@ void processleftmousedown(int16_t Shift) {
 void Form_MouseMove(int16_t /*Button*/, int16_t /*Shift*/, float X, float Y) {
     int line = 0;
     try {
+        PointerViews& views = ViewsUnderPointer();
+        EditorPointer& editor = EditorUnderPointer();
         ShotControlState& sc = ShotControl();
         Loop().EnergySave = false;
-        if (WindowUnderPointer().MaterialEditorVisible() || Loop().ResizedAt != 0 || !ViewsUnderPointer().HasEngine()) return;
+        if (WindowUnderPointer().MaterialEditorVisible() || Loop().ResizedAt != 0 || !views.HasEngine()) return;
 
         line = 10;
         sc.Mouse.pos = Vec2{X, Y};
-        const bool view = ViewsUnderPointer().HasCurrentView();
-        if (view) ViewsUnderPointer().UpdatePointerRay();
+        const bool view = views.HasCurrentView();
+        if (view) views.UpdatePointerRay();
         const int32_t mode = Modes().mode;
-        const int32_t type = view ? ViewsUnderPointer().CurrentCameraType() : 0;
+        const int32_t type = view ? views.CurrentCameraType() : 0;
 
         line = 20;
-        if (EditorUnderPointer().EditingTable() && mode != kEditorDrag && PlayingCamera(type)) EditorUnderPointer().PickUnderMouse(sc.Mouse.ray);
+        if (editor.EditingTable() && mode != kEditorDrag && PlayingCamera(type)) editor.PickUnderMouse(sc.Mouse.ray);
         if ((type == CameraTypeChat || type == CameraTypeHelp) && mode >= kPickCueBall && mode <= kChalkSpot) return;
 
         line = 30;
@@ -333,20 +339,20 @@ void Form_MouseMove(int16_t /*Button*/, int16_t /*Shift*/, float X, float Y) {
             case kMoveBalls:
                 if (view) sc.SelectedBall = PlaceChalkSpot(false, false);
                 break;
-            case 92:
-            case 94:
-            case 95:
-                EditorUnderPointer().EditorTextureMove(mode);
+            case kMoveGrabbedPoint:
+            case kTurnTexture:
+            case kStretchTextureAspect:
+                editor.EditorTextureMove(mode);
                 break;
             case kBallInHand:
                 line = 50;
                 PreviewWhite();
                 break;
             case kMovingView:
-                if (view) ViewsUnderPointer().MoveCurrentView(Vec2Sub(sc.Mouse.pos, sc.MouseDownPos));
+                if (view) views.MoveCurrentView(Vec2Sub(sc.Mouse.pos, sc.MouseDownPos));
                 break;
             case kProbingZones:
-                EditorUnderPointer().PickTriangles(sc.Mouse.ray);
+                editor.PickTriangles(sc.Mouse.ray);
                 break;
             default:
                 break;
@@ -360,9 +366,10 @@ void Form_MouseMove(int16_t /*Button*/, int16_t /*Shift*/, float X, float Y) {
 void Form_MouseUp(int16_t Button, int16_t /*Shift*/, float X, float Y) {
     int line = 0;
     try {
+        PointerViews& views = ViewsUnderPointer();
         ShotControlState& sc = ShotControl();
         Loop().EnergySave = false;
-        if (!ViewsUnderPointer().HasEngine()) return;
+        if (!views.HasEngine()) return;
 
         line = 10;
         if ((Button & kRight) != 0) sc.RightButtonDown = false;
@@ -375,9 +382,9 @@ void Form_MouseUp(int16_t Button, int16_t /*Shift*/, float X, float Y) {
 
         line = 20;
         sc.Mouse.pos = Vec2{X, Y};
-        const bool view = ViewsUnderPointer().HasCurrentView();
-        if (view) ViewsUnderPointer().UpdatePointerRay();
-        if (OnLine() && !LocalTurn() && Button == kLeft && !(view && ViewsUnderPointer().CurrentCameraType() == CameraTypeChat))
+        const bool view = views.HasCurrentView();
+        if (view) views.UpdatePointerRay();
+        if (OnLine() && !LocalTurn() && Button == kLeft && !(view && views.CurrentCameraType() == CameraTypeChat))
             return;
 
         line = 30;
@@ -389,7 +396,7 @@ void Form_MouseUp(int16_t Button, int16_t /*Shift*/, float X, float Y) {
             line = 40;
             PlaceWhite();
         } else if (mode == kMovingView || mode == kSizingView) {
-            ViewsUnderPointer().FinishViewMove();
+            views.FinishViewMove();
         } else if (Button == kRight) {
             line = 50;
             RightRelease();

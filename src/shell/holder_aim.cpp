@@ -17,7 +17,6 @@
 #include "foundation/mouse_state.h"
 #include "engine/view_set.h"
 #include "rules/shot_control_state.h"
-#include "online/link/datagram_sending.h"
 #include "physics/table_in_play.h"
 #include "platform/gfx/d3dx_math.h"
 #include "platform/gfx/drawing_area.h"
@@ -62,7 +61,6 @@ void ForEachBox(Visit&& visit) {
 
 }  // namespace
 
-bool HolderAim::HasSceneAndEngine() const { return InPlay().Scene && Engine; }
 bool HolderAim::EditingTable() const { return h_.EditingTable(); }
 bool HolderAim::ActionReplay() const { return h_.State().ActionReplay; }
 void HolderAim::ArrowPointer() { h_.SetMousePointer(kArrow); }
@@ -142,7 +140,6 @@ Vec3 HolderAim::SnapToVertex(const Segment& ray) {
     return point;
 }
 
-bool HolderAim::HasEngine() const { return static_cast<bool>(Engine); }
 bool HolderAim::MaterialEditorVisible() const { return h_.StripFormVisible(); }
 void HolderAim::RaiseWelcomeBoxes() {
     ForEachBox([](StackForm& box) {
@@ -216,7 +213,6 @@ void HolderAim::EditUnderCursor() {
 
 void HolderAim::SetMousePointer(int16_t shape) { h_.SetMousePointer(shape); }
 void HolderAim::SendNewsSocketData(const QString& data) { h_.SendNewsSocketData(data); }
-void HolderAim::CQTimer_Timer() { ::CQTimer_Timer(); }
 void HolderAim::StartShotClock() { h_.TimeOutTimer->start(); }
 void HolderAim::ResetCounters() { h_.Input().ResetCounters(); }
 void HolderAim::ResetTrails() { ::ResetTrails(); }

@@ -20,8 +20,6 @@ public:
     explicit HolderAim(Holder& holder) : h_(holder) {}
 
     // PointerViews
-    bool HasEngine() const override;
-    bool HasSceneAndEngine() const override;
     void ViewAtPoint(const Vec2& p) override;
     void ViewMouseDown(const Vec2& p) override;
     void ViewPress(const Vec2& p) override;
@@ -64,9 +62,8 @@ public:
     void EditorToolPress(int32_t mode, int16_t Shift) override;
     void EditUnderCursor() override;
 
-    // StrikeCalls (the strike itself is the base's)
+    // StrikeCalls (the strike and the timer's pass are the base's)
     void SendNewsSocketData(const QString& data) override;
-    void CQTimer_Timer() override;
 
     // StrikeWindow
     bool ActionReplay() const override;

@@ -16,7 +16,6 @@
 #include "foundation/error_trap.h"
 #include "foundation/hive.h"
 #include "foundation/translation.h"
-#include "input/aim_by_mouse.h"
 #include "rules/shot_control_state.h"
 #include "online/chat/compose_box.h"
 #include "physics/table_in_play.h"
@@ -46,7 +45,6 @@ clsscene* Scene() { return InPlay().Scene.get(); }
 
 }  // namespace
 
-bool HolderKeys::EngineExists() const { return h_.EngineExists(); }
 bool HolderKeys::EditingTable() const { return h_.EditingTable(); }
 void HolderKeys::Beep() { QApplication::beep(); }
 void HolderKeys::ShowHelp(const QString& text, const QString& cssClass) { h_.ShowHelp(text, cssClass); }
@@ -57,7 +55,6 @@ QString HolderKeys::InputBox(const QString& prompt, const QString& title, const 
 void HolderKeys::SystemMessage(const QString& text) { h_.ShowMessage(text, QApplication::applicationName()); }
 
 Dinput& HolderKeys::Input() { return h_.Input(); }
-void HolderKeys::MouseChange() { Dinput_MouseChange(h_.Input()); }
 
 bool HolderKeys::ComposeBody(QString& html) {
     platform::WebBrowser* compose = Browser(h_.chatPanel.compose);

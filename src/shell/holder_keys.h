@@ -18,7 +18,6 @@ public:
     explicit HolderKeys(Holder& holder) : h_(holder) {}
 
     // KeyWindow
-    bool EngineExists() const override;
     bool EditingTable() const override;
     void Beep() override;
     void ShowHelp(const QString& text, const QString& cssClass) override;
@@ -27,7 +26,6 @@ public:
     void SystemMessage(const QString& text) override;
     void UnloadNonCriticalStacked() override;
     Dinput& Input() override;
-    void MouseChange() override;
 
     // ComposeKeys
     bool ComposeBody(QString& html) override;

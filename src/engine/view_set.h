@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/aim_camera.h"
 #include "engine/camera_host.h"
 #include "engine/cls_view.h"
 #include "engine/draw_views.h"
@@ -76,12 +77,6 @@ public:
     // The mouse device's running totals tmx, tmy, tmz.
     virtual Vec3 MouseTotals() const { return {}; }
 };
-
-// The eye the automatic cue camera glides towards while a shot runs, the
-// computer thinks or a replay chases, and the remembered aiming eye: set by
-// addview for a new Cue Cam, then by the aiming, the strike's camera and
-// the automatic cameras (render/automatic_cameras.h).
-extern Vec3 AimCamPos;
 
 class ClsViewSet : public EngineViews, public ViewHost, public CameraHost {
 public:

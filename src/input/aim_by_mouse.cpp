@@ -8,7 +8,18 @@
 #include "foundation/random.h"
 #include "foundation/translation.h"
 #include "foundation/window_services.h"
-#include "input/aim_window.h"
+#include "input/pointer_views.h"
+#include "input/pointer_window.h"
+#include "input/editor_pointer.h"
+#include "input/mode_changes.h"
+#include "input/strike_calls.h"
+#include "rules/modes.h"
+#include "context/loop_state.h"
+#include "engine/cls_grid.h"
+#include "engine/camera_state.h"
+#include "engine/aim_camera.h"
+#include "rules/respotting.h"
+#include "platform/gfx/d3dx_math.h"
 #include "physics/cue_pose.h"
 #include "input/cue_swing.h"
 #include "input/dinput.h"
@@ -45,28 +56,26 @@ void Warn(const char* text, const char* title) {
 
 // Aim abandoned or finished without a stroke: the cursor is free again.
 void FreePointer() {
-    AimWindow& window = AimHost();
-    window.ArrowPointer();
-    window.ReleaseCursor();
+    WindowUnderPointer().ArrowPointer();
+    WindowUnderPointer().ReleaseCursor();
     Shot().CueMeetsBall = true;
 }
 
 // The release of the left button in the swing or spin mode. False when the
 // handler ends here.
 bool Stroke(const Dinput& d) {
-    AimWindow& window = AimHost();
     RefereeState& referee = Referee();
     const ShotRecord& shot = Shot();
     if (!shot.CueMeetsBall) {
         if (shot.PowerPercent != 0) {
             Warn("Raise the butt of the cue with the mousewheel - until the chalkspot is visible on the cueball",
                  "Miscue");
-            window.Beep();
-            window.Beep();
+            WindowUnderPointer().Beep();
+            WindowUnderPointer().Beep();
         } else {
             FreePointer();
-            window.PopMode(3);
-            window.SetAimCamPos(window.PullCameraIn(Cue(), 0.6f, 0.6f));
+            ModeChange().PopMode(3);
+            AimCamPos = ViewsUnderPointer().PullCameraIn(Cue(), 0.6f, 0.6f);
         }
         StoreButtons(d);
         return false;
@@ -82,16 +91,16 @@ bool Stroke(const Dinput& d) {
                  "to nominate it.",
                  "Nominate a colour");
         }
-        window.Setmode(kPickCueBall, 0, true);
+        ModeChange().Setmode(kPickCueBall, 0, true);
         StoreButtons(d);
         return false;
     }
     if (shot.PowerPercent <= 0) {
         FreePointer();
-        window.PopMode(2);
+        ModeChange().PopMode(2);
         return true;
     }
-    const bool breakShot = referee.Breakshot && !window.ActionReplay();
+    const bool breakShot = referee.Breakshot && !Loop().ActionReplay;
     if (breakShot) RandomizePower(0.03f);
     if (breakShot && shot.PowerPercent > 70) {
         const float spread = shot.PowerPercent > 90 ? 0.0006f : 0.0003f;
@@ -102,28 +111,30 @@ bool Stroke(const Dinput& d) {
             cue.RefPoint.y = cue.RefPoint.y - Rnd() * spread;
         }
     }
-    window.Shoot();
+    StrikeCall().Shoot();
     return true;
 }
 
 }  // namespace
 
 void Dinput_MouseChange(Dinput& d) {
-    AimWindow& window = AimHost();
-    if (!window.HasSceneAndEngine()) return;
+    PointerViews& views = ViewsUnderPointer();
+    PointerWindow& pointer = WindowUnderPointer();
+    EditorPointer& editor = EditorUnderPointer();
+    if (!views.HasSceneAndEngine()) return;
     ShotControlState& sc = ShotControl();
     const float sincePress = static_cast<float>(HighResClock() - sc.LastMouseTime);
-    window.ClearEnergySave();
+    Loop().EnergySave = false;
 
     Vec3 delta{d.mx, d.my, d.mz / 2};
 
-    const int32_t mode = window.mode();
-    if (window.EditingTable() || mode == kDragBall) {
-        if (mode == kDragBall) window.SetGridMinor(0.1f);
-        const float amount = d.mz * window.GridMinor() * 5;
+    const int32_t mode = Modes().mode;
+    if (editor.EditingTable() || mode == kDragBall) {
+        if (mode == kDragBall) Grid().Minor = 0.1f;
+        const float amount = d.mz * Grid().Minor * 5;
         sc.WheelOffset = sc.WheelOffset + amount;
-        window.AddGridOffset(amount);
-        window.UpdatePointerRay();
+        Cameras().EditorGridDepth += amount;
+        views.UpdatePointerRay();
     } else {
         sc.WheelOffset = d.mz;
         d.ResetCounters();
@@ -137,34 +148,34 @@ void Dinput_MouseChange(Dinput& d) {
 
     const RefereeState& referee = Referee();
     if (d.RightButton != 0 && sc.PrevRightButton == 0 && mode == kPickCueBall && referee.NominatedBall != 0)
-        window.ShowHelp(window.Respotinfo(referee.NominatedBall), QStringLiteral("help"));
-    if (d.RightButton == 0 && sc.PrevRightButton != 0 && mode == kPickCueBall) window.ShowModeHelp(kPickCueBall);
+        pointer.ShowHelp(Respotinfo(referee.NominatedBall), QStringLiteral("help"));
+    if (d.RightButton == 0 && sc.PrevRightButton != 0 && mode == kPickCueBall) pointer.ShowHelp(Modes().HelpTexts[static_cast<size_t>(kPickCueBall)], QStringLiteral("help"));
 
     if (d.LeftButton == 0 && sc.PrevLeftButton != 0) {
         if (sincePress > kClickTime && mode == kSetSpin && sc.MovedSinceMouseDown && !sc.LegacySpin) {
-            window.PopMode(1);
+            ModeChange().PopMode(1);
         } else if (mode == kChalkSpot) {
-            window.Setmode(kSwingCue, 0, true);
+            ModeChange().Setmode(kSwingCue, 0, true);
         } else if (mode == kSetSpin || mode == kSwingCue) {
             if (!Stroke(d)) return;
         } else if (mode == kDragBall) {
-            window.Beep();
-            window.PopMode(1);
+            pointer.Beep();
+            ModeChange().PopMode(1);
             sc.SetPickingCueBallAt = 0;
         }
     }
 
     // The mode may have changed above: each step reads it afresh.
-    int32_t now = window.mode();
+    int32_t now = Modes().mode;
     const Vec2 pos = sc.Mouse.pos;
-    if (now != kMovingView && now != kSizingView && now != kSwingCue) window.ViewAtPoint(pos);
-    if (now == kPickCueBall || now == kBallInHand || window.EditingTable() || window.PausedGame())
-        window.ViewMouseDown(pos);
+    if (now != kMovingView && now != kSizingView && now != kSwingCue) views.ViewAtPoint(pos);
+    if (now == kPickCueBall || now == kBallInHand || editor.EditingTable() || Loop().PausedGame)
+        views.ViewMouseDown(pos);
 
-    now = window.mode();
-    if (now == kSizingView && window.HasCurrentView() &&
+    now = Modes().mode;
+    if (now == kSizingView && views.HasCurrentView() &&
         (pos.x != sc.MouseDownPos.x || pos.y != sc.MouseDownPos.y))
-        window.SizeCurrentView(Vec2Sub(pos, sc.MouseDownPos));
+        views.SizeCurrentView(Vec2Sub(pos, sc.MouseDownPos));
 
     StoreButtons(d);
 
@@ -175,27 +186,28 @@ void Dinput_MouseChange(Dinput& d) {
         StartTrueGuides(Cue());
     }
 
-    if (!window.HasCurrentView()) return;
-    window.UpdatePointerRay();
-    now = window.mode();
+    if (!views.HasCurrentView()) return;
+    views.UpdatePointerRay();
+    now = Modes().mode;
     const Segment ray = sc.Mouse.ray;
     if (now == kEditorPick) {
-        if (window.CurrentCameraType() == CameraTypeCue) window.PickUnderMouse(ray);
+        if (views.CurrentCameraType() == CameraTypeCue) editor.PickUnderMouse(ray);
     } else if (now == kEditorDrag) {
-        sc.MousePoint = window.SnapToVertex(ray);
-        window.DragSelected(Vec3Sub(sc.MousePoint, sc.PickPoint));
+        sc.MousePoint = editor.SnapToVertex(ray);
+        editor.DragSelected(Vec3Sub(sc.MousePoint, sc.PickPoint));
     } else if (now == kMovingTexture || now == kStretchingTexture) {
-        const Vec3 g = window.WorldToGrid(Vec3Sub(sc.PickPoint, sc.MousePoint));
+        Vec3 g;
+        D3DXVec3TransformNormal(g, Vec3Sub(sc.PickPoint, sc.MousePoint), Grid().WorldToGrid());
         if (now == kMovingTexture) {
-            window.MoveTexture(g);
+            editor.MoveTexture(g);
         } else {
-            window.StretchTexture(g);
+            editor.StretchTexture(g);
         }
     } else if (d.LeftButton != 0 && now == kDragBall && sc.SelectedBall != 0) {
         BallRecord& ball = Table().Ball(sc.SelectedBall);
         ball.Position = Vec3Add(sc.BallDragStart, Vec3Sub(sc.MousePoint, sc.PickPoint));
         if (referee.CurrentGame.OpponentIndex > 0) GameLink().QGameData(BallPositionCommand(sc.SelectedBall));
-    } else if (!window.ShiftKeyDown() && now == kSwingCue) {
+    } else if (!pointer.ShiftKeyDown() && now == kSwingCue) {
         SwingCue(delta, false);
         if (Vec3LengthSq(delta) > 400) {
             GuideRecord& guide = Guide(S);
@@ -215,9 +227,9 @@ void Dinput_MouseChange(Dinput& d) {
 
 void ReadDinputMouse() {
     MouseState& m = ShotControl().Mouse;
-    const Vec3 totals = AimHost().MouseTotals();
+    const Vec3 totals = WindowUnderPointer().MouseTotals();
     m.mx = totals.x;
     m.my = totals.y;
     m.mz = totals.z;
-    AimHost().ShowPointer();
+    WindowUnderPointer().ShowPointer();
 }

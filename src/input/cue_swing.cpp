@@ -8,7 +8,9 @@
 #include "foundation/log.h"
 #include "foundation/random.h"
 #include "foundation/settings_table.h"
-#include "input/aim_window.h"
+#include "input/pointer_views.h"
+#include "rules/modes.h"
+#include "platform/gfx/d3dx_math.h"
 #include "physics/cue_pose.h"
 #include "physics/cue_power.h"
 #include "rules/shot_control_state.h"
@@ -47,18 +49,17 @@ float ApplySensitivity(float& value, int settingIndex, float scale) {
 }
 
 void SwingCue(const Vec3& delta, bool Force) {
-    AimWindow& window = AimHost();
     CuePose& cue = Cue();
     ShotControlState& sc = ShotControl();
-    if (window.mode() == kOpponentPlaying) ReportError(QStringLiteral("Swing Cue in Opponents turn"));
+    if (Modes().mode == kOpponentPlaying) ReportError(QStringLiteral("Swing Cue in Opponents turn"));
     if (Vec3LengthSq(delta) == 0 && !Force) return;
 
-    const int32_t cameraType = window.CurrentCameraType();
+    const int32_t cameraType = ViewsUnderPointer().CurrentCameraType();
     Vec3 m;
     if (cameraType == CameraTypeCue) {
         m = delta;
     } else if (cameraType == CameraTypeOverhead) {
-        m = window.CurrentBillboard(Vec3{delta.x, -delta.y, -delta.z});
+        m = ViewsUnderPointer().CurrentBillboard(Vec3{delta.x, -delta.y, -delta.z});
     }
     const float limit = IsSnookerGame(Referee().CurrentGame.GameType) ? static_cast<float>(-kPi / 3)
                                                                      : static_cast<float>(-kPi / 2.5);

@@ -6,7 +6,16 @@
 #include "foundation/foundation_state.h"
 #include "foundation/protocol_text.h"
 #include "foundation/translation.h"
+#include "context/loop_state.h"
+#include "engine/device_switches.h"
+#include "foundation/hive.h"
+#include "input/compose_keys.h"
 #include "input/dinput.h"
+#include "input/editor_keys.h"
+#include "input/key_window.h"
+#include "input/mode_changes.h"
+#include "input/play_keys.h"
+#include "rules/modes.h"
 #include "rules/shot_control_state.h"
 #include "opponent/computer_state.h"
 #include "rules/players.h"
@@ -33,47 +42,53 @@ bool Number(const QString& answer, double& value) {
     return ok;
 }
 
+// H while editing: the grid laid horizontal at height h.
+void GridAtHeight(float h) {
+    ClsGrid& grid = Grid();
+    grid.Setup(grid.Major, grid.Minor, {0, 0, h}, {0, 0, h + 1}, {0, 1, h});
+}
+
 // Step 5: the arrows nudge the highlit skin's texture; true when one did.
-bool NudgeTexture(KeyWindow& window, int16_t KeyCode, int16_t Shift) {
+bool NudgeTexture(int16_t KeyCode, int16_t Shift) {
     if (KeyCode != vk::Up && KeyCode != vk::Down && KeyCode != vk::Left && KeyCode != vk::Right) return false;
     const float m = Grid().Minor;
     const float step = m / 10;
     if (Shift == kShift) {
-        if (KeyCode == vk::Up) window.SlideTexture({0, step});
-        if (KeyCode == vk::Down) window.SlideTexture({0, -step});
-        if (KeyCode == vk::Left) window.SlideTexture({step, 0});
-        if (KeyCode == vk::Right) window.SlideTexture({-step, 0});
+        if (KeyCode == vk::Up) EditorKeyHost().SlideTexture({0, step});
+        if (KeyCode == vk::Down) EditorKeyHost().SlideTexture({0, -step});
+        if (KeyCode == vk::Left) EditorKeyHost().SlideTexture({step, 0});
+        if (KeyCode == vk::Right) EditorKeyHost().SlideTexture({-step, 0});
         return true;
     }
     if (Shift & kCtrl) {
-        if (KeyCode == vk::Up) window.ScaleTexture({1, 1 + m});
-        if (KeyCode == vk::Down) window.ScaleTexture({1, 1 - m});
-        if (KeyCode == vk::Left) window.ScaleTexture({1 - m, 1});
-        if (KeyCode == vk::Right) window.ScaleTexture({1 + m, 1});
+        if (KeyCode == vk::Up) EditorKeyHost().ScaleTexture({1, 1 + m});
+        if (KeyCode == vk::Down) EditorKeyHost().ScaleTexture({1, 1 - m});
+        if (KeyCode == vk::Left) EditorKeyHost().ScaleTexture({1 - m, 1});
+        if (KeyCode == vk::Right) EditorKeyHost().ScaleTexture({1 + m, 1});
         return true;
     }
     if (Shift & kAlt) {
-        if (KeyCode == vk::Up || KeyCode == vk::Down) window.ScaleTexture({1, -1});
-        else window.ScaleTexture({-1, 1});
+        if (KeyCode == vk::Up || KeyCode == vk::Down) EditorKeyHost().ScaleTexture({1, -1});
+        else EditorKeyHost().ScaleTexture({-1, 1});
         return true;
     }
     return false;
 }
 
-void MouseEmulation(KeyWindow& window, float dx, float dy, float dz) {
-    Dinput& input = window.Input();
+void MouseEmulation(float dx, float dy, float dz) {
+    Dinput& input = KeyHost().Input();
     input.mx += dx;
     input.my += dy;
     input.mz += dz;
-    window.MouseChange();
+    KeyHost().MouseChange();
 }
 
-void NoticeOnOff(KeyWindow& window, bool on, const char* onText, const char* offText) {
-    window.Notice(QString::fromLatin1(on ? onText : offText));
+void NoticeOnOff(bool on, const char* onText, const char* offText) {
+    KeyHost().Notice(QString::fromLatin1(on ? onText : offText));
 }
 
 // The opponent's details in the error window, which the last two lines bring up.
-void ReportOpponent(KeyWindow& window) {
+void ReportOpponent() {
     const ChallengeInfo& game = Referee().CurrentGame;
     ReportError(QStringLiteral("Opponent Information"), false);
     ReportError(QStringLiteral("======================="), false);
@@ -82,61 +97,61 @@ void ReportOpponent(KeyWindow& window) {
                 false);
     ReportError(QStringLiteral("Opp name:") + game.OpponentName, false);
     ReportError(QStringLiteral("Opp Index:") + QString::number(game.OpponentIndex), true);
-    ReportError(QStringLiteral("Current league:") + QString::number(window.CurrentLeague()), true);
+    ReportError(QStringLiteral("Current league:") + QString::number(PlayHost().CurrentLeague()), true);
 }
 
-void EscapeAlone(KeyWindow& window) {
-    if (window.ActionReplay()) {
-        window.EndActionReplay();
-        window.SetPausedGame(false);
+void EscapeAlone() {
+    if (Loop().ActionReplay) {
+        PlayHost().EndActionReplay();
+        Loop().PausedGame = false;
         return;
     }
-    if (window.EditingTable()) {
-        window.Setmode(kEditorPick, 1, true);
-        window.SetMoving(0);
+    if (KeyHost().EditingTable()) {
+        ModeChange().Setmode(kEditorPick, 1, true);
+        Loop().moving = 0;
         return;
     }
-    window.UnloadNonCriticalStacked();
+    KeyHost().UnloadNonCriticalStacked();
     const RefereeState& referee = Referee();
-    if (referee.GalleryGame && window.PausedGame()) {
-        window.Setmode(kSwingCue, 0, true);
-        window.SetPausedGame(false);
+    if (referee.GalleryGame && Loop().PausedGame) {
+        ModeChange().Setmode(kSwingCue, 0, true);
+        Loop().PausedGame = false;
         return;
     }
-    if (referee.CurrentPlayer == referee.IAmPlayer && window.mode() != kRunningShot) {
-        if (window.mode() == kPickCueBall || window.mode() == kBallInHand) window.ReacquireInput();
-        window.Setmode(kPickCueBall, 1, true);
+    if (referee.CurrentPlayer == referee.IAmPlayer && Modes().mode != kRunningShot) {
+        if (Modes().mode == kPickCueBall || Modes().mode == kBallInHand) PlayHost().ReacquireInput();
+        ModeChange().Setmode(kPickCueBall, 1, true);
     }
 }
 
 // Step 8: the first row of the command table that matches acts.
-void RunCommand(KeyWindow& window, int16_t KeyCode, int16_t Shift) {
+void RunCommand(int16_t KeyCode, int16_t Shift) {
     const bool modifier = Shift != 0;
-    const int32_t mode = window.mode();
+    const int32_t mode = Modes().mode;
     int16_t skin = 0;
     switch (KeyCode) {
-        case vk::Up: return MouseEmulation(window, 0, -10, 0);
-        case vk::Down: return MouseEmulation(window, 0, 10, 0);
-        case vk::Right: return MouseEmulation(window, 5, 0, 0);
-        case vk::Left: return MouseEmulation(window, -5, 0, 0);
+        case vk::Up: return MouseEmulation(0, -10, 0);
+        case vk::Down: return MouseEmulation(0, 10, 0);
+        case vk::Right: return MouseEmulation(5, 0, 0);
+        case vk::Left: return MouseEmulation(-5, 0, 0);
         case vk::Enter:
-            window.Input().LeftButton = 0;
+            KeyHost().Input().LeftButton = 0;
             ShotControl().PrevLeftButton = 1;
-            window.MouseChange();
+            KeyHost().MouseChange();
             return;
-        case vk::PageUp: return MouseEmulation(window, 0, 0, 120);
-        case vk::PageDown: return MouseEmulation(window, 0, 0, -120);
+        case vk::PageUp: return MouseEmulation(0, 0, 120);
+        case vk::PageDown: return MouseEmulation(0, 0, -120);
         case vk::Space:
             ShotControl().ComposeHasFocus = true;
-            window.FocusCompose();
+            ComposeHost().FocusCompose();
             return;
-        case vk::F1: return window.StartGalleryUpload();
+        case vk::F1: return PlayHost().StartGalleryUpload();
         case vk::F7:
             if (modifier) {
-                window.SetupDraw();
+                PlayHost().SetupDraw();
                 GameLink().QGameData(QStringLiteral("SETUPDRAW]"));
             } else {
-                window.SendTestNotFound();
+                PlayHost().SendTestNotFound();
             }
             return;
         case vk::F8:
@@ -144,71 +159,72 @@ void RunCommand(KeyWindow& window, int16_t KeyCode, int16_t Shift) {
                 RefereeState& referee = Referee();
                 const auto p = static_cast<size_t>(referee.CurrentPlayer);
                 if (p < referee.Players.size()) referee.Players[p].IsComputer = true;
-                window.Computergo();
+                PlayHost().Computergo();
             }
-            window.ShowReplayWindow();
+            PlayHost().ShowReplayWindow();
             return;
         case vk::F9: {
             double value = 0;
-            if (!Number(window.InputBox(QStringLiteral("Enter head offset (in CMs)"), QStringLiteral("Head/camera offset"),
+            if (!Number(KeyHost().InputBox(QStringLiteral("Enter head offset (in CMs)"), QStringLiteral("Head/camera offset"),
                                         QStringLiteral("-3")),
                         value))
                 return;
             if (value < -10 || value > 10) {
-                window.SystemMessage(QStringLiteral("Invalid value - value fall in the range +/- 10cm)"));
+                KeyHost().SystemMessage(QStringLiteral("Invalid value - value fall in the range +/- 10cm)"));
                 return;
             }
-            window.SetHeadOffset(static_cast<float>(value / 100));
+            PlayHost().SetHeadOffset(static_cast<float>(value / 100));
             return;
         }
         case vk::F10:
             Shared().AllowEdit = true;
             return;
         case vk::F11: {
-            const bool on = !window.NoJerk();
-            window.SetNoJerk(on);
-            NoticeOnOff(window, on, "NoJerk - ON - Balls will *not* be rendered whilst rolling/aiming",
+            const bool on = !Switches().NoJerk;
+            Switches().NoJerk = on;
+            NoticeOnOff(on, "NoJerk - ON - Balls will *not* be rendered whilst rolling/aiming",
                         "NoJerk - OFF - Balls *will* be rendered whilst rolling/aiming");
             return;
         }
-        case vk::F12: return window.ToggleRecord();
+        case vk::F12: return PlayHost().ToggleRecord();
         case vk::Period:
-            if (window.PausedGame()) window.cycle();
+            if (Loop().PausedGame) PlayHost().cycle();
             return;
-        case vk::Backspace: return window.MnuRetake_Click();
-        case vk::Delete: return window.DeleteHighlitAndSelected();
-        case vk::Equals: return window.ViewTo640x400();
-        case vk::F2: return window.ShowObjectList();
+        case vk::Backspace: return PlayHost().MnuRetake_Click();
+        case vk::Delete: return EditorKeyHost().DeleteHighlitAndSelected();
+        case vk::Equals: return PlayHost().ViewTo640x400();
+        case vk::F2: return EditorKeyHost().ShowObjectList();
         case vk::F3: return;  // the profiler's report is empty
-        case vk::F5: return window.growbuds(10);
+        case vk::F5: return EditorKeyHost().growbuds(10);
         case vk::F6:
-            if (modifier) ReportOpponent(window);
+            if (modifier) ReportOpponent();
             return;
         case vk::Escape:
             if (modifier) {
-                if (window.EditingTable()) window.LeaveDesignMode();
-                else window.EnterDesignMode();
+                if (KeyHost().EditingTable()) EditorKeyHost().LeaveDesignMode();
+                else EditorKeyHost().EnterDesignMode();
             } else {
-                EscapeAlone(window);
+                EscapeAlone();
             }
             return;
-        case vk::CloseBracket: return window.cycle();
+        case vk::CloseBracket: return PlayHost().cycle();
         default: break;
     }
-    if (IsKey(KeyCode, 'J')) return window.ScaleSelection(0.9f);
-    if (IsKey(KeyCode, 'K')) return window.ScaleSelection(1.1f);
-    if (IsKey(KeyCode, 'V')) return window.ToggleShowAllVerts();
+    if (IsKey(KeyCode, 'J')) return EditorKeyHost().ScaleSelection(0.9f);
+    if (IsKey(KeyCode, 'K')) return EditorKeyHost().ScaleSelection(1.1f);
+    if (IsKey(KeyCode, 'V')) return EditorKeyHost().ToggleShowAllVerts();
     if (IsKey(KeyCode, 'G')) {
-        bool on = false;
-        window.ToggleSnap(on);
-        window.ShowHelp(on ? QStringLiteral("Snap On") : QStringLiteral("Snap Off"), QStringLiteral("help"));
+        ClsGrid& grid = Grid();
+        grid.SnapOn = !grid.SnapOn;
+        const bool on = grid.SnapOn;
+        KeyHost().ShowHelp(on ? QStringLiteral("Snap On") : QStringLiteral("Snap Off"), QStringLiteral("help"));
         return;
     }
     if (IsKey(KeyCode, 'H')) {
-        if (!window.EditingTable()) return window.MnuHalo_Click();
+        if (!KeyHost().EditingTable()) return PlayHost().MnuHalo_Click();
         double h = 0;
-        if (Number(window.InputBox(QStringLiteral("New height for grid"), QString(), QStringLiteral("0.1")), h))
-            window.GridAtHeight(static_cast<float>(h));
+        if (Number(KeyHost().InputBox(QStringLiteral("New height for grid"), QString(), QStringLiteral("0.1")), h))
+            GridAtHeight(static_cast<float>(h));
         return;
     }
     // Undo and redo step the editor's ring, so only while editing: in play
@@ -216,17 +232,17 @@ void RunCommand(KeyWindow& window, int16_t KeyCode, int16_t Shift) {
     // game's scene.
     if (IsKey(KeyCode, 'Z')) {
         if (!modifier) {
-            window.Setmode(kProbingZones, 0, true);
-        } else if (window.EditingTable()) {
-            window.UndoStep(-1);
-            window.ApplyCamera();
+            ModeChange().Setmode(kProbingZones, 0, true);
+        } else if (KeyHost().EditingTable()) {
+            EditorKeyHost().UndoStep(-1);
+            EditorKeyHost().ApplyCamera();
         }
         return;
     }
     if (IsKey(KeyCode, 'Y') && modifier) {
-        if (window.EditingTable()) {
-            window.UndoStep(1);
-            window.ApplyCamera();
+        if (KeyHost().EditingTable()) {
+            EditorKeyHost().UndoStep(1);
+            EditorKeyHost().ApplyCamera();
         }
         return;
     }
@@ -241,67 +257,68 @@ void RunCommand(KeyWindow& window, int16_t KeyCode, int16_t Shift) {
     if (IsKey(KeyCode, 'L')) {
         if (Shift != kCtrl) return;
         const bool on = !ShotControl().LegacySpin;
-        window.SetLegacySpin(on);
-        NoticeOnOff(window, on, "Spin with right mouse button ON (Legacy mode)",
+        ShotControl().LegacySpin = on;
+        Hive().SetValue(QStringLiteral("LegacySpin"), on ? QStringLiteral("Y") : QStringLiteral("N"));
+        NoticeOnOff(on, "Spin with right mouse button ON (Legacy mode)",
                     "Spin with right mouse button OFF (New Mode)");
         return;
     }
     if (IsKey(KeyCode, 'R')) {
-        if (window.EditingTable()) {
-            if (window.HighlitSkin(skin)) window.RewindSkin(skin);
+        if (KeyHost().EditingTable()) {
+            if (EditorKeyHost().HighlitSkin(skin)) EditorKeyHost().RewindSkin(skin);
         } else if (mode == kComputerThinking) {
             ComputerState& computer = Computer();
-            window.SetQuitComputerGo();
+            Loop().QuitComputerGo = true;
             computer.StartNewGame = false;
             computer.InterruptedThinking = true;
         } else {
-            window.Notice(QStringLiteral(
+            KeyHost().Notice(QStringLiteral(
                 "Press P to Start/Pause playback. See website gameplay section help for advanced replay options"));
-            window.NextReplay();
+            PlayHost().NextReplay();
         }
         return;
     }
     if (IsKey(KeyCode, 'M')) {
         if (!BothHumanLocal()) return;
         if (mode == kMoveBalls) {
-            window.PopMode(1);
+            ModeChange().PopMode(1);
         } else {
-            window.Setmode(kMoveBalls, 0, true);
-            window.ReleasePointer();
+            ModeChange().Setmode(kMoveBalls, 0, true);
+            PlayHost().ReleasePointer();
         }
         return;
     }
-    if (IsKey(KeyCode, 'C')) return modifier ? window.ProjectCyl() : window.CutAtTriangle();
+    if (IsKey(KeyCode, 'C')) return modifier ? EditorKeyHost().ProjectCyl() : EditorKeyHost().CutAtTriangle();
     if (IsKey(KeyCode, 'P')) {
-        if (Shift == kShift) return window.SelectVertsOnGrid();
-        if (Shift == kCtrl) return window.ProjectSelectedOntoGrid();
-        window.CheckOverlap();
+        if (Shift == kShift) return EditorKeyHost().SelectVertsOnGrid();
+        if (Shift == kCtrl) return EditorKeyHost().ProjectSelectedOntoGrid();
+        PlayHost().CheckOverlap();
         if (Referee().CurrentGame.OpponentIndex == 0) {
-            if (Computer().InComputerGo) window.Beep();
-            else window.SetPausedGame(!window.PausedGame());
+            if (Computer().InComputerGo) KeyHost().Beep();
+            else Loop().PausedGame = !Loop().PausedGame;
         }
         return;
     }
     if (IsKey(KeyCode, 'T') || IsKey(KeyCode, 'Y')) {
         const int32_t textureMode = IsKey(KeyCode, 'T') ? kMovingTexture : kStretchingTexture;
-        if (mode == textureMode) return window.PopMode(1);
-        if (window.HighlitSkin(skin)) {
-            window.GrabTexture(skin);
-            window.Setmode(textureMode, 0, true);
+        if (mode == textureMode) return ModeChange().PopMode(1);
+        if (EditorKeyHost().HighlitSkin(skin)) {
+            EditorKeyHost().GrabTexture(skin);
+            ModeChange().Setmode(textureMode, 0, true);
         } else {
-            window.ShowHelp(QStringLiteral("You must have a skin highlit to move the texture on it"),
+            KeyHost().ShowHelp(QStringLiteral("You must have a skin highlit to move the texture on it"),
                             QStringLiteral("help"));
-            if (textureMode == kStretchingTexture) window.Beep();
+            if (textureMode == kStretchingTexture) KeyHost().Beep();
         }
         return;
     }
-    if (KeyCode >= '1' && KeyCode <= '9') window.SetCurrentLayout(static_cast<int16_t>(KeyCode - '0'));
+    if (KeyCode >= '1' && KeyCode <= '9') PlayHost().SetCurrentLayout(static_cast<int16_t>(KeyCode - '0'));
 }
 
 // The key belongs to the chat.
-void ChatKey(KeyWindow& window, int16_t KeyCode, int16_t Shift) {
+void ChatKey(int16_t KeyCode, int16_t Shift) {
     QString html;
-    if (!window.ComposeBody(html)) return;
+    if (!ComposeHost().ComposeBody(html)) return;
     ShotControlState& sc = ShotControl();
     if (KeyCode != vk::Enter || Shift != 0) {
         sc.ComposeEdited = true;
@@ -319,7 +336,7 @@ void ChatKey(KeyWindow& window, int16_t KeyCode, int16_t Shift) {
     }
     if (text.isEmpty()) return;
     const QString said = EscapeProtocolText(text);
-    const QString name = EscapeProtocolText(window.Iam());
+    const QString name = EscapeProtocolText(ComposeHost().Iam());
     if (spectating) {
         link.SendUdpData(QStringLiteral("SAY^") + said + QStringLiteral("^") + name + QStringLiteral("^1^1^") +
                          QString::number(link.MyIndex()) + QStringLiteral("^]"));
@@ -327,7 +344,7 @@ void ChatKey(KeyWindow& window, int16_t KeyCode, int16_t Shift) {
     }
     if (referee.CurrentGame.OpponentIndex > 0) {
         // Spectators see the line only while the flag is above 0.
-        const QString visible = window.HideChatTicked() ? QStringLiteral("0") : QStringLiteral("1");
+        const QString visible = ComposeHost().HideChatTicked() ? QStringLiteral("0") : QStringLiteral("1");
         link.QGameData(QStringLiteral("SAY^") + said + QStringLiteral("^") + name + QStringLiteral("^") + visible +
                        QStringLiteral("^0]"));
         link.QGameData(QStringLiteral("CHARS^0]"));
@@ -337,7 +354,7 @@ void ChatKey(KeyWindow& window, int16_t KeyCode, int16_t Shift) {
         line = QStringLiteral("<span class='headerBar'>") + xlate(QStringLiteral("You")) +
                QStringLiteral("</span><br>") + line;
     sc.whoSpokeLast = QStringLiteral("You");
-    window.AppendChat(line);
+    ComposeHost().AppendChat(line);
 }
 
 }  // namespace
@@ -358,23 +375,24 @@ int32_t MoveKeyBit(int16_t KeyCode) {
     }
 }
 
-void SetMoveKey(KeyWindow& window, int16_t KeyCode, bool Down) {
+void SetMoveKey(int16_t KeyCode, bool Down) {
     const int32_t bit = MoveKeyBit(KeyCode);
     if (bit == 0) return;
-    window.SetMoving(Down ? (window.moving() | bit) : (window.moving() & ~bit));
+    int32_t& moving = Loop().moving;
+    moving = Down ? (moving | bit) : (moving & ~bit);
 }
 
-void Form_KeyDown(KeyWindow& window, int16_t KeyCode, int16_t Shift) {
+void Form_KeyDown(int16_t KeyCode, int16_t Shift) {
     TrapErrors(
         [&] {
-            window.ClearEnergySave();
-            if (!window.EngineExists()) return;
-            if (ShotControl().ComposeHasFocus) return ChatKey(window, KeyCode, Shift);
-            if (NudgeTexture(window, KeyCode, Shift)) return;
-            if (Shift == kCtrl && IsKey(KeyCode, 'A')) window.SelectAll(true);
-            if (Shift == kCtrl && IsKey(KeyCode, 'D')) window.SelectAll(false);
-            SetMoveKey(window, KeyCode, true);
-            RunCommand(window, KeyCode, Shift);
+            Loop().EnergySave = false;
+            if (!KeyHost().EngineExists()) return;
+            if (ShotControl().ComposeHasFocus) return ChatKey(KeyCode, Shift);
+            if (NudgeTexture(KeyCode, Shift)) return;
+            if (Shift == kCtrl && IsKey(KeyCode, 'A')) EditorKeyHost().SelectAll(true);
+            if (Shift == kCtrl && IsKey(KeyCode, 'D')) EditorKeyHost().SelectAll(false);
+            SetMoveKey(KeyCode, true);
+            RunCommand(KeyCode, Shift);
         },
         [](const ProgramError& e) {
             return e.Description() + QStringLiteral(" in holder_keydown at ") + QString::number(e.Line());
@@ -382,12 +400,12 @@ void Form_KeyDown(KeyWindow& window, int16_t KeyCode, int16_t Shift) {
         true);
 }
 
-void Form_KeyUp(KeyWindow& window, int16_t KeyCode, int16_t Shift) {
+void Form_KeyUp(int16_t KeyCode, int16_t Shift) {
     TrapErrors(
         [&] {
-            window.ClearEnergySave();
-            SetMoveKey(window, KeyCode, false);
-            if (ShotControl().ComposeHasFocus && KeyCode == vk::Enter && Shift == 0) window.ClearCompose();
+            Loop().EnergySave = false;
+            SetMoveKey(KeyCode, false);
+            if (ShotControl().ComposeHasFocus && KeyCode == vk::Enter && Shift == 0) ComposeHost().ClearCompose();
         },
         [](const ProgramError& e) {
             return e.Description() + QStringLiteral(" in holder_keyup at ") + QString::number(e.Line());

@@ -4,7 +4,9 @@
 #include "engine/camera_type.h"
 #include "foundation/log.h"
 #include "foundation/vector_math.h"
-#include "input/aim_window.h"
+#include "input/pointer_views.h"
+#include "input/pointer_window.h"
+#include "rules/modes.h"
 #include "rules/shot_control_state.h"
 #include "physics/physics_params.h"
 #include "physics/table_state.h"
@@ -39,13 +41,13 @@ bool StrictlyInside(const RECT& r, float x, float y) {
 void Nominatebymouse() {
     int line = 0;
     try {
-        AimWindow& window = AimHost();
-        const int32_t mode = window.mode();
+        PointerViews& views = ViewsUnderPointer();
+        const int32_t mode = Modes().mode;
         line = 10;
-        if (mode == kRunningShot || mode == kOpponentPlaying || !window.HasCurrentView()) return;
+        if (mode == kRunningShot || mode == kOpponentPlaying || !views.HasCurrentView()) return;
         TableState& table = Table();
         const RefereeState& referee = Referee();
-        const int32_t camera = window.CurrentCameraType();
+        const int32_t camera = views.CurrentCameraType();
         line = 20;
         if (camera == CameraTypeCue || camera == CameraTypeOverhead) {
             if (NominationDue() && MayNominate()) {
@@ -56,14 +58,14 @@ void Nominatebymouse() {
                     Vec3 hit;
                     if (SphereProbe(table.Ball(i).Position, R, ray, hit)) NominateBall(i);
                 }
-                window.SetMousePointer(0);
+                WindowUnderPointer().SetMousePointer(0);
             }
         } else if (camera == CameraTypeScorePanel) {
             line = 30;
-            const Vec2 p = window.CurrentViewToScreen(ShotControl().MousePoint);
+            const Vec2 p = views.CurrentViewToScreen(ShotControl().MousePoint);
             for (int16_t i = referee.NumReds + 1; i <= table.NumBalls; ++i) {
                 RECT r;
-                if (window.BallButton(i, r) && StrictlyInside(r, p.x, p.y)) {
+                if (views.BallButton(i, r) && StrictlyInside(r, p.x, p.y)) {
                     NominateBall(i);
                     break;
                 }
@@ -81,9 +83,8 @@ bool IsOnBall(int16_t ball, float x, float y) {
 
 void HitTestBallButtons(float x, float y) {
     if (!NominationDue() || !MayNominate()) return;
-    const AimWindow& window = AimHost();
     for (int16_t i = 0; i <= kLastButton; ++i) {
         RECT r;
-        if (window.BallButton(i, r) && StrictlyInside(r, x, y)) NominateBall(i);
+        if (ViewsUnderPointer().BallButton(i, r) && StrictlyInside(r, x, y)) NominateBall(i);
     }
 }

@@ -2,19 +2,18 @@
 
 #include "foundation/log.h"
 #include "foundation/vector_math.h"
-#include "input/aim_window.h"
+#include "input/pointer_views.h"
 #include "physics/physics_params.h"
 #include "physics/shot_record.h"
 #include "physics/table_state.h"
 #include "rules/shot_control_state.h"
 
 int16_t PlaceChalkSpot(bool FaceCamera, bool SetSpot) {
-    AimWindow& window = AimHost();
-    if (!window.HasCurrentView()) return 0;
+    if (!ViewsUnderPointer().HasCurrentView()) return 0;
     TableState& table = Table();
     ShotRecord& shot = Shot();
     const float R = Physics().BallRadius;
-    const Vec3 camera = window.CurrentCameraPosition();
+    const Vec3 camera = ViewsUnderPointer().CurrentCameraPosition();
     const Segment& ray = ShotControl().Mouse.ray;
     int16_t nearest = 0;
     float best = 0;

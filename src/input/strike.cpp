@@ -10,7 +10,9 @@
 #include "foundation/hive.h"
 #include "foundation/translation.h"
 #include "foundation/window_services.h"
-#include "input/aim_window.h"
+#include "input/pointer_window.h"
+#include "input/mode_changes.h"
+#include "input/strike_calls.h"
 #include "physics/cue_pose.h"
 #include "physics/cue_power.h"
 #include "rules/shot_control_state.h"
@@ -55,7 +57,7 @@ QString ShootCommand() {
 void Shoot() {
     int line = 0;
     try {
-        AimWindow& window = AimHost();
+        PointerWindow& pointer = WindowUnderPointer();
         RefereeState& referee = Referee();
         line = 10;
         SetSpinFromChalkSpot();
@@ -65,7 +67,7 @@ void Shoot() {
         const double now = HighResClock();
         if (referee.LastShotTime != 0 && myTurn) {
             const double ms = std::floor((now - referee.LastShotTime) * 1000);
-            window.SendNewsSocketData(QStringLiteral("ST^") + Link().myGUID + QStringLiteral("^") +
+            StrikeCall().SendNewsSocketData(QStringLiteral("ST^") + Link().myGUID + QStringLiteral("^") +
                                       QString::number(static_cast<qint64>(ms)) + QStringLiteral("^]"));
         }
         referee.LastShotTime = now;
@@ -74,34 +76,34 @@ void Shoot() {
         if (referee.CurrentGame.OpponentIndex > 0) {
             if (!myTurn) {
                 // Out of turn nothing leaves this machine and nothing moves.
-                window.ReleaseCursor();
+                pointer.ReleaseCursor();
                 ReportError(QStringLiteral("Shot refused: not your turn (116)"), false);
                 Window().MyMsgBox(xlate(QStringLiteral("It's not your turn")), kWarningNotice,
                                   xlate(QStringLiteral("Attention")));
-                window.Setmode(kOpponentPlaying, 1, true);
+                ModeChange().Setmode(kOpponentPlaying, 1, true);
                 return;
             }
             line = 40;
             SendBallPositions();
             line = 50;
             GameLink().QGameData(ShootCommand());
-            window.CQTimer_Timer();
-            window.SetMousePointer(kHourglass);
+            StrikeCall().CQTimer_Timer();
+            pointer.SetMousePointer(kHourglass);
         }
 
         line = 60;
-        window.ReleaseCursor();
+        pointer.ReleaseCursor();
 
         line = 70;
         if (referee.GameID != 0 && referee.Breakshot && !InternetConnected()) {
             Window().MyMsgBox(xlate(QStringLiteral("Please check your Internet connection and retry the shot")), 0,
                               xlate(QStringLiteral("Internet Required")));
-            if (referee.CurrentPlayer == 1) window.Setmode(kPickCueBall, 0, true);
+            if (referee.CurrentPlayer == 1) ModeChange().Setmode(kPickCueBall, 0, true);
             return;
         }
 
         line = 80;
-        window.Setmode(kRunningShot, 0, true);
+        ModeChange().Setmode(kRunningShot, 0, true);
         line = 90;
         whack();
         line = 100;

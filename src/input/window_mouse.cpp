@@ -11,7 +11,14 @@
 #include "foundation/translation.h"
 #include "foundation/window_services.h"
 #include "input/aim_by_mouse.h"
-#include "input/aim_window.h"
+#include "input/pointer_views.h"
+#include "input/pointer_window.h"
+#include "input/editor_pointer.h"
+#include "input/mode_changes.h"
+#include "rules/modes.h"
+#include "context/loop_state.h"
+#include "engine/cls_grid.h"
+#include "engine/aim_camera.h"
 #include "physics/cue_pose.h"
 #include "input/cue_swing.h"
 #include "input/nominate_by_mouse.h"
@@ -80,7 +87,6 @@ bool PlayingCamera(int32_t type) { return type == CameraTypeCue || type == Camer
 // Mode 1: the ball under the pointer becomes the ball to strike, the cue
 // pointing at it from the Cue Cam's side.
 void PickBallToStrike() {
-    AimWindow& window = AimHost();
     RefereeState& referee = Referee();
     if (referee.gameover) {
         Window().MyMsgBox(xlate(QStringLiteral("The Game is Over, Select, 'File','New Game' in the menus")),
@@ -89,12 +95,12 @@ void PickBallToStrike() {
     }
     if (OnLine() && !LocalTurn()) ReportError(QStringLiteral("Not your turn - but you can cue!"), false);
     const int16_t S = Physics().SelectedCueBall;
-    if (!PlayingCamera(window.CurrentCameraType()) || S == 0) return;
+    if (!PlayingCamera(ViewsUnderPointer().CurrentCameraType()) || S == 0) return;
 
     const Vec3 b = Table().Ball(S).Position;
     Vec3 c;
     // Without a Cue Cam the cue comes from the foot of the table.
-    if (!window.CueCamPosition(c)) c = Vec3Sub(b, InPlay().TableFrame.TableAxis);
+    if (!ViewsUnderPointer().CueCamPosition(c)) c = Vec3Sub(b, InPlay().TableFrame.TableAxis);
     Vec3 a = Vec3Normalize(Vec3Sub(b, c));
     a.z = kPickTilt;
     a = Vec3Normalize(a);
@@ -105,7 +111,7 @@ void PickBallToStrike() {
     cue.Pitch = 0;
     cue.Draw = referee.Breakshot ? kBreakDraw : kPickDraw;
     cue.Spin = {0, 0};
-    window.Setmode(kChalkSpot, 0, true);
+    ModeChange().Setmode(kChalkSpot, 0, true);
     SwingCue(Vec3{0, 0, 0}, true);
     if (OnLine()) GameLink().QGameData(QStringLiteral("CUEBALL^") + QString::number(S) + QStringLiteral("]"));
 }
@@ -113,11 +119,10 @@ void PickBallToStrike() {
 // A right release in the swing or spin mode: back to the white's pose, or
 // back to picking the ball. True when the release ends here.
 bool CancelAim() {
-    AimWindow& window = AimHost();
     ShotControlState& sc = ShotControl();
     PhysicsParams& physics = Physics();
     sc.CameraBallPosition = Table().Ball(physics.SelectedCueBall).Position;
-    window.SetAimCamPos(window.PullCameraIn(Cue(), 0.6f, 0.6f));
+    AimCamPos = ViewsUnderPointer().PullCameraIn(Cue(), 0.6f, 0.6f);
     if (physics.SelectedCueBall != 1 && sc.WhitePoseSaved) {
         SetGuideVisible(physics.SelectedCueBall, false);
         physics.SelectedCueBall = 1;
@@ -129,42 +134,42 @@ bool CancelAim() {
         SetGuideVisible(1, true);
         return true;
     }
-    window.SetMousePointer(kArrow);
+    WindowUnderPointer().SetMousePointer(kArrow);
     if (OnLine() && LocalTurn()) GameLink().QGameData(QStringLiteral("HIDETRAJS]"));
-    window.ReleaseCursor();
+    WindowUnderPointer().ReleaseCursor();
     sc.SetPickingCueBallAt = SecondsSinceMidnight();
-    window.PopMode(1);
+    ModeChange().PopMode(1);
     return false;
 }
 
 // The right release outside the modes with a release of their own.
 void RightRelease() {
-    AimWindow& window = AimHost();
+    EditorPointer& editor = EditorUnderPointer();
     ShotControlState& sc = ShotControl();
-    const int32_t mode = window.mode();
+    const int32_t mode = Modes().mode;
     if (mode == kEditorDrag) {
-        window.EditorUndoDrag();
-        window.PopMode(1);
-        window.UpdateSkins();
+        editor.EditorUndoDrag();
+        ModeChange().PopMode(1);
+        editor.UpdateSkins();
         return;
     }
-    if (!window.HasCurrentView()) {
-        window.PopMode(1);
+    if (!ViewsUnderPointer().HasCurrentView()) {
+        ModeChange().PopMode(1);
         return;
     }
-    if (window.EditingTable()) window.UpdateSkins();
-    if (window.CurrentCameraSlewing()) return;
+    if (editor.EditingTable()) editor.UpdateSkins();
+    if (ViewsUnderPointer().CurrentCameraSlewing()) return;
     if (Vec2Dist(sc.Mouse.pos, sc.MouseDownPos) < kClickDistance && mode == kEditorPick) {
-        window.EditUnderCursor();
+        editor.EditUnderCursor();
         return;
     }
-    if (mode == kAddFanVertex || mode == kZigZagStrip) window.UpdateSkins();
+    if (mode == kAddFanVertex || mode == kZigZagStrip) editor.UpdateSkins();
     if (mode == kSwingCue && sc.LegacySpin) {
-        window.Setmode(kSetSpin, 0, true);
+        ModeChange().Setmode(kSetSpin, 0, true);
         return;
     }
     if ((mode == kSwingCue || mode == kSetSpin) && CancelAim()) return;
-    if (!window.PausedGame()) window.PopMode(1);
+    if (!Loop().PausedGame) ModeChange().PopMode(1);
 }
 
 // Mode 3: the white follows the pointer over the places it may stand.
@@ -184,72 +189,73 @@ void PreviewWhite() {
 }
 
 void PlaceWhite() {
-    AimWindow& window = AimHost();
     Vec3 eye;
-    if (window.CueCamPosition(eye)) window.SetAimCamPos(eye);
+    if (ViewsUnderPointer().CueCamPosition(eye)) AimCamPos = eye;
     BallRecord& white = Table().Ball(1);
     if (!validwhitepositiom(white.Position)) return;
     if (OnLine()) SendWhitePosition();
     white.Respot = false;
     white.OnTable = true;
-    window.Setmode(kPickCueBall, 0, true);
+    ModeChange().Setmode(kPickCueBall, 0, true);
 }
 
 }  // namespace
 
 void Form_MouseDown(int16_t Button, int16_t Shift, float X, float Y) {
-    AimWindow& window = AimHost();
+    PointerViews& views = ViewsUnderPointer();
+    PointerWindow& pointer = WindowUnderPointer();
+    EditorPointer& editor = EditorUnderPointer();
     ShotControlState& sc = ShotControl();
     sc.LastMouseTime = HighResClock();
-    window.ClearEnergySave();
-    if (window.EditingTable() && window.HasCurrentView() && Button == kLeft) window.SaveUndo();
+    Loop().EnergySave = false;
+    if (editor.EditingTable() && views.HasCurrentView() && Button == kLeft) editor.SaveUndo();
     sc.Mouse.pos = Vec2{X, Y};
     sc.MouseDownPos = Vec2{X, Y};
 
-    if (window.mode() == kWelcome) {
-        window.RaiseWelcomeBoxes();
+    if (Modes().mode == kWelcome) {
+        pointer.RaiseWelcomeBoxes();
         return;
     }
-    if (!window.HasEngine()) {
+    if (!views.HasEngine()) {
         ReportError(QStringLiteral("User mouse click before graphics started"), false);
         return;
     }
 
-    const int32_t mode = window.mode();
-    if (Button == kLeft && ((mode != kRunningShot && mode != kOpponentPlaying) || window.PausedGame()))
-        window.ViewPress(sc.Mouse.pos);
+    const int32_t mode = Modes().mode;
+    if (Button == kLeft && ((mode != kRunningShot && mode != kOpponentPlaying) || Loop().PausedGame))
+        views.ViewPress(sc.Mouse.pos);
 
-    if (window.HasCurrentView()) {
-        const int32_t type = window.CurrentCameraType();
+    if (views.HasCurrentView()) {
+        const int32_t type = views.CurrentCameraType();
         if (type != CameraTypeChat) {
-            if (type == CameraTypeHelp) window.EnableHelpFrame();
+            if (type == CameraTypeHelp) pointer.EnableHelpFrame();
             sc.ComposeHasFocus = false;
-            window.FocusGame();
-        } else if (window.mode() != kMovingView && window.mode() != kSizingView) {
+            pointer.FocusGame();
+        } else if (Modes().mode != kMovingView && Modes().mode != kSizingView) {
             sc.ComposeHasFocus = true;
-            window.FocusCompose();
+            pointer.FocusCompose();
             return;
         }
     } else {
         sc.ComposeHasFocus = false;
-        window.FocusGame();
+        pointer.FocusGame();
     }
 
-    window.UpdatePointerRay();
+    views.UpdatePointerRay();
     Vec3 vertex;
-    if (window.HighlitVertex(vertex)) {
+    if (editor.HighlitVertex(vertex)) {
         sc.PickPoint = vertex;
         sc.MousePoint = vertex;
-        sc.PickPointOnGrid = window.ProjectOntoGrid(vertex);
+        sc.PickPointOnGrid = Grid().ProjectOntoGrid(vertex);
     } else {
         sc.PickPoint = sc.MousePoint;
     }
     if ((Button & kLeft) != 0) sc.LeftButtonDown = true;
     if ((Button & kRight) != 0) sc.RightButtonDown = true;
 
-    if (window.RaiseYesNoBox()) return;
-    window.UnloadNonCriticalStacked();
-    if (window.AnyBoxVisible()) return;
+    if (pointer.RaiseYesNoBox()) return;
+    pointer.UnloadNonCriticalStacked();
+    if (pointer.AnyBoxVisible()) return;
 
     if (Button == kRight) {
         ReadDinputMouse();
@@ -259,33 +265,32 @@ void Form_MouseDown(int16_t Button, int16_t Shift, float X, float Y) {
 }
 
 void processleftmousedown(int16_t Shift) {
-    AimWindow& window = AimHost();
-    if (!window.HasCurrentView()) return;
+    if (!ViewsUnderPointer().HasCurrentView()) return;
     ShotControlState& sc = ShotControl();
-    const Vec3 totals = window.MouseTotals();
+    const Vec3 totals = WindowUnderPointer().MouseTotals();
     sc.Mouse.mx = totals.x;
     sc.Mouse.my = totals.y;
     sc.Mouse.mz = totals.z;
 
-    const int32_t mode = window.mode();
+    const int32_t mode = Modes().mode;
     if (mode == kMoveBalls) {
         if (sc.SelectedBall != 0) {
             sc.BallDragStart = Table().Ball(sc.SelectedBall).Position;
-            window.Setmode(kDragBall, 0, true);
+            ModeChange().Setmode(kDragBall, 0, true);
             sc.WheelOffset = 0;
         }
     } else if (mode == kPickCueBall) {
         PickBallToStrike();
     } else if (mode == kSwingCue) {
-        window.Setmode(kSetSpin, 0, true);
+        ModeChange().Setmode(kSetSpin, 0, true);
     } else if (mode == kBallInHand || mode == kChalkSpot || mode == kMovingView || mode == kSizingView) {
         // The release, the movement or the input control does the work.
     } else if (EditorToolMode(mode)) {
-        window.EditorToolPress(mode, Shift);
-    } else if ((mode == kRunningShot && !window.PausedGame()) || mode == kComputerThinking) {
-        window.Beep();
+        EditorUnderPointer().EditorToolPress(mode, Shift);
+    } else if ((mode == kRunningShot && !Loop().PausedGame) || mode == kComputerThinking) {
+        WindowUnderPointer().Beep();
     } else if (mode == kOpponentPlaying) {
-        if (PlayingCamera(window.CurrentCameraType()))
+        if (PlayingCamera(ViewsUnderPointer().CurrentCameraType()))
             Window().MyMsgBox(xlate(QStringLiteral("It's not your go !")), kWarningNotice,
                               xlate(QStringLiteral("Attention")));
     } else if (mode == kReplayComplete) {
@@ -301,20 +306,21 @@ void processleftmousedown(int16_t Shift) {
 void Form_MouseMove(int16_t /*Button*/, int16_t /*Shift*/, float X, float Y) {
     int line = 0;
     try {
-        AimWindow& window = AimHost();
+        PointerViews& views = ViewsUnderPointer();
+        EditorPointer& editor = EditorUnderPointer();
         ShotControlState& sc = ShotControl();
-        window.ClearEnergySave();
-        if (window.MaterialEditorVisible() || window.ResizedAt() != 0 || !window.HasEngine()) return;
+        Loop().EnergySave = false;
+        if (WindowUnderPointer().MaterialEditorVisible() || Loop().ResizedAt != 0 || !views.HasEngine()) return;
 
         line = 10;
         sc.Mouse.pos = Vec2{X, Y};
-        const bool view = window.HasCurrentView();
-        if (view) window.UpdatePointerRay();
-        const int32_t mode = window.mode();
-        const int32_t type = view ? window.CurrentCameraType() : 0;
+        const bool view = views.HasCurrentView();
+        if (view) views.UpdatePointerRay();
+        const int32_t mode = Modes().mode;
+        const int32_t type = view ? views.CurrentCameraType() : 0;
 
         line = 20;
-        if (window.EditingTable() && mode != kEditorDrag && PlayingCamera(type)) window.PickUnderMouse(sc.Mouse.ray);
+        if (editor.EditingTable() && mode != kEditorDrag && PlayingCamera(type)) editor.PickUnderMouse(sc.Mouse.ray);
         if ((type == CameraTypeChat || type == CameraTypeHelp) && mode >= kPickCueBall && mode <= kChalkSpot) return;
 
         line = 30;
@@ -333,20 +339,20 @@ void Form_MouseMove(int16_t /*Button*/, int16_t /*Shift*/, float X, float Y) {
             case kMoveBalls:
                 if (view) sc.SelectedBall = PlaceChalkSpot(false, false);
                 break;
-            case 92:
-            case 94:
-            case 95:
-                window.EditorTextureMove(mode);
+            case kMoveGrabbedPoint:
+            case kTurnTexture:
+            case kStretchTextureAspect:
+                editor.EditorTextureMove(mode);
                 break;
             case kBallInHand:
                 line = 50;
                 PreviewWhite();
                 break;
             case kMovingView:
-                if (view) window.MoveCurrentView(Vec2Sub(sc.Mouse.pos, sc.MouseDownPos));
+                if (view) views.MoveCurrentView(Vec2Sub(sc.Mouse.pos, sc.MouseDownPos));
                 break;
             case kProbingZones:
-                window.PickTriangles(sc.Mouse.ray);
+                editor.PickTriangles(sc.Mouse.ray);
                 break;
             default:
                 break;
@@ -360,15 +366,15 @@ void Form_MouseMove(int16_t /*Button*/, int16_t /*Shift*/, float X, float Y) {
 void Form_MouseUp(int16_t Button, int16_t /*Shift*/, float X, float Y) {
     int line = 0;
     try {
-        AimWindow& window = AimHost();
+        PointerViews& views = ViewsUnderPointer();
         ShotControlState& sc = ShotControl();
-        window.ClearEnergySave();
-        if (!window.HasEngine()) return;
+        Loop().EnergySave = false;
+        if (!views.HasEngine()) return;
 
         line = 10;
         if ((Button & kRight) != 0) sc.RightButtonDown = false;
         if ((Button & kLeft) != 0) sc.LeftButtonDown = false;
-        if (window.AnyBoxVisible()) {
+        if (WindowUnderPointer().AnyBoxVisible()) {
             playpooledsound(kBoxSound, 100, 1);
             playpooledsound(kBoxSound, 100, 1);
             return;
@@ -376,21 +382,21 @@ void Form_MouseUp(int16_t Button, int16_t /*Shift*/, float X, float Y) {
 
         line = 20;
         sc.Mouse.pos = Vec2{X, Y};
-        const bool view = window.HasCurrentView();
-        if (view) window.UpdatePointerRay();
-        if (OnLine() && !LocalTurn() && Button == kLeft && !(view && window.CurrentCameraType() == CameraTypeChat))
+        const bool view = views.HasCurrentView();
+        if (view) views.UpdatePointerRay();
+        if (OnLine() && !LocalTurn() && Button == kLeft && !(view && views.CurrentCameraType() == CameraTypeChat))
             return;
 
         line = 30;
-        const int32_t mode = window.mode();
+        const int32_t mode = Modes().mode;
         if (mode == kDragBall) {
-            window.PopMode(1);
+            ModeChange().PopMode(1);
             sc.SetPickingCueBallAt = 0;
         } else if (mode == kBallInHand) {
             line = 40;
             PlaceWhite();
         } else if (mode == kMovingView || mode == kSizingView) {
-            window.FinishViewMove();
+            views.FinishViewMove();
         } else if (Button == kRight) {
             line = 50;
             RightRelease();

@@ -4,9 +4,11 @@
 #include <QWidget>
 #include <cmath>
 
+#include "context/loop_state.h"
 #include "engine/camera_type.h"
 #include "engine/cls_d3d_engine.h"
 #include "engine/cls_view.h"
+#include "engine/device_switches.h"
 #include "engine/view_set.h"
 #include "foundation/clock.h"
 #include "foundation/hive.h"
@@ -33,9 +35,9 @@ struct Line {
 void Rebuild(RedrawWindow& w, Line& line) {
     line.at = 20;
     WriteLog(QStringLiteral("Needs rebuilding"));
-    bool useTableCameras = w.ResizedAt() == kNextFrameWithTableCameras;
-    w.SetResizedAt(0);
-    w.SetRedrawPaused(true);
+    bool useTableCameras = Loop().ResizedAt == kNextFrameWithTableCameras;
+    Loop().ResizedAt = 0;
+    Loop().RedrawPaused = true;
     if (Engine) Hive().SetValue(QStringLiteral("layout"), QString::number(Engine->CurrentLayout));
     w.HidePanels();
     if (Engine) {
@@ -63,13 +65,12 @@ void Rebuild(RedrawWindow& w, Line& line) {
     w.PlaceViewWindows();
     line.at = 120;
     w.AfterRebuild();
-    w.SetRedrawPaused(false);
+    Loop().RedrawPaused = false;
 }
 
 // The ball and object pictures of the views that show balls close up.
-void RefreshPictures(RedrawWindow& w, ClsViewSet& set) {
-    const int32_t mode = w.mode();
-    if (w.NoJerk() && (mode == kRunningShot || mode == kSwingCue || mode == kChalkSpot)) return;
+void RefreshPictures(FramePictures& w, ClsViewSet& set, int32_t mode) {
+    if (Switches().NoJerk && (mode == kRunningShot || mode == kSwingCue || mode == kChalkSpot)) return;
     const int32_t game = Referee().CurrentGame.GameType;
     for (int16_t i = 1; i <= set.Views(); ++i) {
         ClsView& v = set.view(i);
@@ -83,7 +84,7 @@ void RefreshPictures(RedrawWindow& w, ClsViewSet& set) {
     }
 }
 
-void PercentagePicture(RedrawWindow& w) {
+void PercentagePicture(FramePictures& w) {
     FrameState& f = w.Frame();
     const CuePose& cue = Cue();
     if (!CueElevation(cue.Tip, cue.Butt, f.CueAngle)) return;
@@ -95,9 +96,8 @@ void PercentagePicture(RedrawWindow& w) {
     f.LastShownAngle = f.CueAngle;
 }
 
-void CaptureFrame(RedrawWindow& w) {
-    if (w.PausedGame() || !w.RecordingFrames()) return;
-    FrameState& f = w.Frame();
+void CaptureFrame(FrameCapture& w, FrameState& f, bool paused) {
+    if (paused || !w.RecordingFrames()) return;
     const QString number = QStringLiteral("%1").arg(f.FrameNo, 5, 10, QLatin1Char('0'));
     if (!w.SaveCurrentView(w.FrameOutPath() + QStringLiteral("\\frame") + number + QStringLiteral(".bmp"))) return;
     ++f.FrameNo;
@@ -130,15 +130,15 @@ void redraw(RedrawWindow& w, bool DontCycle) {
     ProfileStart(ProfileId::Redraw);
     Line line;
     try {
-        if (RebuildDue(w.ResizedAt(), HighResClock()) && !w.Minimised()) Rebuild(w, line);
+        if (RebuildDue(Loop().ResizedAt, HighResClock()) && !w.Minimised()) Rebuild(w, line);
         if (Engine) {
             // After a drawing failure only a running shot goes on, undrawn,
             // until the referee's change of mode lets drawing try again.
             // Events may run inside the steps: each reads the mode afresh.
-            const bool drawing = !(w.RedrawPaused() && w.mode() == kRunningShot && !w.PausedGame());
+            const bool drawing = !(Loop().RedrawPaused && w.mode() == kRunningShot && !w.PausedGame());
             ClsViewSet* set = w.ViewSet();
             line.at = 130;
-            if (drawing && set) RefreshPictures(w, *set);
+            if (drawing && set) RefreshPictures(w, *set, w.mode());
             line.at = 150;
             if (drawing) Engine->BeginScene();
             line.at = 160;
@@ -149,7 +149,7 @@ void redraw(RedrawWindow& w, bool DontCycle) {
             line.at = 180;
             if (drawing) {
                 Engine->EndScene();
-                CaptureFrame(w);
+                CaptureFrame(w, w.Frame(), w.PausedGame());
                 Engine->Present();
             }
             if (w.mode() == kRunningShot) {

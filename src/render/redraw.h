@@ -4,41 +4,26 @@
 // 1 and 0.15), the views drawn between one scene begin and end, the
 // present, and one simulation tick while a shot runs.
 //
-// What a frame asks of the main window (its controls, the engine and view
-// set it owns, the interaction mode) goes through RedrawWindow.
+// The frame reads and writes the loop's flags (the rebuild request, the
+// drawing pause) and reads the switches itself; what it asks of the main
+// window (its controls, the engine and view set it owns, the interaction
+// mode) goes through RedrawWindow.
 #include <QString>
 #include <cstdint>
 
 #include "platform/gfx/d3dx_types.h"
+#include "render/frame_capture.h"
+#include "render/frame_pictures.h"
+#include "render/view_rebuild.h"
 #include "rules/shot_frame_window.h"
 
 class ClsViewSet;
 
-// What the frame keeps from one call to the next.
-struct FrameState {
-    // The power and angle last rendered into the percentage picture; the
-    // power is -1 after a rebuild so that the next aiming frame renders it.
-    int16_t LastShownPower = 0;
-    int16_t LastShownAngle = 0;
-    // The cue's elevation in whole degrees while aiming, positive with the
-    // butt above the tip.
-    int16_t CueAngle = 0;
-    // The number of the next recorded replay frame.
-    int32_t FrameNo = 0;
-};
-
-class RedrawWindow : public ShotFrameWindow {
+class RedrawWindow : public ShotFrameWindow, public ViewRebuild, public FramePictures, public FrameCapture {
 public:
-    // The rebuild request (HighResClock seconds, 1, 0.15 or 0).
-    virtual double ResizedAt() const = 0;
-    virtual void SetResizedAt(double v) = 0;
-    virtual void SetRedrawPaused(bool v) = 0;
-    virtual bool RedrawPaused() const = 0;
-    virtual bool Minimised() const = 0;
     virtual int32_t mode() const = 0;
-    // Enters mode m at the bottom of the mode stack, remembered for undo
     // (ChangeMode, with PausedGame, ActionReplay and DoEvents, comes from
-    // ShotFrameWindow).
+    // ShotFrameWindow.)
 
     // A running shot's steps around the frame (the shot runner's; the
     // drawing never ticks): the end-of-shot fouls before the views are
@@ -46,53 +31,6 @@ public:
     // tick (RunningShotFrameStep).
     virtual void RunningShotFouls() = 0;
     virtual void RunningShotStep(bool DontCycle) = 0;
-
-    // Hides helpframe, ChatFrame, chat and compose.
-    virtual void HidePanels() = 0;
-    // Moves every view's Surf and Border 3000 pixels to the left, hides the
-    // sizing strips, the title strip and the close button.
-    virtual void MoveViewWindowsAway() = 0;
-    // Creates the engine and the view set it draws; the view set.
-    virtual ClsViewSet& MakeEngine() = 0;
-    // The view set of the engine; nullptr before the engine exists.
-    virtual ClsViewSet* ViewSet() = 0;
-    // Builds the views from the layout file (or the defaults), the table's
-    // stored cameras replacing the file's when useTableCameras.
-    virtual void LoadLayout(bool useTableCameras) = 0;
-    // Applies the current mode again at its own stack slot.
-    virtual void ReapplyMode() = 0;
-    // The scene's skins and the drawing resources made again.
-    virtual void MakeResources() = 0;
-    // Each visible view's Surf at its rectangle's left and its Border one
-    // pixel left of it, with the chat and help panels of such views.
-    virtual void PlaceViewWindows() = 0;
-    // The score panel drawn again, the camera slew timer on, the news line.
-    virtual void AfterRebuild() = 0;
-
-    // The engine draws every visible view (the view set's DrawViews).
-    virtual void DrawViews() = 0;
-    // The current view's back buffer saved as a bitmap file; false while no
-    // view is current.
-    virtual bool SaveCurrentView(const QString& file) = 0;
-
-    virtual FrameState& Frame() = 0;
-    // "/NJ": no ball pictures rendered while aiming or while a shot runs.
-    virtual bool NoJerk() const = 0;
-    // Renders again the stale ball pictures of view i, and (views 1 to 5)
-    // its object pictures.
-    virtual void RefreshBallPictures(int16_t i) = 0;
-    virtual void RefreshObjectPictures(int16_t i) = 0;
-    // "Show Cue Angle (pool)" is checked.
-    virtual bool ShowAngleChecked() const = 0;
-    // Lighting off and t rendered into the percentage pictures.
-    virtual void MakePercTex(const QString& t) = 0;
-    // The replay window records frames (its ChkRecord is 1), into the
-    // folder TxtOutPath; ShowFrameCount sets its LblFrameCount.
-    virtual bool RecordingFrames() const = 0;
-    virtual QString FrameOutPath() const = 0;
-    virtual void ShowFrameCount(const QString& text) = 0;
-    // The editor's texture modes: the skins' texture coordinates again.
-    virtual void ReProjectTexture() = 0;
 };
 
 // The cue's elevation in degrees for the line from butt to tip, rounded

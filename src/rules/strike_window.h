@@ -1,8 +1,7 @@
 #pragma once
 // What the strike asks of the main window: whether a replay is running, the
-// shot clock, the counters and the ball trails. The aiming window
-// (input/aim_window.h) is one and installs itself here too; until one is
-// installed a stand-in with no replay does nothing.
+// shot clock, the counters and the ball trails. The main window installs
+// one; until it does, a stand-in with no replay does nothing.
 class StrikeWindow {
 public:
     virtual ~StrikeWindow() = default;

@@ -271,7 +271,6 @@ public:
     double ResizedAt() const override { return loop_.ResizedAt; }
     void SetResizedAt(double v) override { loop_.ResizedAt = v; }
     void SetRedrawPaused(bool v) override { loop_.RedrawPaused = v; }
-    bool RedrawPaused() const override { return loop_.RedrawPaused; }
     bool Minimised() const override;
     bool PausedGame() const override { return loop_.PausedGame; }
     void SetPausedGame(bool v) override { loop_.PausedGame = v; }
@@ -285,14 +284,12 @@ public:
     // The table rendering; none before the engine is made.
     TableRenderer* Renderer() { return renderer_.get(); }
     void LoadLayout(bool useTableCameras) override;
-    void ReapplyMode() override;
     void MakeResources() override;
     void PlaceViewWindows() override;
     void AfterRebuild() override;
     void DrawViews() override;
     bool SaveCurrentView(const QString& file) override;
     FrameState& Frame() override { return frame_; }
-    bool NoJerk() const override { return game_.switches.NoJerk; }
     void RefreshBallPictures(int16_t i) override;
     void RefreshObjectPictures(int16_t i) override;
     bool ShowAngleChecked() const override;

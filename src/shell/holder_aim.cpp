@@ -8,10 +8,7 @@
 #include "engine/cls_grid.h"
 #include "editor/scene_edits.h"
 #include "editor/scene_picking.h"
-#include "editor/selection_moves.h"
-#include "editor/texturing.h"
 #include "editor/tool_steps.h"
-#include "editor/undo_ring.h"
 #include "foundation/error_trap.h"
 #include "engine/camera_state.h"
 #include "engine/camera_type.h"
@@ -20,8 +17,6 @@
 #include "foundation/mouse_state.h"
 #include "engine/view_set.h"
 #include "rules/shot_control_state.h"
-#include "input/strike.h"
-#include "online/link/datagram_sending.h"
 #include "physics/table_in_play.h"
 #include "platform/gfx/d3dx_math.h"
 #include "platform/gfx/drawing_area.h"
@@ -29,7 +24,6 @@
 #include "scene/cls_scene.h"
 #include "render/ball_trails.h"
 #include "render/pull_camera_in.h"
-#include "rules/respotting.h"
 #include "shell/editor_dialogs.h"
 #include "shell/holder.h"
 #include "shell/holder_editor.h"
@@ -67,26 +61,14 @@ void ForEachBox(Visit&& visit) {
 
 }  // namespace
 
-bool HolderAim::HasSceneAndEngine() const { return InPlay().Scene && Engine; }
-int32_t HolderAim::mode() const { return Modes().mode; }
-void HolderAim::Setmode(int32_t newMode, int32_t detail, bool force) {
-    ::Setmode(newMode, static_cast<int16_t>(detail), force);
-}
-void HolderAim::PopMode(int32_t fallback) { ::PopMode(static_cast<int16_t>(fallback)); }
 bool HolderAim::EditingTable() const { return h_.EditingTable(); }
-bool HolderAim::PausedGame() const { return h_.State().PausedGame; }
 bool HolderAim::ActionReplay() const { return h_.State().ActionReplay; }
-void HolderAim::ClearEnergySave() { h_.State().EnergySave = false; }
 void HolderAim::ArrowPointer() { h_.SetMousePointer(kArrow); }
 void HolderAim::ShowPointer() { h_.Area()->unsetCursor(); }
 void HolderAim::ReleaseCursor() { h_.ClipCursor(nullptr); }
 void HolderAim::Beep() { QApplication::beep(); }
 bool HolderAim::ShiftKeyDown() const { return QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier; }
 void HolderAim::ShowHelp(const QString& text, const QString& cssClass) { h_.ShowHelp(text, cssClass); }
-void HolderAim::ShowModeHelp(int32_t m) {
-    if (m >= 0 && m <= ModeState::kTopHelpText)
-        h_.ShowHelp(Modes().HelpTexts[static_cast<size_t>(m)], QStringLiteral("help"));
-}
 
 void HolderAim::ViewAtPoint(const Vec2& p) {
     if (ClsViewSet* views = h_.ViewSet()) views->ViewAtPoint(PointerAt(p));
@@ -141,9 +123,6 @@ bool HolderAim::BallButton(int16_t i, RECT& rect) const {
     return true;
 }
 
-float HolderAim::GridMinor() const { return Grid().Minor; }
-void HolderAim::SetGridMinor(float minor) { Grid().Minor = minor; }
-void HolderAim::AddGridOffset(float amount) { Cameras().EditorGridDepth += amount; }
 void HolderAim::PickUnderMouse(const Segment& ray) {
     clsscene* scene = InPlay().Scene.get();
     ClsView* v = CurrentView(h_);
@@ -160,28 +139,8 @@ Vec3 HolderAim::SnapToVertex(const Segment& ray) {
                    [&] { ::SnapToVertex(*scene, point, ray, v->camera, Cameras().MarkerRadius); });
     return point;
 }
-void HolderAim::DragSelected(const Vec3& offset) {
-    if (clsscene* scene = InPlay().Scene.get())
-        TrapErrors(QStringLiteral("DragSelected"), [&] { ::DragSelected(*scene, offset); });
-}
-Vec3 HolderAim::WorldToGrid(const Vec3& v) {
-    Vec3 g;
-    D3DXVec3TransformNormal(g, v, Grid().WorldToGrid());
-    return g;
-}
-void HolderAim::MoveTexture(const Vec3& amount) {
-    if (clsscene* scene = InPlay().Scene.get())
-        TrapErrors(QStringLiteral("MoveTexture"), [&] { ::MoveTexture(*scene, amount); });
-}
-void HolderAim::StretchTexture(const Vec3& amount) {
-    if (clsscene* scene = InPlay().Scene.get())
-        TrapErrors(QStringLiteral("StretchTexture"), [&] { ::StretchTexture(*scene, amount); });
-}
 
-bool HolderAim::HasEngine() const { return static_cast<bool>(Engine); }
 bool HolderAim::MaterialEditorVisible() const { return h_.StripFormVisible(); }
-double HolderAim::ResizedAt() const { return h_.State().ResizedAt; }
-void HolderAim::SaveUndo() { ::SaveUndo(); }
 void HolderAim::RaiseWelcomeBoxes() {
     ForEachBox([](StackForm& box) {
         if (box.Tag == QStringLiteral("4way")) {
@@ -199,14 +158,6 @@ void HolderAim::FocusGame() {
     h_.textbox->setFocus();
 }
 void HolderAim::FocusCompose() { HolderKeys(h_).FocusCompose(); }
-bool HolderAim::HighlitVertex(Vec3& position) {
-    const clsscene* scene = InPlay().Scene.get();
-    const int16_t vi = scene ? ::HighlitVertex(*scene) : int16_t{0};
-    if (vi == 0) return false;
-    position = scene->GetVertexPosition(vi);
-    return true;
-}
-Vec3 HolderAim::ProjectOntoGrid(const Vec3& p) { return Grid().ProjectOntoGrid(p); }
 bool HolderAim::RaiseYesNoBox() {
     bool raised = false;
     ForEachBox([&](StackForm& box) {
@@ -239,20 +190,6 @@ void HolderAim::EditorToolPress(int32_t mode, int16_t Shift) {
     HolderEditor editor(h_);
     EditorToolStep(editor, *scene, mode, Shift);
 }
-// The texture tool's point 2, 4 or 5 follows the pointer's foot on the grid.
-void HolderAim::EditorTextureMove(int32_t mode) {
-    clsscene* scene = InPlay().Scene.get();
-    if (!scene) return;
-    const int point = mode == kMoveGrabbedPoint ? 2 : mode == kTurnTexture ? 4 : mode == kStretchTextureAspect ? 5 : 0;
-    if (point == 0) return;
-    TrapErrors(QStringLiteral("EditorTextureMove"), [&] {
-        const ShotControlState& sc = ShotControl();
-        Texturing().Points[static_cast<size_t>(point)] = sc.PickPointOnGrid;
-        MakeTexturingMatrix(*scene, static_cast<int16_t>(point == 2 ? 2 : point == 4 ? 3 : 4), sc.WheelOffset);
-        if (mode == kStretchTextureAspect) ReProjectTexture(*scene);
-    });
-}
-void HolderAim::PickTriangles(const Segment&) {}
 void HolderAim::MoveCurrentView(const Vec2& delta) {
     if (ClsView* v = CurrentView(h_)) v->Move(delta);
 }
@@ -264,17 +201,6 @@ void HolderAim::FinishViewMove() {
     if (ClsViewSet* views = h_.ViewSet()) views->RefreshTextviews();
     h_.SetRefreshPanel();
 }
-void HolderAim::EditorUndoDrag() {
-    if (clsscene* scene = InPlay().Scene.get()) {
-        TrapErrors(QStringLiteral("EditorUndoDrag"), [&] {
-            ::DragSelected(*scene, Vec3{});
-            SetHighlight(*scene, 3);
-        });
-    }
-}
-void HolderAim::UpdateSkins() {
-    if (InPlay().Scene) InPlay().Scene->UpdateSkins(false);
-}
 bool HolderAim::CurrentCameraSlewing() const {
     const ClsView* v = CurrentView(h_);
     return v && !Vec3Equal(v->camera.SlewVec(), Vec3{});
@@ -285,11 +211,8 @@ void HolderAim::EditUnderCursor() {
     h_.Dialogs().EditUnderCursor();
 }
 
-QString HolderAim::Respotinfo(int16_t ball) { return ::Respotinfo(ball); }
-void HolderAim::Shoot() { ::Shoot(); }
 void HolderAim::SetMousePointer(int16_t shape) { h_.SetMousePointer(shape); }
 void HolderAim::SendNewsSocketData(const QString& data) { h_.SendNewsSocketData(data); }
-void HolderAim::CQTimer_Timer() { ::CQTimer_Timer(); }
 void HolderAim::StartShotClock() { h_.TimeOutTimer->start(); }
 void HolderAim::ResetCounters() { h_.Input().ResetCounters(); }
 void HolderAim::ResetTrails() { ::ResetTrails(); }
@@ -298,4 +221,11 @@ Vec3 HolderAim::PullCameraIn(const CuePose& cue, float back, float height) {
     if (!views) return {};
     return ::PullCameraIn(*views, ShotControl().CameraBallPosition, cue, back, height);
 }
-void HolderAim::SetAimCamPos(const Vec3& eye) { AimCamPos = eye; }
+
+void InstallHolderAim(HolderAim* aim) {
+    InstallPointerViews(aim);
+    InstallPointerWindow(aim);
+    InstallEditorPointer(aim);
+    InstallStrikeCalls(aim);
+    InstallStrikeWindow(aim);
+}

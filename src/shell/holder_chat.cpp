@@ -3,9 +3,9 @@
 #include <QLabel>
 
 #include "online/chat/chat_panel.h"
+#include "online/link/game_server_client.h"
 #include "platform/web/web_browser.h"
 #include "shell/holder.h"
-#include "shell/holder_keys.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ class HolderChatWindow : public ChatPanelWindow {
 public:
     explicit HolderChatWindow(Holder& holder) : h_(holder) {}
     void OpenWebAddress(const QString& url) override { h_.OpenWebAddress(url); }
-    void StartGalleryIdRequest() override { HolderKeys(h_).StartGalleryUpload(); }
+    void StartGalleryIdRequest() override { ::StartGalleryUpload(false); }
 
 private:
     Holder& h_;

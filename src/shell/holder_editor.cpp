@@ -3,7 +3,7 @@
 #include <QAction>
 #include <QApplication>
 
-#include "input/aim_window.h"
+#include "input/pointer_views.h"
 #include "shell/holder.h"
 
 void HolderEditor::Beep() { QApplication::beep(); }
@@ -13,7 +13,7 @@ QString HolderEditor::InputBox(const QString& prompt, const QString& title, cons
 }
 void HolderEditor::SystemMessage(const QString& text) { h_.ShowMessage(text, QApplication::applicationName()); }
 void HolderEditor::SetWheel(float value) { h_.Input().mousez = value; }
-void HolderEditor::UpdatePointerRay() { AimHost().UpdatePointerRay(); }
+void HolderEditor::UpdatePointerRay() { ViewsUnderPointer().UpdatePointerRay(); }
 void HolderEditor::SetSnapChecked(bool on) {
     if (QAction* snap = h_.Item(QStringLiteral("MnuGridSnap"))) snap->setChecked(on);
 }

@@ -266,8 +266,6 @@ void Holder::LoadLayout(bool useTableCameras) {
                          useTableCameras);
 }
 
-void Holder::ReapplyMode() { ::Setmode(Modes().mode, Modes().ModeStackPointer, true); }
-
 void Holder::MakeResources() {
     if (game_.inPlay.Scene) game_.inPlay.Scene->UpdateSkins(true);
     ::MakeResources(drawingResources_, *resourceContext_);

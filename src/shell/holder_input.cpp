@@ -32,12 +32,12 @@ void Holder::BuildInput() {
     area_->installEventFilter(this);
     connect(&dinput_, &Dinput::MouseChange, this, [this] { Dinput_MouseChange(dinput_); });
     aim_ = std::make_unique<HolderAim>(*this);
-    InstallAimWindow(aim_.get());
+    InstallHolderAim(aim_.get());
     InstallKeyPreview(*this);
 }
 
 void Holder::RemoveInput() {
-    if (aim_ && &AimHost() == aim_.get()) InstallAimWindow(nullptr);
+    if (aim_ && &ViewsUnderPointer() == aim_.get()) InstallHolderAim(nullptr);
     dinput_.shutdown();
 }
 

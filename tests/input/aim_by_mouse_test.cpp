@@ -58,7 +58,7 @@ TEST_F(AimByMouseTest, ReleaseRules) {
     for (const Case& c : cases) {
         aim.log.clear();
         window.boxes.clear();
-        aim.modeValue = c.mode;
+        Modes().mode = c.mode;
         aim.currentView = false;
         sc.MovedSinceMouseDown = c.moved;
         sc.LegacySpin = c.legacy;
@@ -83,7 +83,7 @@ TEST_F(AimByMouseTest, ReleaseRules) {
         }
     }
     EXPECT_TRUE(ctx.shotRecord.CueMeetsBall);
-    EXPECT_TRUE(Vec3Equal(aim.aimCamPos, Vec3{1, 2, 3}));
+    EXPECT_TRUE(Vec3Equal(AimCamPos, Vec3{1, 2, 3}));
 }
 
 TEST_F(AimByMouseTest, TheWarningTextsAreTheProgramsOwn) {
@@ -94,7 +94,7 @@ TEST_F(AimByMouseTest, TheWarningTextsAreTheProgramsOwn) {
     ctx.shotRecord.CueMeetsBall = true;
     ctx.referee.Players[1].BallOn = 33;
     Release(0.1);
-    aim.modeValue = 2;
+    Modes().mode = 2;
     ctx.referee.FreeBallFlag = true;
     Release(0.1);
     ASSERT_EQ(window.boxes.size(), 3u);
@@ -127,8 +127,8 @@ TEST_F(AimByMouseTest, TheBreakSpreadsTheAimAboveSeventyPerCent) {
         AimFrom(Vec3{-1, 0, 0}, 0.9f);
         const float y0 = ctx.cuePose.RefPoint.y;
         ctx.referee.Breakshot = c.breakShot;
-        aim.replay = c.replay;
-        aim.modeValue = 2;
+        Loop().ActionReplay = c.replay;
+        Modes().mode = 2;
         aim.currentView = false;
         ctx.shotRecord.CueMeetsBall = true;
         ctx.shotRecord.PowerPercent = c.power;
@@ -144,7 +144,7 @@ TEST_F(AimByMouseTest, TheBreakSpreadsTheAimAboveSeventyPerCent) {
 }
 
 TEST_F(AimByMouseTest, TheSwingModeSwingsTheCueAndShiftMovesTheSpot) {
-    aim.modeValue = 2;
+    Modes().mode = 2;
     platform::InputWindow input;
     platform::DirectX8 dx8;
     d.init(dx8, &input);
@@ -182,7 +182,7 @@ TEST_F(AimByMouseTest, TextureMovesTakeTheGridOffsetWithTheWheelsHeight) {
     sc.PickPoint = {1, 1, 0};
     sc.MousePoint = {0.5f, 1, 0.25f};
     for (int32_t mode : {34, 35}) {
-        aim.modeValue = mode;
+        Modes().mode = mode;
         aim.log.clear();
         Dinput_MouseChange(d);
         EXPECT_EQ(aim.log, QStringList{(mode == 34 ? QStringLiteral("MoveTexture") : QStringLiteral("StretchTexture")) +
@@ -192,19 +192,19 @@ TEST_F(AimByMouseTest, TextureMovesTakeTheGridOffsetWithTheWheelsHeight) {
 
 TEST_F(AimByMouseTest, TheEditorKeepsTheCountersAndMovesTheGrid) {
     aim.editing = true;
-    aim.modeValue = 9;
+    Modes().mode = 9;
     d.mx = 5;
     d.mz = 2;
     Dinput_MouseChange(d);
     EXPECT_EQ(d.mx, 5);
-    EXPECT_FLOAT_EQ(aim.gridOffset, 2 * 0.05f * 5);
+    EXPECT_FLOAT_EQ(Cameras().EditorGridDepth, 2 * 0.05f * 5);
     EXPECT_FLOAT_EQ(sc.WheelOffset, 2 * 0.05f * 5);
     // Dragging a ball sets the grid step first.
     aim.editing = false;
-    aim.modeValue = 115;
+    Modes().mode = 115;
     Dinput_MouseChange(d);
-    EXPECT_FLOAT_EQ(aim.minor, 0.1f);
-    EXPECT_FLOAT_EQ(aim.gridOffset, 0.5f + 2 * 0.1f * 5);
+    EXPECT_FLOAT_EQ(Grid().Minor, 0.1f);
+    EXPECT_FLOAT_EQ(Cameras().EditorGridDepth, 0.5f + 2 * 0.1f * 5);
 }
 
 }  // namespace

@@ -8,26 +8,40 @@
 #include <gtest/gtest.h>
 
 #include "physics/cue_pose.h"
-#include "input/aim_window.h"
+#include "context/loop_state.h"
+#include "engine/camera_state.h"
+#include "engine/cls_grid.h"
+#include "engine/aim_camera.h"
+#include "input/editor_pointer.h"
+#include "input/mode_changes.h"
+#include "input/pointer_views.h"
+#include "input/pointer_window.h"
+#include "input/strike_calls.h"
+#include "rules/modes.h"
+#include "rules/strike_window.h"
 #include "rules/shot_control_state.h"
 #include "physics/tick_fixture.h"
 #include "platform/system/clock.h"
 #include "rules/rules_link.h"
 #include "rules/rules_recorders.h"
 
-class RecordingAimWindow : public AimWindow {
+// Records what the shot control asks of the main window, in every place
+// the window installs itself.
+class RecordingAimWindow : public PointerViews,
+                           public PointerWindow,
+                           public EditorPointer,
+                           public ModeChanges,
+                           public StrikeCalls,
+                           public StrikeWindow {
 public:
     bool HasSceneAndEngine() const override { return sceneAndEngine; }
-    int32_t mode() const override { return modeValue; }
     void Setmode(int32_t m, int32_t detail, bool force) override {
         log << QStringLiteral("Setmode %1 %2 %3").arg(m).arg(detail).arg(force);
-        modeValue = m;
+        Modes().mode = m;
     }
     void PopMode(int32_t fallback) override { log << QStringLiteral("PopMode %1").arg(fallback); }
     bool EditingTable() const override { return editing; }
-    bool PausedGame() const override { return paused; }
-    bool ActionReplay() const override { return replay; }
-    void ClearEnergySave() override {}
+    bool ActionReplay() const override { return Loop().ActionReplay; }
     void ArrowPointer() override { log << QStringLiteral("ArrowPointer"); }
     void ShowPointer() override { log << QStringLiteral("ShowPointer"); }
     void ReleaseCursor() override { log << QStringLiteral("ReleaseCursor"); }
@@ -36,7 +50,6 @@ public:
     void ShowHelp(const QString& text, const QString& cssClass) override {
         log << QStringLiteral("ShowHelp %1 %2").arg(text, cssClass);
     }
-    void ShowModeHelp(int32_t m) override { log << QStringLiteral("ShowModeHelp %1").arg(m); }
     void ViewAtPoint(const Vec2&) override {}
     void ViewMouseDown(const Vec2&) override {}
     bool HasCurrentView() const override { return currentView; }
@@ -55,13 +68,9 @@ public:
         rect = it->second;
         return true;
     }
-    float GridMinor() const override { return minor; }
-    void SetGridMinor(float m) override { minor = m; }
-    void AddGridOffset(float amount) override { gridOffset += amount; }
     void PickUnderMouse(const Segment&) override {}
     Vec3 SnapToVertex(const Segment& ray) override { return ray.end; }
     void DragSelected(const Vec3&) override {}
-    Vec3 WorldToGrid(const Vec3& v) override { return v; }
     void MoveTexture(const Vec3& d) override {
         log << QStringLiteral("MoveTexture %1 %2 %3").arg(double(d.x)).arg(double(d.y)).arg(double(d.z));
     }
@@ -70,7 +79,6 @@ public:
     }
     bool HasEngine() const override { return sceneAndEngine; }
     bool MaterialEditorVisible() const override { return stripForm; }
-    double ResizedAt() const override { return resizedAt; }
     void SaveUndo() override { log << QStringLiteral("SaveUndo"); }
     void RaiseWelcomeBoxes() override { log << QStringLiteral("RaiseWelcomeBoxes"); }
     void ViewPress(const Vec2& p) override { log << QStringLiteral("ViewPress %1 %2").arg(p.x).arg(p.y); }
@@ -81,7 +89,6 @@ public:
         position = highlitVertex;
         return hasHighlitVertex;
     }
-    Vec3 ProjectOntoGrid(const Vec3& p) override { return Vec3{p.x, p.y, 0}; }
     bool RaiseYesNoBox() override {
         if (yesNoBox) log << QStringLiteral("RaiseYesNoBox");
         return yesNoBox;
@@ -107,7 +114,6 @@ public:
     void UpdateSkins() override { log << QStringLiteral("UpdateSkins"); }
     bool CurrentCameraSlewing() const override { return slewing; }
     void EditUnderCursor() override { log << QStringLiteral("EditUnderCursor"); }
-    QString Respotinfo(int16_t ball) override { return QStringLiteral("respot %1").arg(ball); }
     void Shoot() override { log << QStringLiteral("Shoot"); }
     void SetMousePointer(int16_t shape) override { log << QStringLiteral("Pointer %1").arg(shape); }
     void SendNewsSocketData(const QString& data) override { log << QStringLiteral("News ") + data; }
@@ -119,23 +125,15 @@ public:
         log << QStringLiteral("PullCameraIn %1 %2").arg(double(back)).arg(double(height));
         return Vec3{1, 2, 3};
     }
-    void SetAimCamPos(const Vec3& eye) override { aimCamPos = eye; }
 
     QStringList log;
-    int32_t modeValue = 2;
     bool sceneAndEngine = true;
     bool editing = false;
-    bool replay = false;
     bool shift = false;
     bool currentView = true;
     int32_t cameraType = 3;
     Vec3 cameraPosition{0, -3, 1};
-    float minor = 0.05f;
-    float gridOffset = 0;
-    Vec3 aimCamPos;
-    bool paused = false;
     bool stripForm = false;
-    double resizedAt = 0;
     bool hasHighlitVertex = false;
     Vec3 highlitVertex;
     bool yesNoBox = false;
@@ -153,7 +151,11 @@ class AimFixture : public TickFixture, public ::testing::Test {
 protected:
     AimFixture() {
         InstallShotControl(&sc);
-        InstallAimWindow(&aim);
+        InstallAim(&aim);
+        Modes().mode = 2;
+        // The editor grid's minor step.
+        Grid().Minor = 0.05f;
+        AimCamPos = {};
         InstallGameLink(&link);
         platform::SetClock(&clock);
         CuePose& cue = ctx.cuePose;
@@ -165,8 +167,17 @@ protected:
     ~AimFixture() {
         platform::SetClock(nullptr);
         InstallGameLink(nullptr);
-        InstallAimWindow(nullptr);
+        InstallAim(nullptr);
         InstallShotControl(nullptr);
+    }
+
+    static void InstallAim(RecordingAimWindow* w) {
+        InstallPointerViews(w);
+        InstallPointerWindow(w);
+        InstallEditorPointer(w);
+        InstallModeChanges(w);
+        InstallStrikeCalls(w);
+        InstallStrikeWindow(w);
     }
 
     // The cue aimed at ball 1 from the direction base (unit, ball to butt),

@@ -6,7 +6,16 @@
 
 #include "engine/cls_grid.h"
 #include "input/dinput.h"
+#include "input/compose_keys.h"
+#include "input/editor_keys.h"
+#include "input/key_window.h"
 #include "input/keyboard_commands.h"
+#include "input/mode_changes.h"
+#include "input/play_keys.h"
+#include "context/loop_state.h"
+#include "engine/device_switches.h"
+#include "foundation/hive.h"
+#include "rules/modes.h"
 #include "rules/shot_control_state.h"
 #include "physics/physics_fixture.h"
 #include "platform/system/program_error.h"
@@ -14,22 +23,18 @@
 
 namespace {
 
-class RecordingKeyWindow : public KeyWindow {
+// Records what the keyboard commands ask of the main window, in every place
+// the window installs itself.
+class RecordingKeyWindow : public KeyWindow,
+                           public ComposeKeys,
+                           public PlayKeys,
+                           public EditorKeys,
+                           public ModeChanges {
 public:
     bool EngineExists() const override { return engine; }
-    void ClearEnergySave() override { energySaveCleared = true; }
-    int32_t moving() const override { return movingBits; }
-    void SetMoving(int32_t bits) override { movingBits = bits; }
-    int32_t mode() const override { return modeValue; }
-    void Setmode(int32_t m, int16_t p, bool) override { log << QStringLiteral("Setmode %1 %2").arg(m).arg(p); }
-    void PopMode(int16_t n) override { log << QStringLiteral("PopMode %1").arg(n); }
+    void Setmode(int32_t m, int32_t p, bool) override { log << QStringLiteral("Setmode %1 %2").arg(m).arg(p); }
+    void PopMode(int32_t n) override { log << QStringLiteral("PopMode %1").arg(n); }
     bool EditingTable() const override { return editing; }
-    bool PausedGame() const override { return paused; }
-    void SetPausedGame(bool v) override {
-        log << QStringLiteral("PausedGame %1").arg(v);
-        paused = v;
-    }
-    bool ActionReplay() const override { return replay; }
     void Beep() override { log << QStringLiteral("Beep"); }
     void ShowHelp(const QString& text, const QString& cssClass) override {
         log << QStringLiteral("ShowHelp %1 %2").arg(text, cssClass);
@@ -58,16 +63,12 @@ public:
     void SetupDraw() override { log << QStringLiteral("SetupDraw"); }
     void SendTestNotFound() override { log << QStringLiteral("SendTestNotFound"); }
     void Computergo() override { log << QStringLiteral("Computergo"); }
-    void SetQuitComputerGo() override { log << QStringLiteral("QuitComputerGo"); }
     void ShowReplayWindow() override { log << QStringLiteral("ShowReplayWindow"); }
     void SetHeadOffset(float metres) override { log << QStringLiteral("HeadOffset %1").arg(double(metres)); }
-    bool NoJerk() const override { return noJerk; }
-    void SetNoJerk(bool v) override { noJerk = v; }
     void ToggleRecord() override { log << QStringLiteral("ToggleRecord"); }
     void cycle() override { log << QStringLiteral("cycle"); }
     void MnuHalo_Click() override { log << QStringLiteral("MnuHalo_Click"); }
     void MnuRetake_Click() override { log << QStringLiteral("MnuRetake_Click"); }
-    void SetLegacySpin(bool v) override { log << QStringLiteral("LegacySpin %1").arg(v); }
     void NextReplay() override { log << QStringLiteral("NextReplay"); }
     void EndActionReplay() override { log << QStringLiteral("EndActionReplay"); }
     void ReleasePointer() override { log << QStringLiteral("ReleasePointer"); }
@@ -87,11 +88,6 @@ public:
     void SelectAll(bool v) override { log << QStringLiteral("SelectAll %1").arg(v); }
     void ScaleSelection(float f) override { log << QStringLiteral("ScaleSelection %1").arg(double(f)); }
     void ToggleShowAllVerts() override { log << QStringLiteral("ToggleShowAllVerts"); }
-    void GridAtHeight(float h) override { log << QStringLiteral("GridAtHeight %1").arg(double(h)); }
-    void ToggleSnap(bool& nowOn) override {
-        snap = !snap;
-        nowOn = snap;
-    }
     bool HighlitSkin(int16_t& skin) const override {
         skin = highlitSkin;
         return skin != 0;
@@ -112,19 +108,12 @@ public:
     QStringList log;
     Dinput input;
     bool engine = true;
-    bool energySaveCleared = false;
-    int32_t movingBits = 0;
-    int32_t modeValue = 2;
     bool editing = false;
-    bool paused = false;
-    bool replay = false;
     QString answer;
     bool composeDocument = true;
     QString composeHtml;
     bool hideChat = false;
     QString name = QStringLiteral("Name");
-    bool noJerk = false;
-    bool snap = false;
     int16_t highlitSkin = 0;
 };
 
@@ -139,16 +128,34 @@ protected:
         InstallGameLink(&link);
         Grid() = ClsGrid{};
         ctx.referee.IAmPlayer = 1;
+        Modes().mode = 2;
+        Install(&w);
     }
     ~KeyboardTest() override {
+        Install(nullptr);
         InstallGameLink(nullptr);
         InstallShotControl(nullptr);
         Grid() = ClsGrid{};
     }
 
+    static void Install(RecordingKeyWindow* window) {
+        InstallKeyWindow(window);
+        InstallComposeKeys(window);
+        InstallPlayKeys(window);
+        InstallEditorKeys(window);
+        InstallModeChanges(window);
+    }
+
+    // What one key asked of the window, then the loop's flags and the
+    // spin setting it changed.
     QStringList Down(int16_t key, int16_t shift = 0) {
         w.log.clear();
-        Form_KeyDown(w, key, shift);
+        const LoopState before = Loop();
+        const bool legacy = sc.LegacySpin;
+        Form_KeyDown(key, shift);
+        if (Loop().PausedGame != before.PausedGame) w.log << QStringLiteral("PausedGame %1").arg(Loop().PausedGame);
+        if (Loop().QuitComputerGo != before.QuitComputerGo) w.log << QStringLiteral("QuitComputerGo");
+        if (sc.LegacySpin != legacy) w.log << QStringLiteral("LegacySpin %1").arg(sc.LegacySpin);
         return w.log;
     }
 
@@ -222,7 +229,7 @@ TEST_F(KeyboardTest, EachKeyReachesTheFirstRowThatMatches) {
         {"3 is a layout", Key('3'), 0, 2, false, false, 0, {"Layout 3"}},
         {"Backspace", vk::Backspace, 0, 2, false, false, 0, {"MnuRetake_Click"}},
         {"Ctrl+L", Key('L'), kCtrl, 2, false, false, 0,
-         {"LegacySpin 1", "Notice Spin with right mouse button ON (Legacy mode)"}},
+         {"Notice Spin with right mouse button ON (Legacy mode)", "LegacySpin 1"}},
         {"Shift+L nothing", Key('L'), kShift, 2, false, false, 0, {}},
         {"R editing rewinds the highlit skin", Key('R'), 0, 9, true, false, 3, {"RewindSkin 3"}},
         {"R editing without a skin", Key('R'), 0, 9, true, false, 0, {}},
@@ -258,18 +265,19 @@ TEST_F(KeyboardTest, EachKeyReachesTheFirstRowThatMatches) {
         SCOPED_TRACE(r.name);
         Grid().Minor = 0.1f;
         w.input.mx = w.input.my = w.input.mz = 0;
-        w.modeValue = r.mode;
+        Modes().mode = r.mode;
         w.editing = r.editing;
-        w.paused = r.paused;
+        Loop().PausedGame = r.paused;
+        Loop().QuitComputerGo = false;
         w.highlitSkin = r.highlitSkin;
-        w.movingBits = 0;
-        w.snap = false;
+        Loop().moving = 0;
+        Grid().SnapOn = false;
         sc.ComposeHasFocus = false;
         ctx.referee.Players[1].IsComputer = false;
         EXPECT_EQ(Down(r.key, r.shift), r.expected);
         // The texture rows end before the camera keys' bits are set.
         const bool arrow = r.key == vk::Up || r.key == vk::Down || r.key == vk::Left || r.key == vk::Right;
-        EXPECT_EQ(w.movingBits, arrow && r.shift != 0 ? 0 : MoveKeyBit(r.key));
+        EXPECT_EQ(Loop().moving, arrow && r.shift != 0 ? 0 : MoveKeyBit(r.key));
     }
 }
 
@@ -280,13 +288,13 @@ TEST_F(KeyboardTest, CtrlF8MakesThePlayerOnTurnAComputer) {
 }
 
 TEST_F(KeyboardTest, EscapeWithoutAModifierByItsCases) {
-    w.replay = true;
-    w.paused = true;
+    Loop().ActionReplay = true;
+    Loop().PausedGame = true;
     EXPECT_EQ(Down(vk::Escape), (QStringList{"EndActionReplay", "PausedGame 0"}));
 
-    w.replay = false;
+    Loop().ActionReplay = false;
     ctx.referee.GalleryGame = true;
-    w.paused = true;
+    Loop().PausedGame = true;
     EXPECT_EQ(Down(vk::Escape), (QStringList{"UnloadNonCriticalStacked", "Setmode 2 0", "PausedGame 0"}));
 
     // The opponent's turn: only the notices close.
@@ -313,7 +321,7 @@ TEST_F(KeyboardTest, PausingOffLineOnlyAndNeverDuringTheComputersTurn) {
 }
 
 TEST_F(KeyboardTest, ComputerThinkingStopsOnR) {
-    w.modeValue = 33;
+    Modes().mode = 33;
     ctx.computer.StartNewGame = true;
     Down(Key('R'));
     EXPECT_FALSE(ctx.computer.StartNewGame);
@@ -371,9 +379,16 @@ TEST_F(KeyboardTest, HeadOffsetTakesTenCentimetresEitherWayAndNothingElse) {
 TEST_F(KeyboardTest, GridHeightWhileEditingTakesNumbersOnly) {
     w.editing = true;
     w.answer = QStringLiteral("0.25");
-    EXPECT_EQ(Down(Key('H')), (QStringList{"InputBox New height for grid||0.1", "GridAtHeight 0.25"}));
+    EXPECT_EQ(Down(Key('H')), (QStringList{"InputBox New height for grid||0.1"}));
+    // The grid lies horizontal at that height.
+    const Vec3 onGrid = Grid().ProjectOntoGrid(Vec3{1, 2, 5});
+    EXPECT_FLOAT_EQ(onGrid.x, 1);
+    EXPECT_FLOAT_EQ(onGrid.y, 2);
+    EXPECT_FLOAT_EQ(onGrid.z, 0.25f);
+    EXPECT_FLOAT_EQ(Grid().Minor, 0.1f);
     w.answer = QString();
     EXPECT_EQ(Down(Key('H')), (QStringList{"InputBox New height for grid||0.1"}));
+    EXPECT_FLOAT_EQ(Grid().ProjectOntoGrid(Vec3{1, 2, 5}).z, 0.25f);
 }
 
 TEST_F(KeyboardTest, OpponentInformationOnlyWithAModifier) {
@@ -394,27 +409,28 @@ TEST_F(KeyboardTest, HeldCameraKeysOverDownRepeatAndUp) {
         char key;
         int32_t bit;
     } keys[] = {{'A', 1}, {'D', 2}, {'W', 4}, {'S', 8}, {'O', 64}, {'I', 128}, {'E', 256}, {'Q', 512}};
-    w.movingBits = 1 << 12;  // a bit above 512 stays
+    Loop().moving = 1 << 12;  // a bit above 512 stays
     for (const auto& k : keys) {
         SCOPED_TRACE(k.key);
-        Form_KeyDown(w, Key(k.key), 0);
-        Form_KeyDown(w, Key(k.key), 0);  // auto-repeat
-        EXPECT_EQ(w.movingBits, (1 << 12) | k.bit);
-        Form_KeyUp(w, Key(k.key), 0);
-        EXPECT_EQ(w.movingBits, 1 << 12);
+        Form_KeyDown(Key(k.key), 0);
+        Form_KeyDown(Key(k.key), 0);  // auto-repeat
+        EXPECT_EQ(Loop().moving, (1 << 12) | k.bit);
+        Form_KeyUp(Key(k.key), 0);
+        EXPECT_EQ(Loop().moving, 1 << 12);
     }
-    Form_KeyDown(w, vk::Up, 0);
-    Form_KeyDown(w, vk::Down, 0);
-    EXPECT_EQ(w.movingBits, (1 << 12) | 16 | 32);
-    Form_KeyUp(w, vk::Up, kShift);  // released whatever the modifiers
-    EXPECT_EQ(w.movingBits, (1 << 12) | 32);
+    Form_KeyDown(vk::Up, 0);
+    Form_KeyDown(vk::Down, 0);
+    EXPECT_EQ(Loop().moving, (1 << 12) | 16 | 32);
+    Form_KeyUp(vk::Up, kShift);  // released whatever the modifiers
+    EXPECT_EQ(Loop().moving, (1 << 12) | 32);
 }
 
 TEST_F(KeyboardTest, WithoutTheEngineOnlyTheEnergySaveGoes) {
     w.engine = false;
+    Loop().EnergySave = true;
     EXPECT_EQ(Down(Key('A')), QStringList{});
-    EXPECT_TRUE(w.energySaveCleared);
-    EXPECT_EQ(w.movingBits, 0);
+    EXPECT_FALSE(Loop().EnergySave);
+    EXPECT_EQ(Loop().moving, 0);
 }
 
 TEST_F(KeyboardTest, AFaultIsReportedAndTheKeyDropped) {
@@ -422,8 +438,10 @@ TEST_F(KeyboardTest, AFaultIsReportedAndTheKeyDropped) {
     public:
         void cycle() override { RaiseError(QStringLiteral("Overflow"), 6); }
     } failing;
-    failing.paused = true;
-    Form_KeyDown(failing, vk::CloseBracket, 0);
+    Loop().PausedGame = true;
+    Install(&failing);
+    Form_KeyDown(vk::CloseBracket, 0);
+    Install(&w);
     EXPECT_TRUE(ErrorFormText().contains(QStringLiteral("Overflow in holder_keydown at ")));
 }
 
@@ -449,7 +467,7 @@ TEST_F(ChatKeysTest, EveryKeyGoesToTheChat) {
     w.composeHtml = QStringLiteral("<p>hi</p>");
     EXPECT_EQ(Down(vk::Enter, kShift), QStringList{});
     EXPECT_TRUE(sc.ComposeEdited);
-    EXPECT_EQ(w.movingBits, 0);
+    EXPECT_EQ(Loop().moving, 0);
     EXPECT_TRUE(Sent().isEmpty());
 }
 
@@ -532,7 +550,7 @@ TEST_F(ChatKeysTest, OnlyThePlainEnterReleaseClearsTheBox) {
     for (const auto& c : cases) {
         w.log.clear();
         sc.ComposeHasFocus = c.focus;
-        Form_KeyUp(w, c.key, c.shift);
+        Form_KeyUp(c.key, c.shift);
         EXPECT_EQ(w.log, c.clears ? QStringList{"ClearCompose"} : QStringList{});
     }
 }

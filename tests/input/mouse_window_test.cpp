@@ -51,7 +51,7 @@ TEST_F(MouseWindowTest, AMoveOfTheHandTurnsTheCueWhileThePointerStaysInItsSquare
     if (QGuiApplication::platformName() != QStringLiteral("xcb")) GTEST_SKIP() << "needs an X display";
     Place(1, 0, 0);
     AimFrom(Vec3{0, -1, 0}, 0.5f);
-    aim.modeValue = 2;
+    Modes().mode = 2;
 
     QWidget widget;
     widget.setGeometry(100, 100, 200, 200);

@@ -15,7 +15,7 @@ protected:
         Place(3, -0.3f, 0).Value = 5;
         Place(4, -0.3f, 0.2f).Value = 6;
         ctx.referee.NumReds = 1;
-        aim.modeValue = 1;
+        Modes().mode = 1;
         aim.cameraType = 7;
     }
     // The pick ray straight down through (x, y).
@@ -49,7 +49,7 @@ TEST_F(NominateTest, PointingAtABallOnTheTable) {
         ctx.referee.NominatedBall = 0;
         ctx.referee.Players[1].BallOn = c.ballOn;
         ctx.referee.FreeBallFlag = c.freeBall;
-        aim.modeValue = c.mode;
+        Modes().mode = c.mode;
         aim.cameraType = c.camera;
         PointAt(c.x, c.y);
         Nominatebymouse();

@@ -35,7 +35,7 @@ protected:
         AimFrom(Vec3{0, -1, 0}, 0.5f);
         ctx.referee.IAmPlayer = 1;
         ctx.link.myGUID = QStringLiteral("g");
-        aim.modeValue = 2;
+        Modes().mode = 2;
     }
     ~StrikeTest() {
         InstallLeavingCalls(nullptr);
@@ -177,7 +177,7 @@ TEST_F(StrikeTest, AStrikeReplayedFromWhatItSavedEndsWhereTheLiveOneDid) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ctx.physics.AccuratePhysics = c.accurate;
-        aim.replay = false;
+        Loop().ActionReplay = false;
         Place(1, 0.1f, c.whiteY);
         Place(2, 0.12f, 0.2f);
         Place(3, -0.3f, 0.9f);
@@ -199,7 +199,7 @@ TEST_F(StrikeTest, AStrikeReplayedFromWhatItSavedEndsWhereTheLiveOneDid) {
         updatecue(true);
         SetSpinFromChalkSpot();
         ctx.cuePose = keeping.cue;
-        aim.replay = true;
+        Loop().ActionReplay = true;
         whack();
         ASSERT_TRUE(runToRest());
         EXPECT_EQ(table(), live);
@@ -278,7 +278,7 @@ TEST_F(StrikeTest, TheStateBeforeTheStrikeIsKeptAndStoredGamesUploaded) {
         SCOPED_TRACE(c.name);
         ui.savedStates.clear();
         link.sends.clear();
-        aim.replay = c.replay;
+        Loop().ActionReplay = c.replay;
         link.spectating = c.spectating;
         ctx.referee.Players[2].IsComputer = c.computerOpponent;
         ctx.referee.GameID = c.gameId;

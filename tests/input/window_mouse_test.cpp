@@ -21,7 +21,7 @@ protected:
         Place(1, 0, -0.5f);
         Place(2, 0.3f, 0.2f);
         ctx.referee.IAmPlayer = 1;
-        aim.modeValue = 1;
+        Modes().mode = 1;
     }
     ~WindowMouseTest() { ResetLogForTests(); }
 
@@ -60,9 +60,9 @@ TEST_F(WindowMouseTest, APressActsByMode) {
         ResetLogForTests();
         aim.log.clear();
         window.boxes.clear();
-        aim.modeValue = c.mode;
+        Modes().mode = c.mode;
         aim.cameraType = c.camera;
-        aim.paused = c.paused;
+        Loop().PausedGame = c.paused;
         processleftmousedown(2);
         EXPECT_EQ(aim.log.join(QStringLiteral(", ")), c.log.join(QStringLiteral(", ")));
         QString box;
@@ -79,7 +79,7 @@ TEST_F(WindowMouseTest, APressActsByMode) {
 }
 
 TEST_F(WindowMouseTest, MovingBallsPicksTheBallUnderThePointer) {
-    aim.modeValue = 117;
+    Modes().mode = 117;
     processleftmousedown(0);
     EXPECT_TRUE(aim.log.isEmpty());
 
@@ -115,7 +115,7 @@ TEST_F(WindowMouseTest, PickingTheBallAimsTheCueFromTheCueCam) {
         aim.cameraType = c.camera;
         aim.hasCueCam = c.cueCam;
         aim.cueCam = c.from;
-        aim.modeValue = 1;
+        Modes().mode = 1;
         ctx.referee.Breakshot = c.breakshot;
         ctx.referee.CurrentGame.OpponentIndex = c.onLine ? 3 : 0;
         ctx.cuePose.Yaw = 1;
@@ -162,14 +162,14 @@ TEST_F(WindowMouseTest, PickingDoesNothingInTheFreeViewOrAfterTheGame) {
 
 TEST_F(WindowMouseTest, WhatEveryPressDoesFirst) {
     // The welcome question swallows any press and comes to the front.
-    aim.modeValue = 116;
+    Modes().mode = 116;
     Form_MouseDown(2, 0, 10, 20);
     EXPECT_EQ(aim.log, QStringList{QStringLiteral("RaiseWelcomeBoxes")});
     EXPECT_EQ(sc.MouseDownPos.x, 10);
 
     // Before the graphics exist a press is only logged.
     aim.log.clear();
-    aim.modeValue = 2;
+    Modes().mode = 2;
     aim.sceneAndEngine = false;
     Form_MouseDown(1, 0, 10, 20);
     EXPECT_TRUE(aim.log.isEmpty());
@@ -181,7 +181,7 @@ TEST_F(WindowMouseTest, WhatEveryPressDoesFirst) {
     aim.log.clear();
     aim.editing = true;
     aim.yesNoBox = true;
-    aim.modeValue = 9;
+    Modes().mode = 9;
     Form_MouseDown(1, 0, 10, 20);
     EXPECT_EQ(aim.log, (QStringList{"SaveUndo", "ViewPress 10 20", "FocusGame", "RaiseYesNoBox"}));
     aim.editing = false;
@@ -218,11 +218,11 @@ TEST_F(WindowMouseTest, WhichPressesReachTheModes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         aim.log.clear();
-        aim.modeValue = c.mode;
+        Modes().mode = c.mode;
         aim.cameraType = c.camera;
         aim.noticeOpen = c.notice;
         aim.boxVisible = c.box;
-        aim.paused = c.paused;
+        Loop().PausedGame = c.paused;
         aim.totals = {7, 8, 9};
         sc.LeftButtonDown = sc.RightButtonDown = sc.ComposeHasFocus = false;
         Form_MouseDown(c.button, 0, 5, 6);
@@ -238,7 +238,7 @@ TEST_F(WindowMouseTest, WhichPressesReachTheModes) {
 }
 
 TEST_F(WindowMouseTest, TheWhiteInHandFollowsThePointerWhereItMayStand) {
-    aim.modeValue = 3;
+    Modes().mode = 3;
     const float R = ctx.physics.BallRadius;
     struct Case {
         const char* name;
@@ -267,7 +267,7 @@ TEST_F(WindowMouseTest, TheWhiteInHandFollowsThePointerWhereItMayStand) {
     Form_MouseUp(1, 0, 1, 1);
     EXPECT_EQ(aim.log, QStringList{QStringLiteral("Setmode 1 0 1")});
     EXPECT_FALSE(Ball(1).Respot);
-    EXPECT_TRUE(SameVec(aim.aimCamPos, aim.cueCam));
+    EXPECT_TRUE(SameVec(AimCamPos, aim.cueCam));
     ASSERT_EQ(Queued().size(), 1);
     EXPECT_TRUE(Queued()[0].startsWith(QStringLiteral("PB^1^")));
     EXPECT_TRUE(Queued()[0].endsWith(QStringLiteral("^1^0]")));
@@ -280,14 +280,14 @@ TEST_F(WindowMouseTest, TheWhiteInHandFollowsThePointerWhereItMayStand) {
 }
 
 TEST_F(WindowMouseTest, MovementIsIgnoredWhileTheWindowIsBusy) {
-    aim.modeValue = 20;
+    Modes().mode = 20;
     sc.MouseDownPos = {10, 10};
     Form_MouseMove(0, 0, 15, 7);
     EXPECT_EQ(aim.log, QStringList{QStringLiteral("MoveCurrentView 5 -3")});
 
     for (int i = 0; i < 3; ++i) {
         aim.log.clear();
-        aim.resizedAt = i == 0 ? 1 : 0;
+        Loop().ResizedAt = i == 0 ? 1 : 0;
         aim.stripForm = i == 1;
         aim.sceneAndEngine = i != 2;
         Form_MouseMove(0, 0, 20, 20);
@@ -324,7 +324,7 @@ TEST_F(WindowMouseTest, AReleaseEndsViewMovesAndDrags) {
     };
     for (const Case& c : cases) {
         aim.log.clear();
-        aim.modeValue = c.mode;
+        Modes().mode = c.mode;
         sc.SetPickingCueBallAt = 5;
         Form_MouseUp(1, 0, 1, 1);
         EXPECT_EQ(aim.log, c.log) << c.mode;
@@ -358,8 +358,8 @@ TEST_F(WindowMouseTest, TheRightButtonCancelsTheAim) {
         SCOPED_TRACE(c.name);
         aim.log.clear();
         link.sends.clear();
-        aim.modeValue = c.mode;
-        aim.paused = c.paused;
+        Modes().mode = c.mode;
+        Loop().PausedGame = c.paused;
         sc.LegacySpin = c.legacy;
         ctx.referee.CurrentGame.OpponentIndex = c.onLine ? 3 : 0;
         Form_MouseUp(2, 0, 1, 1);
@@ -377,7 +377,7 @@ TEST_F(WindowMouseTest, CancellingAnotherBallsAimReturnsToTheWhite) {
     sc.WhitePose.Draw = 0.25f;
     sc.WhiteRefPoint = {0, -0.7f, 0.03f};
     sc.WhiteSpin = {0.002f, 0};
-    aim.modeValue = 2;
+    Modes().mode = 2;
     Form_MouseUp(2, 0, 1, 1);
     EXPECT_EQ(ctx.physics.SelectedCueBall, 1);
     EXPECT_EQ(Pops(), 0);
@@ -391,7 +391,7 @@ TEST_F(WindowMouseTest, CancellingAnotherBallsAimReturnsToTheWhite) {
 TEST_F(WindowMouseTest, OnTheOpponentsTurnOnlyTheChatTakesALeftRelease) {
     OnLine();
     ctx.referee.CurrentPlayer = 2;
-    aim.modeValue = 20;
+    Modes().mode = 20;
     aim.cameraType = 3;
     Form_MouseUp(1, 0, 1, 1);
     EXPECT_TRUE(aim.log.isEmpty());

@@ -17,6 +17,7 @@
 #include "foundation/profiler.h"
 #include "platform/system/program_error.h"
 #include "render/redraw.h"
+#include "context/loop_state.h"
 #include "rules/shot_driver.h"
 
 // Lists of texts in test messages.
@@ -31,10 +32,6 @@ class FrameWindow : public RedrawWindow {
 public:
     FrameWindow(RecordingRulesWindow& ui, QStringList& events) : ui_(ui), events_(events) {}
 
-    double ResizedAt() const override { return resizedAt; }
-    void SetResizedAt(double v) override { resizedAt = v; }
-    void SetRedrawPaused(bool v) override { redrawPaused = v; }
-    bool RedrawPaused() const override { return redrawPaused; }
     bool Minimised() const override { return minimised; }
     int32_t mode() const override { return ui_.currentMode; }
     bool PausedGame() const override { return paused; }
@@ -64,7 +61,6 @@ public:
         return viewCurrent;
     }
     FrameState& Frame() override { return frame; }
-    bool NoJerk() const override { return false; }
     void RefreshBallPictures(int16_t) override {}
     void RefreshObjectPictures(int16_t) override {}
     bool ShowAngleChecked() const override { return showAngle; }
@@ -74,8 +70,7 @@ public:
     void ShowFrameCount(const QString& text) override { events_ << QStringLiteral("FrameCount ") + text; }
     void ReProjectTexture() override { events_ << QStringLiteral("ReProjectTexture"); }
 
-    double resizedAt = 0;
-    bool redrawPaused = false, minimised = false, paused = false, replay = false;
+    bool minimised = false, paused = false, replay = false;
     bool showAngle = false, recording = false, viewCurrent = true;
     FrameState frame;
     std::function<void()> onDrawViews;
@@ -158,10 +153,10 @@ TEST(RebuildDueTest, MarkersAtOnceAResizeOnceSettled) {
 TEST_F(RedrawTest, TwoResizesApartRebuildOnceTheSecondHasSettled) {
     NewGame(2);
     const double t = HighResClock();
-    frameWindow.resizedAt = t;
+    Loop().ResizedAt = t;
     clock.Advance(0.2);
     redraw(frameWindow, true);
-    frameWindow.resizedAt = HighResClock();  // the second resize
+    Loop().ResizedAt = HighResClock();  // the second resize
     clock.Advance(0.2);
     redraw(frameWindow, true);
     EXPECT_EQ(Count(QStringLiteral("LoadLayout 0")), 0);
@@ -169,16 +164,16 @@ TEST_F(RedrawTest, TwoResizesApartRebuildOnceTheSecondHasSettled) {
     redraw(frameWindow, true);
     redraw(frameWindow, true);
     EXPECT_EQ(Count(QStringLiteral("LoadLayout 0")), 1);
-    EXPECT_EQ(frameWindow.resizedAt, 0.0);
+    EXPECT_EQ(Loop().ResizedAt, 0.0);
     EXPECT_EQ(frameWindow.frame.LastShownPower, -1);
-    EXPECT_FALSE(frameWindow.redrawPaused);
+    EXPECT_FALSE(Loop().RedrawPaused);
 }
 
 TEST_F(RedrawTest, TheMarkersRebuildAtOnceAndOnlyZeroPointOneFiveUsesTheTableCameras) {
     NewGame(2);
     for (double marker : {0.15, 1.0}) {
         calls.clear();
-        frameWindow.resizedAt = marker;
+        Loop().ResizedAt = marker;
         redraw(frameWindow, true);
         const QStringList expected{QStringLiteral("HidePanels"),
                                    QStringLiteral("MoveViewWindowsAway"),
@@ -196,11 +191,11 @@ TEST_F(RedrawTest, AMinimisedWindowNeitherRebuildsNorDrawsButPresentsAndTicks) {
     ShotUnderWay();
     ctx.table.Ball(1).Velocity = {0.001f, 0, 0};
     ctx.table.Ball(1).AtRest = false;
-    frameWindow.resizedAt = 1;
+    Loop().ResizedAt = 1;
     frameWindow.minimised = true;
     root->log->calls.clear();
     redraw(frameWindow, false);
-    EXPECT_EQ(frameWindow.resizedAt, 1.0);
+    EXPECT_EQ(Loop().ResizedAt, 1.0);
     EXPECT_EQ(calls, (QStringList{QStringLiteral("Present modes 0")}));
     EXPECT_EQ(root->log->Count(QStringLiteral("BeginScene")), 1);
     EXPECT_EQ(root->log->Count(QStringLiteral("EndScene")), 1);
@@ -307,13 +302,13 @@ TEST_F(RedrawTest, TheEndOfAnActionReplayPausesTellsAndLeavesForMode118) {
 TEST_F(RedrawTest, FailuresAreReportedWithTheLineOfTheirStep) {
     NewGame(2);
     host.scaleWidth = 40000;  // the device size overflows
-    frameWindow.resizedAt = 1;
+    Loop().ResizedAt = 1;
     redraw(frameWindow, true);
     EXPECT_TRUE(ErrorFormText().contains(QStringLiteral("Overflow in Redraw at 60")));
-    EXPECT_TRUE(frameWindow.redrawPaused);
+    EXPECT_TRUE(Loop().RedrawPaused);
 
     Engine.reset();
-    frameWindow.resizedAt = 1;
+    Loop().ResizedAt = 1;
     redraw(frameWindow, true);
     EXPECT_TRUE(ErrorFormText().contains(QStringLiteral("Automation error in Redraw at 50")));
 }
@@ -325,9 +320,9 @@ TEST_F(RedrawTest, ADrawingFailureMidShotStillEndsTheShotAndHandsItOverOnce) {
     white.AtRest = false;
     ctx.simulation.CueHasStruck = true;
     // What the view set does when a view's drawing fails.
-    frameWindow.onDrawViews = [this] { frameWindow.redrawPaused = true; };
+    frameWindow.onDrawViews = [this] { Loop().RedrawPaused = true; };
     redraw(frameWindow, false);
-    ASSERT_TRUE(frameWindow.redrawPaused);
+    ASSERT_TRUE(Loop().RedrawPaused);
     ctx.cuePose.CueStopped = true;
     for (int i = 0; i < 4000 && ui.modes.isEmpty(); ++i) redraw(frameWindow, false);
     ASSERT_FALSE(ui.modes.isEmpty());

@@ -10,7 +10,7 @@
 #include "engine/camera_state.h"
 #include "engine/camera_type.h"
 #include "platform/gfx/d3dx_math.h"
-#include "input/aim_window.h"
+#include "input/pointer_views.h"
 #include "rules/shot_control_state.h"
 #include "input/window_mouse.h"
 #include "physics/table_in_play.h"
@@ -105,7 +105,7 @@ TEST_F(DesignPictureTest, TheStartTableInDesignMode) {
     ShotControl().Mouse.pos = {under.x + static_cast<float>(r.Left), under.y + static_cast<float>(r.Top)};
     // The wheel has raised the pointer 0.3 m above the grid.
     ShotControl().WheelOffset = 0.3f;
-    AimHost().UpdatePointerRay();
+    ViewsUnderPointer().UpdatePointerRay();
     EXPECT_NEAR(ShotControl().MousePoint.x, -0.9f, 0.02f);
     EXPECT_NEAR(ShotControl().MousePoint.y, 0.1f, 0.02f);
     EXPECT_NEAR(ShotControl().MousePoint.z, 0.3f, 1e-4f);

@@ -64,7 +64,7 @@ TEST_F(FramePictureTest, TheStartTableRackedWithTheCueAimedAtTheWhite) {
     }
     const QString shots = QString::fromLocal8Bit(qgetenv("FELTMARK_SHOTS"));
     if (!shots.isEmpty()) picture.save(QDir(shots).filePath(QStringLiteral("frame_start_table.png")));
-    EXPECT_FALSE(holder.RedrawPaused());
+    EXPECT_FALSE(holder.State().RedrawPaused);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "foundation/foundation_state.h"
 #include "foundation/hive.h"
 #include "foundation/log.h"
-#include "input/aim_window.h"
+#include "input/pointer_views.h"
 #include "opponent/computer_window.h"
 #include "platform/gfx/drawing_area.h"
 #include "platform/system/clock.h"
@@ -114,7 +114,7 @@ TEST_F(HolderActionsTest, EachCodeReachesThePartOfTheWindowThatServesIt) {
              while (shown < 33 && !holder.Panel().BallButtons[static_cast<size_t>(shown)].Shown) ++shown;
              ASSERT_LT(shown, 33);
              RECT r;
-             EXPECT_TRUE(AimHost().BallButton(shown, r));
+             EXPECT_TRUE(ViewsUnderPointer().BallButton(shown, r));
              EXPECT_EQ(r.Left, holder.Panel().BallButtons[static_cast<size_t>(shown)].Rect.Left);
              EXPECT_LT(r.Left, r.Right);
          }},

@@ -1,0 +1,36 @@
+#include "input/play_keys.h"
+
+#include "online/link/game_server_client.h"
+#include "online/link/link_state.h"
+#include "online/link/result_socket.h"
+#include "opponent/computer_turn.h"
+#include "physics/ball_checks.h"
+#include "physics/simulation_tick.h"
+#include "rules/frames.h"
+
+namespace {
+
+PlayKeys g_none;
+PlayKeys* g_current = &g_none;
+
+}  // namespace
+
+// The gallery-id request itself comes with the game server's client.
+void PlayKeys::StartGalleryUpload() { ::StartGalleryUpload(false); }
+
+void PlayKeys::SetupDraw() { ::SetupDraw(); }
+
+void PlayKeys::SendTestNotFound() {
+    Link().Winsocket.SetRemoteHost(Link().ServerIP);
+    SendWinSocketData(QStringLiteral("TESTNOTFOUND]"));
+}
+
+void PlayKeys::Computergo() { ::Computergo(); }
+
+void PlayKeys::cycle() { ::cycle(); }
+
+void PlayKeys::CheckOverlap() { ::CheckOverlap(); }
+
+PlayKeys& PlayHost() { return *g_current; }
+
+void InstallPlayKeys(PlayKeys* keys) { g_current = keys ? keys : &g_none; }

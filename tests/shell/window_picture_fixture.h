@@ -13,6 +13,7 @@
 #include "engine/cls_d3d_engine.h"
 #include "engine/view_set.h"
 #include "holder_fixture.h"
+#include "platform/input/simulated_keys.h"
 #include "shell/main_loop.h"
 #include "shell/stack_form.h"
 
@@ -33,15 +34,18 @@ protected:
         ASSERT_TRUE(MainPass(holder));
         ASSERT_TRUE(Engine);
     }
-    // Shift+Esc typed into the window: design mode in or out.
-    static void ShiftEscape(Holder& holder) {
-        constexpr quint32 kEscapeScanCode = 9;
+    // A key typed into the window (pressed and let go) with modifiers held;
+    // vk is its virtual-key code.
+    static void TypeKey(Holder& holder, int16_t vk, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        const quint32 native = platform::NativeFromVirtualKey(vk);
         QWidget* target = holder.focusWidget() ? holder.focusWidget() : &holder;
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::ShiftModifier, kEscapeScanCode, 0, 0);
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, native, 0, 0);
         QCoreApplication::sendEvent(target, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::ShiftModifier, kEscapeScanCode, 0, 0);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers, native, 0, 0);
         QCoreApplication::sendEvent(target, &release);
     }
+    // Shift+Esc typed into the window: design mode in or out.
+    static void ShiftEscape(Holder& holder) { TypeKey(holder, 27, Qt::Key_Escape, Qt::ShiftModifier); }
     // Every message box put away, as a player answers them before working
     // on the table (a press with a box open goes to the box).
     static void HideBoxes() {

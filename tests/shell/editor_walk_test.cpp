@@ -59,17 +59,6 @@ protected:
         const float steps = v / Grid().Minor;
         return std::fabs(steps - std::round(steps)) < 1e-3f;
     }
-    // Pixels of r whose colour passes test.
-    template <class Test>
-    static int Count(const QImage& picture, const QRect& r, Test test) {
-        int n = 0;
-        for (int y = r.top(); y <= r.bottom(); ++y)
-            for (int x = r.left(); x <= r.right(); ++x) {
-                const QColor c = picture.pixelColor(x, y);
-                if (test(c.red(), c.green(), c.blue())) ++n;
-            }
-        return n;
-    }
 
 private:
     QTemporaryDir copy_;
@@ -160,8 +149,8 @@ TEST_F(EditorWalkTest, EditsSavedLoadedAndPlayed) {
         const QImage edits = Frames(holder);
         Save(edits, "design_walk_edits.png");
         const QRect cue = ViewRect(holder, holder.ViewSet()->FindView(CameraTypeCue)).adjusted(4, 4, -4, -4);
-        EXPECT_GT(Count(edits, cue, [](int r, int g, int b) { return r > 200 && g > 200 && b < 90; }), 50);
-        EXPECT_GT(Count(edits, cue, [](int r, int g, int b) { return r > 180 && b > 180 && g < 90; }), 50);
+        EXPECT_GT(CountPixels(edits, cue, [](int r, int g, int b) { return r > 200 && g > 200 && b < 90; }), 50);
+        EXPECT_GT(CountPixels(edits, cue, [](int r, int g, int b) { return r > 180 && b > 180 && g < 90; }), 50);
 
         // "!Save" proposes the table last loaded; it is saved as "mytable".
         holder.Item(QStringLiteral("MnuSaveDesign"))->trigger();

@@ -4,6 +4,7 @@
 // views in the window's picture, pixel comparisons, and the pictures saved
 // to the folder FELTMARK_SHOTS names (when set) for a person to look at.
 #include <QApplication>
+#include <QColor>
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
@@ -82,6 +83,17 @@ protected:
             for (int x = std::max(r.left(), 0); x <= std::min(r.right(), a.width() - 1); ++x)
                 if (a.pixel(x, y) != b.pixel(x, y)) ++changed;
         return changed;
+    }
+    // Pixels of r whose colour passes test.
+    template <class Test>
+    static int CountPixels(const QImage& picture, const QRect& r, Test test) {
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const QColor c = picture.pixelColor(x, y);
+                if (test(c.red(), c.green(), c.blue())) ++n;
+            }
+        return n;
     }
     static void Save(const QImage& picture, const char* name) {
         const QString shots = QString::fromLocal8Bit(qgetenv("FELTMARK_SHOTS"));

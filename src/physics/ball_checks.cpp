@@ -17,9 +17,14 @@ void CheckOverlap(PhysicsWorld& w) {
     TableState& table = w.table;
     const float R = w.physics.BallRadius;
     const float touching = (2 * R) * (2 * R);
-    // A ball pushed below the bed is put back on it.
-    auto onBed = [R](BallRecord& b) {
-        if (b.Position.z < R + 0.0001) b.Position.z = R + 0.0001;
+    // A ball on the bed (within a millimetre of its height) pushed below it
+    // is put back on it. One already sunk below the bed (dropping into a
+    // pocket's mouth) is not: lifted to
+    // the bed's height it would stand inside the pocket's lining or the bed's
+    // rim, and two balls wedged in a pocket were thrown up there again and
+    // again, bouncing on each other for ever.
+    auto onBed = [R](BallRecord& b, float zBefore) {
+        if (zBefore >= R - 0.001f && b.Position.z < R + 0.0001) b.Position.z = R + 0.0001;
     };
     int corrections = 0;
     int correctedInPass = 0;
@@ -32,10 +37,11 @@ void CheckOverlap(PhysicsWorld& w) {
                 BallRecord& bj = table.Ball(j);
                 if (!bj.OnTable || !(Vec3DistSq(bi.Position, bj.Position) < touching)) continue;
                 const Vec3 d = Vec3Sub(bj.Position, bi.Position);
+                const float zi = bi.Position.z, zj = bj.Position.z;
                 bj.Position = Vec3Add(bj.Position, Vec3Scale(d, 0.01f));
                 bi.Position = Vec3Sub(bi.Position, Vec3Scale(d, 0.01f));
-                onBed(bi);
-                onBed(bj);
+                onBed(bi, zi);
+                onBed(bj, zj);
                 ++correctedInPass;
                 ++corrections;
             }

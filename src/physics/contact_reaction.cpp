@@ -39,6 +39,12 @@ constexpr int16_t kCueTip = 4;
 constexpr int32_t kFoulOutcome = 5;
 constexpr int32_t kWhitePotted = 6;
 constexpr int kBallBounceEntry = 6;
+// How far a ball stepping over an edge below its centre rises beyond the
+// edge's height, metres.
+constexpr float kStepClearance = 0.001f;
+// The least speed, metres per tick, at which a contact's reflection sends a
+// ball off the surface it met.
+constexpr float kLeastApproach = 0.0001f;
 
 int16_t Volume(double v) { return static_cast<int16_t>(std::floor(v)); }
 
@@ -51,6 +57,22 @@ void ApplySpinOffset(BallRecord& b, const Vec3& before, float follow) {
     const Vec3 side = Vec3Scale(Vec3Cross(before, MakeVec3(0, 0, b.SpinOffset.x)), 15);
     b.Velocity = Vec3Add(b.Velocity, Vec3Add(side, Vec3Scale(before, follow * 15 * b.SpinOffset.y)));
     b.SpinOffset = Vec2{};
+}
+
+// A ball meeting an edge below its centre (the bed's rim met from a
+// pocket's mouth, the top of a jaw or rail) rides over it: the edge gives it
+// no more rise than lifts its lowest point over the edge, or than the bounce
+// of its own fall would, and takes none of the rise it already had; but it
+// always leaves the edge, at least as fast as the least approach the
+// reflection allows. Reflected off the rim at full restitution, a ball
+// rattling in a corner pocket's mouth was thrown up many times the depth it
+// had sunk, onto or over the rail.
+void StepOverEdge(BallRecord& b, float vzBefore, const Vec3& n, float e, const PhysicsParams& physics) {
+    const float climb = physics.BallRadius * (1 - n.z) + kStepClearance;
+    const float lift = std::sqrt(2 * physics.gstep * climb);
+    const float leave = (kLeastApproach - (b.Velocity.x * n.x + b.Velocity.y * n.y)) / n.z;
+    const float rise = std::max({lift, -e * vzBefore, vzBefore, leave});
+    if (b.Velocity.z > rise) b.Velocity.z = rise;
 }
 
 // The cue meets the struck ball at rest: the stroke.
@@ -244,7 +266,7 @@ void SurfaceContact(PhysicsWorld& w, int16_t i) {
         return;
     }
     const Vec3 before = B.Velocity;
-    if (p > -0.0001f) p = -0.0001f;
+    if (p > -kLeastApproach) p = -kLeastApproach;
     if (physics.AccuratePhysics) {
         // Off a cushion or a jaw the ball keeps the vertical speed it came
         // with and rises only by the bounce below: the friction turns its
@@ -256,6 +278,7 @@ void SurfaceContact(PhysicsWorld& w, int16_t i) {
     }
     // Reflection with restitution e.
     B.Velocity = Vec3Add(B.Velocity, Vec3Scale(n, (-e - 1) * p));
+    if (contact.EdgeFlag && n.z > 0) StepOverEdge(B, before.z, n, e, physics);
     if (std::fabs(n.z) < 0.9f && !physics.AccuratePhysics) ApplySpinOffset(B, before, 1);
 
     if (contact.EdgeFlag) {

@@ -415,6 +415,8 @@ public:
     // The room and its lobby (holder_room.cpp's window, online/room/).
     void CloseRoomSocket() override;
     void MnuWaitingRoom_Click() override;
+    // "&My Account": the account window.
+    void I_am_Click() override;
     void EnableStatusAndSend() override;
     void AllowChallenges() override;
     // The lobby window while it is loaded, else nullptr.

@@ -106,6 +106,8 @@ void Holder::CloseRoomSocket() { ::CloseRoomSocket(); }
 
 void Holder::MnuWaitingRoom_Click() { ::MnuWaitingRoom_Click(); }
 
+void Holder::I_am_Click() { roomWindow_->OpenMyAccount(); }
+
 void Holder::EnableStatusAndSend() {
     RoomWin().SetStatusEnabled(true);
     SendStatus();

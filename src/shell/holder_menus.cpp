@@ -91,6 +91,7 @@ void Holder::BuildMenus() {
 
     QMenu* internet = menu("MnuInternet", "&Internet Play");
     AddItem(internet, {"MnuWaitingRoom", "&Internet Waiting Room", false});
+    AddItem(internet, {"I_am", "&My Account", false});
 
     QMenu* skill = menu("MnuSkill", "Skill Level");
     auto* levels = new QActionGroup(this);
@@ -129,6 +130,7 @@ void Holder::BuildMenus() {
     on("MnuLanguage", [this] { ShowLanguageForm(this); });
     on("MnuViewLogs", [] { MnuViewLogs_Click(); });
     on("MnuWaitingRoom", [this] { MnuWaitingRoom_Click(); });
+    on("I_am", [this] { I_am_Click(); });
     on("MnuShowWarn", [] { MnuShowWarn_Click(); });
     on("mnuTranslator", [] { mnuTranslator_Click(); });
     on("ShortSnooker", [] { ShortSnooker_Click(); });

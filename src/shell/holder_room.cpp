@@ -5,6 +5,7 @@
 #include "foundation/skin_painter.h"
 #include "foundation/translation.h"
 #include "online/chat/chat_panel.h"
+#include "online/lobby/lobby_composer.h"
 #include "online/lobby/lobby_grid_view.h"
 #include "online/room/room_state.h"
 #include "platform/web/web_browser.h"
@@ -15,6 +16,7 @@
 HolderRoomWindow::~HolderRoomWindow() {
     delete lobby_.data();
     delete chooser_.data();
+    delete account_.data();
 }
 
 bool HolderRoomWindow::ProgramEnding() const { return holder_.ProgramEnding(); }
@@ -130,8 +132,18 @@ void HolderRoomWindow::PaintLobby() {
 
 void HolderRoomWindow::SetIam(const QString& name) { holder_.startup.Iam = name; }
 
+void HolderRoomWindow::SetHandFlag(bool on) { holder_.startup.HandFlag = on; }
+
+void HolderRoomWindow::OpenMyAccount() {
+    if (!account_) account_ = new MyAccount(QRect(holder_.mapToGlobal(QPoint(0, 0)), holder_.size()));
+    account_->showNormal();
+    account_->raise();
+    account_->activateWindow();
+}
+
 void HolderRoomWindow::BuildLanguageFlags(const QString& list) {
     if (holder_.inGameChat) ::BuildLanguageFlags(*holder_.inGameChat->Piclang, list, nullptr);
+    if (lobby_) lobby_->Composer->BuildFlags(list);
 }
 
 void HolderRoomWindow::OpenWebAddress(const QString& url) { holder_.OpenWebAddress(url); }

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 
+#include "online/chat/my_account.h"
 #include "online/lobby/room_connect.h"
 #include "online/lobby/waiting.h"
 #include "online/room/room_window.h"
@@ -32,12 +33,15 @@ public:
     void ShowRooms() override;
     void CloseRoomChooser() override;
     void SetIam(const QString& name) override;
-    // The main window's flag row (without a frame).
+    void SetHandFlag(bool on) override;
+    // The main window's flag row (without a frame) and the lobby's.
     void BuildLanguageFlags(const QString& list) override;
     void OpenWebAddress(const QString& url) override;
     void MinimiseMainWindow() override;
-    // The account page, the chat relay's keep-alive
-    // and the flag rows come with their own windows: until then, nothing.
+    // The account window: loaded (and so signed in) on first use, then
+    // shown, restored and brought to the front.
+    void OpenMyAccount() override;
+    MyAccount* Account() const { return account_; }
 
     void LoadLobby() override;
     void UnloadLobby() override;
@@ -69,4 +73,5 @@ private:
     Holder& holder_;
     QPointer<waiting> lobby_;
     QPointer<RoomConnect> chooser_;
+    QPointer<MyAccount> account_;
 };

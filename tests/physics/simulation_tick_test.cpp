@@ -476,6 +476,21 @@ TEST_F(SimulationTickTest, OverlappingBallsArePushedApartOntoTheBed) {
     EXPECT_EQ(Ball(3).Position.x, 0.5f);
 }
 
+// Two balls wedged in a pocket's mouth, both sunk below the bed, are pushed
+// apart where they are: lifted to the bed's height they would stand inside
+// the pocket's lining, and fall back onto each other for ever.
+TEST_F(SimulationTickTest, OverlappingBallsSunkIntoAPocketStayBelowTheBed) {
+    Place(1, 1.765f, 0.845f);
+    Place(2, 1.787f, 0.8915f);
+    Ball(1).Position.z = R() - 0.021f;
+    Ball(2).Position.z = R() - 0.047f;
+    Ball(1).Supported = Ball(2).Supported = false;
+    CheckOverlap();
+    EXPECT_GE(Vec3Dist(Ball(1).Position, Ball(2).Position), 2 * R());
+    EXPECT_LT(Ball(1).Position.z, R() - 0.015f);
+    EXPECT_LT(Ball(2).Position.z, R() - 0.047f);
+}
+
 TEST_F(SimulationTickTest, FindMeeting3dGivesTheFirstTouch) {
     float s = 7;
     // Two balls 0.1 apart closing at 0.2: they touch at 2R apart.

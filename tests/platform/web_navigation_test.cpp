@@ -171,7 +171,9 @@ TEST_F(WebNavigationTest, APostSendsItsBytesAndHeader) {
     const QString log = Log();
     EXPECT_TRUE(log.contains(QStringLiteral("POST /compose.htm HTTP/1.1")));
     EXPECT_TRUE(log.contains(QStringLiteral("Content-Type: application/x-www-form-urlencoded")));
-    EXPECT_TRUE(log.contains(QStringLiteral("\\r\\n\\r\\n") + QString::fromLatin1(post)));
+    // The body as it went, but for the identity, which the log never shows.
+    EXPECT_TRUE(log.contains(QStringLiteral("\\r\\n\\r\\n?GUID=*****&lan=&mac=00-11&ID=0")));
+    EXPECT_FALSE(log.contains(QStringLiteral("{7}")));
 }
 
 TEST_F(WebNavigationTest, PicturesComeOnlyFromNamedHosts) {

@@ -252,6 +252,72 @@ inline Vec3 DrawAim(RandomSource& rng) {
     return aim;
 }
 
+// Strikes the white from start (its balls put on the table at rest) and runs
+// the tick to rest or the tick cap, checking every ball after every tick
+// against faces and, at rest, where it lies; counts the faults into counts as
+// stroke number stroke. Balls resting in a pocket's catch or off the bed are
+// taken off the table. Returns whether a fault was found.
+inline bool PlayStroke(const Counts::Start& start, bool accurate, int stroke, const SurfaceGrid& faces,
+                       Counts& counts) {
+    TableState& table = Table();
+    const float R = Physics().BallRadius;
+    table.Balls = start.balls;
+    table.NumBalls = start.numBalls;
+    Strike(start.aim, start.power, accurate, start.spin);
+    ++counts.strokes;
+
+    bool inside = false, below = false, offBed = false, moving = true;
+    int tick = 0;
+    while (moving && tick < kTickCap) {
+        cycle();
+        ++tick;
+        moving = !ShotAtRest();
+        for (int i = 1; i <= table.NumBalls; ++i) {
+            const BallRecord& b = table.Balls[static_cast<size_t>(i)];
+            if (!b.OnTable) continue;
+            // A ball sunk below the bed in a pocket's mouth drops into
+            // its catch straight down, through whatever it passes.
+            const bool dropping = b.Position.z < -R && NearAPocket(b.Position);
+            if (!inside && !dropping) {
+                const double nearest = faces.Nearest(b.Position);
+                if (nearest < R - kInsideTolerance) {
+                    inside = true;
+                    counts.Note(Describe(stroke, tick, i, b, "inside a surface") +
+                                    QStringLiteral(" by %1 mm").arg((R - nearest) * 1000, 0, 'f', 2),
+                                start);
+                }
+            }
+            if (!below && b.Position.z < 0 && !NearAPocket(b.Position)) {
+                below = true;
+                counts.Note(Describe(stroke, tick, i, b, "below the bed"), start);
+            }
+        }
+    }
+    counts.ticks += tick;
+    if (moving) {
+        ++counts.notAtRest;
+        counts.Note(QStringLiteral("stroke %1 still moving after %2 ticks").arg(stroke).arg(tick), start);
+    }
+    for (int i = 1; i <= table.NumBalls && !moving; ++i) {
+        BallRecord& b = table.Balls[static_cast<size_t>(i)];
+        if (!b.OnTable) continue;
+        if (b.Position.z < 0 && NearAPocket(b.Position)) {
+            // In a pocket's catch: out of play for the next stroke.
+            b.OnTable = false;
+            continue;
+        }
+        if (!OnTheBed(b)) {
+            if (!offBed) counts.Note(Describe(stroke, tick, i, b, "resting off the bed"), start);
+            offBed = true;
+            b.OnTable = false;
+        }
+    }
+    counts.inside += inside;
+    counts.belowBed += below;
+    counts.offBed += offBed;
+    return moving || inside || below || offBed;
+}
+
 // Plays strokes strokes of gameType with the chosen model from seed and
 // counts what went wrong. The installed referee is left as racked.
 inline Counts Play(int32_t gameType, bool accurate, int strokes, uint64_t seed) {
@@ -289,60 +355,7 @@ inline Counts Play(int32_t gameType, bool accurate, int strokes, uint64_t seed) 
         const float reach = 0.8f * R * std::sqrt(rng.Rnd());
         const float turn = rng.Rnd() * 6.2831853f;
         start.spin = Vec2{reach * static_cast<float>(det::cos(turn)), reach * static_cast<float>(det::sin(turn))};
-        Strike(start.aim, start.power, accurate, start.spin);
-        ++counts.strokes;
-
-        bool inside = false, below = false, offBed = false, moving = true;
-        int tick = 0;
-        while (moving && tick < kTickCap) {
-            cycle();
-            ++tick;
-            moving = !ShotAtRest();
-            for (int i = 1; i <= table.NumBalls; ++i) {
-                const BallRecord& b = table.Balls[static_cast<size_t>(i)];
-                if (!b.OnTable) continue;
-                // A ball sunk below the bed in a pocket's mouth drops into
-                // its catch straight down, through whatever it passes.
-                const bool dropping = b.Position.z < -R && NearAPocket(b.Position);
-                if (!inside && !dropping) {
-                    const double nearest = faces.Nearest(b.Position);
-                    if (nearest < R - kInsideTolerance) {
-                        inside = true;
-                        counts.Note(Describe(stroke, tick, i, b, "inside a surface") +
-                                        QStringLiteral(" by %1 mm").arg((R - nearest) * 1000, 0, 'f', 2),
-                                    start);
-                    }
-                }
-                if (!below && b.Position.z < 0 && !NearAPocket(b.Position)) {
-                    below = true;
-                    counts.Note(Describe(stroke, tick, i, b, "below the bed"), start);
-                }
-            }
-        }
-        counts.ticks += tick;
-        if (moving) {
-            ++counts.notAtRest;
-            counts.Note(QStringLiteral("stroke %1 still moving after %2 ticks").arg(stroke).arg(tick), start);
-            rack = true;
-        }
-        for (int i = 1; i <= table.NumBalls && !moving; ++i) {
-            BallRecord& b = table.Balls[static_cast<size_t>(i)];
-            if (!b.OnTable) continue;
-            if (b.Position.z < 0 && NearAPocket(b.Position)) {
-                // In a pocket's catch: out of play for the next stroke.
-                b.OnTable = false;
-                continue;
-            }
-            if (!OnTheBed(b)) {
-                if (!offBed) counts.Note(Describe(stroke, tick, i, b, "resting off the bed"), start);
-                offBed = true;
-                b.OnTable = false;
-            }
-        }
-        counts.inside += inside;
-        counts.belowBed += below;
-        counts.offBed += offBed;
-        if (inside || below || offBed) rack = true;
+        if (PlayStroke(start, accurate, stroke, faces, counts)) rack = true;
     }
     return counts;
 }

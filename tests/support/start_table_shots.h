@@ -91,6 +91,18 @@ inline void Rack(int32_t gameType) {
     Setupballs(gameType);
 }
 
+// The physics as the game plays it: 40 ticks a second with the chosen model,
+// the white the struck ball, a fresh simulation and stroke record.
+inline void PlayAt40(bool accurate) {
+    PhysicsParams& physics = Physics();
+    physics.CyclesPerSecond = 40;
+    physics.gstep = 9.81f / (2.0f * 40 * 40);
+    physics.AccuratePhysics = accurate;
+    physics.SelectedCueBall = 1;
+    Simulation() = SimulationState{};
+    Shot() = ShotRecord{};
+}
+
 // The white struck as the game strikes it: the cue drawn back along aim (a
 // unit vector on the bed) by power 0..1 of the full draw, its butt raised as
 // the computer raises it, the chalk spot offset by spin (metres across the
@@ -100,12 +112,7 @@ inline void Rack(int32_t gameType) {
 // draw gives it, 40 ticks a second with the chosen model; the tick strikes.
 inline void Strike(const Vec3& aim, float power, bool accurate, Vec2 spin = {}) {
     PhysicsParams& physics = Physics();
-    physics.CyclesPerSecond = 40;
-    physics.gstep = 9.81f / (2.0f * 40 * 40);
-    physics.AccuratePhysics = accurate;
-    physics.SelectedCueBall = 1;
-    Simulation() = SimulationState{};
-    Shot() = ShotRecord{};
+    PlayAt40(accurate);
     Shot().PowerPercent = static_cast<int16_t>(power * 100);
     CuePose& cue = Cue();
     cue = CuePose{};

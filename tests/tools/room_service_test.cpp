@@ -79,7 +79,7 @@ TEST_F(RoomServiceTest, SigningInAnswersYourIdDressAndYourIpAndKeepsTheAccount) 
     EXPECT_FALSE(accounts.contains(QStringLiteral("^111^")));
     EXPECT_TRUE(accounts.startsWith(QStringLiteral("1^") +
                                     QCryptographicHash::hash("111", QCryptographicHash::Sha256).toHex() +
-                                    QStringLiteral("^Player 1^^\n")));
+                                    QStringLiteral("^Player 1^^^False^0\n")));
     const QString log = File("requests.log");
     EXPECT_TRUE(log.contains(QStringLiteral("^7.0.0^*****^^1^")));
     EXPECT_FALSE(log.contains(QStringLiteral("^111^")));

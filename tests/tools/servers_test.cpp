@@ -254,7 +254,7 @@ TEST(NewsService, NumbersInstallationsAndGivesEachGuidItsUserId) {
     EXPECT_TRUE(logged.contains("ID^*****"));
     EXPECT_FALSE(logged.contains("G-NEW") || logged.contains("G-OLD") || logged.contains("G-OTHER"));
     EXPECT_EQ(accounts.readAll(), "1^" + key("G-OLD") + "^Ann^gb^en\nnot an account\n2^" + key("G-NEW") +
-                                      "^Player 2^^\n3^" + key("G-OTHER") + "^Player 3^^\n");
+                                      "^Player 2^^^False^0\n3^" + key("G-OTHER") + "^Player 3^^^False^0\n");
 }
 
 }  // namespace

@@ -2,16 +2,21 @@
 // The players' accounts, kept in accounts.txt in the servers' data folder:
 // one line per player,
 //
-//     id^key^name^country^language
+//     id^key^name^country^language^hand^chosen
 //
 // id a whole number from 1 up, key the SHA-256 of the player's installation
 // identity (GUID) in lower-case hex (the identity signs a player in, so it is
-// never stored as it is), name, country code and message language. A GUID
-// seen for the first time gets the next id and the name "Player " id. The
-// file is read at each look-up, so every service of the program shares it.
+// never stored as it is), name, country code, message language, the
+// handicap flag ("True" or "False") and "1" once the player chose the name
+// on the account page ("0" before). Lines written before the last two
+// fields existed read as "False" and "0". A GUID seen for the first time gets
+// the next id and the name "Player " id. The file is read at each look-up,
+// so every service of the program shares it; a line that is no account is
+// kept as it is.
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 struct Account {
     int32_t id = 0;
@@ -19,7 +24,13 @@ struct Account {
     QString name;
     QString country;
     QString language;
+    QString hand = QStringLiteral("False");
+    bool chosen = false;
 };
+
+// A name a player may choose: 2 to 16 letters, digits, blanks, "-" and "_".
+inline constexpr int kShortestName = 2;
+inline constexpr int kLongestName = 16;
 
 class Accounts {
 public:
@@ -29,11 +40,20 @@ public:
     // The account of guid, made and stored when new. None for an empty guid
     // or when the file cannot be written.
     std::optional<Account> ForGuid(const QString& guid) const;
+    // The account of guid if there is one (none is made).
+    std::optional<Account> FindGuid(const QString& guid) const;
 
     // The account with this id, if there is one.
     std::optional<Account> ForId(int32_t id) const;
     // An account with this id exists.
     bool Known(int32_t id) const;
+    // Every account, in the file's order.
+    std::vector<Account> All() const;
+
+    // Account id takes the name it chose and the handicap flag. "" when
+    // stored, else why not: the name's form, another account's name in any
+    // letter case, or the file.
+    QString ChooseName(int32_t id, const QString& name, bool hand) const;
 
     // The stored form of an identity.
     static QString KeyOf(const QString& guid);

@@ -22,19 +22,6 @@ namespace {
 // Points a win for points is worth.
 constexpr int kWouldWin = 10;
 
-// The form's fields, decoded ("+" a blank, %XX a Windows-1252 byte).
-QHash<QString, QString> FormFields(const QByteArray& body) {
-    QHash<QString, QString> fields;
-    for (const QByteArray& pair : body.split('&')) {
-        const qsizetype eq = pair.indexOf('=');
-        if (eq < 0) continue;
-        QByteArray value = pair.mid(eq + 1);
-        value.replace('+', ' ');
-        fields.insert(QString::fromLatin1(pair.left(eq)), platform::FromAnsi(QByteArray::fromPercentEncoding(value)));
-    }
-    return fields;
-}
-
 // The flag picture's address, copied into the web folder when first asked.
 QString FlagAddress(const QString& dataFolder, const QString& country) {
     if (country.isEmpty() || !platform::IsBareName(country + QStringLiteral(".gif"))) return QString();
@@ -50,20 +37,13 @@ QString FlagAddress(const QString& dataFolder, const QString& country) {
     return QStringLiteral("/flags/") + name;
 }
 
-QByteArray Page(const QString& body) {
-    return ("<html><head><style>\nbody { font-family: Arial; font-size: 9pt; margin: 4px; }\n"
-            "h1 { font-size: 11pt; margin: 0px; }\n</style></head>\n<body>\n" +
-            body + "</body></html>\n")
-        .toUtf8();
-}
-
 const WebPageRegistration profile(QStringLiteral("/support/miniprofile2.aspx"), [](const WebRequest& r) {
     const QHash<QString, QString> form = FormFields(r.body);
     const QString close = QStringLiteral("<p><a href=\"/close.htm\">Close</a></p>\n");
     bool ok = false;
     const int32_t id = form.value(QStringLiteral("HisID")).trimmed().toInt(&ok);
     const std::optional<Account> who = ok && id > 0 ? Accounts(r.dataFolder).ForId(id) : std::nullopt;
-    if (!who) return WebReply{200, "text/html", Page(QStringLiteral("<p>No player is selected.</p>\n") + close)};
+    if (!who) return WebReply{200, "text/html", SupportPage(QStringLiteral("<p>No player is selected.</p>\n") + close)};
     const int level = form.value(QStringLiteral("lvl")).trimmed().toInt();
     const QString flag = FlagAddress(r.dataFolder, who->country);
     QString body = QStringLiteral("<h1>");
@@ -76,7 +56,7 @@ const WebPageRegistration profile(QStringLiteral("/support/miniprofile2.aspx"), 
     body += QStringLiteral("<p><a href=\"") + challenge.arg(id).arg(level).arg(1).arg(kWouldWin) +
             QStringLiteral("\">Challenge for points</a> | <a href=\"") + challenge.arg(id).arg(level).arg(0).arg(0) +
             QStringLiteral("\">Challenge for fun</a></p>\n") + close;
-    return WebReply{200, "text/html", Page(body)};
+    return WebReply{200, "text/html", SupportPage(body)};
 });
 
 }  // namespace

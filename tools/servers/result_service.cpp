@@ -20,28 +20,21 @@
 #include <QFile>
 #include <QMap>
 #include <QSaveFile>
-#include <QSet>
 #include <QStringList>
 #include <algorithm>
 
 #include "accounts.h"
+#include "results_file.h"
 #include "udp_service.h"
 
 namespace {
 
-constexpr int kReportFields = 17;
 constexpr qint64 kLowestPlayerId = 6;
 
 class ResultService : public UdpService {
 public:
     explicit ResultService(const ServiceContext& c)
-        : UdpService(c), accounts_(c.dataFolder), results_(c.dataFolder + QStringLiteral("results.txt")) {
-        QFile f(results_);
-        if (f.open(QIODevice::ReadOnly)) {
-            for (const QString& line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-                Record(line);
-        }
-    }
+        : UdpService(c), accounts_(c.dataFolder), results_(ResultsFile(c.dataFolder)), tally_(ReadResults(c.dataFolder)) {}
 
 protected:
     void Handle(const QHostAddress& from, quint16 fromPort, const QByteArray& datagram) override {
@@ -52,7 +45,7 @@ protected:
         } else if (text == QLatin1String("TESTNOTFOUND]")) {
             answer = QStringLiteral("NOTFOUND");
         } else if (text.startsWith(QLatin1String("STAKES^"))) {
-            answer = Stakes(Fields(text));
+            answer = Stakes(ReportFields(text));
         } else if (text.startsWith(QLatin1String("REPORTWIN^"))) {
             answer = Report(text);
         } else if (text.startsWith(QLatin1String("NEWSCORES^"))) {
@@ -62,15 +55,9 @@ protected:
     }
 
 private:
-    // The fields after the word, without the closing "]".
-    static QStringList Fields(QString text) {
-        if (text.endsWith(QLatin1Char(']'))) text.chop(1);
-        return text.split(QLatin1Char('^')).mid(1);
-    }
-
     int Strength(qint64 id, bool computer, int level) const {
         if (computer) return 700 + 100 * std::clamp(level, 1, 5);
-        return 1000 + 20 * (wins_.value(id) - losses_.value(id));
+        return tally_.Rating(id);
     }
 
     QString Stakes(const QStringList& f) const {
@@ -84,27 +71,19 @@ private:
     bool KnownPlayer(qint64 id) const { return id < kLowestPlayerId || accounts_.Known(static_cast<int32_t>(id)); }
 
     QString Report(const QString& text) {
-        const QStringList f = Fields(text);
+        const QStringList f = ReportFields(text);
         if (f.size() != kReportFields) return QStringLiteral("NAK");
         const qint64 winner = f[0].trimmed().toLongLong(), loser = f[1].trimmed().toLongLong();
         if (!KnownPlayer(winner) || !KnownPlayer(loser)) return QStringLiteral("NOTFOUND");
-        if (recorded_.contains(text)) return QStringLiteral("ACK");
+        if (tally_.recorded.contains(text)) return QStringLiteral("ACK");
         QFile out(results_);
         if (!out.open(QIODevice::Append) || out.write(text.toUtf8() + '\n') < 0 || !out.flush()) return QString();
-        Record(text);
+        tally_.Add(text);
         return QStringLiteral("ACK");
     }
 
-    void Record(const QString& line) {
-        const QStringList f = Fields(line);
-        if (f.size() != kReportFields || recorded_.contains(line)) return;
-        recorded_.insert(line);
-        ++wins_[f[0].trimmed().toLongLong()];
-        ++losses_[f[1].trimmed().toLongLong()];
-    }
-
     void KeepScores(const QString& text) {
-        const QStringList f = Fields(text);
+        const QStringList f = ReportFields(text);
         const qint64 user = f.value(0).trimmed().toLongLong();
         if (user <= 0) return;
         QString line = text;
@@ -121,8 +100,7 @@ private:
 
     Accounts accounts_;
     QString results_;
-    QSet<QString> recorded_;
-    QMap<qint64, int> wins_, losses_;
+    ResultTally tally_;
     QMap<qint64, QString> scores_;
 };
 

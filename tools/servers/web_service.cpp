@@ -4,11 +4,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QCoreApplication>
 #include <QTcpSocket>
 #include <QUrl>
 #include <memory>
 
+#include "platform/system/ansi.h"
 #include "platform/system/file_paths.h"
 #include "tcp_service.h"
 
@@ -38,6 +40,7 @@ QByteArray StatusText(int status) {
     switch (status) {
     case 200: return "OK";
     case 302: return "Found";
+    case 303: return "See Other";
     case 400: return "Bad Request";
     case 404: return "Not Found";
     case 500: return "Internal Server Error";
@@ -153,6 +156,8 @@ public:
 
 protected:
     qsizetype RequestLength(const QByteArray& buffered) const override { return HttpRequestLength(buffered); }
+    QByteArray LoggedBytes(const QByteArray&, const QString& text) const override { return LoggedText(text).toUtf8(); }
+    QString LoggedText(const QString& text) const override { return MaskIdentities(text); }
 
     void Handle(QTcpSocket* connection, const QByteArray& request) override {
         connection->write(HttpResponse(Answer(request)));
@@ -182,7 +187,7 @@ private:
             if (colon > 0 && line.left(colon).trimmed().toLower() == "host")
                 r.host = QString::fromLatin1(line.mid(colon + 1).trimmed());
         }
-        const auto page = Pages().constFind(r.path);
+        const auto page = Pages().constFind(r.path.toLower());
         if (page != Pages().cend()) return (*page)(r);
         for (auto p = Prefixes().cbegin(); p != Prefixes().cend(); ++p)
             if (r.path.startsWith(p.key())) return p.value()(r);
@@ -196,7 +201,36 @@ const ServiceRegistration registration{"web", 8080,
 
 }  // namespace
 
-WebPageRegistration::WebPageRegistration(const QString& path, WebPage page) { Pages().insert(path, std::move(page)); }
+QHash<QString, QString> FormFields(const QByteArray& body) {
+    QHash<QString, QString> fields;
+    for (const QByteArray& pair : body.split('&')) {
+        const qsizetype eq = pair.indexOf('=');
+        if (eq < 0) continue;
+        QByteArray value = pair.mid(eq + 1);
+        value.replace('+', ' ');
+        fields.insert(QString::fromLatin1(pair.left(eq)), platform::FromAnsi(QByteArray::fromPercentEncoding(value)));
+    }
+    return fields;
+}
+
+QByteArray SupportPage(const QString& body) {
+    return ("<html><head><style>\nbody { font-family: Arial; font-size: 9pt; margin: 4px; }\n"
+            "h1 { font-size: 11pt; margin: 0px; }\n</style></head>\n<body>\n" +
+            body + "</body></html>\n")
+        .toUtf8();
+}
+
+QString MaskIdentities(const QString& request) {
+    static const QRegularExpression identity(QStringLiteral("(^|[?&^\\s])((?:\\?GUID|GUID|g)=)[^&^\\s]*"),
+                                             QRegularExpression::CaseInsensitiveOption |
+                                                 QRegularExpression::MultilineOption);
+    QString masked = request;
+    return masked.replace(identity, QStringLiteral("\\1\\2*****"));
+}
+
+WebPageRegistration::WebPageRegistration(const QString& path, WebPage page) {
+    Pages().insert(path.toLower(), std::move(page));
+}
 
 WebPrefixRegistration::WebPrefixRegistration(const QString& prefix, WebPage page) {
     Prefixes().insert(prefix, std::move(page));
@@ -226,6 +260,7 @@ qsizetype HttpRequestLength(const QByteArray& buffered) {
 
 QByteArray HttpResponse(const WebReply& reply) {
     return "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + StatusText(reply.status) +
+           (reply.location.isEmpty() ? QByteArray() : "\r\nLocation: " + reply.location) +
            "\r\nContent-Type: " + reply.contentType + "\r\nContent-Length: " + QByteArray::number(reply.body.size()) +
            "\r\nConnection: close\r\n\r\n" + reply.body;
 }

@@ -10,6 +10,7 @@
 // that are computed rather than stored are registered by path, one file
 // each, with RegisterWebPage; a registered page answers before the files.
 #include <QByteArray>
+#include <QHash>
 #include <QHostAddress>
 #include <QString>
 #include <functional>
@@ -31,11 +32,25 @@ struct WebReply {
     int status = 200;
     QByteArray contentType = "text/html";
     QByteArray body;
+    // The Location of a redirection (303 and the like); "" none.
+    QByteArray location = {};
 };
+
+// A form's fields as a browser sends them (application/x-www-form-urlencoded,
+// "+" a blank, %XX a Windows-1252 byte); a pair without "=" is skipped.
+QHash<QString, QString> FormFields(const QByteArray& body);
+
+// A page of the support pages: Arial 9 pt, a small heading style, body.
+QByteArray SupportPage(const QString& body);
+
+// What the request log keeps of a web request: the values of the account
+// pages' identity fields ("GUID" of the sign-in, "g" of the account pages,
+// any case) in the query or the form replaced by "*****".
+QString MaskIdentities(const QString& request);
 
 using WebPage = std::function<WebReply(const WebRequest&)>;
 
-// Serves page at path (e.g. "/login.asp") for every method.
+// Serves page at path (e.g. "/login.asp"), in any letter case, for every method.
 struct WebPageRegistration {
     WebPageRegistration(const QString& path, WebPage page);
 };

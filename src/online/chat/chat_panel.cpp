@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPixmap>
 #include <QTimer>
 
@@ -22,33 +21,10 @@ namespace {
 
 // The strip's controls, in pixels of the strip.
 constexpr int kStripHeight = 22;
-constexpr int kSwatch = 14;
-constexpr int kSwatchStep = 17;
-constexpr int kFlagLeft = 4 + (kComposeColours + 1) * kSwatchStep + 6;
+constexpr int kFlagLeft = 4 + (kComposeColours + 1) * kColourButtonStep + 6;
 const QSize kFlagSize(24, 16);
 // The smiley button's pressed look lasts this long.
 constexpr int kPressMs = 150;
-
-// A picture button of the strip: a square of one colour, or two halves.
-QPixmap Swatch(const QColor& top, const QColor& bottom) {
-    QPixmap p(kSwatch, kSwatch);
-    p.fill(top);
-    if (bottom != top) {
-        QPixmap half(kSwatch, kSwatch / 2);
-        half.fill(bottom);
-        QPainter painter(&p);
-        painter.drawPixmap(0, kSwatch / 2, half);
-    }
-    return p;
-}
-
-QLabel* PictureButton(QWidget* parent, const QString& name, const QString& tip) {
-    auto* b = new QLabel(parent);
-    b->setObjectName(name);
-    b->setToolTip(tip);
-    b->setCursor(Qt::PointingHandCursor);
-    return b;
-}
 
 // The item names and their settings.
 struct Privacy {
@@ -61,8 +37,6 @@ constexpr Privacy kPrivacy[] = {
     {"mnuHideChat", "Hide what I say (from spectators)", "hideChat"},
     {"MNUdnd", "Do Not Disturb (Block private messages whilst playing)", "DND"},
 };
-
-const char* const kColourNames[kComposeColours] = {"PicRed", "PicGreen", "PicBrown", "PicBlue", "PicPink", "PicBlack"};
 
 }  // namespace
 
@@ -112,17 +86,9 @@ InGameChat::~InGameChat() = default;
 void InGameChat::BuildStrip() {
     QWidget* strip = controls.ColourFrame;
     strip->resize(strip->width(), kStripHeight);
-    for (int i = 0; i < kComposeColours; ++i) {
-        const auto colour = static_cast<ComposeColour>(i);
-        QLabel* b = PictureButton(strip, QString::fromLatin1(kColourNames[i]), ComposeColourName(colour));
-        const QColor c(ComposeColourValue(ComposeBoxKind::MainWindow, colour));
-        b->setPixmap(Swatch(c, c));
-        b->setGeometry(4 + i * kSwatchStep, (kStripHeight - kSwatch) / 2, kSwatch, kSwatch);
-        colourButtons[static_cast<size_t>(i)] = b;
-    }
-    Invert = PictureButton(strip, QStringLiteral("Invert"), InvertToolTip(ComposeBoxKind::MainWindow));
-    Invert->setPixmap(Swatch(Qt::white, QColor(ComposeColourValue(ComposeBoxKind::MainWindow, PicBlue))));
-    Invert->setGeometry(4 + kComposeColours * kSwatchStep, (kStripHeight - kSwatch) / 2, kSwatch, kSwatch);
+    const ColourButtons made = MakeColourButtons(strip, ComposeBoxKind::MainWindow, 4);
+    colourButtons = made.colours;
+    Invert = made.Invert;
 
     auto* flag = new QLabel(strip);
     flag->setObjectName(QStringLiteral("Piclang"));
@@ -246,14 +212,5 @@ bool InGameChat::eventFilter(QObject* watched, QEvent* event) {
         CloseSmileys_Click();
         return true;
     }
-    if (watched == Invert) {
-        InvertClick(box);
-        return true;
-    }
-    for (int i = 0; i < kComposeColours; ++i) {
-        if (watched != colourButtons[static_cast<size_t>(i)]) continue;
-        ComposeColourClick(box, static_cast<ComposeColour>(i));
-        return true;
-    }
-    return false;
+    return ColourButtonClick(box, {colourButtons, Invert}, watched);
 }

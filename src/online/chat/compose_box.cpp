@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <QTimer>
 #include <exception>
@@ -36,6 +37,29 @@ const char* const kColours[kComposeColours][3] = {
     {"#0000a0", "#4040ff", "#0000ff"}, {"#FF4060", "#FF8080", "#FF5070"}, {"#000000", "#000000", "#000000"},
 };
 const char* const kColourNames[kComposeColours] = {"Red", "Green", "Brown", "Blue", "Pink", "Black"};
+const char* const kButtonNames[kComposeColours] = {"PicRed", "PicGreen", "PicBrown", "PicBlue", "PicPink", "PicBlack"};
+constexpr int kSwatch = 14;
+
+// A picture button of the strip: a square of one colour, or two halves.
+QPixmap Swatch(const QColor& top, const QColor& bottom) {
+    QPixmap p(kSwatch, kSwatch);
+    p.fill(top);
+    if (bottom != top) {
+        QPixmap half(kSwatch, kSwatch / 2);
+        half.fill(bottom);
+        QPainter painter(&p);
+        painter.drawPixmap(0, kSwatch / 2, half);
+    }
+    return p;
+}
+
+QLabel* PictureButton(QWidget* parent, const QString& name, const QString& tip) {
+    auto* b = new QLabel(parent);
+    b->setObjectName(name);
+    b->setToolTip(tip);
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
 
 // The page's body, or nullptr.
 platform::HtmlNode* BodyOf(const platform::WebDocument* document) { return document ? document->Body() : nullptr; }
@@ -107,6 +131,36 @@ QString InvertToolTip(ComposeBoxKind kind) {
 }
 
 int RefocusInterval(ComposeBoxKind kind) { return kind == ComposeBoxKind::Lobby ? 500 : 50; }
+
+ColourButtons MakeColourButtons(QWidget* strip, ComposeBoxKind kind, int left) {
+    ColourButtons made;
+    const int top = (strip->height() - kSwatch) / 2;
+    for (int i = 0; i < kComposeColours; ++i) {
+        const auto colour = static_cast<ComposeColour>(i);
+        QLabel* b = PictureButton(strip, QString::fromLatin1(kButtonNames[i]), ComposeColourName(colour));
+        const QColor c(ComposeColourValue(kind, colour));
+        b->setPixmap(Swatch(c, c));
+        b->setGeometry(left + i * kColourButtonStep, top, kSwatch, kSwatch);
+        made.colours[static_cast<size_t>(i)] = b;
+    }
+    made.Invert = PictureButton(strip, QStringLiteral("Invert"), InvertToolTip(kind));
+    made.Invert->setPixmap(Swatch(Qt::white, QColor(ComposeColourValue(kind, PicBlue))));
+    made.Invert->setGeometry(left + kComposeColours * kColourButtonStep, top, kSwatch, kSwatch);
+    return made;
+}
+
+bool ColourButtonClick(ComposeBox& box, const ColourButtons& buttons, const QObject* watched) {
+    if (watched == buttons.Invert) {
+        InvertClick(box);
+        return true;
+    }
+    for (int i = 0; i < kComposeColours; ++i) {
+        if (watched != buttons.colours[static_cast<size_t>(i)]) continue;
+        ComposeColourClick(box, static_cast<ComposeColour>(i));
+        return true;
+    }
+    return false;
+}
 
 // ------------------------------------------------------------ flag row
 

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QObject>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -87,6 +88,20 @@ void ClearCompose(platform::WebBrowser* browser);
 // colour and background (the body itself keeps its own); then, if asked,
 // gives the box the focus (with or without a page). A failure ends it silently.
 void SetComposeColours(platform::WebBrowser* browser, const QString& fore, const QString& back, bool setFocus);
+
+// A colour strip's picture buttons, made in strip from left, centred in its
+// height, kColourButtonStep pixels apart: PicRed ... PicBlack (each a swatch
+// of its colour in the box, with its tool tip), then Invert (white over the
+// blue, with the box's tool tip).
+inline constexpr int kColourButtonStep = 17;
+struct ColourButtons {
+    std::array<QLabel*, kComposeColours> colours{};
+    QLabel* Invert = nullptr;
+};
+ColourButtons MakeColourButtons(QWidget* strip, ComposeBoxKind kind, int left);
+// A left press on one of the buttons (watched): its colour or Invert
+// applied to the box. False when watched is none of them.
+bool ColourButtonClick(ComposeBox& box, const ColourButtons& buttons, const QObject* watched);
 
 // A colour button of the box's strip: its colour on its white, focused.
 void ComposeColourClick(ComposeBox& box, ComposeColour colour);

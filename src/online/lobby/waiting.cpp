@@ -18,11 +18,12 @@
 #include "online/chat/compose_box.h"
 #include "online/link/link_state.h"
 #include "online/link/result_socket.h"
+#include "online/lobby/lobby_composer.h"
 #include "online/lobby/lobby_grid_view.h"
 #include "online/lobby/waiting_controls.h"
-#include "online/room/lobby_calls.h"
 #include "online/room/lobby_life.h"
 #include "online/room/lobby_pages.h"
+#include "online/room/noticeboard_composer.h"
 #include "online/room/player_list.h"
 #include "online/room/room_state.h"
 #include "platform/system/desktop.h"
@@ -165,8 +166,6 @@ void waiting::MakeControls() {
         SetBackColor(b, kSkinFixedButton);
     };
     label(Smileybutton, ColourFrame, "Smileybutton", "Smileys");
-    label(Invert, ColourFrame, "Invert", "Invert");
-    Invert->hide();
 
     auto combo = [this](const char* name, const char* tip) {
         auto* c = new QComboBox(this);
@@ -200,6 +199,8 @@ void waiting::MakeControls() {
     // The grid's mouse, the flag tip, the profile pane and the moderators'
     // ban and block panel; the lobby's controls as the room asks for them.
     Controls = new WaitingControls(*this, lobby_);
+    Composer = new LobbyComposer(*this);
+    Invert = Composer->colours.Invert;
 }
 
 void waiting::Form_Load() {
@@ -354,6 +355,10 @@ void waiting::Form_Resize() {
                                NoticeBoard->width(), SmileyBrowser->height());
     // 9: inside the colour strip, from its right edge.
     const int F = ColourFrame->width();
+    // A caption wider than the strip leaves for it is cut, so that the
+    // smiley button stays inside the strip where it can be pressed.
+    SuspendScrollBox->resize(std::min(SuspendScrollBox->sizeHint().width(), std::max(0, F - Smileybutton->width() - 9)),
+                             SuspendScrollBox->height());
     SuspendScrollBox->move(F - SuspendScrollBox->width() - 2, 2);
     Smileybutton->move(F - (SuspendScrollBox->width() + Smileybutton->width()) - 5, Smileybutton->y());
     // 10: the grid's columns share its width (the grid takes twips).
@@ -368,7 +373,7 @@ void waiting::Form_Resize() {
 }
 
 void waiting::Form_KeyDown(int KeyCode, int Shift) {
-    if (KeyCode == vbKeyReturn && Shift == 0 && lobby_.PostOnEnter) LobbyCall().BtnPost_Click();
+    if (KeyCode == vbKeyReturn && Shift == 0 && lobby_.PostOnEnter) BtnPost_Click();
     if (KeyCode == vbKeyEscape) WriteBoardFile();
 }
 

@@ -26,6 +26,7 @@ namespace platform {
 class WebBrowser;
 }
 
+class LobbyComposer;
 class WaitingControls;
 
 class waiting : public SkinnedForm {
@@ -69,7 +70,8 @@ public:
     QFrame* ColourFrame = nullptr;
     QCheckBox* SuspendScrollBox = nullptr;
     SkinLabel* Smileybutton = nullptr;
-    SkinLabel* Invert = nullptr;
+    // The colour strip's Invert (LobbyComposer's), hidden until Shift+F12.
+    QLabel* Invert = nullptr;
     QComboBox* StatusCombo = nullptr;
     QComboBox* RecentPlayers = nullptr;
     QComboBox* RightCombo = nullptr;
@@ -89,6 +91,8 @@ public:
     // The grid's mouse, the flag tip, the profile pane, the ban and block
     // panel (BlockFrame, Blockgrid); owned by the window.
     WaitingControls* Controls = nullptr;
+    // The noticeboard composer's controls and timers; owned by the window.
+    LobbyComposer* Composer = nullptr;
 
 protected:
     // The room decides whether the lobby may close (not during a game in play).

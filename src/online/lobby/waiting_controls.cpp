@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "foundation/skin_painter.h"
+#include "online/chat/compose_box.h"
 #include "online/lobby/lobby_grid_view.h"
 #include "online/lobby/waiting.h"
 #include "online/room/bean_payments.h"
@@ -139,6 +140,10 @@ std::shared_ptr<platform::WebDocument> WaitingControls::PaneDocument(const QStri
 void WaitingControls::StopPane(const QString& pane) { form_.StopPane(pane); }
 void WaitingControls::SetVisible(const QString& control, bool visible) { form_.SetVisible(control, visible); }
 void WaitingControls::SetEnabled(const QString& control, bool enabled) { form_.SetEnabled(control, enabled); }
+bool WaitingControls::Enabled(const QString& control) const {
+    const auto* w = form_.findChild<QWidget*>(control);
+    return !w || w->isEnabled();
+}
 bool WaitingControls::SuspendScroll() const { return form_.SuspendScroll(); }
 int WaitingControls::InnerHeight() const { return form_.InnerHeight(); }
 
@@ -184,6 +189,8 @@ void WaitingControls::SetComposeBody(const QString& html) {
     const auto doc = form_.MyMessage->Document();
     if (platform::HtmlNode* body = doc ? doc->Body() : nullptr) body->setInnerHTML(html);
 }
+
+void WaitingControls::ClearComposer() { ClearCompose(form_.MyMessage); }
 
 void WaitingControls::Press(const QString& button) {
     if (auto* w = form_.findChild<QWidget*>(button)) PressAnimation(form_, w);

@@ -28,6 +28,7 @@ public:
     void StopPane(const QString& pane) override;
     void SetVisible(const QString& control, bool visible) override;
     void SetEnabled(const QString& control, bool enabled) override;
+    bool Enabled(const QString& control) const override;
     bool SuspendScroll() const override;
     int InnerHeight() const override;
 
@@ -55,6 +56,7 @@ public:
 
     bool ComposeBody(QString& html) const override;
     void SetComposeBody(const QString& html) override;
+    void ClearComposer() override;
 
     void Press(const QString& button) override;
     bool InputBox(const QString& prompt, const QString& title, const QString& Default, QString& answer) override;

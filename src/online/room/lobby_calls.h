@@ -1,18 +1,13 @@
 #pragma once
-// What the lobby's pages and keys ask of parts of the program built beside
-// them: the composer's Post button, watching a game, the two
-// steps of issuing a challenge, and the main window's side of opening a game
-// from the gallery. The main window installs its own; the base does nothing
+// What the lobby's pages ask of parts of the program built beside them:
+// watching a game, the two steps of issuing a challenge, and the main
+// window's side of opening a game from the gallery. The main window installs its own; the base does nothing
 // and never agrees to a challenge target.
 #include <cstdint>
 
 class LobbyCalls {
 public:
     virtual ~LobbyCalls() = default;
-
-    // ------------------------------------------------------ the composer
-    // Posts the composed message to the noticeboard.
-    virtual void BtnPost_Click() {}
 
     // -------------------------------------------------------- watching
     // Watches the game gid between the players p1 / 7 and p2 / 7 (refused

@@ -38,6 +38,7 @@ public:
     // A control by its name ("BtnBan", "RightCombo", "PlayerProfile", ...).
     virtual void SetVisible(const QString& /*control*/, bool /*visible*/) {}
     virtual void SetEnabled(const QString& /*control*/, bool /*enabled*/) {}
+    virtual bool Enabled(const QString& /*control*/) const { return true; }
     // The scroll-suspend box is ticked.
     virtual bool SuspendScroll() const { return false; }
     // The height of the window's inner area, in pixels.
@@ -81,6 +82,8 @@ public:
     // The composer's body HTML; false when it has no document or no body yet.
     virtual bool ComposeBody(QString& /*html*/) const { return false; }
     virtual void SetComposeBody(const QString& /*html*/) {}
+    // The composer emptied to one paragraph in the remembered colours (ClearCompose).
+    virtual void ClearComposer() {}
 
     // ------------------------------------------------------------ buttons, boxes
     // A skinned button's pressed look (BtnBan, BtnPay, ...).

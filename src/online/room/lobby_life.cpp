@@ -2,6 +2,7 @@
 
 #include "foundation/translation.h"
 #include "foundation/window_services.h"
+#include "online/room/noticeboard_composer.h"
 #include "online/room/room_connection.h"
 #include "online/room/room_protocol.h"
 #include "online/room/room_state.h"
@@ -17,6 +18,7 @@ constexpr int kStatusPlaying = 3;
 
 void LoadLobbyWindow() {
     Room().lobby = std::make_unique<LobbyState>();
+    Room().lobby->PostLang = PostLanguageSetting();
     RoomWin().LoadLobby();
 }
 

@@ -193,27 +193,36 @@ void PlayerProfile_NavigateComplete2(const QString& URL) {
     LobbyWin().SetVisible(QStringLiteral("PlayerProfile"), false);
 }
 
-void OpenGalleryGame(const QString& URL) {
-    RefereeState& ref = Referee();
-    if (ref.GameID != 0 || ref.CurrentGame.OpponentIndex != 0) {
-        Window().MyMsgBox(xlate(QStringLiteral(
-                              "You can't load a game from the gallery whilst you have a 'for points' game in "
-                              "progress, or whilst connected to an opponent on-line, Start a new game against the "
-                              "Guest or a Fun game against the computer first.")),
-                          0, xlate(QStringLiteral("Game in progress")));
-        return;
-    }
+bool RefuseGalleryGame() {
+    const RefereeState& ref = Referee();
+    if (ref.GameID == 0 && ref.CurrentGame.OpponentIndex == 0) return false;
+    Window().MyMsgBox(xlate(QStringLiteral(
+                          "You can't load a game from the gallery whilst you have a 'for points' game in "
+                          "progress, or whilst connected to an opponent on-line, Start a new game against the "
+                          "Guest or a Fun game against the computer first.")),
+                      0, xlate(QStringLiteral("Game in progress")));
+    return true;
+}
+
+bool BeginGalleryGame(const QString& URL, const QString& notice) {
     double id = 0;
     if (!ReadNumber(URL.mid(URL.indexOf(QStringLiteral("#GAME")) + kGameIdOffset), kLongMin, kLongMax, id)) {
         WriteLog(QStringLiteral("gallery link not read: ") + URL);
-        return;
+        return false;
     }
+    RefereeState& ref = Referee();
     ref.GameID = static_cast<int32_t>(id);
     LobbyCalls& calls = LobbyCall();
     calls.EndActionReplay();
     calls.SetPausedGame(true);
+    if (!notice.isEmpty()) Window().MyMsgBox(xlate(notice), kNotice, QString());
     calls.StartGameFetch();
     ref.GalleryGame = true;
-    calls.SetEnergySave(false);
+    return true;
+}
+
+void OpenGalleryGame(const QString& URL) {
+    if (RefuseGalleryGame() || !BeginGalleryGame(URL)) return;
+    LobbyCall().SetEnergySave(false);
     RoomWin().MinimiseLobby();
 }

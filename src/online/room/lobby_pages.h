@@ -34,6 +34,14 @@ void PlayerProfile_NavigateComplete2(const QString& URL);
 // connected ("Game in progress"), the main window fetches the game and the
 // lobby is minimised.
 void OpenGalleryGame(const QString& URL);
+// Its two halves, shared with the account page. The refusal: true (and the
+// "Game in progress" box shown) while a stored ranked game is in play or an
+// opponent is connected. The start: GameID from the link, a running replay
+// ended, the game paused, notice (when given) on the help line, the game
+// fetched for playback as a gallery game; false (logged) when the link's
+// number does not read.
+bool RefuseGalleryGame();
+bool BeginGalleryGame(const QString& URL, const QString& notice = QString());
 
 // How long the loaded board page may take to show its body (seconds of the
 // program's clock).

@@ -52,9 +52,12 @@ struct LobbyState {
     // body to take it.
     std::shared_ptr<platform::WebDocument> BoardDocument;
     QString PendingBoardHtml;
+    // The compose page's document once the browser timer has found it.
+    std::shared_ptr<platform::WebDocument> ComposeDocument;
     // The private-chat socket (UDP to the chat relay).
     platform::DatagramSocket ChatSock;
-    // The language code sent with the player's posts; the code a click on a
+    // The language code sent with the player's posts (the setting
+    // "messagelang" at load and after each post); the code a click on a
     // flag tip translates the post into ("" none offered); the grid row whose
     // flag tip shows (0 hidden).
     QString PostLang;

@@ -29,6 +29,8 @@ public:
     virtual void CloseRoomChooser() {}
     // The player's name (Iam) as the room server knows it.
     virtual void SetIam(const QString& /*name*/) {}
+    // The player's hand flag, which the off-line players' names give player 1.
+    virtual void SetHandFlag(bool /*on*/) {}
     // Opens an http or https address in the desktop's browser; minimises
     // the main window.
     virtual void OpenWebAddress(const QString& /*url*/) {}
@@ -106,6 +108,7 @@ public:
     void ShowRooms() override { calls << QStringLiteral("ShowRooms"); }
     void CloseRoomChooser() override { calls << QStringLiteral("CloseRoomChooser"); }
     void SetIam(const QString& name) override { iam = name; }
+    void SetHandFlag(bool on) override { calls << QStringLiteral("HandFlag %1").arg(on); }
     void OpenWebAddress(const QString& url) override { calls << QStringLiteral("OpenWebAddress ") + url; }
     void MinimiseMainWindow() override { calls << QStringLiteral("MinimiseMainWindow"); }
     void OpenMyAccount() override { calls << QStringLiteral("OpenMyAccount"); }

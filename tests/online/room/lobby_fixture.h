@@ -66,7 +66,6 @@ struct ScopedLobbyControls {
 
 class RecordingLobbyCalls : public LobbyCalls {
 public:
-    void BtnPost_Click() override { calls << QStringLiteral("BtnPost_Click"); }
     void spectate(int32_t p1, int32_t p2, int32_t gid) override {
         calls << QStringLiteral("spectate %1 %2 %3").arg(p1).arg(p2).arg(gid);
     }

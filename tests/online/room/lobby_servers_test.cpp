@@ -16,31 +16,12 @@
 #include "online/lobby/waiting.h"
 #include "online/room/room_login.h"
 #include "platform/web/web_browser.h"
+#include "live_room_window.h"
 #include "lobby_fixture.h"
 #include "support/room_peer.h"
 #include "support/server_process.h"
 
 namespace {
-
-// The room's windows with a real lobby window, shown as the active one.
-class LiveRoomWindow : public RecordingRoomWindow {
-public:
-    void LoadLobby() override {
-        RecordingRoomWindow::LoadLobby();
-        lobby = std::make_unique<waiting>(*Room().lobby);
-    }
-    void UnloadLobby() override {
-        RecordingRoomWindow::UnloadLobby();
-        lobby.reset();
-    }
-    bool LobbyActive() const override { return true; }
-    void NavigatePane(const QString& pane, const QString& url) override {
-        RecordingRoomWindow::NavigatePane(pane, url);
-        if (lobby)
-            if (platform::WebBrowser* b = lobby->Pane(pane)) b->Navigate(url);
-    }
-    std::unique_ptr<waiting> lobby;
-};
 
 class LobbyServersTest : public RoomFixture {
 protected:

@@ -11,6 +11,7 @@
 #include "online/lobby/lobby_grid_view.h"
 #include "online/lobby/waiting.h"
 #include "online/lobby/waiting_controls.h"
+#include "online/room/noticeboard_composer.h"
 #include "platform/system/desktop.h"
 #include "platform/web/web_browser.h"
 #include "lobby_fixture.h"
@@ -160,9 +161,10 @@ TEST_F(LobbyWindowTest, EnterPostsOnPressAndClearsOnReleaseWhilePostingByEnterIs
     ASSERT_TRUE(Lobby().PostOnEnter);
     w->MyMessage->Navigate(QStringLiteral("about:blank"));
     w->MyMessage->Document()->body().setInnerHTML(QStringLiteral("typed"));
+    BrowserTimer_Timer();
     w->Form_KeyDown(13, 0);
-    EXPECT_EQ(Lines(calls.calls), "BtnPost_Click");
-    EXPECT_TRUE(w->MyMessage->Document()->body().innerHTML().contains(QStringLiteral("typed")));
+    EXPECT_EQ(Lines(Queued()), "POSTMESSAGE^typed^en]");
+    ctx.room.RoomQue.clear();
     w->Form_KeyUp(13, 0);
     EXPECT_FALSE(w->MyMessage->Document()->body().innerHTML().contains(QStringLiteral("typed")));
     // With Shift, Ctrl or Alt neither.
@@ -171,7 +173,7 @@ TEST_F(LobbyWindowTest, EnterPostsOnPressAndClearsOnReleaseWhilePostingByEnterIs
         w->Form_KeyDown(13, shift);
         w->Form_KeyUp(13, shift);
     }
-    EXPECT_EQ(calls.calls.size(), 1);
+    EXPECT_TRUE(Queued().isEmpty());
     EXPECT_TRUE(w->MyMessage->Document()->body().innerHTML().contains(QStringLiteral("typed")));
 
     // F10 twice: off, then on again, a box each time.
@@ -180,7 +182,7 @@ TEST_F(LobbyWindowTest, EnterPostsOnPressAndClearsOnReleaseWhilePostingByEnterIs
     EXPECT_EQ(Hive().GetValue(QStringLiteral("PostOnEnter"), QString()), QStringLiteral("false"));
     w->Form_KeyDown(13, 0);
     w->Form_KeyUp(13, 0);
-    EXPECT_EQ(calls.calls.size(), 1);
+    EXPECT_TRUE(Queued().isEmpty());
     EXPECT_TRUE(w->MyMessage->Document()->body().innerHTML().contains(QStringLiteral("typed")));
     w->Form_KeyUp(121, 0);
     EXPECT_TRUE(Lobby().PostOnEnter);
@@ -197,11 +199,14 @@ TEST_F(LobbyWindowTest, KeysReachTheWindowFromTheControlWithTheFocus) {
     w->activateWindow();
     w->MyMessage->setFocus();
     ASSERT_TRUE(Until([&] { return QApplication::focusWidget() == w->MyMessage; }, 3000));
+    w->MyMessage->Navigate(QStringLiteral("about:blank"));
+    w->MyMessage->Document()->body().setInnerHTML(QStringLiteral("typed"));
+    BrowserTimer_Timer();
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_F12, Qt::ShiftModifier);
     QApplication::sendEvent(w->MyMessage, &press);
     QApplication::sendEvent(w->MyMessage, &release);
-    EXPECT_EQ(Lines(calls.calls), "BtnPost_Click");
+    EXPECT_EQ(Lines(Queued()), "POSTMESSAGE^typed^en]");
     EXPECT_FALSE(w->Invert->isHidden());
 }
 

@@ -357,12 +357,25 @@ TEST_F(NewPlayerWalkThrough, WithAGuestAShotFromTheOverhead) {
     Strike();
 }
 
-// The account page and the room chooser, which would say that no room can
-// be reached, are not part of the program yet: the choice must still lead on,
-// to the white in hand on this table, and never leave the player stuck.
+// A new player has no id and no name yet: the choice opens the account
+// page, which signs the installation in at the local web server and offers
+// the name form. The player drags it aside (it stands over the table), and
+// the choice still leads on, to the white in hand on this table.
 TEST_F(NewPlayerWalkThrough, OnLineWithNoRoomLeadsOn) {
     Start(true);
     Choose(kOnLine);
+    const QString account = QStringLiteral("^My Account$");
+    ASSERT_FALSE(session.WaitForWindow(account).isEmpty()) << "no account page for a new player";
+    // The sign-in answered: the data folder's settings hold the id the server
+    // made (when the server is this suite's own: another one on the port may
+    // be a program without the account pages).
+    if (web) EXPECT_TRUE(PlayerSession::WaitUntil([&] {
+        const QString id = Stored(QStringLiteral("ID"));
+        return !id.startsWith(QLatin1Char('<')) && !id.isEmpty();
+    })) << "the account page did not sign in";
+    Shot(QStringLiteral("account-page"));
+    for (const QString& id : session.Windows(account))
+        session.MoveWindow(id, QPoint(main.right() + 1, main.top()));
     PlaceWhiteInD();
     PickWhite(CueCam(), QStringLiteral("on-line-pick"));
 }

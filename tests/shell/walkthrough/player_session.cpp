@@ -142,6 +142,10 @@ QRect PlayerSession::MainWindow() const {
     return WaitForWindow(QStringLiteral("^Feltmark [0-9]+\\.[0-9]+\\.[0-9]+d?$"));
 }
 
+void PlayerSession::MoveWindow(const QString& windowId, const QPoint& to) const {
+    Xdotool({QStringLiteral("windowmove"), windowId, QString::number(to.x()), QString::number(to.y())});
+}
+
 void PlayerSession::MoveTo(const QPoint& p) const {
     Xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())});
 }

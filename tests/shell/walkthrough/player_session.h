@@ -48,6 +48,9 @@ public:
     QRect Geometry(const QString& windowId) const;
     // The title of the program's main window and its geometry.
     QRect MainWindow() const;
+    // A window dragged aside (there is no window manager to drag its title
+    // bar): its top-left corner put at to.
+    void MoveWindow(const QString& windowId, const QPoint& to) const;
 
     // Real input: pointer moves, clicks (button 1 left, 3 right), presses
     // and releases, keys by their X names ("Escape", "BackSpace", "2").

@@ -32,12 +32,20 @@ SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_stack_use_afte
 	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/sanitize/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=suppressions=$(CURDIR)/scripts/sanitize/ubsan.supp:print_stacktrace=1:halt_on_error=1
 
+# SANITIZE_TESTS names the test programs to build and run (tests/<name>/ is
+# test <name>); empty, every one.
+SANITIZE_TESTS ?=
+empty :=
+space := $(empty) $(empty)
+SANITIZE_TARGETS = $(if $(strip $(SANITIZE_TESTS)),--target $(addprefix test_,$(SANITIZE_TESTS)))
+SANITIZE_SELECT = $(if $(strip $(SANITIZE_TESTS)),-R '^($(subst $(space),|,$(strip $(SANITIZE_TESTS))))$$')
+
 sanitize: deps
 	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFELTMARK_SANITIZE=ON \
 		-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
-	$(SANITIZE_ENV) cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	$(SANITIZE_ENV) cmake --build $(SANITIZE_BUILD) -j $(JOBS) $(SANITIZE_TARGETS)
 	cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) ALSOFT_DRIVERS=null xvfb-run -a -s "-screen 0 1280x1024x24" \
-		ctest --output-on-failure -j $(JOBS)
+		ctest --output-on-failure -j $(JOBS) $(SANITIZE_SELECT)
 
 # The file readers' fuzz harnesses, built with clang under the address and
 # undefined-behaviour sanitizers in a build of their own.

@@ -70,7 +70,11 @@ TEST_F(HttpTransferTest, SilentServerFailsAtTheTimeOutAndHoldsTheThread) {
     Inet inet;
     inet.RequestTimeout = 1;
     bool timerRan = false;
-    QTimer::singleShot(0, [&] { timerRan = true; });
+    // The timer's call is bound to this test's lifetime: when the fetch
+    // holds it back it is dropped here instead of writing into a finished
+    // test's stack later.
+    QObject scope;
+    QTimer::singleShot(0, &scope, [&] { timerRan = true; });
     std::vector<int> states;
     QObject::connect(&inet, &Inet::StateChanged, [&](int s) { states.push_back(s); });
     QElapsedTimer t;

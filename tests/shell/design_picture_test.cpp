@@ -19,20 +19,7 @@
 
 namespace {
 
-class DesignPictureTest : public WindowPictureTest {
-protected:
-    // Pixels of the rectangle whose colour passes test.
-    template <class Test>
-    static int Count(const QImage& picture, const QRect& r, Test test) {
-        int n = 0;
-        for (int y = r.top(); y <= r.bottom(); ++y)
-            for (int x = r.left(); x <= r.right(); ++x) {
-                const QColor c = picture.pixelColor(x, y);
-                if (test(c.red(), c.green(), c.blue())) ++n;
-            }
-        return n;
-    }
-};
+class DesignPictureTest : public WindowPictureTest {};
 
 // The skins whose corners lie on the bed, largest first by the area of their box.
 std::vector<int16_t> BedSkins(const SceneRecord& s) {
@@ -134,15 +121,15 @@ TEST_F(DesignPictureTest, TheStartTableInDesignMode) {
     const auto yellow = [](int r, int g, int b) { return r > 200 && g > 200 && b < 90; };
     const auto magenta = [](int r, int g, int b) { return r > 180 && b > 180 && g < 90; };
     const auto red = [](int r, int g, int b) { return r > 200 && g < 60 && b < 60; };
-    EXPECT_GT(Count(picture, view, yellow), 50);
-    EXPECT_GT(Count(picture, view, magenta), 50);
+    EXPECT_GT(CountPixels(picture, view, yellow), 50);
+    EXPECT_GT(CountPixels(picture, view, magenta), 50);
     // The link line and the drop line, red, seen from the side.
-    EXPECT_GT(Count(picture, ViewRect(holder, free).adjusted(4, 4, -4, -4), red), 20);
+    EXPECT_GT(CountPixels(picture, ViewRect(holder, free).adjusted(4, 4, -4, -4), red), 20);
     // The cursor's cross, white, one minor step across at the pointer.
     const QPoint at(static_cast<int>(ShotControl().Mouse.pos.x), static_cast<int>(ShotControl().Mouse.pos.y));
     const QPoint area = holder.Area()->mapTo(&holder, QPoint(0, 0));
     const QRect cross(area + at - QPoint(6, 6), QSize(13, 13));
-    EXPECT_GT(Count(picture, cross, [](int r, int g, int b) { return r > 230 && g > 230 && b > 230; }), 4);
+    EXPECT_GT(CountPixels(picture, cross, [](int r, int g, int b) { return r > 230 && g > 230 && b > 230; }), 4);
 
     // The wheel's depth lifts every camera along the grid's normal.
     const Matrix level = cam.ViewMatrix(false);

@@ -4,6 +4,7 @@
 // views in the window's picture, pixel comparisons, and the pictures saved
 // to the folder FELTMARK_SHOTS names (when set) for a person to look at.
 #include <QApplication>
+#include <QColor>
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
@@ -13,6 +14,7 @@
 #include "engine/cls_d3d_engine.h"
 #include "engine/view_set.h"
 #include "holder_fixture.h"
+#include "platform/input/simulated_keys.h"
 #include "shell/main_loop.h"
 #include "shell/stack_form.h"
 
@@ -33,15 +35,18 @@ protected:
         ASSERT_TRUE(MainPass(holder));
         ASSERT_TRUE(Engine);
     }
-    // Shift+Esc typed into the window: design mode in or out.
-    static void ShiftEscape(Holder& holder) {
-        constexpr quint32 kEscapeScanCode = 9;
+    // A key typed into the window (pressed and let go) with modifiers held;
+    // vk is its virtual-key code.
+    static void TypeKey(Holder& holder, int16_t vk, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        const quint32 native = platform::NativeFromVirtualKey(vk);
         QWidget* target = holder.focusWidget() ? holder.focusWidget() : &holder;
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::ShiftModifier, kEscapeScanCode, 0, 0);
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, native, 0, 0);
         QCoreApplication::sendEvent(target, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::ShiftModifier, kEscapeScanCode, 0, 0);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers, native, 0, 0);
         QCoreApplication::sendEvent(target, &release);
     }
+    // Shift+Esc typed into the window: design mode in or out.
+    static void ShiftEscape(Holder& holder) { TypeKey(holder, 27, Qt::Key_Escape, Qt::ShiftModifier); }
     // Every message box put away, as a player answers them before working
     // on the table (a press with a box open goes to the box).
     static void HideBoxes() {
@@ -78,6 +83,17 @@ protected:
             for (int x = std::max(r.left(), 0); x <= std::min(r.right(), a.width() - 1); ++x)
                 if (a.pixel(x, y) != b.pixel(x, y)) ++changed;
         return changed;
+    }
+    // Pixels of r whose colour passes test.
+    template <class Test>
+    static int CountPixels(const QImage& picture, const QRect& r, Test test) {
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const QColor c = picture.pixelColor(x, y);
+                if (test(c.red(), c.green(), c.blue())) ++n;
+            }
+        return n;
     }
     static void Save(const QImage& picture, const char* name) {
         const QString shots = QString::fromLocal8Bit(qgetenv("FELTMARK_SHOTS"));

@@ -277,6 +277,11 @@ void TieBreakToss() {
             ShowBox(xlate(QStringLiteral("A coin has been tossed, your opponent will start.")), title);
             ui.Setmode(kOpponentPlaying, 1, true);
         }
+    } else {
+        // Player 1's program tosses: until its word comes (IHITOFF or
+        // YOUHITOFF) the table is not this player's, whoever tied the frame.
+        ref.CurrentPlayer = 1;
+        ui.Setmode(kOpponentPlaying, 1, true);
     }
     ui.SetRefreshPanel();
 }

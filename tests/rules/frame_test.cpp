@@ -137,24 +137,28 @@ TEST_F(FrameTest, ATiedFrameGoesToTheRespottedBlackAndAFoulOnItEndsTheFrame) {
 TEST_F(FrameTest, TheTossOnLineIsPlayer1sAndTravels) {
     struct Case {
         int16_t iAm;
+        int16_t tiedBy;  // on turn when the black tied the frame
         bool heads;
         int16_t starter;
         QStringList boxes, sends;
         QString mode;
     };
     const std::vector<Case> cases = {
-        {1, true, 1, {"Tie break | A coin has been tossed, you start. | 0 0 0 0 0"}, {"opponent: IHITOFF]"}, ""},
-        {1, false, 2, {"Tie break | A coin has been tossed, your opponent will start. | 0 0 0 0 0"},
+        {1, 1, true, 1, {"Tie break | A coin has been tossed, you start. | 0 0 0 0 0"}, {"opponent: IHITOFF]"}, ""},
+        {1, 1, false, 2, {"Tie break | A coin has been tossed, your opponent will start. | 0 0 0 0 0"},
          {"opponent: YOUHITOFF]"}, "110 1 1"},
-        {2, true, 1, {}, {}, ""},  // player 2's program waits for the command
+        // Player 2's program waits for the command, even when its player
+        // tied the frame and would be on turn.
+        {2, 1, true, 1, {}, {}, "110 1 1"},
+        {2, 2, true, 1, {}, {}, "110 1 1"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.iAm * 10 + c.heads);
+        SCOPED_TRACE(c.iAm * 100 + c.tiedBy * 10 + c.heads);
         Start(kFullSnooker, false, 5, c.iAm);
         Remove(kBlack);  // potted to tie the frame
         clock.Advance(10);
         rng.Seed(SeedFor(c.heads));
-        Ref().CurrentPlayer = 1;
+        Ref().CurrentPlayer = c.tiedBy;
         TieBreakToss();
         EXPECT_EQ(Ref().CurrentPlayer, c.starter);
         EXPECT_EQ(Boxes(), c.boxes);

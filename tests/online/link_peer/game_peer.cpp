@@ -1,9 +1,13 @@
 #include "online/link_peer/game_peer.h"
 
+#include "online/link_peer/peer_scenarios.h"
+
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSurfaceFormat>
 #include <QThread>
 #include <cstdio>
@@ -15,6 +19,7 @@
 #include "foundation/clock.h"
 #include "foundation/hive.h"
 #include "foundation/interaction_modes.h"
+#include "foundation/random.h"
 #include "foundation/window_services.h"
 #include "input/strike.h"
 #include "online/link/ball_positions.h"
@@ -68,9 +73,12 @@ class PrintingWindow : public WindowServices {
 public:
     explicit PrintingWindow(WindowServices& holder) : h_(holder) {}
     long MyMsgBox(const QString& prompt, long buttons, const QString& title, const MsgBoxOptions& options = {}) override {
-        Say(QStringLiteral("box: %1|%2|%3").arg(title).arg(buttons).arg(QString(prompt).replace(QStringLiteral("\r\n"), "]")));
+        const QString box = QStringLiteral("%1|%2|%3").arg(title).arg(buttons).arg(QString(prompt).replace(QStringLiteral("\r\n"), "]"));
+        Say(QStringLiteral("box: ") + box);
+        if (script) script->Shown(box);
         return h_.MyMsgBox(prompt, buttons, title, options);
     }
+    PeerScript* script = nullptr;
     void PlainMessage(const QString& text, const QString& title) override {
         Say(QStringLiteral("message: %1|%2").arg(title, text));
     }
@@ -86,8 +94,10 @@ QString Hex(const void* p, size_t n) {
     return QString::fromLatin1(QByteArray(static_cast<const char*>(p), static_cast<qsizetype>(n)).toHex());
 }
 
-// The table and the referee's state after a shot, as one line.
-QString StateLine(int shot) {
+// The table and the referee's state, as one line. The turn is written at a
+// strike only: at rest after a shot it may wait for a decision that the
+// other program takes (a push-out, the toss).
+QString StateLine(int shot, bool withTurn) {
     TableState& table = Table();
     RefereeState& ref = Referee();
     QString l = QStringLiteral("%1 balls").arg(shot);
@@ -103,8 +113,9 @@ QString StateLine(int shot) {
                  .arg(inHand ? QStringLiteral("h") : QString::number(b.OnTable ? 1 : 0))
                  .arg(b.Respot ? 1 : 0);
     }
-    l += QStringLiteral(" referee turn %1 scores %2-%3 on %4-%5 break %6 free %7 over %8 winner %9")
-             .arg(ref.CurrentPlayer)
+    l += QStringLiteral(" referee");
+    if (withTurn) l += QStringLiteral(" turn %1").arg(ref.CurrentPlayer);
+    l += QStringLiteral(" scores %1-%2 on %3-%4 break %5 free %6 over %7 winner %8 nominated %9")
              .arg(ref.Player(1).Score)
              .arg(ref.Player(2).Score)
              .arg(ref.Player(1).BallOn)
@@ -112,7 +123,8 @@ QString StateLine(int shot) {
              .arg(ref.CurrentBreak)
              .arg(ref.FreeBallFlag ? 1 : 0)
              .arg(ref.gameover ? 1 : 0)
-             .arg(ref.Winner);
+             .arg(ref.Winner)
+             .arg(ref.NominatedBall);
     return l;
 }
 
@@ -129,6 +141,9 @@ public:
 
     // Notes a shot's end and a strike since the last look.
     void Notice() {
+        // Events run inside the referee's verdict too (a chat line comes):
+        // the shot has ended once the verdict is over.
+        if (Referee().JudgingShot) return;
         const bool running = Modes().mode == kRunningShot;
         if (!wasRunning_ && running) Struck();
         if (wasRunning_ && !running) ShotEnded();
@@ -167,6 +182,11 @@ public:
             Say(QStringLiteral("no shot found"));
             target = Cue();
         }
+        Strike(target);
+    }
+
+    // Strikes the aimed pose as the player's click does.
+    void Strike(CuePose target) {
         target.CueVisible = true;
         target.CueFade = 1;
         Cue() = target;
@@ -183,12 +203,21 @@ public:
     }
 
     int Shots() const { return shots_; }
+    // This player's shots to play so far, the one at hand included: a new
+    // one each time the player is on turn after a shot.
+    int Turn() {
+        if (turnAtShot_ != shots_) {
+            turnAtShot_ = shots_;
+            ++turns_;
+        }
+        return turns_;
+    }
     QString records;
 
     // The table and the cue as the strike leaves them, before the first tick.
     void Struck() {
         CuePose& c = Cue();
-        const QString line = StateLine(shots_ + 1) + QStringLiteral(" cue %1 %2 %3 %4 %5 draw %6 pack %7")
+        const QString line = StateLine(shots_ + 1, true) + QStringLiteral(" cue %1 %2 %3 %4 %5 draw %6 pack %7")
                                  .arg(Hex(&c.RefPoint, sizeof c.RefPoint), Hex(&c.Tip, sizeof c.Tip), Hex(&c.Butt, sizeof c.Butt),
                                       Hex(&c.Spin, sizeof c.Spin), Hex(&c.CueVelocity, sizeof c.CueVelocity))
                                  .arg(ShotControl().FullDraw)
@@ -200,7 +229,7 @@ public:
 private:
     void ShotEnded() {
         ++shots_;
-        const QString line = StateLine(shots_);
+        const QString line = StateLine(shots_, false);
         Say(QStringLiteral("shot ") + line.section(' ', 0, 0) + QStringLiteral(" ") + line.section(QStringLiteral(" referee "), 1));
         QFile f(records);
         if (f.open(QIODevice::Append)) f.write((line + QLatin1Char('\n')).toUtf8());
@@ -210,6 +239,8 @@ private:
     int me_;
     bool wasRunning_ = false;
     int shots_ = 0;
+    int turns_ = 0;
+    int turnAtShot_ = -1;
 };
 
 // The opponent's next commands (its ball positions, its strike) can arrive
@@ -241,9 +272,10 @@ int RunGamePeer(int argc, char** argv) {
         oppOpt("opponent", "", "id"), acceptOpt("accept"), challengeOpt("challenge"), recordsOpt("records", "", "file"),
         typeOpt("game-type", "", "n", QString::number(kTestSnooker)),
         deadlineOpt("deadline", "", "seconds", "300"), pictureOpt("picture", "", "file"),
-        shotsOpt("shots", "", "n", "1000");
+        shotsOpt("shots", "", "n", "1000"), scenarioOpt("scenario", "", "name"), seedOpt("seed", "", "n", "1"),
+        webOpt("web-port", "", "port");
     p.addOptions({gameOpt, portOpt, userOpt, oppOpt, acceptOpt, challengeOpt, recordsOpt, typeOpt, deadlineOpt, pictureOpt,
-                  shotsOpt});
+                  shotsOpt, scenarioOpt, seedOpt, webOpt});
     p.process(app);
     const int shotsBeforeConceding = p.value(shotsOpt).toInt();
     const int user = p.value(userOpt).toInt(), opponent = p.value(oppOpt).toInt();
@@ -259,9 +291,11 @@ int RunGamePeer(int argc, char** argv) {
     Hive().SetValue(QStringLiteral("lang"), QStringLiteral("English.txt"));
     Hive().SetValue(QStringLiteral("Maximised"), QStringLiteral("n"));
     Hive().SetValue(QStringLiteral("RelayPort"), p.value(portOpt));
+    // The chat's pages come from the servers program's web service.
+    if (p.isSet(webOpt))
+        Hive().SetValue(QStringLiteral("WebServer"), QStringLiteral("http://127.0.0.1:%1/").arg(p.value(webOpt)));
     PrintingWindow window(holder);
     RefereeState& ref = Referee();
-    ref.CurrentGame.GameType = p.value(typeOpt).toInt();
     MainStart(holder);
     SetWindowServices(&window);
     while (!(Engine && holder.ViewSet() && holder.ViewSet()->Views() > 0)) {
@@ -296,6 +330,9 @@ int RunGamePeer(int argc, char** argv) {
     game.OpponentID = opponent;
     game.OpponentName = QStringLiteral("Peer %1").arg(opponent);
     game.GameNumber = 42;
+    // Leaving the welcome box as a guest chose the game of the last run: the
+    // challenge names its own.
+    game.GameType = p.value(typeOpt).toInt();
     game.Level = 1;
     game.ForPoints = false;
     ref.IAmPlayer = static_cast<int16_t>(me);
@@ -305,6 +342,13 @@ int RunGamePeer(int argc, char** argv) {
     const QString p2 = me == 2 ? QStringLiteral("Peer %1").arg(user) : game.OpponentName;
     StartGame(QString(), p1, p2, 1, true);
     ref.IAmPlayer = static_cast<int16_t>(me);
+
+    // Both programs draw the same numbers, so that a scenario's frame goes
+    // the same way each time it is played.
+    RandomSource random(p.value(seedOpt).toULongLong());
+    SetRandomSource(&random);
+    PeerScript script(holder, p.value(scenarioOpt), me);
+    window.script = &script;
 
     Peer peer(holder, me);
     NoticingCommands commands(peer);
@@ -327,6 +371,8 @@ int RunGamePeer(int argc, char** argv) {
         if (!peer.Pass()) return Say(QStringLiteral("FAIL: the program ended")), 1;
         // The opponent's concession, its quitting message and "DISCON" may come in one pass.
         if (game.OpponentIndex == 0 && !ref.gameover) return Say(QStringLiteral("FAIL: the opponent went")), 1;
+        script.AnswerBoxes();
+        if (script.OffTurn()) continue;
         if (!peer.OnTurnAndReady()) continue;
         // After the shots asked for, the player on turn concedes the frame.
         if (peer.Shots() >= shotsBeforeConceding) {
@@ -334,12 +380,27 @@ int RunGamePeer(int argc, char** argv) {
             if (!ConcedeFrame()) return Say(QStringLiteral("FAIL: the concession was not made")), 1;
             break;
         }
-        peer.TakeShot();
+        const int act = script.OnTurn(peer.Turn());
+        if (act == PeerScript::kStrike) peer.Strike(script.pose);
+        else if (act == PeerScript::kChoose) peer.TakeShot();
     }
     Say(QStringLiteral("frame over, winner %1 after %2 shots").arg(ref.Winner).arg(peer.Shots()));
+    script.AfterFrame();
+    while (script.Lingering()) {
+        if (late()) return Say(QStringLiteral("FAIL: deadline after the frame")), 2;
+        if (!peer.Pass()) return Say(QStringLiteral("FAIL: the program ended")), 1;
+        script.AnswerBoxes();
+    }
 
     // Player 2 leaves; player 1 sees it go.
     if (me == 2) {
+        // The screen as the player sees it at the end, its boxes included,
+        // when asked for.
+        if (p.isSet(pictureOpt)) {
+            for (int i = 0; i < 20 && peer.Pass(); ++i) {
+            }
+            QGuiApplication::primaryScreen()->grabWindow(0).save(p.value(pictureOpt));
+        }
         Exitprogram();
         // The link still sends what waits until the opponent has it.
         while (!late() && !(link.GameDataBuffer.isEmpty() && ResendDatagrams(0) == 0)) {

@@ -4,10 +4,11 @@
 //
 //     link_peer --game --relay-port P --user U --opponent O --accept|--challenge
 //               --records FILE [--game-type T] [--shots N] [--deadline SECONDS]
-//               [--picture FILE]
+//               [--picture FILE] [--scenario NAME] [--seed S] [--web-port W]
 //
 // It opens the main window with its frame loop on the data folder that
-// $XDG_DATA_HOME names, leaves the welcome box as a guest would, signs on
+// $XDG_DATA_HOME names (its web pages from the servers program's web
+// service on port W of 127.0.0.1), leaves the welcome box as a guest would, signs on
 // with the relay and pairs with the opponent by the challenge's relay lines
 // (the accepting side "CONNECT^ " U "^" O, the challenger "GETINDEX^" its
 // index "^" O, each second until "OPPO^" comes). The challenger is player 1
@@ -16,12 +17,17 @@
 // strikes through Shoot, as a player's click does. After every shot, at
 // rest, it writes one line to FILE: the shot's number, every ball's record
 // (position, velocity and spin as bytes, its flags; "h" for the on-table flag
-// of a white in hand) and the referee's state.
+// of a white in hand) and the referee's state, and at every strike one line
+// to FILE.strikes: the same with the turn, and the cue as struck.
 //
+// With --scenario NAME the player also plays its side of a scripted part of
+// the frame (peer_scenarios.h); the program's random numbers come from seed
+// S (default 1) in both programs, so a scenario goes the same way each time.
 // With --shots N the player on turn after N shots concedes the frame
 // (ConcedeFrame) when it has not ended by then. At the end player 2 quits (Exitprogram: its opponent is
-// told "DISCON") and player 1 waits for that, then (with --picture FILE)
-// saves a picture of its window. Everything it
+// told "DISCON") and player 1 waits for that. With --picture FILE player 1
+// then saves a picture of its window, player 2 one of the screen (its boxes
+// included) before it quits. Everything it
 // does is printed as lines on standard output ("shot", "box", "said",
 // "gone", "ok", "FAIL: ..."). Exit 0 when all this ran to its end, 1 on a
 // failure, 2 at the deadline (default 300 s).

@@ -1,13 +1,18 @@
 // Two players' whole programs (tests/online/link_peer/ with --game), each
 // with its main window, frame loop and data folder, play a Test Snooker
-// frame through the relay program: whoever is on turn aims with the
-// computer's chooser and strikes as a click does, and after every shot both
-// tables and both referees are the same to the last bit. After twenty shots
+// frame through the relay program (their pages from the servers program):
+// whoever is on turn aims with the computer's chooser and strikes as a click
+// does, and after every shot both tables and both referees are the same to
+// the last bit. After twenty shots
 // the player on turn concedes; the other is told it has won, the frame is
-// over on both tables, and player 2 quits, which player 1 is told.
+// over on both tables, and player 2 quits, which player 1 is told. Shorter
+// scripted frames play the decisions between the shots (push-out, break
+// passed, free ball, shot handed back, miss replayed, tie and toss), chat
+// and a concession out of turn, each checked on both tables the same way.
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -20,7 +25,7 @@ constexpr int kShots = 20;
 
 class GamePeer {
 public:
-    GamePeer(int relayPort, int user, int opponent, bool challenger, const QStringList& more = {}) {
+    GamePeer(int relayPort, int user, int opponent, bool challenger, const QStringList& more) {
         records_ = home_.path() + QStringLiteral("/records.txt");
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_DATA_HOME"), home_.path() + QStringLiteral("/data"));
@@ -30,8 +35,7 @@ public:
         process_.start(FELTMARK_LINK_PEER_PROGRAM,
                        QStringList{"--game", "--relay-port", QString::number(relayPort), "--user", QString::number(user),
                                    "--opponent", QString::number(opponent), challenger ? "--challenge" : "--accept",
-                                   "--records", records_, "--shots", QString::number(kShots), "--deadline",
-                                   QString::number(kPeerSeconds)} +
+                                   "--records", records_, "--deadline", QString::number(kPeerSeconds)} +
                            more);
     }
     ~GamePeer() { Finish(); }
@@ -47,8 +51,8 @@ public:
         return output_;
     }
     int ExitCode() const { return process_.exitCode(); }
-    QStringList Records() const {
-        QFile f(records_);
+    QStringList Records(const QString& suffix = QString()) const {
+        QFile f(records_ + suffix);
         if (!f.open(QIODevice::ReadOnly)) return {};
         return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
@@ -60,27 +64,71 @@ private:
     QString output_;
 };
 
+// Both programs' outputs, once both have ended.
+struct Pair {
+    QString ann, bob;
+    std::string Both() const { return (ann + "\n----\n" + bob).toStdString(); }
+};
+
+// Runs a pair through a relay (with relayFaults) to the end: the challenger
+// Ann (player 1, with annMore) and Bob (with bobMore). Both end well, and
+// their tables and referees are the same after every shot. A player who
+// concedes out of turn ends the frame on their own table at once, naming no
+// winner: with concededOutOfTurn the end is left out of the comparison.
+Pair PlayAPair(const QStringList& relayFaults, const QStringList& annMore, const QStringList& bobMore,
+               bool concededOutOfTurn = false) {
+    Pair pair;
+    QTemporaryDir webRoot;
+    ServerProcess relay, web;
+    const bool started = relay.Start(FELTMARK_RELAY_PROGRAM, QStringList{"--port", "0"} + relayFaults) &&
+                         web.Start(FELTMARK_SERVERS_PROGRAM, {"--web", "--web-port", "0", "--data", webRoot.path()});
+    EXPECT_TRUE(started) << relay.Output().toStdString() << web.Output().toStdString();
+    if (!started) return pair;
+    const QStringList pages{"--web-port", QString::number(web.Port("web"))};
+    GamePeer ann(relay.Port("relay"), 601, 602, true, pages + annMore);
+    GamePeer bob(relay.Port("relay"), 602, 601, false, pages + bobMore);
+    pair.ann = ann.Finish();
+    pair.bob = bob.Finish();
+    EXPECT_EQ(ann.ExitCode(), 0) << pair.Both();
+    EXPECT_EQ(bob.ExitCode(), 0) << pair.Both();
+
+    QStringList annRecords = ann.Records(), bobRecords = bob.Records();
+    QStringList annStrikes = ann.Records(".strikes"), bobStrikes = bob.Records(".strikes");
+    if (concededOutOfTurn) {
+        // The conceder's frame is over at once, with no winner named.
+        const QRegularExpression end(QStringLiteral(" over \\d winner \\d+"));
+        for (QStringList* l : {&annRecords, &bobRecords, &annStrikes, &bobStrikes}) l->replaceInStrings(end, QString());
+    }
+    EXPECT_GE(annRecords.size(), 2) << pair.Both();
+    EXPECT_EQ(annRecords.size(), bobRecords.size()) << pair.Both();
+    for (qsizetype i = 0; i < std::min(annRecords.size(), bobRecords.size()); ++i)
+        EXPECT_EQ(annRecords[i].toStdString(), bobRecords[i].toStdString()) << "after shot " << i + 1;
+    // And the same at every strike, with the player on turn.
+    EXPECT_EQ(annStrikes.size(), annRecords.size()) << pair.Both();
+    EXPECT_EQ(annStrikes, bobStrikes) << pair.Both();
+    // Player 2 quits; player 1 is told.
+    EXPECT_TRUE(pair.ann.contains(QStringLiteral("box: |0|Your opponent closed the program."))) << pair.Both();
+    EXPECT_TRUE(pair.ann.contains(QStringLiteral("box: Your opponent has left|0|Peer 602 has left"))) << pair.Both();
+    EXPECT_TRUE(pair.ann.contains(QStringLiteral("gone"))) << pair.Both();
+    return pair;
+}
+
 // With FELTMARK_SHOTS naming a folder, player 1's window is saved there
 // (picture) as it shows the end.
-void PlayTheFrame(const QStringList& relayFaults, const QString& picture) {
-    ServerProcess relay;
-    ASSERT_TRUE(relay.Start(FELTMARK_RELAY_PROGRAM, QStringList{"--port", "0"} + relayFaults))
-        << relay.Output().toStdString();
+QStringList Picture(const QString& picture) {
     const QString shots = qEnvironmentVariable("FELTMARK_SHOTS");
-    GamePeer ann(relay.Port("relay"), 601, 602, true,
-                 shots.isEmpty() ? QStringList{} : QStringList{"--picture", shots + "/" + picture});
-    GamePeer bob(relay.Port("relay"), 602, 601, false);
-    const QString annSays = ann.Finish(), bobSays = bob.Finish();
-    const std::string both = (annSays + "\n----\n" + bobSays).toStdString();
-    EXPECT_EQ(ann.ExitCode(), 0) << both;
-    EXPECT_EQ(bob.ExitCode(), 0) << both;
+    return shots.isEmpty() ? QStringList{} : QStringList{"--picture", shots + "/" + picture};
+}
 
-    const QStringList annRecords = ann.Records(), bobRecords = bob.Records();
-    ASSERT_GE(annRecords.size(), 2) << both;
-    ASSERT_EQ(annRecords.size(), bobRecords.size()) << both;
-    for (qsizetype i = 0; i < annRecords.size(); ++i)
-        EXPECT_EQ(annRecords[i].toStdString(), bobRecords[i].toStdString()) << "after shot " << i + 1;
+QStringList Scenario(const QString& name, const QStringList& more = {}) {
+    return QStringList{"--scenario", name} + more;
+}
 
+void PlayTheFrame(const QStringList& relayFaults, const QString& picture) {
+    const Pair pair = PlayAPair(relayFaults, QStringList{"--shots", QString::number(kShots)} + Picture(picture),
+                                {"--shots", QString::number(kShots)});
+    const QString &annSays = pair.ann, &bobSays = pair.bob;
+    const std::string both = pair.Both();
     // The frame ends: played out, or conceded in turn after twenty shots and
     // won on the other table.
     const QString won = QStringLiteral("box: You WIN |0|Your opponent has conceded this frame.]");
@@ -89,20 +137,100 @@ void PlayTheFrame(const QStringList& relayFaults, const QString& picture) {
     } else if (bobSays.contains(QStringLiteral("conceding"))) {
         EXPECT_TRUE(annSays.contains(won)) << both;
     } else {
-        EXPECT_TRUE(annRecords.last().contains(QStringLiteral(" over 1 "))) << annRecords.last().toStdString();
+        EXPECT_TRUE(annSays.contains(QStringLiteral(" over 1 "))) << both;
     }
     EXPECT_TRUE(annSays.contains(QStringLiteral("frame over"))) << both;
     EXPECT_TRUE(bobSays.contains(QStringLiteral("frame over"))) << both;
-    // Player 2 quits; player 1 is told.
-    EXPECT_TRUE(annSays.contains(QStringLiteral("box: |0|Your opponent closed the program."))) << both;
-    EXPECT_TRUE(annSays.contains(QStringLiteral("box: Your opponent has left|0|Peer 602 has left"))) << both;
-    EXPECT_TRUE(annSays.contains(QStringLiteral("gone"))) << both;
 }
 
 TEST(TwoProgramsPlay, ATestSnookerFrameStaysTheSameOnBothTables) { PlayTheFrame({}, "frame.png"); }
 
 TEST(TwoProgramsPlay, ATestSnookerFrameStaysTheSameThroughAFaultyRelay) {
     PlayTheFrame({"--drop", "0.1", "--duplicate", "0.1", "--reorder", "0.1", "--seed", "7"}, "faulty_relay.png");
+}
+
+// 9 Ball: Ann offers the break, Bob takes it; after the break the player on
+// turn claims a push-out, and the other has the pusher shoot again. The
+// player on turn after six shots concedes.
+TEST(TwoProgramsPlay, ANineBallPushOutIsPlayedAgainOnRequest) {
+    const QStringList nine{"--game-type", "5", "--shots", "6"};
+    const Pair pair = PlayAPair({}, Scenario("pushout", nine), Scenario("pushout", nine + Picture("you_win.png")));
+    const std::string both = pair.Both();
+    EXPECT_TRUE(pair.ann.contains(QStringLiteral("passing the break"))) << both;
+    EXPECT_TRUE(pair.bob.contains(QStringLiteral("box: Break ?|4|Your opponent has offered you the break]]Will you accept ?")))
+        << both;
+    EXPECT_TRUE(pair.bob.contains(QStringLiteral("click 30 on Break ?"))) << both;
+    EXPECT_TRUE(pair.ann.contains(QStringLiteral("box: Break|627|Peer 602 will break"))) << both;
+    // One claims, the other is told and asks for the shot again; the pusher
+    // is told.
+    const bool annPushed = pair.ann.contains(QStringLiteral("click 7 "));
+    const QString& pusher = annPushed ? pair.ann : pair.bob;
+    const QString& other = annPushed ? pair.bob : pair.ann;
+    const QString pusherName = annPushed ? QStringLiteral("Peer 601") : QStringLiteral("Peer 602");
+    EXPECT_TRUE(pusher.contains(QStringLiteral("click 7 "))) << both;
+    EXPECT_TRUE(other.contains(QStringLiteral("box: Pushout|0|") + pusherName + " is claiming a pushout.")) << both;
+    EXPECT_TRUE(other.contains(QStringLiteral("click 5 "))) << both;
+    const QString otherName = annPushed ? QStringLiteral("Peer 602") : QStringLiteral("Peer 601");
+    EXPECT_TRUE(pusher.contains(QStringLiteral("box: Shoot again|0|") + otherName +
+                                " has asked you to take the next shot."))
+        << both;
+    // Ann concedes in turn after six shots; Bob's box tells him he won.
+    EXPECT_TRUE(pair.ann.contains(QStringLiteral("conceding"))) << both;
+    EXPECT_TRUE(pair.bob.contains(QStringLiteral("box: You WIN |0|Your opponent has conceded this frame.]"))) << both;
+}
+
+// Test Snooker: Ann offers the break and Bob declines; Ann fouls leaving
+// Bob snookered, who takes the free ball. They chat both ways; Bob concedes
+// while Ann is at the table; she completes her visit and the frame ends.
+TEST(TwoProgramsPlay, AFreeBallChatAndAConcessionOutOfTurn) {
+    const Pair pair = PlayAPair({}, Scenario("freeball", Picture("chat.png")), Scenario("freeball"), true);
+    const std::string both = pair.Both();
+    EXPECT_TRUE(pair.bob.contains(QStringLiteral("click 31 on Break ?"))) << both;
+    EXPECT_TRUE(pair.ann.contains(QStringLiteral("box: You Break|680|Your opponent has declined the offer to break")))
+        << both;
+    EXPECT_TRUE(pair.bob.contains(QStringLiteral(" - FREE BALL|4|Your opponent has fouled leaving you snookered"))) << both;
+    EXPECT_TRUE(pair.bob.contains(QStringLiteral("click 3 "))) << both;
+    EXPECT_TRUE(pair.bob.contains(QStringLiteral("playing the free ball"))) << both;
+    // Each answers once the other's line shows in their chat view.
+    EXPECT_TRUE(pair.bob.contains(QStringLiteral("said Nice snooker, Ann \u00e9"))) << both;
+    EXPECT_TRUE(pair.ann.contains(QStringLiteral("said Thanks Bob! 1]"))) << both;
+    EXPECT_TRUE(pair.bob.contains(QStringLiteral("conceding out of turn"))) << both;
+    EXPECT_TRUE(pair.ann.contains(QStringLiteral("box: You WIN|680|Your opponent has conceded this frame.]REASON:Out of "
+                                                 "time, well played]You may complete your break.")))
+        << both;
+    EXPECT_TRUE(pair.ann.contains(QStringLiteral("frame over, winner 1"))) << both;
+}
+
+// Test Snooker: Bob hands the shot back after a snookering foul
+// ("PLAYNEXT"); Ann then hits a colour with the red on and Bob has the
+// balls put back for her to play again. Ann sets a tie up with Ctrl+F7 and
+// touches the black; Bob pots it to tie at 100; the coin is tossed on Ann's
+// program and the starter pots the re-spotted black.
+TEST(TwoProgramsPlay, AShotHandedBackAMissReplayedAndATieTossed) {
+    const Pair pair = PlayAPair({}, Scenario("playnext"), Scenario("playnext"));
+    const std::string both = pair.Both();
+    EXPECT_TRUE(pair.bob.contains(QStringLiteral("click 10 "))) << both;
+    EXPECT_TRUE(pair.ann.contains(QStringLiteral(
+        "box: Play Again|0|You have fouled and the other player has requested you play the next shot.")))
+        << both;
+    EXPECT_TRUE(pair.ann.contains(QStringLiteral("missing the red"))) << both;
+    EXPECT_TRUE(pair.bob.contains(QStringLiteral("click 15 "))) << both;
+    EXPECT_TRUE(pair.ann.contains(
+        QStringLiteral("box: Miss|627|The Other player has asked the referee to reset the balls]You must play again")))
+        << both;
+
+    EXPECT_TRUE(pair.ann.contains(QStringLiteral("setting up the tie"))) << both;
+    EXPECT_TRUE(pair.bob.contains(QStringLiteral("potting the black"))) << both;
+    if (pair.ann.contains(QStringLiteral("box: Tie break|0|A coin has been tossed, you start."))) {
+        EXPECT_TRUE(pair.bob.contains(QStringLiteral("box: Tie break|0|A coin has been tossed, your opponent will start")))
+            << both;
+    } else {
+        EXPECT_TRUE(pair.ann.contains(QStringLiteral("box: Tie break|0|A coin has been tossed, your opponent will start.")))
+            << both;
+        EXPECT_TRUE(pair.bob.contains(QStringLiteral("box: A coin has been tossed|0|You break"))) << both;
+    }
+    EXPECT_TRUE(pair.ann.contains(QStringLiteral("frame over"))) << both;
+    EXPECT_TRUE(pair.bob.contains(QStringLiteral("frame over"))) << both;
 }
 
 }  // namespace

@@ -244,6 +244,47 @@ TEST_F(StartTableTest, AFullPowerAccurateStrokeSendsTheWhiteAtTheGreatestSpeed) 
     }
 }
 
+// A Short Snooker position the computer met at the end of a frame: the white
+// near the baulk cushion, a red under the cue, which is lifted 2 cm over it
+// for a short, level stroke with a touch of side. The lifted cue must still
+// carry its tip into the white (once it passed over it, the miss was called
+// and the other computer, facing the same table, chose the same stroke).
+TEST_F(StartTableTest, AStrokeLiftedOverABallStillMeetsTheWhite) {
+    ASSERT_TRUE(Load());
+    struct Place {
+        int ball;
+        float x, y;
+    };
+    const Place onTable[] = {{1, -0x1.9fea08p+0f, -0x1.ded90ep-2f}, {13, -0x1.c0c05p+0f, -0x1.eb60d6p-2f},
+                             {14, -0x1.101a24p+0f, 0}, {15, 0, 0},
+                             {16, -0x1.daf274p-2f, 0x1.bb2504p-4f}, {17, 0x1.77f344p+0f, 0}};
+    const Vec3 refPoint{-0x1.9838a6p+0f, -0x1.c84eb2p-2f, 0x1.00fba8p-5f};
+    const Vec2 spin{0x1.f686p-8f, 0x1.8p-26f};
+    for (bool accurate : {false, true}) {
+        SCOPED_TRACE(accurate ? "accurate" : "simple");
+        Rack(kShortSnooker);
+        for (int i = 2; i <= ctx.table.NumBalls; ++i) Ball(i).OnTable = false;
+        for (const Place& p : onTable) {
+            Ball(p.ball).OnTable = true;
+            Ball(p.ball).Position = Vec3{p.x, p.y, 0x1.00d1b8p-5f};
+        }
+        const Vec3 white = Ball(1).Position;
+        const float draw = DrawFraction(white, refPoint, ctx.physics.BallRadius, ctx.shotControl.FullDraw);
+        StrikeFrom(refPoint, spin, PowerPercentOfDraw(draw), accurate);
+        EXPECT_TRUE(ctx.shotRecord.CueMeetsBall);
+        // The tip no higher than where it can still meet the ball.
+        EXPECT_LT(ctx.cuePose.Tip.z, white.z + 0.9f * ctx.physics.BallRadius);
+        int ticks = 0;
+        while (!ctx.cuePose.CueFading && !ctx.cuePose.CueStopped && ticks < 400) {
+            cycle();
+            ++ticks;
+        }
+        EXPECT_TRUE(ctx.cuePose.CueFading) << "the cue never met the white";
+        ASSERT_TRUE(RunToRest());
+        EXPECT_GT(Vec3Dist(Ball(1).Position, white), 0.001f);
+    }
+}
+
 // The white from near the centre straight into each pocket drops in; struck
 // into each cushion at an angle it comes back and stops on the bed.
 TEST_F(StartTableTest, PocketsTakeTheBallAndCushionsSendItBack) {

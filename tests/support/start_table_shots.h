@@ -103,17 +103,17 @@ inline void PlayAt40(bool accurate) {
     Shot() = ShotRecord{};
 }
 
-// The white struck as the game strikes it: the cue drawn back along aim (a
-// unit vector on the bed) by power 0..1 of the full draw, its butt raised as
-// the computer raises it, the chalk spot offset by spin (metres across the
-// cue's face, x to the side, y down the ball), posed by updatecue (the lift
-// over the table and the other balls, the chalk spot and its normal), the
-// spin read back from the chalk spot and the cue sent off at the speed the
-// draw gives it, 40 ticks a second with the chosen model; the tick strikes.
-inline void Strike(const Vec3& aim, float power, bool accurate, Vec2 spin = {}) {
+// The white struck as the game strikes it from a cue whose draw-back point
+// is refPoint and whose chalk spot is offset by spin (metres across the cue's
+// face, x to the side, y down the ball): posed by updatecue (the lift over
+// the table and the other balls, the chalk spot and its normal), the spin
+// read back from the chalk spot and the cue sent off from refPoint towards
+// the white at the speed the draw gives it, 40 ticks a second with the
+// chosen model; the tick strikes.
+inline void StrikeFrom(const Vec3& refPoint, Vec2 spin, int16_t powerPercent, bool accurate) {
     PhysicsParams& physics = Physics();
     PlayAt40(accurate);
-    Shot().PowerPercent = static_cast<int16_t>(power * 100);
+    Shot().PowerPercent = powerPercent;
     CuePose& cue = Cue();
     cue = CuePose{};
     SetCueDimensions(cue);
@@ -121,8 +121,7 @@ inline void Strike(const Vec3& aim, float power, bool accurate, Vec2 spin = {}) 
     const float R = physics.BallRadius;
     const float full = ShotControl().FullDraw;
     BallRecord& white = Table().Ball(1);
-    cue.RefPoint = Vec3Sub(white.Position, Vec3Scale(aim, power * full + R));
-    cue.RefPoint.z = R + 0.02f * full * power;
+    cue.RefPoint = refPoint;
     updatecue(false);
     SetSpinFromChalkSpot();
     StopAllBalls();
@@ -138,6 +137,15 @@ inline void Strike(const Vec3& aim, float power, bool accurate, Vec2 spin = {}) 
     cue.CueStopped = false;
     cue.CueContact = false;
     cue.CueFade = 1;
+}
+
+// The white struck along aim (a unit vector on the bed), the cue drawn back
+// by power 0..1 of the full draw, its butt raised as the computer raises it.
+inline void Strike(const Vec3& aim, float power, bool accurate, Vec2 spin = {}) {
+    const float R = Physics().BallRadius;
+    Vec3 refPoint = Vec3Sub(Table().Ball(1).Position, Vec3Scale(aim, power * ShotControl().FullDraw + R));
+    refPoint.z = R + 0.02f * ShotControl().FullDraw * power;
+    StrikeFrom(refPoint, spin, static_cast<int16_t>(power * 100), accurate);
 }
 
 // The white struck at full power straight at ball 2 (the apex of the rack),

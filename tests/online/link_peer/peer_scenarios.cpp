@@ -96,17 +96,16 @@ void PeerScript::AnswerBoxes() {
 
 // Types html into the compose box and sends it with Enter, as a player does.
 void PeerScript::Say(const QString& html) {
-    HolderKeys keys(holder_);
-    Form_KeyDown(keys, vk::Space, 0);
-    Form_KeyUp(keys, vk::Space, 0);
+    Form_KeyDown(vk::Space, 0);
+    Form_KeyUp(vk::Space, 0);
     platform::WebBrowser* compose = BrowserOf(holder_.chatPanel.compose);
     if (!compose || !compose->Document() || !compose->Document()->Body()) {
         Print(QStringLiteral("FAIL: no compose box"));
         return;
     }
     compose->Document()->Body()->setInnerHTML(html);
-    Form_KeyDown(keys, vk::Enter, 0);
-    Form_KeyUp(keys, vk::Enter, 0);
+    Form_KeyDown(vk::Enter, 0);
+    Form_KeyUp(vk::Enter, 0);
     ShotControl().ComposeHasFocus = false;
     Print(QStringLiteral("said ") + html);
 }
@@ -252,9 +251,8 @@ int PeerScript::OnTurn(int turn) {
         const int16_t black = static_cast<int16_t>(Table().NumBalls);
         if (me_ == 1 && !drawSet_) {
             Print(QStringLiteral("setting up the tie"));
-            HolderKeys keys(holder_);
-            Form_KeyDown(keys, vk::F7, kCtrlKey);
-            Form_KeyUp(keys, vk::F7, kCtrlKey);
+            Form_KeyDown(vk::F7, kCtrlKey);
+            Form_KeyUp(vk::F7, kCtrlKey);
             drawSet_ = true;
             // A touch on the black that pots nothing.
             const Vec3 b = Table().Ball(black).Position;

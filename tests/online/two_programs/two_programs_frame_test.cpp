@@ -20,52 +20,20 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "peer_process.h"
 #include "support/server_process.h"
 
 namespace {
 
-constexpr int kPeerSeconds = 400;
 constexpr int kShots = 20;
 
-class GamePeer {
+// A player's program: the challenger or the one who accepts.
+class GamePeer : public PeerProcess {
 public:
-    GamePeer(int relayPort, int user, int opponent, bool challenger, const QStringList& more) {
-        records_ = home_.path() + QStringLiteral("/records.txt");
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home_.path() + QStringLiteral("/data"));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home_.path() + QStringLiteral("/config"));
-        process_.setProcessEnvironment(env);
-        process_.setProcessChannelMode(QProcess::MergedChannels);
-        process_.start(FELTMARK_LINK_PEER_PROGRAM,
-                       QStringList{"--game", "--relay-port", QString::number(relayPort), "--user", QString::number(user),
-                                   "--opponent", QString::number(opponent), challenger ? "--challenge" : "--accept",
-                                   "--records", records_, "--deadline", QString::number(kPeerSeconds)} +
-                           more);
-    }
-    ~GamePeer() { Finish(); }
-
-    // Waits a bounded while for the program; kills it by its process id when
-    // it overstays. Returns everything it printed.
-    QString Finish() {
-        if (process_.state() != QProcess::NotRunning && !process_.waitForFinished((kPeerSeconds + 30) * 1000)) {
-            process_.kill();
-            process_.waitForFinished(5000);
-        }
-        output_ += QString::fromUtf8(process_.readAll());
-        return output_;
-    }
-    int ExitCode() const { return process_.exitCode(); }
-    QStringList Records(const QString& suffix = QString()) const {
-        QFile f(records_ + suffix);
-        if (!f.open(QIODevice::ReadOnly)) return {};
-        return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
-
-private:
-    QTemporaryDir home_;
-    QString records_;
-    QProcess process_;
-    QString output_;
+    GamePeer(int relayPort, int user, int opponent, bool challenger, const QStringList& more)
+        : PeerProcess(QStringList{"--game", "--relay-port", QString::number(relayPort), "--user", QString::number(user),
+                                  "--opponent", QString::number(opponent), challenger ? "--challenge" : "--accept"} +
+                      more) {}
 };
 
 // Both programs' outputs, once both have ended.
@@ -232,9 +200,14 @@ TEST(TwoProgramsPlay, ANineBallPushOutIsPlayedAgainOnRequest) {
     EXPECT_TRUE(pusher.contains(QStringLiteral("box: Shoot again|0|") + otherName +
                                 " has asked you to take the next shot."))
         << both;
-    // Ann concedes in turn after six shots; Bob's box tells him he won.
-    EXPECT_TRUE(pair.ann.contains(QStringLiteral("conceding"))) << both;
-    EXPECT_TRUE(pair.bob.contains(QStringLiteral("box: You WIN |0|Your opponent has conceded this frame.]"))) << both;
+    // The player on turn after six shots concedes (who that is follows from
+    // the shots, which have differed between runs under load); the other's
+    // box tells them they won.
+    const bool annConceded = pair.ann.contains(QStringLiteral("conceding"));
+    EXPECT_NE(annConceded, pair.bob.contains(QStringLiteral("conceding"))) << both;
+    EXPECT_TRUE((annConceded ? pair.bob : pair.ann)
+                    .contains(QStringLiteral("box: You WIN |0|Your opponent has conceded this frame.]")))
+        << both;
 }
 
 // Test Snooker: Ann offers the break and Bob declines; Ann fouls leaving

@@ -14,52 +14,17 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include "peer_process.h"
 #include "support/server_process.h"
 
 namespace {
 
-constexpr int kPeerSeconds = 400;
-
-// One program of link_peer in a home of its own, stopped by its process id
-// when it overstays.
-class PeerProcess {
-public:
-    explicit PeerProcess(const QStringList& arguments) {
-        records = home_.path() + QStringLiteral("/records.txt");
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home_.path() + QStringLiteral("/data"));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home_.path() + QStringLiteral("/config"));
-        process_.setProcessEnvironment(env);
-        process_.setProcessChannelMode(QProcess::MergedChannels);
-        process_.start(FELTMARK_LINK_PEER_PROGRAM,
-                       arguments + QStringList{"--records", records, "--deadline", QString::number(kPeerSeconds)});
-    }
-    ~PeerProcess() { Finish(); }
-
-    QString Finish() {
-        if (process_.state() != QProcess::NotRunning && !process_.waitForFinished((kPeerSeconds + 30) * 1000)) {
-            process_.kill();
-            process_.waitForFinished(5000);
-        }
-        output_ += QString::fromUtf8(process_.readAll());
-        return output_;
-    }
-    int ExitCode() const { return process_.exitCode(); }
-    // Each line of the records without its shot number.
-    QStringList Records() const {
-        QFile f(records);
-        if (!f.open(QIODevice::ReadOnly)) return {};
-        QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        for (QString& l : lines) l = l.section(QLatin1Char(' '), 1);
-        return lines;
-    }
-    QString records;
-
-private:
-    QTemporaryDir home_;
-    QProcess process_;
-    QString output_;
-};
+// Each line of a peer's records without its shot number.
+QStringList Played(const PeerProcess& peer) {
+    QStringList lines = peer.Records();
+    for (QString& l : lines) l = l.section(QLatin1Char(' '), 1);
+    return lines;
+}
 
 QString FileText(const QString& path) {
     QFile f(path);
@@ -102,8 +67,8 @@ void WatchTheFrame(const QStringList& relayFaults, const QString& prefix, bool t
 
     // Every shot the watcher saw end ends as on the players' tables, in order,
     // up to the last one.
-    QStringList played = ann.Records(), watched = watcher.Records();
-    ASSERT_EQ(played, bob.Records());
+    QStringList played = Played(ann), watched = Played(watcher);
+    ASSERT_EQ(played, Played(bob));
     if (tablesOnly) {
         for (QStringList* lines : {&played, &watched})
             for (QString& l : *lines) l = l.section(QStringLiteral(" referee "), 0, 0);

@@ -1,0 +1,50 @@
+#pragma once
+// One link_peer program (tests/online/link_peer/) in a home of its own, with
+// its records file, waited for a bounded while and stopped by its process id
+// when it overstays.
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+#include <QTemporaryDir>
+
+class PeerProcess {
+public:
+    static constexpr int kPeerSeconds = 400;
+
+    explicit PeerProcess(const QStringList& arguments) {
+        records_ = home_.path() + QStringLiteral("/records.txt");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home_.path() + QStringLiteral("/data"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home_.path() + QStringLiteral("/config"));
+        process_.setProcessEnvironment(env);
+        process_.setProcessChannelMode(QProcess::MergedChannels);
+        process_.start(FELTMARK_LINK_PEER_PROGRAM,
+                       arguments + QStringList{"--records", records_, "--deadline", QString::number(kPeerSeconds)});
+    }
+    ~PeerProcess() { Finish(); }
+
+    // Waits a bounded while for the program; kills it by its process id when
+    // it overstays. Returns everything it printed.
+    QString Finish() {
+        if (process_.state() != QProcess::NotRunning && !process_.waitForFinished((kPeerSeconds + 30) * 1000)) {
+            process_.kill();
+            process_.waitForFinished(5000);
+        }
+        output_ += QString::fromUtf8(process_.readAll());
+        return output_;
+    }
+    int ExitCode() const { return process_.exitCode(); }
+    // The lines of the records file (or of the one named with suffix).
+    QStringList Records(const QString& suffix = QString()) const {
+        QFile f(records_ + suffix);
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+private:
+    QTemporaryDir home_;
+    QString records_;
+    QProcess process_;
+    QString output_;
+};

@@ -157,6 +157,10 @@ public:
     ChatPanel chatPanel;
     // The chat panel's strip, options and handlers (holder_chat.cpp).
     InGameChat* inGameChat = nullptr;
+    // Adds one entry (a line, with its speaker's header when it has one) to
+    // the in-game chat as a block of its own, so lines never run together,
+    // and scrolls it; false when the chat has no document or body.
+    bool AppendChatLine(const QString& html, int scrollTop);
 
     QTimer* CQTimer = nullptr;
     QTimer* SoundTimer = nullptr;

@@ -256,6 +256,7 @@ class NoticingCommands : public GameCommands {
 public:
     explicit NoticingCommands(Peer& peer) : peer_(peer) {}
     void ProcessGameCommand(const QStringList& fields) override {
+        if (fields.value(1) == QLatin1String("SAY")) Say(QStringLiteral("heard ") + fields.value(3) + ": " + fields.value(2));
         peer_.Notice();
         GameCommands::ProcessGameCommand(fields);
         peer_.Notice();

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -179,6 +180,8 @@ TEST_F(ProgramUpdateProcessTest, TheNewProgramTakesThePlaceOfTheOldAndIsStarted)
 }
 
 TEST_F(ProgramUpdateProcessTest, AFolderThatCannotBeWrittenKeepsTheOldProgramAndStartsIt) {
+    if (geteuid() == 0 && QProcess::execute(QStringLiteral("unshare"), {QStringLiteral("-m"), QStringLiteral("true")}) != 0)
+        GTEST_SKIP() << "root writes through file modes and no mount namespace can be made here (unshare -m fails)";
     session.SetPictureNames(QStringLiteral("update-read-only"));
     Run({QStringLiteral("/r"), QStringLiteral("feltmark")}, true);
     // "Removing ..." and the box saying the old program could not be set aside.

@@ -171,7 +171,8 @@ TEST_F(ProgramUpdateProcessTest, TheNewProgramTakesThePlaceOfTheOldAndIsStarted)
     // The new program runs: its own process, showing its first window.
     const qint64 pid = LoggedStart();
     ASSERT_GT(pid, 0) << log.toStdString();
-    EXPECT_EQ(QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget(), bin + "feltmark");
+    EXPECT_EQ(QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget(), bin + "feltmark")
+        << session.Log().toStdString();
     EXPECT_FALSE(session.WaitForWindow(QStringLiteral(".+")).isEmpty()) << "the started program shows no window";
     PlayerSession::Pause(1000);
     session.Save(session.Screen(), QStringLiteral("started"));

@@ -65,7 +65,11 @@ bool PlayerSession::StartProgram(const QString& program, const QStringList& argu
     program_ = std::make_unique<QProcess>();
     program_->setProcessEnvironment(env);
     program_->setWorkingDirectory(QFileInfo(program).absolutePath());
+    // Its output goes to a file, not a pipe: a program it starts (an update
+    // starting the new program file) inherits the output and would die of a
+    // broken pipe once this one has ended and the pipe is closed.
     program_->setProcessChannelMode(QProcess::MergedChannels);
+    program_->setStandardOutputFile(home_.filePath(QStringLiteral("program-output.txt")), QIODevice::Append);
     program_->start(program, arguments);
     return program_->waitForStarted(10000);
 }

@@ -430,7 +430,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
     // textbox_GotFocus when the text box takes the focus.
     bool eventFilter(QObject* watched, QEvent* event) override;
     // The keys reach the input control after the window's own handling.
@@ -503,7 +502,11 @@ private:
     bool shown_ = false;
     // ShowNews has painted the news strip.
     bool newsShown_ = false;
-    // The bottom strip: the window's colour until ShowNews, then the news.
+    // The news strip along the drawing area's bottom edge (the window's
+    // inner area), in the area's coordinates; painted on the area under the
+    // views' picture boxes: the window's colour until ShowNews, then the news.
+    QRect NewsStrip() const;
+    void UpdateNewsStrip();
     void PaintNewsStrip(QPainter& p);
     // The views' picture boxes Surf(1).. and frames Border(1)..
     std::vector<QWidget*> surfs_;

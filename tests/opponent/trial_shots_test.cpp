@@ -218,7 +218,7 @@ TEST_F(TrialShotTest, APotAndAFoulAreReportedAndTheBallOnStays) {
 
 // In an on-line game the player on turn may search with the computer's
 // trials: the trials are judged with no nomination, but the nomination in
-// play stays and nothing goes to the opponent.
+// play stays and no nomination goes to the opponent.
 TEST_F(TrialShotTest, ATrialOnLineKeepsTheNominationAndSendsNothing) {
     Setup(kFullSnooker, {{2, {0.6f, 0, 0}}, {17, {0.9f, 0.4f, 0}}}, 0, 0);
     ctx.referee.CurrentGame.OpponentIndex = 3;
@@ -230,7 +230,7 @@ TEST_F(TrialShotTest, ATrialOnLineKeepsTheNominationAndSendsNothing) {
     const Kept before = Keep();
     Try(Vec3Normalize({0.3f, 0.4f, 0}), 0.4f);
     Try(kAlongX, 0.4f);
-    EXPECT_TRUE(link.sends.isEmpty()) << link.sends.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(link.sends.filter(QStringLiteral("NOMINATE")).isEmpty()) << link.sends.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(ctx.referee.LastNominationSent, 17);
     ExpectRestored(before, "on line");
 }

@@ -133,7 +133,7 @@ struct RoomAndRelay {
         if (started)
             room = {"--room-port", QString::number(servers.Port("room")), "--web-port", QString::number(servers.Port("web"))};
     }
-    std::string Output() const { return (servers.Output() + relay.Output()).toStdString(); }
+    std::string Output() { return (servers.Output() + relay.Output()).toStdString(); }
     QStringList RelayLog() const {
         QFile f(data.filePath("relay.log"));
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts) : QStringList{};

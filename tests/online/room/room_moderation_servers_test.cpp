@@ -126,7 +126,7 @@ TEST_F(RoomModerationServersTest, AModeratorsBanKeepsAPlayerOutUntilItsRowIsDoub
     BtnUnBan_Click();
     ASSERT_TRUE(Until([&] { return !reader.messages.filter(QStringLiteral("BAN|6|")).isEmpty(); })) << Lines(reader.messages);
     // The ban list's row as the lobby's reader fills it: five fields, red.
-    const QStringList fields = reader.messages.filter(QStringLiteral("BAN|1|")).first().split(QLatin1Char('|'));
+    const QStringList fields = reader.messages.filter(QStringLiteral("BAN|6|")).first().split(QLatin1Char('|'));
     ASSERT_EQ(fields.size(), 6);
     EXPECT_EQ(fields[3], QStringLiteral("Player 6"));
     LobbyGrid& g = ctx.room.lobby->Blockgrid;

@@ -24,34 +24,18 @@
 #include "foundation/hive.h"
 #include "platform/system/volume_serial.h"
 #include "player_session.h"
+#include "program_screens.h"
 #include "support/server_process.h"
 
 namespace {
 
-// Buttons of a message box from its top-left corner: the welcome box's
-// guest choice, the OK of a notice, Yes of a question.
-const QPoint kGuest(202, 140);
-const QPoint kOk(366, 140);
-const QPoint kYes(135, 140);
-// The start screen's Play button.
-const QPoint kPlay(395, 349);
+using namespace screens;
+
 // The answer form's "Yes".
 const QPoint kAnswerYes(265, 390);
-// The menus on the main window's bar, from the window's top-left corner.
-constexpr int kGameMenu = 112;
-constexpr int kInternetMenu = 215;
-constexpr int kFileMenu = 19;
-constexpr int kFirstItem = 29;
-constexpr int kExitItem = 29 + 2 * 22;
-constexpr int kConcedeItem = 207;
-
-// The main window's menu bar.
-constexpr int kMenuBar = 20;
 // Twips to the pixel of the virtual display (96 dots to the inch).
 constexpr int kTwips = 15;
 
-const QString kStartScreen = QStringLiteral("^Feltmark 7$");
-const QString kWelcome = QStringLiteral("^Welcome to Feltmark$");
 const QString kChooser = QStringLiteral("^Choose your room$");
 const QString kAnswerForm = QStringLiteral("^You have been challenged$");
 

@@ -159,9 +159,11 @@ TEST(TwoProgramsPlay, AChallengeInTheRoomPairsTheProgramsForAFrame) {
     const QStringList& room = net.room;
     ServerProcess& relay = net.relay;
     const QString shots = qEnvironmentVariable("FELTMARK_SHOTS");
-    GamePeer ann(relay.Port("relay"), 701, 0, true, room);
+    // After twenty shots the player on turn concedes, as in the frames above.
+    const QStringList frame = room + QStringList{"--shots", QString::number(kShots)};
+    GamePeer ann(relay.Port("relay"), 701, 0, true, frame);
     GamePeer bob(relay.Port("relay"), 702, 0, false,
-                 room + (shots.isEmpty() ? QStringList{} : QStringList{"--form-picture", shots + "/answer_form.png"}));
+                 frame + (shots.isEmpty() ? QStringList{} : QStringList{"--form-picture", shots + "/answer_form.png"}));
     const QString annSays = ann.Finish(), bobSays = bob.Finish();
     const std::string both = (annSays + "\n----\n" + bobSays).toStdString();
     EXPECT_EQ(ann.ExitCode(), 0) << both;

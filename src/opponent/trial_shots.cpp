@@ -31,12 +31,13 @@ namespace {
 constexpr int kLiftAttempts = 40;
 
 // What a trial changes of the referee, who judges it as a real shot, and
-// must give back: the century ripple, the foul call, the ball on and the
-// group of the player on turn. The simulation itself runs on a copy of the
+// must give back: the century ripple, the foul call, the nomination, the
+// ball on and the group of the player on turn. The simulation itself runs on a copy of the
 // world and changes nothing live.
 struct HiddenState {
     bool PlayedRipple = false;
     bool FoulSoundPlayed = false;
+    int16_t NominatedBall = 0;
     int16_t BallOn = 0;
     uint8_t Group = 0;
 };
@@ -49,7 +50,7 @@ PlayerRecord& OnTurn() {
 HiddenState KeepReferee() {
     const RefereeState& ref = Referee();
     const PlayerRecord& player = OnTurn();
-    return {ref.PlayedRipple, ref.FoulSoundPlayed, player.BallOn, player.Group};
+    return {ref.PlayedRipple, ref.FoulSoundPlayed, ref.NominatedBall, player.BallOn, player.Group};
 }
 
 void RestoreReferee(const HiddenState& kept) {
@@ -57,6 +58,7 @@ void RestoreReferee(const HiddenState& kept) {
     OnTurn().BallOn = kept.BallOn;
     ref.PlayedRipple = kept.PlayedRipple;
     ref.FoulSoundPlayed = kept.FoulSoundPlayed;
+    ref.NominatedBall = kept.NominatedBall;
     OnTurn().Group = kept.Group;
 }
 
@@ -241,7 +243,9 @@ int32_t tryago(int16_t maxCueCushions, int16_t maxObjectCushions, int16_t maxCon
         ref.RedPotted = false;
         ref.ShotFouled = false;
         ref.MiscueCalled = false;
-        NominateBall(0);
+        // The trial is judged with no nomination; the live one is kept by
+        // tryshot and never told to the opponent.
+        ref.NominatedBall = 0;
         ref.MissFlag = false;
         // Piled up, earlier trials' pots would excuse this one from the cushion rules.
         ref.PottedCount = 0;

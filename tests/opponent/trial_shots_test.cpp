@@ -56,6 +56,7 @@ struct Kept {
     bool cueHasStruck;
     float earliest, remaining;
     bool ripple, foulSound;
+    int16_t nominated;
     int16_t ballOn;
     uint8_t group;
 };
@@ -100,7 +101,7 @@ protected:
         const RefereeState& ref = ctx.referee;
         return {ctx.table.Balls, ctx.simulation.CueHasStruck, ctx.simulation.EarliestFraction,
                 ctx.simulation.RemainingFraction, ref.PlayedRipple, ref.FoulSoundPlayed,
-                ref.Players[2].BallOn, ref.Players[2].Group};
+                ref.NominatedBall, ref.Players[2].BallOn, ref.Players[2].Group};
     }
 
     void ExpectRestored(const Kept& before, const char* name) {
@@ -113,6 +114,7 @@ protected:
         EXPECT_TRUE(SameBits(&ctx.simulation.RemainingFraction, &before.remaining, sizeof(float))) << name;
         EXPECT_EQ(ctx.referee.PlayedRipple, before.ripple) << name;
         EXPECT_EQ(ctx.referee.FoulSoundPlayed, before.foulSound) << name;
+        EXPECT_EQ(ctx.referee.NominatedBall, before.nominated) << name;
         EXPECT_EQ(ctx.referee.Players[2].BallOn, before.ballOn) << name;
         EXPECT_EQ(ctx.referee.Players[2].Group, before.group) << name;
         // The ball file of slot 0 holds the table as it is.
@@ -212,6 +214,25 @@ TEST_F(TrialShotTest, APotAndAFoulAreReportedAndTheBallOnStays) {
         EXPECT_EQ(ctx.referee.PottedBalls, (std::vector<int16_t>{0, 3})) << c.name;
         ExpectRestored(before, c.name);
     }
+}
+
+// In an on-line game the player on turn may search with the computer's
+// trials: the trials are judged with no nomination, but the nomination in
+// play stays and no nomination goes to the opponent.
+TEST_F(TrialShotTest, ATrialOnLineKeepsTheNominationAndSendsNothing) {
+    Setup(kFullSnooker, {{2, {0.6f, 0, 0}}, {17, {0.9f, 0.4f, 0}}}, 0, 0);
+    ctx.referee.CurrentGame.OpponentIndex = 3;
+    ctx.referee.IAmPlayer = 2;
+    ctx.referee.Players[2].BallOn = kBallOnAnyColour;
+    ctx.referee.NominatedBall = 17;
+    ctx.referee.LastNominationSent = 17;
+    link.sends.clear();
+    const Kept before = Keep();
+    Try(Vec3Normalize({0.3f, 0.4f, 0}), 0.4f);
+    Try(kAlongX, 0.4f);
+    EXPECT_TRUE(link.sends.filter(QStringLiteral("NOMINATE")).isEmpty()) << link.sends.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(ctx.referee.LastNominationSent, 17);
+    ExpectRestored(before, "on line");
 }
 
 TEST_F(TrialShotTest, PowerIsClampedAndARepeatedTrialGivesTheSameEnd) {

@@ -1,6 +1,7 @@
 // The servers program's room boards, challenges, live scores and room pages,
 // run as a process on 127.0.0.1 and spoken to by bare room peers and plain
 // HTTP.
+#include <QCryptographicHash>
 #include <QFile>
 #include <QHash>
 #include <QTcpSocket>
@@ -16,6 +17,16 @@ namespace {
 class RoomBoardServiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The players these tests name by the ids 1 to 5, known beforehand
+        // (a new identity's account would start at 6).
+        QFile accounts(dir.path() + QStringLiteral("/accounts.txt"));
+        ASSERT_TRUE(accounts.open(QIODevice::WriteOnly));
+        for (int id = 1; id <= 5; ++id) {
+            const QByteArray guid = QByteArray::number(id * 111);
+            accounts.write(QByteArray::number(id) + '^' + QCryptographicHash::hash(guid, QCryptographicHash::Sha256).toHex() +
+                           "^Player " + QByteArray::number(id) + "^^\n");
+        }
+        accounts.close();
         QFile rights(dir.path() + QStringLiteral("/rights.txt"));
         ASSERT_TRUE(rights.open(QIODevice::WriteOnly));
         rights.write("1^SHRED\n3^GAG\n");

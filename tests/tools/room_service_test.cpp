@@ -48,7 +48,7 @@ TEST_F(RoomServiceTest, SigningInAnswersYourIdDressAndYourIpAndKeepsTheAccount) 
     a.Introduce(QStringLiteral("111"), 1);
     const QStringList got = a.Read(6);
     ASSERT_EQ(got.size(), 6);
-    EXPECT_EQ(got[0], QStringLiteral("YOURID^1^Player 1^^gb|en|English,fr|fr|Fran\u00e7ais,de|de|Deutsch,es|es|Espa\u00f1ol,"
+    EXPECT_EQ(got[0], QStringLiteral("YOURID^6^Player 6^^gb|en|English,fr|fr|Fran\u00e7ais,de|de|Deutsch,es|es|Espa\u00f1ol,"
                                      "it|it|Italiano,nl|nl|Nederlands,pl|pl|Polski^"));
     EXPECT_EQ(got[1], QStringLiteral("DRESS^2641920^14741728^Main Room^Liberation Sans^10"));
     EXPECT_EQ(got[2], QStringLiteral("YOURIP^127.0.0.1"));
@@ -62,14 +62,14 @@ TEST_F(RoomServiceTest, SigningInAnswersYourIdDressAndYourIpAndKeepsTheAccount) 
     RoomPeer b(port);
     b.Introduce(QStringLiteral("222"), 7);
     ASSERT_EQ(b.Read(6).size(), 6);
-    EXPECT_TRUE(b.messages[0].startsWith(QStringLiteral("YOURID^2^Player 2^")));
+    EXPECT_TRUE(b.messages[0].startsWith(QStringLiteral("YOURID^7^Player 7^")));
     EXPECT_EQ(b.messages[1], QStringLiteral("DRESS^2641920^14741728^Room 7^Liberation Sans^10"));
 
     // The same identity signing in again replaces its first connection.
     RoomPeer again(port);
     again.Introduce(QStringLiteral("111"), 1);
     ASSERT_EQ(again.Read(6).size(), 6);
-    EXPECT_TRUE(again.messages[0].startsWith(QStringLiteral("YOURID^1^Player 1^")));
+    EXPECT_TRUE(again.messages[0].startsWith(QStringLiteral("YOURID^6^Player 6^")));
     EXPECT_TRUE(a.Closed());
     EXPECT_FALSE(b.Closed(200));
 
@@ -77,9 +77,9 @@ TEST_F(RoomServiceTest, SigningInAnswersYourIdDressAndYourIpAndKeepsTheAccount) 
     const QString accounts = File("accounts.txt");
     EXPECT_EQ(accounts.count(QLatin1Char('\n')), 2);
     EXPECT_FALSE(accounts.contains(QStringLiteral("^111^")));
-    EXPECT_TRUE(accounts.startsWith(QStringLiteral("1^") +
+    EXPECT_TRUE(accounts.startsWith(QStringLiteral("6^") +
                                     QCryptographicHash::hash("111", QCryptographicHash::Sha256).toHex() +
-                                    QStringLiteral("^Player 1^^^False^0\n")));
+                                    QStringLiteral("^Player 6^^^False^0\n")));
     const QString log = File("requests.log");
     EXPECT_TRUE(log.contains(QStringLiteral("^7.0.0^*****^^1^")));
     EXPECT_FALSE(log.contains(QStringLiteral("^111^")));
@@ -120,11 +120,11 @@ TEST_F(RoomServiceTest, TheRosterListsTheRoomFollowsStatusAndTellsOfDepartures) 
     QStringList line = a.messages[6].split(QLatin1Char('^'));
     ASSERT_EQ(line.size(), 27);
     EXPECT_EQ(line[0], QStringLiteral("PLAYER"));
-    EXPECT_EQ(line[1], QStringLiteral("Player 3"));
+    EXPECT_EQ(line[1], QStringLiteral("Player 8"));
     // The account's key, never the identity.
     EXPECT_EQ(line[13], QString::fromLatin1(QCryptographicHash::hash("222", QCryptographicHash::Sha256).toHex()));
     EXPECT_EQ(line[14], QStringLiteral("7.0.0"));
-    EXPECT_EQ(line[23], QStringLiteral("3"));
+    EXPECT_EQ(line[23], QStringLiteral("8"));
     EXPECT_EQ(line[24], QStringLiteral("9"));
     EXPECT_TRUE(QDateTime::fromString(line[5], Qt::ISODate).isValid());
     EXPECT_EQ(elsewhere.Read(7, 300).size(), 6);
@@ -137,19 +137,19 @@ TEST_F(RoomServiceTest, TheRosterListsTheRoomFollowsStatusAndTellsOfDepartures) 
     EXPECT_NE(b.messages[6].section('^', 23, 23), b.messages[7].section('^', 23, 23));
     b.Send(QStringLiteral("GETRECENTPLAYERS]"));
     ASSERT_EQ(b.Read(10).size(), 10);
-    EXPECT_TRUE(b.messages[8].startsWith(QStringLiteral("RECENTPLAYER^1^Player 1^")));
-    EXPECT_TRUE(b.messages[9].startsWith(QStringLiteral("RECENTPLAYER^3^Player 3^")));
+    EXPECT_TRUE(b.messages[8].startsWith(QStringLiteral("RECENTPLAYER^6^Player 6^")));
+    EXPECT_TRUE(b.messages[9].startsWith(QStringLiteral("RECENTPLAYER^8^Player 8^")));
 
     // A status goes to the whole room.
     b.Send(QStringLiteral("STATUS^Busy^1]"));
     ASSERT_EQ(b.Read(11).size(), 11);
-    EXPECT_EQ(b.messages[10], QStringLiteral("STATUS^3^Busy^1"));
+    EXPECT_EQ(b.messages[10], QStringLiteral("STATUS^8^Busy^1"));
     ASSERT_EQ(a.Read(8).size(), 8);
-    EXPECT_EQ(a.messages[7], QStringLiteral("STATUS^3^Busy^1"));
+    EXPECT_EQ(a.messages[7], QStringLiteral("STATUS^8^Busy^1"));
     // A departure goes to the others.
     b.socket.disconnectFromHost();
     ASSERT_EQ(a.Read(9).size(), 9);
-    EXPECT_EQ(a.messages[8], QStringLiteral("PLAYERLEFT^3"));
+    EXPECT_EQ(a.messages[8], QStringLiteral("PLAYERLEFT^8"));
     EXPECT_EQ(elsewhere.Read(7, 300).size(), 6);
 }
 

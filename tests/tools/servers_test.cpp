@@ -239,7 +239,8 @@ namespace {
 TEST(NewsService, NumbersInstallationsAndGivesEachGuidItsUserId) {
     QTemporaryDir dir;
     const QString data = dir.path() + "/data";
-    // Accounts keep the digest of an identity, never the identity.
+    // Accounts keep the digest of an identity, never the identity; a new
+    // one takes the next id from 6 (1 to 5 name the computer's levels).
     const auto key = [](const char* guid) { return QCryptographicHash::hash(guid, QCryptographicHash::Sha256).toHex(); };
     WriteTestFile(data + "/accounts.txt", "1^" + key("G-OLD") + "^Ann^gb^en\nnot an account\n");
     ServerProcess server;
@@ -255,9 +256,9 @@ TEST(NewsService, NumbersInstallationsAndGivesEachGuidItsUserId) {
         {&a, "SERIAL^00-11-22-33-44-55^123^7.0.0", "SN^1]"},
         {&b, "SERIAL^66-77-88-99-AA-BB^456^7.0.0", "SN^2]"},
         {&a, "ID^G-OLD", "ID^1"},
-        {&a, "ID^G-NEW", "ID^2"},
-        {&b, "ID^G-OTHER", "ID^3"},
-        {&b, "ID^G-NEW", "ID^2"},
+        {&a, "ID^G-NEW", "ID^6"},
+        {&b, "ID^G-OTHER", "ID^7"},
+        {&b, "ID^G-NEW", "ID^6"},
     };
     for (const Ask& ask : asks) {
         ask.peer->Send(port, QString::fromUtf8(ask.line));
@@ -276,8 +277,8 @@ TEST(NewsService, NumbersInstallationsAndGivesEachGuidItsUserId) {
     const QByteArray logged = log.readAll();
     EXPECT_TRUE(logged.contains("ID^*****"));
     EXPECT_FALSE(logged.contains("G-NEW") || logged.contains("G-OLD") || logged.contains("G-OTHER"));
-    EXPECT_EQ(accounts.readAll(), "1^" + key("G-OLD") + "^Ann^gb^en\nnot an account\n2^" + key("G-NEW") +
-                                      "^Player 2^^^False^0\n3^" + key("G-OTHER") + "^Player 3^^^False^0\n");
+    EXPECT_EQ(accounts.readAll(), "1^" + key("G-OLD") + "^Ann^gb^en\nnot an account\n6^" + key("G-NEW") +
+                                      "^Player 6^^^False^0\n7^" + key("G-OTHER") + "^Player 7^^^False^0\n");
 }
 
 // The news the game shows: each status line gets the player's rank (from the

@@ -138,11 +138,13 @@ std::vector<RelaySend> RelayServer::Receive(const RelayAddress& from, const QStr
             break;
         }
         e->wants = line.otherUser;
+        log_(QStringLiteral("%1 (user %2) asks to play user %3").arg(e->index).arg(e->user).arg(e->wants));
         TryPair(*e, out);
         break;
     case K::GetIndex:
         if ((e = Sender(line.index, from, text))) {
             e->wants = line.otherUser;
+            log_(QStringLiteral("%1 (user %2) asks for user %3").arg(e->index).arg(e->user).arg(e->wants));
             TryPair(*e, out);
         }
         break;

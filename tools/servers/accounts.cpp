@@ -13,6 +13,8 @@ QString Accounts::KeyOf(const QString& guid) {
 
 namespace {
 
+constexpr int32_t kLastComputerId = 5;
+
 constexpr int kFields = 5;
 
 QByteArray Content(const QString& file) {
@@ -71,7 +73,8 @@ std::optional<Account> Accounts::ForGuid(const QString& guid) const {
     if (guid.trimmed().isEmpty()) return std::nullopt;
     const QString key = KeyOf(guid);
     QByteArray content = Content(file_);
-    int32_t last = 0;
+    // Ids 1 to 5 name the game's computer players: the first account is 6.
+    int32_t last = kLastComputerId;
     for (const QString& line : Lines(content)) {
         const auto a = Parse(line);
         if (!a) continue;

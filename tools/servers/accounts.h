@@ -4,15 +4,16 @@
 //
 //     id^key^name^country^language^hand^chosen
 //
-// id a whole number from 1 up, key the SHA-256 of the player's installation
-// identity (GUID) in lower-case hex (the identity signs a player in, so it is
-// never stored as it is), name, country code, message language, the
-// handicap flag ("True" or "False") and "1" once the player chose the name
-// on the account page ("0" before). Lines written before the last two
-// fields existed read as "False" and "0". A GUID seen for the first time gets
-// the next id and the name "Player " id. The file is read at each look-up,
-// so every service of the program shares it; a line that is no account is
-// kept as it is.
+// id a whole number from 6 up (1 to 5 name the game's computer players),
+// key the SHA-256 of the player's installation identity (GUID) in lower-case
+// hex (the identity signs a player in, so it is never stored as it is),
+// name, country code, message language, the handicap flag ("True" or
+// "False") and "1" once the player chose the name on the account page ("0"
+// before). Lines written before the last two fields existed read as "False"
+// and "0". A GUID seen for the first time gets the next id after the
+// highest (6 for the first) and the name "Player " id. The file is read at
+// each look-up, so every service of the program shares it; a line that is
+// no account is kept as it is.
 #include <QString>
 #include <cstdint>
 #include <optional>

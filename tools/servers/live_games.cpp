@@ -21,6 +21,12 @@ int32_t LiveGames::Paired(int room, int32_t player1, const QString& name1, int32
     return g.gameId;
 }
 
+bool LiveGames::Between(int32_t a, int32_t b) const {
+    for (const LiveGame& g : games_)
+        if ((g.player1 == a && g.player2 == b) || (g.player1 == b && g.player2 == a)) return true;
+    return false;
+}
+
 QList<int> LiveGames::EndedBy(int32_t player) {
     QList<int> rooms;
     for (qsizetype i = games_.size() - 1; i >= 0; --i) {

@@ -19,7 +19,8 @@ bool RoomChallenges::Handle(int32_t id, const QStringList& f) {
     if (word == QLatin1String("CHALLENGE")) {
         const int32_t to = Id(f.value(2));
         const ChallengePlayer them = playerOf(to);
-        if (!them.connection || them.room != me.room || them.status != 0 || to == id) {
+        const bool free = them.status == 0 || (playingTogether && playingTogether(id, to));
+        if (!them.connection || them.room != me.room || !free || to == id) {
             send(me.connection, {QStringLiteral("CHALLENGEDECLINED^No reason^%1^%2").arg(to).arg(kNoReason)});
             return true;
         }

@@ -4,7 +4,8 @@
 // that is pending.
 //
 //   CHALLENGE^to^type^level^points^handicap^noaid^reserved^table^number^stake
-//       to a present, free player of the room (not the sender): that player
+//       to a present player of the room (not the sender) who is free or
+//       plays the sender (a new game between the two): that player
 //       gets "CHALLENGEFROM^" from "^" name "^" country "^" language "^" type
 //       "^" level "^" points "^" handicap "^" noaid "^" reserved "^" league
 //       "^" table "^" number "^" stake, the league being the game's family
@@ -44,6 +45,8 @@ public:
     std::function<ChallengePlayer(int32_t id)> playerOf;
     // Messages (without their "]") to one connection.
     std::function<void(QTcpSocket*, const QStringList&)> send;
+    // The two players play a game against each other (live_games.h).
+    std::function<bool(int32_t a, int32_t b)> playingTogether;
     // A challenge accepted in room: the room game's id (live_games.h).
     std::function<int32_t(int room, int32_t challenger, int32_t acceptor)> paired;
 

@@ -354,6 +354,7 @@ private:
             return p;
         };
         challenges_.send = [this](QTcpSocket* to, const QStringList& messages) { to->write(Wire(messages)); };
+        challenges_.playingTogether = [](int32_t a, int32_t b) { return RunningGames().Between(a, b); };
         challenges_.paired = [this](int room, int32_t challenger, int32_t acceptor) {
             const int32_t game = RunningGames().Paired(room, challenger, challenges_.playerOf(challenger).name, acceptor,
                                                        challenges_.playerOf(acceptor).name);

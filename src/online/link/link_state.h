@@ -28,6 +28,9 @@ struct LinkState {
     bool ProblemReport = false;
     // This program's index at the relay; 0 while not signed on.
     int16_t MyIndex = 0;
+    // The user id the last sign-on with the relay carried (the relay pairs
+    // players by it).
+    int32_t SignedOnAs = 0;
     // This program watches another game: it plays no shots and queues no
     // game commands.
     bool Spectating = false;

@@ -56,6 +56,7 @@ void udpconnect() {
                 WriteLog(QStringLiteral("UDP sock not open"));
                 Window().MyMsgBox(xlate(QStringLiteral("Failure Type C ")), 0, xlate(QStringLiteral("Connection failed")));
             } else {
+                link.SignedOnAs = link.UserID;
                 SendUdpData(QStringLiteral("ID^") + QString::number(link.UserID) + QLatin1Char('^') + RulesUi().Iam() +
                             QLatin1Char('^') + QString::number(attempt));
             }

@@ -3,7 +3,6 @@
 #include <QDateTime>
 
 #include "foundation/clock.h"
-#include "foundation/file_helpers.h"
 #include "foundation/hive.h"
 #include "foundation/log.h"
 #include "foundation/program_version.h"
@@ -173,7 +172,10 @@ void TakeResultReply(const QString& text) {
             Link().Acked = true;
             PendingAnswered();
         } else if (word == QLatin1String("MESSAGE")) {
-            Window().MyMsgBox(AnsiBytesToStr(f.value(2)), 0, xlate(QStringLiteral("A message for you")));
+            // The datagram was read as UTF-16LE text, as every reply is: the
+            // text is shown as it came (widened byte by byte it would show a
+            // blank after every letter).
+            Window().MyMsgBox(f.value(2), 0, xlate(QStringLiteral("A message for you")));
             if (f.value(3) == QLatin1String("FWD") && Referee().CurrentGame.OpponentIndex != 0)
                 GameLink().QGameData(QStringLiteral("MESSAGE^") + f.value(2) + QLatin1Char(']'));
         } else if (word == QLatin1String("NOTFOUND")) {
@@ -188,7 +190,7 @@ void TakeResultReply(const QString& text) {
         } else if (word == QLatin1String("WOULDWIN")) {
             TakeWouldWin(f);
         } else {
-            Window().MyMsgBox(xlate(QStringLiteral("Unexpected response to reportwin ")) + AnsiBytesToStr(text), 0,
+            Window().MyMsgBox(xlate(QStringLiteral("Unexpected response to reportwin ")) + text, 0,
                               xlate(QStringLiteral("That was weird")));
         }
     } catch (...) {

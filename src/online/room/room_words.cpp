@@ -11,6 +11,7 @@
 #include "foundation/translation.h"
 #include "foundation/window_services.h"
 #include "online/link/link_state.h"
+#include "online/link/relay_handshake.h"
 #include "online/room/bean_payments.h"
 #include "online/room/board_words.h"
 #include "online/room/lobby_life.h"
@@ -139,6 +140,12 @@ void YourId(Steps& s) {
     });
     s.Step([] { RoomWin().BuildLanguageFlags(Lobby() ? Lobby()->LanguageList : QString()); });
     ChatKeepAlive(s);
+    // Entering the room joins the relay before the room has said who the
+    // player is; the relay pairs players by the id of their sign-on, so a
+    // sign-on under another id is made again under this one.
+    s.Step([&] {
+        if (link.MyIndex != 0 && link.SignedOnAs != link.UserID) udpconnect();
+    });
 }
 
 void Dress(Steps& s) {

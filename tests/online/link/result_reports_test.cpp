@@ -299,8 +299,13 @@ TEST_F(ResultReportsTest, RepliesAreReadByTheirWord) {
     TakeResultReply(QStringLiteral("MESSAGE^hello^FWD"));
     EXPECT_EQ(link.sends, QStringList{"opponent: MESSAGE^hello]"});
     InstallGameLink(nullptr);
-    TakeResultReply(QStringLiteral("WHAT^now"));
+    TakeResultReply(QStringLiteral("WHAT^now \u00e9"));
     EXPECT_EQ(Titles(window), (QStringList{"A message for you", "A message for you", "That was weird"}));
+    // The texts read as the UTF-16LE text they came as, letter for letter.
+    EXPECT_EQ(window.boxes[1].prompt, QStringLiteral("hello"));
+    EXPECT_EQ(window.boxes[2].prompt, QStringLiteral("Unexpected response to reportwin WHAT^now \u00e9"));
+    TakeResultReply(QStringLiteral("MESSAGE^Gr\u00fc\u00dfe \u20ac"));
+    EXPECT_EQ(window.boxes.back().prompt, QStringLiteral("Gr\u00fc\u00dfe \u20ac"));
     EXPECT_FALSE(ctx.link.Acked);
 
     // A reply from elsewhere is dropped.

@@ -285,12 +285,10 @@ bool PairThroughRoom(Holder& holder, bool challenger, int roomPort, int webPort,
         }
         return true;
     };
-    if (!until([&] { return link.UserID != 0 && link.MyIndex != 0; }, "the room's welcome")) return false;
-    // The relay knows a player by the id of its sign-on, which a first visit
-    // to the room makes before the room has told the id: sign on again, as
-    // re-opening the room does.
-    udpconnect();
-    if (link.MyIndex == 0) return Say(QStringLiteral("FAIL: no index from the relay")), false;
+    // The first visit to the room joins the relay before the room has told
+    // the id; the program signs on again under the id told.
+    if (!until([&] { return link.UserID != 0 && link.MyIndex != 0 && link.SignedOnAs == link.UserID; }, "the room's welcome"))
+        return false;
     Say(QStringLiteral("in the room as %1, relay index %2").arg(link.UserID).arg(link.MyIndex));
     RefereeState& ref = Referee();
     if (challenger) {
@@ -332,6 +330,42 @@ bool PairThroughRoom(Holder& holder, bool challenger, int roomPort, int webPort,
             .arg(ref.IAmPlayer)
             .arg(ref.StartingPlayer));
     return true;
+}
+
+// Still linked after a frame, the players start another game as players
+// do: the challenger chooses "New Game", which challenges the opponent
+// through the room again, and the other answers "Yes" on the answer form.
+// Both programs keep their relay link, so neither asks the relay again.
+// 0 once the new game has started, else the exit code of a failure it printed.
+int StartNewGameInTheRoom(Holder& holder, bool challenger, const std::function<bool()>& late) {
+    RefereeState& ref = Referee();
+    const int32_t linked = ref.CurrentGame.OpponentIndex;
+    auto until = [&](const std::function<bool()>& done, const char* what) {
+        while (!done()) {
+            if (late()) return Say(QStringLiteral("FAIL: deadline waiting for %1").arg(QString::fromLatin1(what))), 2;
+            if (!MainPass(holder)) return Say(QStringLiteral("FAIL: the program ended")), 1;
+        }
+        return 0;
+    };
+    if (challenger) {
+        Say(QStringLiteral("new game"));
+        holder.NewGame_Click();
+        if (const int failed = until([&] { return !ref.gameover; }, "the new game")) return failed;
+    } else {
+        if (const int failed = until([] { return TheResponder().Visible(); }, "the new game's challenge")) return failed;
+        Say(QStringLiteral("challenged again by %1 with game number %2")
+                .arg(ref.IncomingChallenge.OpponentName)
+                .arg(ref.IncomingChallenge.GameNumber));
+        static_cast<HolderResponder&>(TheResponder()).Form()->Acceptbutton_Click();
+        if (ref.gameover) return Say(QStringLiteral("FAIL: the new game did not start")), 1;
+    }
+    if (ref.CurrentGame.OpponentIndex != linked) return Say(QStringLiteral("FAIL: the link changed")), 1;
+    Say(QStringLiteral("started game number %1: player 1 %2, player 2 %3, I am %4, %5 breaks")
+            .arg(ref.CurrentGame.GameNumber)
+            .arg(ref.Player(1).Name, ref.Player(2).Name)
+            .arg(ref.IAmPlayer)
+            .arg(ref.StartingPlayer));
+    return 0;
 }
 
 }  // namespace
@@ -389,9 +423,10 @@ int RunGamePeer(int argc, char** argv) {
         typeOpt("game-type", "", "n", QString::number(kTestSnooker)),
         deadlineOpt("deadline", "", "seconds", "300"), pictureOpt("picture", "", "file"),
         shotsOpt("shots", "", "n", "1000"), scenarioOpt("scenario", "", "name"), seedOpt("seed", "", "n", "1"),
-        webOpt("web-port", "", "port"), roomOpt("room-port", "", "port"), formOpt("form-picture", "", "file");
+        webOpt("web-port", "", "port"), roomOpt("room-port", "", "port"), formOpt("form-picture", "", "file"),
+        newGameOpt("new-game");
     p.addOptions({gameOpt, portOpt, userOpt, oppOpt, acceptOpt, challengeOpt, recordsOpt, typeOpt, deadlineOpt, pictureOpt,
-                  shotsOpt, scenarioOpt, seedOpt, webOpt, roomOpt, formOpt});
+                  shotsOpt, scenarioOpt, seedOpt, webOpt, roomOpt, formOpt, newGameOpt});
     p.process(app);
     const int shotsBeforeConceding = p.value(shotsOpt).toInt();
     const int user = p.value(userOpt).toInt(), opponent = p.value(oppOpt).toInt();
@@ -458,11 +493,13 @@ int RunGamePeer(int argc, char** argv) {
     PeerScript script(holder, p.value(scenarioOpt), me);
     window.script = &script;
 
-    Peer peer(holder, me);
+    QFile::remove(p.value(recordsOpt));
+    // One frame, from its start to its end (0), or the exit code of a
+    // failure it printed.
+    auto playFrame = [&](Peer& peer) {
     NoticingCommands commands(peer);
     InstallGameCommands(&commands);
     peer.records = p.value(recordsOpt);
-    QFile::remove(peer.records);
     while (!ref.gameover) {
         if (late()) {
             return Say(QStringLiteral("FAIL: deadline in the frame after %1 shots (mode %2, turn %3, moving %4, cue "
@@ -498,6 +535,16 @@ int RunGamePeer(int argc, char** argv) {
         if (late()) return Say(QStringLiteral("FAIL: deadline after the frame")), 2;
         if (!peer.Pass()) return Say(QStringLiteral("FAIL: the program ended")), 1;
         script.AnswerBoxes();
+    }
+    InstallGameCommands(nullptr);
+    return 0;
+    };
+    Peer peer(holder, me);
+    if (const int failed = playFrame(peer)) return failed;
+    if (p.isSet(newGameOpt)) {
+        if (const int failed = StartNewGameInTheRoom(holder, me == 1, late)) return failed;
+        Peer next(holder, me);
+        if (const int failed = playFrame(next)) return failed;
     }
 
     // Player 2 leaves; player 1 sees it go.

@@ -5,6 +5,7 @@
 //     link_peer --game --relay-port P --user U --opponent O --accept|--challenge
 //               --records FILE [--game-type T] [--shots N] [--deadline SECONDS]
 //               [--picture FILE] [--scenario NAME] [--seed S] [--web-port W]
+//               [--room-port R [--form-picture FILE] [--new-game]]
 //
 // It opens the main window with its frame loop on the data folder that
 // $XDG_DATA_HOME names (its web pages from the servers program's web
@@ -24,7 +25,12 @@
 // the frame (peer_scenarios.h); the program's random numbers come from seed
 // S (default 1) in both programs, so a scenario goes the same way each time.
 // With --shots N the player on turn after N shots concedes the frame
-// (ConcedeFrame) when it has not ended by then. At the end player 2 quits (Exitprogram: its opponent is
+// (ConcedeFrame) when it has not ended by then. With --room-port R the two
+// pair through the room instead: both enter it, the challenger challenges
+// from the other's profile and the other answers "Yes" on the answer form;
+// with --new-game as well, after the frame the challenger chooses "New
+// Game", the other answers "Yes" again and a second frame is played the
+// same way. At the end player 2 quits (Exitprogram: its opponent is
 // told "DISCON") and player 1 waits for that. With --picture FILE player 1
 // then saves a picture of its window, player 2 one of the screen (its boxes
 // included) before it quits. Everything it

@@ -101,11 +101,11 @@ TEST_F(AccountServersTest, AFreshInstallationGetsItsIdAndNameThenPostsToTheRoom)
     live.ui = &ui;
     account = std::make_unique<MyAccount>(QRect(0, 0, 1024, 768));
     account->show();
-    // Signed in: the server made account 2 and the page offers the form.
-    ASSERT_TRUE(Until([&] { return Setting("ID") == QLatin1String(" 2"); }, 15000)) << Body(account->wb).toStdString();
-    EXPECT_EQ(ctx.link.UserID, 2);
+    // Signed in: the server made account 6 (1 to 5 are the computer's) and the page offers the form.
+    ASSERT_TRUE(Until([&] { return Setting("ID") == QLatin1String(" 6"); }, 15000)) << Body(account->wb).toStdString();
+    EXPECT_EQ(ctx.link.UserID, 6);
     ASSERT_TRUE(Until([&] { return Body(account->wb).contains(QStringLiteral("Choose your name")); }, 10000));
-    EXPECT_TRUE(Body(account->wb).contains(QStringLiteral("Player 2")));
+    EXPECT_TRUE(Body(account->wb).contains(QStringLiteral("Player 6")));
     Shoot(account.get(), "account_form");
     EXPECT_EQ(Setting("SetName"), QString());
 
@@ -136,7 +136,7 @@ TEST_F(AccountServersTest, AFreshInstallationGetsItsIdAndNameThenPostsToTheRoom)
     EXPECT_TRUE(log.contains(QStringLiteral("?GUID=*****&lan=&mac=")));
     EXPECT_FALSE(log.contains(QStringLiteral("G-FRESH")));
     const QString accounts = FileText(dir.path() + QStringLiteral("/accounts.txt"));
-    EXPECT_TRUE(accounts.startsWith(QStringLiteral("1^k^Bob^gb^en\n2^"))) << accounts.toStdString();
+    EXPECT_TRUE(accounts.startsWith(QStringLiteral("1^k^Bob^gb^en\n6^"))) << accounts.toStdString();
     EXPECT_TRUE(accounts.endsWith(QStringLiteral("^Al Fresh^^^False^1\n"))) << accounts.toStdString();
 
     // In the room: a red post with a smiley reaches another player.

@@ -30,7 +30,7 @@ protected:
         // The lobby's player (the first identity the service meets) may shred.
         QFile rights(dir.path() + QStringLiteral("/rights.txt"));
         ASSERT_TRUE(rights.open(QIODevice::WriteOnly));
-        rights.write("1^SHRED\n");
+        rights.write("6^SHRED\n");
         rights.close();
         // A profile page with a challenge link, as the web service serves it.
         QDir(dir.path()).mkpath(QStringLiteral("web/support"));
@@ -116,26 +116,26 @@ TEST_F(LobbyServersTest, TheBoardAndLiveScoresFollowTheRoom) {
     bob.Send(QStringLiteral("POSTMESSAGE^<p>Good game <b>everyone</b></p>^en]"));
     ASSERT_TRUE(Until([&] { return Body(w.NoticeBoard).contains(QStringLiteral("Good game")); }, 10000));
 
-    // Bob (id 2) accepts Cid's (id 4) challenge: the game shows, and its link
+    // Bob (id 7) accepts Cid's (id 9) challenge: the game shows, and its link
     // asks to watch it with both ids times 7.
-    cid.Send(QStringLiteral("CHALLENGE^2^2^3^1^0^0^0^snooker7.scn^517^18]"));
+    cid.Send(QStringLiteral("CHALLENGE^7^2^3^1^0^0^0^snooker7.scn^517^18]"));
     ASSERT_TRUE(Until([&] {
         bob.Read(static_cast<int>(bob.messages.size()) + 1, 100);
-        return bob.messages.join(QLatin1Char('\n')).contains(QStringLiteral("CHALLENGEFROM^4^"));
+        return bob.messages.join(QLatin1Char('\n')).contains(QStringLiteral("CHALLENGEFROM^9^"));
     }, 5000));
-    bob.Send(QStringLiteral("CHALLENGEACCEPTED^Player 2^2^1^ 1^en^en^4^5^2]"));
-    ASSERT_TRUE(Until([&] { return Body(w.LiveScores).contains(QStringLiteral("Player 4 v Player 2")); }, 10000))
+    bob.Send(QStringLiteral("CHALLENGEACCEPTED^Player 7^7^1^ 1^en^en^9^5^2]"));
+    ASSERT_TRUE(Until([&] { return Body(w.LiveScores).contains(QStringLiteral("Player 9 v Player 7")); }, 10000))
         << Body(w.LiveScores).toStdString();
     // Bob's program reports the score (Bob its player 1): the game's cell
     // shows it in the order of the link, Cid's first.
     UdpPeer scores;
-    scores.Send(servers.Port("result"), QStringLiteral("NEWSCORES^2^4^30^7^1^0^1^15^0^1^120^0^0^0^^]"));
+    scores.Send(servers.Port("result"), QStringLiteral("NEWSCORES^7^9^30^7^1^0^1^15^0^1^120^0^0^0^^]"));
     ASSERT_TRUE(Until([&] { return Body(w.LiveScores).contains(QStringLiteral(">7 - 30<")); }, 10000))
         << Body(w.LiveScores).toStdString();
-    w.LiveScores->FollowLink(QStringLiteral("spectate!28!14!1"));
-    EXPECT_EQ(Lines(calls.calls), "spectate 28 14 1");
+    w.LiveScores->FollowLink(QStringLiteral("spectate!63!49!1"));
+    EXPECT_EQ(Lines(calls.calls), "spectate 63 49 1");
     const QString href = Body(w.LiveScores).section(QStringLiteral("href=\""), 1).section(QLatin1Char('"'), 0, 0);
-    EXPECT_EQ(href, QStringLiteral("spectate!28!14!1"));
+    EXPECT_EQ(href, QStringLiteral("spectate!63!49!1"));
 
     // A profile's challenge link reaches the challenge.
     calls.calls.clear();

@@ -104,16 +104,20 @@ struct ScriptedRoomServer {
     QByteArray pending;
 };
 
-// The relay as the test plays it: answers every sign-on with index 5.
+// The relay as the test plays it: answers every sign-on with index 5 and
+// keeps the lines it heard.
 struct AnsweringRelay {
     AnsweringRelay() { socket.bind(QHostAddress::LocalHost, 0); }
     void Answer() {
         while (socket.hasPendingDatagrams()) {
             const QNetworkDatagram d = socket.receiveDatagram();
+            const QByteArray bytes = d.data();
+            heard << QString(reinterpret_cast<const QChar*>(bytes.constData()), bytes.size() / 2);
             socket.writeDatagram(Utf16LeBytes(QStringLiteral("INDEX^5")), d.senderAddress(), static_cast<quint16>(d.senderPort()));
         }
     }
     QUdpSocket socket;
+    QStringList heard;
 };
 
 class RoomFixture : public ::testing::Test {

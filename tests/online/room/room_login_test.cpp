@@ -7,6 +7,8 @@
 #include "online/link/link_state.h"
 #include "online/room/room_login.h"
 #include "online/room/room_protocol.h"
+#include "online/link/wire_messages.h"
+#include "online/room/room_words.h"
 #include "platform/system/clock.h"
 #include "room_fixture.h"
 
@@ -87,6 +89,28 @@ TEST_F(RoomLoginTest, AServerAcceptingAfterHalfASecondConnectsOnTheFirstAttemptA
     EXPECT_FALSE(ui.menuEnabled.value(QStringLiteral("MnuWaitingRoom"), true));
     EXPECT_TRUE(ctx.room.lobby->CanChallenge);
     EXPECT_EQ(ctx.room.lobby->NoticeBoardURL, QStringLiteral("http://w/room/noticeboard.htm"));
+}
+
+// A new player enters the room before the room has told the id: the relay
+// is joined as user 0, and the room's word with the id signs on again under
+// it (the relay pairs players by that id); the same id again changes nothing.
+TEST_F(RoomLoginTest, TheIdTheRoomTellsSignsOnWithTheRelayAgain) {
+    ctx.link.UserID = 0;
+    Connect(QStringLiteral("b/"), QStringLiteral("127.0.0.1:") + QString::number(server.Port()));
+    ASSERT_EQ(ctx.link.MyIndex, 5);
+    EXPECT_EQ(Lines(relay.heard), "ID^0^Ann^1");
+    window.letEventsRun = true;
+    auto yourId = [](const QString& line) {
+        QStringList p;
+        ParseCommaList(line, p);
+        ReadRoomWord(p);
+    };
+    yourId(QStringLiteral("YOURID^42^Bob"));
+    EXPECT_EQ(ctx.link.UserID, 42);
+    EXPECT_EQ(ctx.link.MyIndex, 5);
+    EXPECT_EQ(Lines(relay.heard), Lines({"ID^0^Ann^1", "ID^42^Ann^1"}));
+    yourId(QStringLiteral("YOURID^42^Bob"));
+    EXPECT_EQ(relay.heard.size(), 2);
 }
 
 TEST_F(RoomLoginTest, TheSecondAttemptIsTimedOnItsOwn) {

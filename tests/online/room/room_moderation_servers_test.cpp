@@ -56,34 +56,34 @@ protected:
 TEST_F(RoomModerationServersTest, APlayerPaysAnotherFromThePayButtonAndForgedPaymentsAreRefused) {
     InstallRoomReader(nullptr);  // the lobby's own reader
     RoomPeer b(servers.Port("room"));
-    b.Introduce(QStringLiteral("200"), 1);  // account 1
+    b.Introduce(QStringLiteral("200"), 1);  // account 6
     ASSERT_TRUE(Hears(b, QStringLiteral("GRANT^PAY")));
-    Connect(QStringLiteral("b/"), RoomLink());  // account 2
+    Connect(QStringLiteral("b/"), RoomLink());  // account 7
     roomWindow.SetStatusList({"Free", "Busy", "Away", "Playing", "Watching"});
     LobbyState* lobby = ctx.room.lobby.get();
     ASSERT_TRUE(Until([&] { return lobby->PlayerCount == 2; }, 10000));
-    ASSERT_EQ(ctx.link.UserID, 2);
+    ASSERT_EQ(ctx.link.UserID, 7);
 
-    lobby->SelectedPlayerID = 1;
+    lobby->SelectedPlayerID = 6;
     controls.answers = {QStringLiteral("12"), QStringLiteral("thanks")};
     BtnPay_Click();
-    ASSERT_TRUE(Hears(b, QStringLiteral("MESSAGE^Player 2 paid you 12 beans: thanks^Payment")));
+    ASSERT_TRUE(Hears(b, QStringLiteral("MESSAGE^Player 7 paid you 12 beans: thanks^Payment")));
     ASSERT_TRUE(Until([&] { return !window.boxes.empty(); }));
-    EXPECT_EQ(window.boxes.back().prompt, QStringLiteral("You paid 12 beans to Player 1. Your balance is 88 beans."));
+    EXPECT_EQ(window.boxes.back().prompt, QStringLiteral("You paid 12 beans to Player 6. Your balance is 88 beans."));
     EXPECT_EQ(controls.boxes.first(),
-              QStringLiteral("Pay Beans | Your balance is 100 beans.\r\n\r\nHow many beans would you like to pay Player 1 | "));
-    EXPECT_TRUE(DataFile(QStringLiteral("beans.txt")).contains(QStringLiteral("2^88\n1^112\n")))
+              QStringLiteral("Pay Beans | Your balance is 100 beans.\r\n\r\nHow many beans would you like to pay Player 6 | "));
+    EXPECT_TRUE(DataFile(QStringLiteral("beans.txt")).contains(QStringLiteral("7^88\n6^112\n")))
         << DataFile(QStringLiteral("beans.txt")).toStdString();
 
     const struct {
         int payer, payee, amount, check;
         QString why;
     } forged[] = {
-        {2, 1, 5, PayCheckNumber(2, 1, 5, kPayCheckMultiplier), "you can only pay from your own beans."},
-        {1, 2, 5, 123, "the payment's check does not match."},
-        {1, 2, 101, PayCheckNumber(1, 2, 101, kPayCheckMultiplier), "a payment is 1 to 100 beans."},
-        {1, 2, 0, PayCheckNumber(1, 2, 0, kPayCheckMultiplier), "a payment is 1 to 100 beans."},
-        {1, 7, 5, PayCheckNumber(1, 7, 5, kPayCheckMultiplier), "that player is not in the room."},
+        {7, 6, 5, PayCheckNumber(7, 6, 5, kPayCheckMultiplier), "you can only pay from your own beans."},
+        {6, 7, 5, 123, "the payment's check does not match."},
+        {6, 7, 101, PayCheckNumber(6, 7, 101, kPayCheckMultiplier), "a payment is 1 to 100 beans."},
+        {6, 7, 0, PayCheckNumber(6, 7, 0, kPayCheckMultiplier), "a payment is 1 to 100 beans."},
+        {6, 12, 5, PayCheckNumber(6, 12, 5, kPayCheckMultiplier), "that player is not in the room."},
     };
     for (const auto& f : forged) {
         b.Send(QStringLiteral("PAY^%1^%2^ %3^%4^x]").arg(f.payer).arg(f.payee).arg(f.amount).arg(f.check));
@@ -94,22 +94,22 @@ TEST_F(RoomModerationServersTest, APlayerPaysAnotherFromThePayButtonAndForgedPay
 }
 
 TEST_F(RoomModerationServersTest, AModeratorsBanKeepsAPlayerOutUntilItsRowIsDoubleClickedAndOthersCannotBan) {
-    WriteDataFile(QStringLiteral("rights.txt"), "2^BAN\n2^UNBAN\n");
+    WriteDataFile(QStringLiteral("rights.txt"), "7^BAN\n7^UNBAN\n");
     RoomPeer b(servers.Port("room"));
-    b.Introduce(QStringLiteral("200"), 1);  // account 1
+    b.Introduce(QStringLiteral("200"), 1);  // account 6
     ASSERT_TRUE(Hears(b, QStringLiteral("GRANT^PAY")));
-    Connect(QStringLiteral("b/"), RoomLink());  // account 2, the moderator
+    Connect(QStringLiteral("b/"), RoomLink());  // account 7, the moderator
     ASSERT_TRUE(Until([&] { return reader.messages.contains(QStringLiteral("GRANT|UNBAN")); }, 10000)) << Lines(reader.messages);
     RoomPeer c(servers.Port("room"));
-    c.Introduce(QStringLiteral("300"), 1);  // account 3
+    c.Introduce(QStringLiteral("300"), 1);  // account 8
     ASSERT_TRUE(Hears(c, QStringLiteral("GRANT^PAY")));
     EXPECT_FALSE(c.messages.contains(QStringLiteral("GRANT^BAN")));
 
-    c.Send(QStringLiteral("BAN^1^x^ 1]"));
+    c.Send(QStringLiteral("BAN^6^x^ 1]"));
     EXPECT_TRUE(Hears(c, QStringLiteral("MESSAGE^You may not use BAN.^Not allowed")));
     EXPECT_FALSE(ClosedBy(b, 200));
 
-    ctx.room.lobby->SelectedPlayerID = 1;
+    ctx.room.lobby->SelectedPlayerID = 6;
     BtnBan_Click();  // the defaults: 24 hours
     ASSERT_TRUE(ClosedBy(b));
     b.Read(1, 200);
@@ -124,23 +124,23 @@ TEST_F(RoomModerationServersTest, AModeratorsBanKeepsAPlayerOutUntilItsRowIsDoub
     EXPECT_TRUE(again.messages[0].startsWith(QStringLiteral("KICK^You are banned")));
 
     BtnUnBan_Click();
-    ASSERT_TRUE(Until([&] { return !reader.messages.filter(QStringLiteral("BAN|1|")).isEmpty(); })) << Lines(reader.messages);
+    ASSERT_TRUE(Until([&] { return !reader.messages.filter(QStringLiteral("BAN|6|")).isEmpty(); })) << Lines(reader.messages);
     // The ban list's row as the lobby's reader fills it: five fields, red.
-    const QStringList fields = reader.messages.filter(QStringLiteral("BAN|1|")).first().split(QLatin1Char('|'));
+    const QStringList fields = reader.messages.filter(QStringLiteral("BAN|6|")).first().split(QLatin1Char('|'));
     ASSERT_EQ(fields.size(), 6);
-    EXPECT_EQ(fields[3], QStringLiteral("Player 1"));
+    EXPECT_EQ(fields[3], QStringLiteral("Player 6"));
     LobbyGrid& g = ctx.room.lobby->Blockgrid;
     const int row = g.AddRow();
     for (int col = 0; col < 5; ++col) g.SetText(row, col, fields[col + 1]);
     g.SetRowBackColour(row, 0x0000FF);
     Blockgrid_DblClick(row, 2);
     EXPECT_FALSE(controls.panelVisible);
-    ASSERT_TRUE(Until([&] { return RequestLog().contains(QStringLiteral("UNBAN^1]")); }));
+    ASSERT_TRUE(Until([&] { return RequestLog().contains(QStringLiteral("UNBAN^6]")); }));
 
     RoomPeer back(servers.Port("room"));
     back.Introduce(QStringLiteral("200"), 1);
     EXPECT_TRUE(Hears(back, QStringLiteral("GRANT^PAY")));
-    EXPECT_TRUE(back.messages.first().startsWith(QStringLiteral("YOURID^1^")));
+    EXPECT_TRUE(back.messages.first().startsWith(QStringLiteral("YOURID^6^")));
 }
 
 // The profile pane as the lobby has it: a browser posting the form.

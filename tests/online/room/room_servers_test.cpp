@@ -22,15 +22,15 @@ TEST_F(RoomServersTest, SigningInBringsTheServersThreeAnswersInOneArrivalHandedO
     // The answers to INTRODUCE come in one arrival (the answers to the
     // two requests that left with it may join them).
     EXPECT_GE(perArrival.value(0), 3);
-    EXPECT_TRUE(reader.messages[0].startsWith(QStringLiteral("YOURID|1|Player 1||gb|en|English,"))) << Lines(reader.messages);
+    EXPECT_TRUE(reader.messages[0].startsWith(QStringLiteral("YOURID|6|Player 6||gb|en|English,"))) << Lines(reader.messages);
     EXPECT_EQ(reader.messages[1], QStringLiteral("DRESS|2641920|14741728|Main Room|Liberation Sans|10"));
     EXPECT_EQ(reader.messages[2], QStringLiteral("YOURIP|127.0.0.1"));
     EXPECT_EQ(reader.messages[3], QStringLiteral("NOTICEBOARD|<H1>Main Room</H1>"));
     EXPECT_TRUE(reader.messages[4].startsWith(QStringLiteral("LIVESCORES|")));
     // Every player may pay beans.
     EXPECT_EQ(reader.messages[5], QStringLiteral("GRANT|PAY"));
-    EXPECT_TRUE(reader.messages[6].startsWith(QStringLiteral("RECENTPLAYER|1|Player 1|")));
-    EXPECT_TRUE(reader.messages[7].startsWith(QStringLiteral("PLAYER|Player 1|")));
+    EXPECT_TRUE(reader.messages[6].startsWith(QStringLiteral("RECENTPLAYER|6|Player 6|")));
+    EXPECT_TRUE(reader.messages[7].startsWith(QStringLiteral("PLAYER|Player 6|")));
     // The server got the login in order and never wrote the identity down.
     ASSERT_TRUE(Until([&] { return RequestLog().contains(QStringLiteral("GETCURRENTPLAYERS]")); }));
     const QString log = RequestLog();
@@ -88,7 +88,7 @@ TEST_F(RoomServersTest, TheLobbyListsTheRoomAndFollowsStatusAndDepartures) {
     LobbyState* lobby = ctx.room.lobby.get();
     ASSERT_TRUE(Until([&] { return lobby->PlayerCount == 4; }, 10000)) << lobby->PlayerCount;
     EXPECT_EQ(lobby->grid.Rows(), 5);
-    EXPECT_EQ(ctx.link.UserID, 4);  // the fourth identity the service met
+    EXPECT_EQ(ctx.link.UserID, 9);  // the fourth identity the service met (ids start at 6)
     const int own = FindGridRowById(*lobby, ctx.link.UserID);
     ASSERT_GT(own, 0);
     EXPECT_EQ(lobby->grid.At(own, 0).backColour, kOwnRowColour);

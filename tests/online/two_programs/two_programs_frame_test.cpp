@@ -12,7 +12,7 @@
 // The same through the room: both programs enter the room of the servers
 // program, one challenges the other from the profile's link, the other
 // answers "Yes", and the challenge pairs them on the relay and starts the
-// game.
+// game; a new game between them after the frame keeps the link.
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -123,24 +123,47 @@ QString SaidAfter(const QString& said, const QString& prefix) {
     return at < 0 ? QString() : said.mid(at + prefix.size()).section(QLatin1Char('\n'), 0, 0).trimmed();
 }
 
-TEST(TwoProgramsPlay, AChallengeInTheRoomPairsTheProgramsForAFrame) {
+// The servers program's room and web services and the relay program, with
+// the relay's log.
+struct RoomAndRelay {
+    RoomAndRelay() {
+        started = servers.Start(FELTMARK_SERVERS_PROGRAM,
+                                {"--room", "--room-port", "0", "--web", "--web-port", "0", "--data", data.path()}) &&
+                  relay.Start(FELTMARK_RELAY_PROGRAM, QStringList{"--port", "0", "--log", data.filePath("relay.log")});
+        if (started)
+            room = {"--room-port", QString::number(servers.Port("room")), "--web-port", QString::number(servers.Port("web"))};
+    }
+    std::string Output() { return (servers.Output() + relay.Output()).toStdString(); }
+    QStringList RelayLog() const {
+        QFile f(data.filePath("relay.log"));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts) : QStringList{};
+    }
     QTemporaryDir data;
-    // Ids 1 to 5 name the computer's levels: the room's players here start at 701.
-    QFile accounts(data.path() + QStringLiteral("/accounts.txt"));
-    ASSERT_TRUE(accounts.open(QIODevice::WriteOnly));
-    accounts.write("700^-^Host^^\n");
-    accounts.close();
     ServerProcess servers, relay;
-    ASSERT_TRUE(servers.Start(FELTMARK_SERVERS_PROGRAM, {"--room", "--room-port", "0", "--web", "--web-port", "0", "--data",
-                                                         data.path()}))
-        << servers.Output().toStdString();
-    ASSERT_TRUE(relay.Start(FELTMARK_RELAY_PROGRAM, QStringList{"--port", "0"})) << relay.Output().toStdString();
-    const QStringList room = {"--room-port", QString::number(servers.Port("room")), "--web-port",
-                              QString::number(servers.Port("web"))};
+    bool started = false;
+    QStringList room;
+};
+
+// Every "started game number" line a peer said, each without its prefix.
+QStringList GamesStarted(const QString& said) {
+    QStringList games;
+    const QString prefix = QStringLiteral("started game number ");
+    for (const QString& line : said.split(QLatin1Char('\n')))
+        if (line.startsWith(prefix)) games << line.mid(prefix.size()).trimmed();
+    return games;
+}
+
+TEST(TwoProgramsPlay, AChallengeInTheRoomPairsTheProgramsForAFrame) {
+    RoomAndRelay net;
+    ASSERT_TRUE(net.started) << net.Output();
+    const QStringList& room = net.room;
+    ServerProcess& relay = net.relay;
     const QString shots = qEnvironmentVariable("FELTMARK_SHOTS");
-    GamePeer ann(relay.Port("relay"), 701, 0, true, room);
+    // After twenty shots the player on turn concedes, as in the frames above.
+    const QStringList frame = room + QStringList{"--shots", QString::number(kShots)};
+    GamePeer ann(relay.Port("relay"), 701, 0, true, frame);
     GamePeer bob(relay.Port("relay"), 702, 0, false,
-                 room + (shots.isEmpty() ? QStringList{} : QStringList{"--form-picture", shots + "/answer_form.png"}));
+                 frame + (shots.isEmpty() ? QStringList{} : QStringList{"--form-picture", shots + "/answer_form.png"}));
     const QString annSays = ann.Finish(), bobSays = bob.Finish();
     const std::string both = (annSays + "\n----\n" + bobSays).toStdString();
     EXPECT_EQ(ann.ExitCode(), 0) << both;
@@ -168,6 +191,56 @@ TEST(TwoProgramsPlay, AChallengeInTheRoomPairsTheProgramsForAFrame) {
         EXPECT_EQ(annRecords[i].toStdString(), bobRecords[i].toStdString()) << "after shot " << i + 1;
     EXPECT_TRUE(annSays.contains(QStringLiteral("frame over"))) << both;
     EXPECT_TRUE(bobSays.contains(QStringLiteral("frame over"))) << both;
+    EXPECT_TRUE(annSays.contains(QStringLiteral("gone"))) << both;
+}
+
+// After a frame through the room the challenger chooses "New Game": the
+// room passes the challenge to the opponent, who is still playing them; the
+// answer's "Yes" starts the next game on the link the two programs keep,
+// with the break going to the player who did not break the first game. The
+// relay was asked to pair them for the first game only.
+TEST(TwoProgramsPlay, ANewGameBetweenLinkedPlayersKeepsTheLinkAndAlternatesTheBreak) {
+    RoomAndRelay net;
+    ASSERT_TRUE(net.started) << net.Output();
+    const QStringList more = net.room + QStringList{"--new-game", "--shots", "3"};
+    GamePeer ann(net.relay.Port("relay"), 801, 0, true, more);
+    GamePeer bob(net.relay.Port("relay"), 802, 0, false, more);
+    const QString annSays = ann.Finish(), bobSays = bob.Finish();
+    const std::string both = (annSays + "\n----\n" + bobSays).toStdString();
+    EXPECT_EQ(ann.ExitCode(), 0) << both;
+    EXPECT_EQ(bob.ExitCode(), 0) << both;
+
+    const QStringList annGames = GamesStarted(annSays), bobGames = GamesStarted(bobSays);
+    ASSERT_EQ(annGames.size(), 2) << both;
+    ASSERT_EQ(bobGames.size(), 2) << both;
+    EXPECT_TRUE(bobSays.contains(QStringLiteral("challenged again by "))) << both;
+    for (int g = 0; g < 2; ++g) {
+        // The same game on both sides: its number, its players, its breaker.
+        EXPECT_EQ(annGames[g].section(QStringLiteral(", I am"), 0, 0), bobGames[g].section(QStringLiteral(", I am"), 0, 0))
+            << both;
+        EXPECT_EQ(annGames[g].section(QStringLiteral("I am 1, "), 1), bobGames[g].section(QStringLiteral("I am 2, "), 1))
+            << both;
+    }
+    EXPECT_NE(annGames[0].section(QLatin1Char(':'), 0, 0), annGames[1].section(QLatin1Char(':'), 0, 0)) << both;
+    // The break changes over: the first game's breaker is tossed for, the
+    // second's is the other player, and both are told so.
+    const QString firstBreaker = annGames[0].section(QStringLiteral("I am 1, "), 1);
+    const QString secondBreaker = annGames[1].section(QStringLiteral("I am 1, "), 1);
+    EXPECT_NE(firstBreaker, secondBreaker) << both;
+    EXPECT_TRUE(annSays.contains(QStringLiteral("box: Change over|0|"))) << both;
+    EXPECT_TRUE(bobSays.contains(QStringLiteral("box: Change over|0|"))) << both;
+    // Both frames the same on both tables, shot by shot.
+    const QStringList annRecords = ann.Records(), bobRecords = bob.Records();
+    ASSERT_GE(annRecords.size(), 4) << both;
+    EXPECT_EQ(annRecords, bobRecords) << both;
+
+    // One pairing on the relay, asked for before it and never again.
+    const QStringList log = net.RelayLog();
+    const QStringList pairings = log.filter(QStringLiteral(" paired "));
+    EXPECT_EQ(pairings.size(), 1) << log.join('\n').toStdString();
+    const qsizetype paired = log.indexOf(pairings.value(0));
+    for (qsizetype i = paired + 1; i < log.size(); ++i) EXPECT_FALSE(log[i].contains(QStringLiteral(" asks "))) << log[i].toStdString();
+    EXPECT_FALSE(log.filter(QStringLiteral(" asks ")).isEmpty()) << log.join('\n').toStdString();
     EXPECT_TRUE(annSays.contains(QStringLiteral("gone"))) << both;
 }
 

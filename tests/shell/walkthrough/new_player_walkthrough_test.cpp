@@ -19,42 +19,12 @@
 #include "foundation/hive.h"
 #include "platform/system/volume_serial.h"
 #include "player_session.h"
+#include "program_screens.h"
 #include "support/server_process.h"
 
 namespace {
 
-// The buttons of a message box from its top-left corner (its layout in
-// twips, 15 to the pixel): the four choices of the welcome box, the OK of a
-// notice, Yes and No of a question.
-const QPoint kOnLine(202, 44);
-const QPoint kForFun(202, 76);
-const QPoint kForPoints(202, 108);
-const QPoint kGuest(202, 140);
-const QPoint kOk(366, 140);
-const QPoint kYes(135, 140);
-// The English button of the language chooser.
-const QPoint kEnglish(169, 52);
-// The middle of the start screen's Play button.
-const QPoint kPlay(395, 349);
-// The main window's menu bar, pixels: its height, where its menus' titles
-// are and where their items are once open.
-constexpr int kMenuBar = 20;
-constexpr int kFileMenu = 19;
-constexpr int kLayoutMenu = 62;
-constexpr int kGameMenu = 112;
-constexpr int kAidsMenu = 153;
-constexpr int kSkillMenu = 289;
-constexpr int kFirstItem = 29;
-constexpr int kItemStep = 22;
-constexpr int Item(int i) { return kFirstItem + i * kItemStep; }
-constexpr int kNewGameItem = Item(0);
-constexpr int kExitItem = Item(2);
-constexpr int kPoolItem = Item(4);
-constexpr int kNineBallItem = Item(5);
-constexpr int kConcedeItem = 207;  // below the separator and two items
-
-const QString kWelcome = QStringLiteral("^Welcome to Feltmark$");
-const QString kStartScreen = QStringLiteral("^Feltmark 7$");
+using namespace screens;
 
 class NewPlayerWalkThrough : public ::testing::Test {
 protected:

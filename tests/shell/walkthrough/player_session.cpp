@@ -22,11 +22,11 @@ constexpr int kPollMs = 100;
 
 }  // namespace
 
-PlayerSession::PlayerSession() {
+PlayerSession::PlayerSession(const QString& screen) {
     // Xvfb writes the number of the display it took to the descriptor named.
     xvfb_.setProgram(QStringLiteral("Xvfb"));
     xvfb_.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                        QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                        QStringLiteral("0"), screen, QStringLiteral("-nolisten"),
                         QStringLiteral("tcp")});
     xvfb_.start();
     if (!xvfb_.waitForStarted(10000)) return;
@@ -39,6 +39,8 @@ PlayerSession::PlayerSession() {
     const QString number = QString::fromLatin1(out).trimmed();
     if (!number.isEmpty()) display_ = QStringLiteral(":") + number;
 }
+
+PlayerSession::PlayerSession(PlayerSession& first) : display_(first.display_), shared_(true) { first.shared_ = true; }
 
 PlayerSession::~PlayerSession() {
     StopProgram();
@@ -110,8 +112,13 @@ QString PlayerSession::Xdotool(const QStringList& arguments) const {
 }
 
 QStringList PlayerSession::Windows(const QString& pattern) const {
-    return Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), pattern})
-        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList search{QStringLiteral("search"), QStringLiteral("--onlyvisible")};
+    if (shared_) {
+        if (!ProgramRunning()) return {};
+        search << QStringLiteral("--all") << QStringLiteral("--pid") << QString::number(ProgramId());
+    }
+    search << QStringLiteral("--name") << pattern;
+    return Xdotool(search).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 QStringList PlayerSession::WindowsOfClass(const QString& pattern) const {

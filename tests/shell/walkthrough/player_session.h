@@ -21,7 +21,12 @@ public:
     // machine drawing in software, short enough to end a hung run.
     static constexpr int kWaitMs = 90000;
 
-    PlayerSession();
+    // A display of its own, of the size screen gives ("WIDTHxHEIGHTxDEPTH").
+    explicit PlayerSession(const QString& screen = QStringLiteral("1280x1024x24"));
+    // A second player at the display of first (which must outlive it), with
+    // a data folder of its own. Both look only at their own program's
+    // windows from then on.
+    explicit PlayerSession(PlayerSession& first);
     ~PlayerSession();
     PlayerSession(const PlayerSession&) = delete;
     PlayerSession& operator=(const PlayerSession&) = delete;
@@ -41,7 +46,8 @@ public:
     void StopProgram();
 
     // The visible top-level windows whose title matches pattern (a regular
-    // expression, as xdotool takes it), by X window id.
+    // expression, as xdotool takes it), by X window id; of this session's
+    // program only when the display is shared.
     QStringList Windows(const QString& pattern) const;
     // The same by the window's class: the program file's name (an untitled
     // box has no title of its own to match).
@@ -87,6 +93,8 @@ public:
     // that it is still running.
     static void Pause(int ms);
 
+    // The program's process id (0 while it is not running).
+    qint64 ProgramId() const { return program_ ? program_->processId() : 0; }
     // The data folder ($XDG_DATA_HOME/feltmark/fm/) and files in it.
     QString DataFolder() const;
     QString Log() const;
@@ -101,6 +109,7 @@ private:
     QTemporaryDir home_;
     QProcess xvfb_;
     QString display_;
+    bool shared_ = false;
     std::unique_ptr<QProcess> program_;
     mutable int saved_ = 0;
     QString prefix_;

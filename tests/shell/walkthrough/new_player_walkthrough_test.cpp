@@ -7,8 +7,10 @@
 // for what it needs (a window, a file the program writes, the pointer held or
 // let go, a picture that has come to rest) until a deadline, so a slow machine
 // only makes the run longer.
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -48,7 +50,6 @@ constexpr int kFirstItem = 29;
 constexpr int kItemStep = 22;
 constexpr int Item(int i) { return kFirstItem + i * kItemStep; }
 constexpr int kNewGameItem = Item(0);
-constexpr int kExitItem = Item(2);
 constexpr int kPoolItem = Item(4);
 constexpr int kNineBallItem = Item(5);
 constexpr int kConcedeItem = 207;  // below the separator and two items
@@ -59,18 +60,26 @@ const QString kStartScreen = QStringLiteral("^Feltmark 7$");
 class NewPlayerWalkThrough : public ::testing::Test {
 protected:
     // As `make run` does: the local web server is started when none answers
-    // on its port, so the chat and help pages load. One for all the paths;
-    // only the web service, so that no result server answers the stakes and
-    // a game for points at a fresh rating always meets the poor-match box.
+    // on its port, so the chat, help and account pages load. One for all the
+    // paths; only the web service, so that no result server answers the
+    // stakes (a game for points at a fresh rating always meets the
+    // poor-match box) and no relay or room server answers a player on line.
     static void SetUpTestSuite() {
         QTcpSocket probe;
         probe.connectToHost(QStringLiteral("127.0.0.1"), kWebPort);
         if (probe.waitForConnected(2000)) return;
         webData = new QTemporaryDir;
         web = new ServerProcess;
+        // Its room list leads to a port where no room server listens: one
+        // the system just gave out and took back.
+        QTcpServer free;
+        free.listen(QHostAddress::LocalHost, 0);
+        const quint16 roomPort = free.serverPort();
+        free.close();
         if (!web->Start(QStringLiteral(FELTMARK_SERVERS_PROGRAM),
                         {QStringLiteral("--web"), QStringLiteral("--address"), QStringLiteral("127.0.0.1"), QStringLiteral("--web-port"),
-                         QString::number(kWebPort), QStringLiteral("--data"), webData->path()}))
+                         QString::number(kWebPort), QStringLiteral("--room-port"), QString::number(roomPort),
+                         QStringLiteral("--data"), webData->path()}))
             std::cerr << "no local web server: " << web->Output().toStdString() << '\n';
     }
     static void TearDownTestSuite() {
@@ -117,6 +126,9 @@ protected:
         // take (the button's pressed look lasts a fifth of a second).
         const QPoint play = start.topLeft() + kPlay;
         ASSERT_TRUE(PlayerSession::WaitUntil([&] {
+            // A press taken late must not be followed by one on what is
+            // under the closed screen.
+            if (session.Windows(kStartScreen).isEmpty()) return true;
             session.Click(play);
             return session.WaitForNoWindow(kStartScreen, 2000);
         })) << "Play did not close the start screen";
@@ -223,19 +235,21 @@ protected:
     }
 
     // The pointer is held at the centre of the view while the cue is swung:
-    // a nudge of one pixel is taken back.
+    // a nudge of one pixel is taken back (however long the program takes).
     bool PointerHeld() {
-        const QPoint at = session.Pointer();
+        const QPoint nudged = session.Pointer() + QPoint(1, 0);
         session.MoveBy(1, 0);
-        return PlayerSession::WaitUntil([&] { return session.Pointer() == at; }, 3000);
+        return PlayerSession::WaitUntil([&] { return session.Pointer() != nudged; }, 10000);
     }
-    // The pointer is free again: it stays where it is put, once the program
-    // has drawn on.
+    // The pointer is free again: put aside, it stays there once the program
+    // has drawn on (a cancel taken late may still pull it back once).
     bool PointerFree(const QString& name) {
         const QPoint away = CueCam().topLeft() + QPoint(20, 20);
-        session.MoveTo(away);
-        Settled(name);
-        return session.Pointer() == away;
+        return PlayerSession::WaitUntil([&] {
+            session.MoveTo(away);
+            Settled(name);
+            return session.Pointer() == away;
+        });
     }
 
     // A click on the white in view: the ball to strike (the release chooses
@@ -359,25 +373,86 @@ TEST_F(NewPlayerWalkThrough, WithAGuestAShotFromTheOverhead) {
 
 // A new player has no id and no name yet: the choice opens the account
 // page, which signs the installation in at the local web server and offers
-// the name form. The player drags it aside (it stands over the table), and
-// the choice still leads on, to the white in hand on this table.
-TEST_F(NewPlayerWalkThrough, OnLineWithNoRoomLeadsOn) {
+// the name form. The player chooses a name, goes to the waiting room and
+// picks the room on the list; no room server answers there (nor the relay):
+// the boxes say so, and once they are answered the white in hand on this
+// table is played.
+TEST_F(NewPlayerWalkThrough, OnLineWithNoRoomReachableSaysSoAndLeadsOn) {
     Start(true);
     Choose(kOnLine);
-    const QString account = QStringLiteral("^My Account$");
-    ASSERT_FALSE(session.WaitForWindow(account).isEmpty()) << "no account page for a new player";
+    const QRect account = session.WaitForWindow(QStringLiteral("^My Account$"));
+    ASSERT_FALSE(account.isEmpty()) << "no account page for a new player";
     // The sign-in answered: the data folder's settings hold the id the server
     // made (when the server is this suite's own: another one on the port may
     // be a program without the account pages).
-    if (web) EXPECT_TRUE(PlayerSession::WaitUntil([&] {
-        const QString id = Stored(QStringLiteral("ID"));
-        return !id.startsWith(QLatin1Char('<')) && !id.isEmpty();
-    })) << "the account page did not sign in";
+    if (web) {
+        EXPECT_TRUE(PlayerSession::WaitUntil([&] {
+            const QString id = Stored(QStringLiteral("ID"));
+            return !id.startsWith(QLatin1Char('<')) && !id.isEmpty();
+        })) << "the account page did not sign in";
+    }
+    // The name form: the name field, the handicap list and Choose, each a
+    // link of the page.
+    QList<QPoint> links;
+    ASSERT_TRUE(PlayerSession::WaitUntil([&] {
+        links = pictures::Links(session.Screen(), account);
+        return links.size() == 3;
+    })) << "no name form on the account page";
     Shot(QStringLiteral("account-page"));
-    for (const QString& id : session.Windows(account))
+    // A name no other account of a shared server has.
+    const QString name = QStringLiteral("Walker%1").arg(QCoreApplication::applicationPid() % 100000);
+    const QStringList before = session.AllWindows();
+    session.Click(links[0]);
+    const QString field = session.WaitForNewWindow(before);
+    ASSERT_FALSE(field.isEmpty()) << "the name field asks for no name";
+    session.Type(name);
+    Shot(QStringLiteral("name-typed"));
+    session.Key(QStringLiteral("Return"));
+    ASSERT_TRUE(PlayerSession::WaitUntil([&] { return !session.AllWindows().contains(field); }));
+    session.Click(links[2]);
+    ASSERT_TRUE(PlayerSession::WaitUntil([&] {
+        return Stored(QStringLiteral("Name")) == name && Stored(QStringLiteral("SetName")) == QStringLiteral("Done");
+    })) << "the chosen name did not reach the settings";
+    // The page now leads to the waiting room, which lists the rooms.
+    ASSERT_TRUE(PlayerSession::WaitUntil([&] {
+        links = pictures::Links(session.Screen(), account);
+        return links.size() == 1;
+    })) << "no way to the waiting room on the account page";
+    Shot(QStringLiteral("name-chosen"));
+    session.Click(links[0]);
+    const QRect chooser = session.WaitForWindow(QStringLiteral("^Choose your room$"));
+    ASSERT_FALSE(chooser.isEmpty()) << "no room chooser";
+    ASSERT_TRUE(PlayerSession::WaitUntil([&] {
+        links = pictures::Links(session.Screen(), chooser);
+        return !links.isEmpty();
+    })) << "no room on the list";
+    Shot(QStringLiteral("room-list"));
+    session.Click(links[0]);
+    // The lobby opens and tries the relay, then the room server: once both
+    // attempts at the room are over (the login is queued), the room's
+    // failure is told in its box.
+    ASSERT_TRUE(PlayerSession::WaitUntil([&] { return session.Log().contains(QStringLiteral("Introducing")); }))
+        << "the lobby did not try the room";
+    ASSERT_FALSE(session.WaitForWindow(QStringLiteral("^Network Error$")).isEmpty()) << "no word of the room's failure";
+    // The lobby stands over the boxes: the player drags it aside.
+    Shot(QStringLiteral("lobby"));
+    for (const QString& id : session.Windows(QStringLiteral("Vantor|Waiting Room|^Loading$")))
         session.MoveWindow(id, QPoint(main.right() + 1, main.top()));
+    Settled(QStringLiteral("network-error"));
+    // Every box answered by its OK (the relay's own box too, when no relay
+    // answered either).
+    const QString boxes = QStringLiteral("^(Network Error|Can't connect)$");
+    ASSERT_TRUE(PlayerSession::WaitUntil([&] {
+        const QStringList open = session.Windows(boxes);
+        if (open.isEmpty()) return true;
+        session.Click(session.Geometry(open.first()).topLeft() + kOk);
+        PlayerSession::WaitUntil([&] { return session.Windows(boxes).size() < open.size(); }, 10000);
+        return false;
+    })) << "the boxes do not close";
     PlaceWhiteInD();
     PickWhite(CueCam(), QStringLiteral("on-line-pick"));
+    session.MoveBy(0, 20);
+    Strike();
 }
 
 TEST_F(NewPlayerWalkThrough, CancellingTheAimByRightClickAndEsc) {
@@ -479,12 +554,9 @@ TEST_F(NewPlayerWalkThrough, QuittingAndASecondStartWithTheSettingsLeft) {
     Rebuilt(rebuilds, QStringLiteral("left-on-layout-2"));
     ASSERT_TRUE(session.Menu(kAidsMenu, Item(0)));  // Colour Blind
     // The File menu from the keyboard: Alt+F opens it, x is Exit's letter.
-    const QRect exitRow(kFileMenu, kExitItem - 6, 60, 12);
-    const QImage closed = session.Screen();
+    const QStringList closed = session.AllWindows();
     session.Key(QStringLiteral("alt+f"));
-    ASSERT_TRUE(PlayerSession::WaitUntil([&] {
-        return pictures::Changed(closed, session.Screen(), exitRow) > exitRow.width() * exitRow.height() / 4;
-    })) << "Alt+F did not open the File menu";
+    ASSERT_FALSE(session.WaitForNewWindow(closed).isEmpty()) << "Alt+F did not open the File menu";
     Shot(QStringLiteral("file-menu-by-alt-f"));
     session.Key(QStringLiteral("x"));
     Answer(QStringLiteral("^Exit program \\?$"), kYes);

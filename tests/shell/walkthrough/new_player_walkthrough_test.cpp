@@ -214,8 +214,9 @@ protected:
 
     // Ball in hand in the D: the pointer over a point of the D in the
     // Overhead (the table lies with its baulk end to the right), the white
-    // following it, and a click. Returns the picture with the white placed.
-    QImage PlaceWhiteInD() {
+    // following it, and a click. The picture with the white placed goes to
+    // placed when given.
+    void PlaceWhiteInD(QImage* placed = nullptr) {
         const QImage before = Settled(QStringLiteral("ball-in-hand"));
         const QRect cloth = pictures::ClothBox(before, Overhead());
         const QPoint inD(cloth.right() - static_cast<int>(0.16 * cloth.width()), cloth.center().y());
@@ -225,13 +226,14 @@ protected:
         session.MoveTo(cloth.center());
         Settled(QStringLiteral("pointer-in-overhead"));
         int nudge = 0;
-        EXPECT_TRUE(PlayerSession::WaitUntil([&] {
+        ASSERT_TRUE(PlayerSession::WaitUntil([&] {
             session.MoveTo(inD + QPoint(0, nudge++ % 2));
             const QPoint white = pictures::WhiteBall(session.Screen(), Overhead(), 2);
             return white.x() >= 0 && (white - inD).manhattanLength() < 8;
         })) << "the white does not follow the pointer in the D";
         session.ClickHere();
-        return Settled(QStringLiteral("white-placed"));
+        const QImage picture = Settled(QStringLiteral("white-placed"));
+        if (placed) *placed = picture;
     }
 
     // The pointer is held at the centre of the view while the cue is swung:
@@ -269,14 +271,38 @@ protected:
         ASSERT_TRUE(PlayerSession::WaitUntil([&] { return PointerHeld(); })) << "the cue is not swung";
     }
 
+    // The cue drawn back for power, the pointer moved toward the player,
+    // until the Cue Cam shows it drawn: a move that reaches the program while
+    // it still puts the held pointer back from the last one is lost, and the
+    // player moves again.
+    void DrawBack() {
+        const QImage aimed = Settled(QStringLiteral("aimed"));
+        const QRect view = CueCam();
+        ASSERT_TRUE(PlayerSession::WaitUntil([&] {
+            session.MoveBy(0, 20);
+            return PlayerSession::WaitUntil(
+                [&] { return pictures::Changed(aimed, session.Screen(), view) > view.width() * view.height() / 400; },
+                15000);
+        })) << "the cue is not drawn back";
+        Settled(QStringLiteral("drawn-back"));
+    }
+
     // One click strikes: the state before the shot is kept (ar.dat) and, for
     // a person's shot, for the retake (retake.dat).
     void Strike() {
         const qint64 ar = session.Stamp(QStringLiteral("ar.dat"));
         const qint64 retake = session.Stamp(QStringLiteral("retake.dat"));
-        session.ClickHere();
-        ASSERT_TRUE(PlayerSession::WaitUntil([&] {
+        const auto struck = [&] {
             return session.Stamp(QStringLiteral("ar.dat")) != ar && session.Stamp(QStringLiteral("retake.dat")) != retake;
+        };
+        session.ClickHere();
+        // On a slow machine the program may take the press and the release
+        // so far apart that the click counts as a drag of the spin: the cue
+        // stays swung, the pointer held, and the player clicks again.
+        ASSERT_TRUE(PlayerSession::WaitUntil([&] {
+            if (PlayerSession::WaitUntil(struck, 20000)) return true;
+            if (PointerHeld()) session.ClickHere();
+            return false;
         })) << "the click did not strike";
         Shot(QStringLiteral("struck"));
     }
@@ -292,17 +318,16 @@ protected:
     }
 
     // A game for fun up to the player's first shot from the Cue Cam and the
-    // computer's reply; the picture with the white placed.
-    QImage PlayFirstShotForFun() {
-        Choose(kForFun);
-        const QImage placed = PlaceWhiteInD();
-        PickWhite(CueCam(), QStringLiteral("pick-in-cue-cam"));
-        session.MoveBy(0, 20);  // drawn back a little
-        Strike();
-        ComputerReplies();
+    // computer's reply; the picture with the white placed goes to placed.
+    void PlayFirstShotForFun(QImage* placed = nullptr) {
+        ASSERT_NO_FATAL_FAILURE(Choose(kForFun));
+        ASSERT_NO_FATAL_FAILURE(PlaceWhiteInD(placed));
+        ASSERT_NO_FATAL_FAILURE(PickWhite(CueCam(), QStringLiteral("pick-in-cue-cam")));
+        ASSERT_NO_FATAL_FAILURE(DrawBack());
+        ASSERT_NO_FATAL_FAILURE(Strike());
+        ASSERT_NO_FATAL_FAILURE(ComputerReplies());
         // The player's turn comes once the computer's shot has come to rest.
         Settled(QStringLiteral("after-reply"));
-        return placed;
     }
 
     // The settings the program left in its data folder.
@@ -330,26 +355,26 @@ protected:
 };
 
 TEST_F(NewPlayerWalkThrough, TheFirstStartAsksTheLanguageThenHowToPlay) {
-    Start(true);
+    ASSERT_NO_FATAL_FAILURE(Start(true));
     const QImage first = Settled(QStringLiteral("first-welcome"));
     ExpectWholeTableInOverhead(first, QStringLiteral("first start"));
     ExpectCueCamOnTable(first, QStringLiteral("first start"));
 }
 
 TEST_F(NewPlayerWalkThrough, ForFunAShotFromTheCueCamAndTheComputersReply) {
-    Start(true);
-    PlayFirstShotForFun();
+    ASSERT_NO_FATAL_FAILURE(Start(true));
+    ASSERT_NO_FATAL_FAILURE(PlayFirstShotForFun());
     ExpectCueCamOnTable(session.Screen(), QStringLiteral("after the reply"));
 }
 
 TEST_F(NewPlayerWalkThrough, ForPointsAtEveryLevelLeadsBackToTheWelcome) {
-    Start(true);
+    ASSERT_NO_FATAL_FAILURE(Start(true));
     // The Skill Level menu, sixth on the bar: its five levels in order.
     for (int level = 0; level < 5; ++level) {
         SCOPED_TRACE(level);
         ASSERT_TRUE(session.Menu(kSkillMenu, Item(level)));
         Settled(QStringLiteral("level"));
-        Choose(kForPoints);
+        ASSERT_NO_FATAL_FAILURE(Choose(kForPoints));
         // Either a game starts or the box of a poor match leads back to the
         // question; never a state where nothing answers.
         const QRect box = session.WaitForWindow(QStringLiteral("^Poor Match$"));
@@ -359,16 +384,16 @@ TEST_F(NewPlayerWalkThrough, ForPointsAtEveryLevelLeadsBackToTheWelcome) {
         ASSERT_FALSE(session.WaitForWindow(kWelcome).isEmpty()) << "nothing leads on after the poor match";
     }
     // And the way on works: a game for fun starts from there.
-    Choose(kForFun);
-    PlaceWhiteInD();
+    ASSERT_NO_FATAL_FAILURE(Choose(kForFun));
+    ASSERT_NO_FATAL_FAILURE(PlaceWhiteInD());
 }
 
 TEST_F(NewPlayerWalkThrough, WithAGuestAShotFromTheOverhead) {
-    Start(true);
-    Choose(kGuest);
-    PlaceWhiteInD();
-    PickWhite(Overhead(), QStringLiteral("pick-in-overhead"));
-    Strike();
+    ASSERT_NO_FATAL_FAILURE(Start(true));
+    ASSERT_NO_FATAL_FAILURE(Choose(kGuest));
+    ASSERT_NO_FATAL_FAILURE(PlaceWhiteInD());
+    ASSERT_NO_FATAL_FAILURE(PickWhite(Overhead(), QStringLiteral("pick-in-overhead")));
+    ASSERT_NO_FATAL_FAILURE(Strike());
 }
 
 // A new player has no id and no name yet: the choice opens the account
@@ -378,8 +403,8 @@ TEST_F(NewPlayerWalkThrough, WithAGuestAShotFromTheOverhead) {
 // the boxes say so, and once they are answered the white in hand on this
 // table is played.
 TEST_F(NewPlayerWalkThrough, OnLineWithNoRoomReachableSaysSoAndLeadsOn) {
-    Start(true);
-    Choose(kOnLine);
+    ASSERT_NO_FATAL_FAILURE(Start(true));
+    ASSERT_NO_FATAL_FAILURE(Choose(kOnLine));
     const QRect account = session.WaitForWindow(QStringLiteral("^My Account$"));
     ASSERT_FALSE(account.isEmpty()) << "no account page for a new player";
     // The sign-in answered: the data folder's settings hold the id the server
@@ -449,31 +474,32 @@ TEST_F(NewPlayerWalkThrough, OnLineWithNoRoomReachableSaysSoAndLeadsOn) {
         PlayerSession::WaitUntil([&] { return session.Windows(boxes).size() < open.size(); }, 10000);
         return false;
     })) << "the boxes do not close";
-    PlaceWhiteInD();
-    PickWhite(CueCam(), QStringLiteral("on-line-pick"));
-    session.MoveBy(0, 20);
-    Strike();
+    ASSERT_NO_FATAL_FAILURE(PlaceWhiteInD());
+    ASSERT_NO_FATAL_FAILURE(PickWhite(CueCam(), QStringLiteral("on-line-pick")));
+    ASSERT_NO_FATAL_FAILURE(DrawBack());
+    ASSERT_NO_FATAL_FAILURE(Strike());
 }
 
 TEST_F(NewPlayerWalkThrough, CancellingTheAimByRightClickAndEsc) {
-    Start(true);
-    Choose(kForFun);
-    PlaceWhiteInD();
-    PickWhite(CueCam(), QStringLiteral("pick-for-right-click"));
+    ASSERT_NO_FATAL_FAILURE(Start(true));
+    ASSERT_NO_FATAL_FAILURE(Choose(kForFun));
+    ASSERT_NO_FATAL_FAILURE(PlaceWhiteInD());
+    ASSERT_NO_FATAL_FAILURE(PickWhite(CueCam(), QStringLiteral("pick-for-right-click")));
     session.ClickHere(3);
     ASSERT_TRUE(PointerFree(QStringLiteral("right-click-cancelled"))) << "a right click did not cancel the aim";
-    PickWhite(CueCam(), QStringLiteral("pick-for-escape"));
+    ASSERT_NO_FATAL_FAILURE(PickWhite(CueCam(), QStringLiteral("pick-for-escape")));
     session.Key(QStringLiteral("Escape"));
     ASSERT_TRUE(PointerFree(QStringLiteral("escape-cancelled"))) << "Esc did not cancel the aim";
     // Back to picking the ball: a new pick swings the cue again, and nothing
     // was struck on the way (a click while still aiming would have).
-    PickWhite(CueCam(), QStringLiteral("pick-again"));
+    ASSERT_NO_FATAL_FAILURE(PickWhite(CueCam(), QStringLiteral("pick-again")));
     EXPECT_EQ(session.Stamp(QStringLiteral("ar.dat")), 0);
 }
 
 TEST_F(NewPlayerWalkThrough, BackspaceRetakesThePlayersOwnShot) {
-    Start(true);
-    const QImage placed = PlayFirstShotForFun();
+    ASSERT_NO_FATAL_FAILURE(Start(true));
+    QImage placed;
+    ASSERT_NO_FATAL_FAILURE(PlayFirstShotForFun(&placed));
     const qint64 ar = session.Stamp(QStringLiteral("ar.dat"));
     session.MoveTo(CueCam().center());
     session.Key(QStringLiteral("BackSpace"));
@@ -487,10 +513,10 @@ TEST_F(NewPlayerWalkThrough, BackspaceRetakesThePlayersOwnShot) {
 }
 
 TEST_F(NewPlayerWalkThrough, AConcessionEndsTheFrameAndNewGameStartsTheNext) {
-    Start(true);
-    PlayFirstShotForFun();
+    ASSERT_NO_FATAL_FAILURE(Start(true));
+    ASSERT_NO_FATAL_FAILURE(PlayFirstShotForFun());
     ASSERT_TRUE(session.Menu(kGameMenu, kConcedeItem));
-    Answer(QStringLiteral("^Concede$"), kYes);
+    ASSERT_NO_FATAL_FAILURE(Answer(QStringLiteral("^Concede$"), kYes));
     Shot(QStringLiteral("conceded"));
     // The frame is over: "New Game" (only offered between frames once the
     // break is played) asks again how to play, on a fresh rack.
@@ -500,9 +526,9 @@ TEST_F(NewPlayerWalkThrough, AConcessionEndsTheFrameAndNewGameStartsTheNext) {
 }
 
 TEST_F(NewPlayerWalkThrough, NewGamePoolAndNineBall) {
-    Start(true);
-    Choose(kForFun);
-    PlaceWhiteInD();
+    ASSERT_NO_FATAL_FAILURE(Start(true));
+    ASSERT_NO_FATAL_FAILURE(Choose(kForFun));
+    ASSERT_NO_FATAL_FAILURE(PlaceWhiteInD());
     // New Game before the break: the question comes again.
     ASSERT_TRUE(session.Menu(kFileMenu, kNewGameItem));
     ASSERT_FALSE(session.WaitForWindow(kWelcome).isEmpty()) << "New Game does not start a game";
@@ -522,9 +548,9 @@ TEST_F(NewPlayerWalkThrough, NewGamePoolAndNineBall) {
 }
 
 TEST_F(NewPlayerWalkThrough, EveryLayoutShowsTheTable) {
-    Start(true);
-    Choose(kForFun);
-    PlaceWhiteInD();
+    ASSERT_NO_FATAL_FAILURE(Start(true));
+    ASSERT_NO_FATAL_FAILURE(Choose(kForFun));
+    ASSERT_NO_FATAL_FAILURE(PlaceWhiteInD());
     // The number keys 1 to 5, then the Layout menu's three layouts and Reset.
     for (const char* key : {"2", "3", "4", "5", "1"}) {
         SCOPED_TRACE(key);
@@ -546,7 +572,7 @@ TEST_F(NewPlayerWalkThrough, EveryLayoutShowsTheTable) {
 }
 
 TEST_F(NewPlayerWalkThrough, QuittingAndASecondStartWithTheSettingsLeft) {
-    Start(true);
+    ASSERT_NO_FATAL_FAILURE(Start(true));
     // Left on the second layout, with the colour-blind aid ticked.
     const int rebuilds = Rebuilds();
     session.MoveTo(main.center());
@@ -559,13 +585,13 @@ TEST_F(NewPlayerWalkThrough, QuittingAndASecondStartWithTheSettingsLeft) {
     ASSERT_FALSE(session.WaitForNewWindow(closed).isEmpty()) << "Alt+F did not open the File menu";
     Shot(QStringLiteral("file-menu-by-alt-f"));
     session.Key(QStringLiteral("x"));
-    Answer(QStringLiteral("^Exit program \\?$"), kYes);
+    ASSERT_NO_FATAL_FAILURE(Answer(QStringLiteral("^Exit program \\?$"), kYes));
     ASSERT_TRUE(session.WaitForExit()) << "the program did not end";
     EXPECT_EQ(Stored(QStringLiteral("lang")), QStringLiteral("English.txt"));
     EXPECT_EQ(Stored(QStringLiteral("layout")), QStringLiteral("2"));
     EXPECT_EQ(Stored(QStringLiteral("Colourblind")), QStringLiteral("yes"));
 
-    Start(false);
+    ASSERT_NO_FATAL_FAILURE(Start(false));
     const QImage second = Settled(QStringLiteral("second-start"));
     ExpectWholeTableInOverhead(second, QStringLiteral("second start"));
     ExpectCueCamOnTable(second, QStringLiteral("second start"));

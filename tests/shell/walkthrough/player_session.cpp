@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
@@ -246,10 +245,11 @@ bool PlayerSession::WaitUntil(const std::function<bool()>& test, int ms) {
 QString PlayerSession::DataFolder() const { return home_.filePath(QStringLiteral("data/feltmark/fm/")); }
 
 QString PlayerSession::Log() const {
+    // Oldest first, so that the text ends with the latest lines.
     QString text;
-    QDirIterator it(DataFolder() + QStringLiteral("logs"), {QStringLiteral("*.txt")}, QDir::Files);
-    while (it.hasNext()) {
-        QFile f(it.next());
+    const QDir logs(DataFolder() + QStringLiteral("logs"));
+    for (const QFileInfo& info : logs.entryInfoList({QStringLiteral("*.txt")}, QDir::Files, QDir::Time | QDir::Reversed)) {
+        QFile f(info.filePath());
         if (f.open(QIODevice::ReadOnly)) text += QString::fromLatin1(f.readAll());
     }
     return text;

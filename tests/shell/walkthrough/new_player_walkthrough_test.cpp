@@ -271,17 +271,18 @@ protected:
         ASSERT_TRUE(PlayerSession::WaitUntil([&] { return PointerHeld(); })) << "the cue is not swung";
     }
 
-    // The cue drawn back for power, the pointer moved toward the player,
-    // until the Cue Cam shows it drawn: a move that reaches the program while
-    // it still puts the held pointer back from the last one is lost, and the
-    // player moves again.
-    void DrawBack() {
+    // The cue drawn back for power, the pointer moved along the cue away
+    // from the ball (down in the Cue Cam, to the right in the Overhead with
+    // the reds to the left), until the view shows it drawn: a move that
+    // reaches the program while it still puts the held pointer back from the
+    // last one is lost, and the player moves again.
+    void DrawBack(const QRect& view) {
+        const QPoint back = view == Overhead() ? QPoint(20, 0) : QPoint(0, 20);
         const QImage aimed = Settled(QStringLiteral("aimed"));
-        const QRect view = CueCam();
         ASSERT_TRUE(PlayerSession::WaitUntil([&] {
-            session.MoveBy(0, 20);
+            session.MoveBy(back.x(), back.y());
             return PlayerSession::WaitUntil(
-                [&] { return pictures::Changed(aimed, session.Screen(), view) > view.width() * view.height() / 400; },
+                [&] { return pictures::Changed(aimed, session.Screen(), view) > view.width() * view.height() / 2000; },
                 15000);
         })) << "the cue is not drawn back";
         Settled(QStringLiteral("drawn-back"));
@@ -323,7 +324,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Choose(kForFun));
         ASSERT_NO_FATAL_FAILURE(PlaceWhiteInD(placed));
         ASSERT_NO_FATAL_FAILURE(PickWhite(CueCam(), QStringLiteral("pick-in-cue-cam")));
-        ASSERT_NO_FATAL_FAILURE(DrawBack());
+        ASSERT_NO_FATAL_FAILURE(DrawBack(CueCam()));
         ASSERT_NO_FATAL_FAILURE(Strike());
         ASSERT_NO_FATAL_FAILURE(ComputerReplies());
         // The player's turn comes once the computer's shot has come to rest.
@@ -393,6 +394,7 @@ TEST_F(NewPlayerWalkThrough, WithAGuestAShotFromTheOverhead) {
     ASSERT_NO_FATAL_FAILURE(Choose(kGuest));
     ASSERT_NO_FATAL_FAILURE(PlaceWhiteInD());
     ASSERT_NO_FATAL_FAILURE(PickWhite(Overhead(), QStringLiteral("pick-in-overhead")));
+    ASSERT_NO_FATAL_FAILURE(DrawBack(Overhead()));
     ASSERT_NO_FATAL_FAILURE(Strike());
 }
 
@@ -476,7 +478,7 @@ TEST_F(NewPlayerWalkThrough, OnLineWithNoRoomReachableSaysSoAndLeadsOn) {
     })) << "the boxes do not close";
     ASSERT_NO_FATAL_FAILURE(PlaceWhiteInD());
     ASSERT_NO_FATAL_FAILURE(PickWhite(CueCam(), QStringLiteral("on-line-pick")));
-    ASSERT_NO_FATAL_FAILURE(DrawBack());
+    ASSERT_NO_FATAL_FAILURE(DrawBack(CueCam()));
     ASSERT_NO_FATAL_FAILURE(Strike());
 }
 

@@ -273,10 +273,7 @@ public:
     void SetRedrawPaused(bool v) override { loop_.RedrawPaused = v; }
     bool Minimised() const override;
     bool PausedGame() const override { return loop_.PausedGame; }
-    void SetPausedGame(bool v) override { loop_.PausedGame = v; }
-    void ChangeMode(int32_t m) override;
-    void RunningShotFouls() override;
-    void RunningShotStep(bool DontCycle) override;
+    void SetPausedGame(bool v) { loop_.PausedGame = v; }
     void HidePanels() override;
     void MoveViewWindowsAway() override;
     ClsViewSet& MakeEngine() override;
@@ -362,7 +359,6 @@ public:
     void ConfirmQuit(bool quit) override;
     void ReleaseCursorClip() override { ClipCursor(nullptr); }
     void FlashTaskbar() override;
-    bool ActionReplay() const override { return loop_.ActionReplay; }
 
     // -------------------------------------------------------- TickWindow
     bool BallTrailsChecked() const override;

@@ -39,7 +39,7 @@
 #include "opponent/cue_ball_in_hand.h"
 #include "physics/ball_queries.h"
 #include "physics/cue_ball_placement.h"
-#include "context/loop_state.h"
+#include "rules/loop_state.h"
 #include "physics/cue_pose.h"
 #include "physics/physics_params.h"
 #include "physics/table_state.h"

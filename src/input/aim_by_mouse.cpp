@@ -63,7 +63,7 @@ void FreePointer() {
 
 // The release of the left button in the swing or spin mode. False when the
 // handler ends here.
-bool Stroke(const Dinput& d) {
+bool Stroke() {
     RefereeState& referee = Referee();
     const ShotRecord& shot = Shot();
     if (!shot.CueMeetsBall) {
@@ -77,7 +77,6 @@ bool Stroke(const Dinput& d) {
             ModeChange().PopMode(3);
             AimCamPos = ViewsUnderPointer().PullCameraIn(Cue(), 0.6f, 0.6f);
         }
-        StoreButtons(d);
         return false;
     }
     const bool anyColour = referee.Player(referee.CurrentPlayer).BallOn == kBallOnAnyColour;
@@ -92,7 +91,6 @@ bool Stroke(const Dinput& d) {
                  "Nominate a colour");
         }
         ModeChange().Setmode(kPickCueBall, 0, true);
-        StoreButtons(d);
         return false;
     }
     if (shot.PowerPercent <= 0) {
@@ -140,24 +138,35 @@ void Dinput_MouseChange(Dinput& d) {
         d.ResetCounters();
     }
 
+    // The changes of the buttons since the last report, taken once: the
+    // help line and the mode changes below let pending events run, and a
+    // report handled meanwhile must not see the same press or release again
+    // (a move right after the release that chose the spot would strike or
+    // cancel the aim with it).
+    const bool leftPressed = d.LeftButton != 0 && sc.PrevLeftButton == 0;
+    const bool leftReleased = d.LeftButton == 0 && sc.PrevLeftButton != 0;
+    const bool rightPressed = d.RightButton != 0 && sc.PrevRightButton == 0;
+    const bool rightReleased = d.RightButton == 0 && sc.PrevRightButton != 0;
+    StoreButtons(d);
+
     if (d.LeftButton != 0 && (std::fabs(delta.x) > 0 || std::fabs(delta.y) > 0)) sc.MovedSinceMouseDown = true;
-    if (d.LeftButton != 0 && sc.PrevLeftButton == 0) {
+    if (leftPressed) {
         sc.LastMouseTime = HighResClock();
         sc.MovedSinceMouseDown = false;
     }
 
     const RefereeState& referee = Referee();
-    if (d.RightButton != 0 && sc.PrevRightButton == 0 && mode == kPickCueBall && referee.NominatedBall != 0)
+    if (rightPressed && mode == kPickCueBall && referee.NominatedBall != 0)
         pointer.ShowHelp(Respotinfo(referee.NominatedBall), QStringLiteral("help"));
-    if (d.RightButton == 0 && sc.PrevRightButton != 0 && mode == kPickCueBall) pointer.ShowHelp(Modes().HelpTexts[static_cast<size_t>(kPickCueBall)], QStringLiteral("help"));
+    if (rightReleased && mode == kPickCueBall) pointer.ShowHelp(Modes().HelpTexts[static_cast<size_t>(kPickCueBall)], QStringLiteral("help"));
 
-    if (d.LeftButton == 0 && sc.PrevLeftButton != 0) {
+    if (leftReleased) {
         if (sincePress > kClickTime && mode == kSetSpin && sc.MovedSinceMouseDown && !sc.LegacySpin) {
             ModeChange().PopMode(1);
         } else if (mode == kChalkSpot) {
             ModeChange().Setmode(kSwingCue, 0, true);
         } else if (mode == kSetSpin || mode == kSwingCue) {
-            if (!Stroke(d)) return;
+            if (!Stroke()) return;
         } else if (mode == kDragBall) {
             pointer.Beep();
             ModeChange().PopMode(1);
@@ -176,8 +185,6 @@ void Dinput_MouseChange(Dinput& d) {
     if (now == kSizingView && views.HasCurrentView() &&
         (pos.x != sc.MouseDownPos.x || pos.y != sc.MouseDownPos.y))
         views.SizeCurrentView(Vec2Sub(pos, sc.MouseDownPos));
-
-    StoreButtons(d);
 
     const int16_t S = Physics().SelectedCueBall;
     GuideState& guides = GuideSet();

@@ -86,6 +86,27 @@ TEST_F(AimByMouseTest, ReleaseRules) {
     EXPECT_TRUE(Vec3Equal(AimCamPos, Vec3{1, 2, 3}));
 }
 
+// The release that chooses the chalk spot changes the mode, and the mode's
+// help line lets pending events run: a move handled meanwhile (the button
+// still up) is no second release, which would find the cue not yet swung and
+// send the player back to the white in hand.
+TEST_F(AimByMouseTest, AMoveHandledDuringTheReleaseIsNoSecondRelease) {
+    Modes().mode = 4;
+    aim.currentView = false;
+    ctx.shotRecord.CueMeetsBall = false;
+    ctx.shotRecord.PowerPercent = 0;
+    aim.log.clear();
+    int reports = 0;
+    aim.duringModeChange = [&] {
+        if (reports++ == 0) Dinput_MouseChange(d);
+    };
+    Release(0.1);
+    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(aim.log, QStringList{QStringLiteral("Setmode 2 0 1")});
+    EXPECT_EQ(Modes().mode, 2);
+    EXPECT_EQ(sc.PrevLeftButton, 0);
+}
+
 TEST_F(AimByMouseTest, TheWarningTextsAreTheProgramsOwn) {
     aim.currentView = false;
     ctx.shotRecord.CueMeetsBall = false;

@@ -4,6 +4,7 @@
 // resources: radii 0.006 to 0.018, 1.6 m long.
 #include <QStringList>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <gtest/gtest.h>
 
@@ -38,7 +39,10 @@ public:
     void Setmode(int32_t m, int32_t detail, bool force) override {
         log << QStringLiteral("Setmode %1 %2 %3").arg(m).arg(detail).arg(force);
         Modes().mode = m;
+        // A mode change shows its help line, which lets pending events run.
+        if (duringModeChange) duringModeChange();
     }
+    std::function<void()> duringModeChange;
     void PopMode(int32_t fallback) override { log << QStringLiteral("PopMode %1").arg(fallback); }
     bool EditingTable() const override { return editing; }
     void ArrowPointer() override { log << QStringLiteral("ArrowPointer"); }

@@ -78,8 +78,10 @@ void udpconnect() {
         MsgBoxOptions options;
         options.yesop = 3;  // the one button only closes the box
         options.Critical = true;
+        // Not translated; its "]" are line breaks all the same.
         Window().MyMsgBox(QStringLiteral("Failure type G]]Please close the waiting room window and try again]]"
-                                         "You may not have 'allowed' Feltmark in your software firewall."),
+                                         "You may not have 'allowed' Feltmark in your software firewall.")
+                              .replace(QLatin1Char(']'), QStringLiteral("\r\n")),
                           0, QStringLiteral("Can't connect"), options);
     } catch (...) {
         const ProgramError e = AsProgramError(std::current_exception());

@@ -126,7 +126,8 @@ TEST_F(RelayHandshakeTest, ASilentRelayGetsFiveAttemptsOnNewSocketsThenCantConne
     // 2 + 3 + 4.5 + 6.75 + 10.125 seconds of waiting.
     EXPECT_NEAR(clock.MonotonicSeconds() - start, 26.375, 0.06);
     ASSERT_EQ(window.boxes.size(), 1u);
-    EXPECT_EQ(window.boxes[0].prompt, QStringLiteral("Failure type G]]Please close the waiting room window and try again]]"
+    // Each "]" of the text is a line break of the box.
+    EXPECT_EQ(window.boxes[0].prompt, QStringLiteral("Failure type G\r\n\r\nPlease close the waiting room window and try again\r\n\r\n"
                                                      "You may not have 'allowed' Feltmark in your software firewall."));
     EXPECT_EQ(window.boxes[0].title, QStringLiteral("Can't connect"));
     EXPECT_EQ(window.boxes[0].buttons, 0);

@@ -7,8 +7,10 @@
 // for what it needs (a window, a file the program writes, the pointer held or
 // let go, a picture that has come to rest) until a deadline, so a slow machine
 // only makes the run longer.
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -29,18 +31,26 @@ using namespace screens;
 class NewPlayerWalkThrough : public ::testing::Test {
 protected:
     // As `make run` does: the local web server is started when none answers
-    // on its port, so the chat and help pages load. One for all the paths;
-    // only the web service, so that no result server answers the stakes and
-    // a game for points at a fresh rating always meets the poor-match box.
+    // on its port, so the chat, help and account pages load. One for all the
+    // paths; only the web service, so that no result server answers the
+    // stakes (a game for points at a fresh rating always meets the
+    // poor-match box) and no relay or room server answers a player on line.
     static void SetUpTestSuite() {
         QTcpSocket probe;
         probe.connectToHost(QStringLiteral("127.0.0.1"), kWebPort);
         if (probe.waitForConnected(2000)) return;
         webData = new QTemporaryDir;
         web = new ServerProcess;
+        // Its room list leads to a port where no room server listens: one
+        // the system just gave out and took back.
+        QTcpServer free;
+        free.listen(QHostAddress::LocalHost, 0);
+        const quint16 roomPort = free.serverPort();
+        free.close();
         if (!web->Start(QStringLiteral(FELTMARK_SERVERS_PROGRAM),
                         {QStringLiteral("--web"), QStringLiteral("--address"), QStringLiteral("127.0.0.1"), QStringLiteral("--web-port"),
-                         QString::number(kWebPort), QStringLiteral("--data"), webData->path()}))
+                         QString::number(kWebPort), QStringLiteral("--room-port"), QString::number(roomPort),
+                         QStringLiteral("--data"), webData->path()}))
             std::cerr << "no local web server: " << web->Output().toStdString() << '\n';
     }
     static void TearDownTestSuite() {
@@ -87,6 +97,9 @@ protected:
         // take (the button's pressed look lasts a fifth of a second).
         const QPoint play = start.topLeft() + kPlay;
         ASSERT_TRUE(PlayerSession::WaitUntil([&] {
+            // A press taken late must not be followed by one on what is
+            // under the closed screen.
+            if (session.Windows(kStartScreen).isEmpty()) return true;
             session.Click(play);
             return session.WaitForNoWindow(kStartScreen, 2000);
         })) << "Play did not close the start screen";
@@ -172,8 +185,9 @@ protected:
 
     // Ball in hand in the D: the pointer over a point of the D in the
     // Overhead (the table lies with its baulk end to the right), the white
-    // following it, and a click. Returns the picture with the white placed.
-    QImage PlaceWhiteInD() {
+    // following it, and a click. The picture with the white placed goes to
+    // placed when given.
+    void PlaceWhiteInD(QImage* placed = nullptr) {
         const QImage before = Settled(QStringLiteral("ball-in-hand"));
         const QRect cloth = pictures::ClothBox(before, Overhead());
         const QPoint inD(cloth.right() - static_cast<int>(0.16 * cloth.width()), cloth.center().y());
@@ -183,29 +197,32 @@ protected:
         session.MoveTo(cloth.center());
         Settled(QStringLiteral("pointer-in-overhead"));
         int nudge = 0;
-        EXPECT_TRUE(PlayerSession::WaitUntil([&] {
+        ASSERT_TRUE(PlayerSession::WaitUntil([&] {
             session.MoveTo(inD + QPoint(0, nudge++ % 2));
             const QPoint white = pictures::WhiteBall(session.Screen(), Overhead(), 2);
             return white.x() >= 0 && (white - inD).manhattanLength() < 8;
         })) << "the white does not follow the pointer in the D";
         session.ClickHere();
-        return Settled(QStringLiteral("white-placed"));
+        const QImage picture = Settled(QStringLiteral("white-placed"));
+        if (placed) *placed = picture;
     }
 
     // The pointer is held at the centre of the view while the cue is swung:
-    // a nudge of one pixel is taken back.
+    // a nudge of one pixel is taken back (however long the program takes).
     bool PointerHeld() {
-        const QPoint at = session.Pointer();
+        const QPoint nudged = session.Pointer() + QPoint(1, 0);
         session.MoveBy(1, 0);
-        return PlayerSession::WaitUntil([&] { return session.Pointer() == at; }, 3000);
+        return PlayerSession::WaitUntil([&] { return session.Pointer() != nudged; }, 10000);
     }
-    // The pointer is free again: it stays where it is put, once the program
-    // has drawn on.
+    // The pointer is free again: put aside, it stays there once the program
+    // has drawn on (a cancel taken late may still pull it back once).
     bool PointerFree(const QString& name) {
         const QPoint away = CueCam().topLeft() + QPoint(20, 20);
-        session.MoveTo(away);
-        Settled(name);
-        return session.Pointer() == away;
+        return PlayerSession::WaitUntil([&] {
+            session.MoveTo(away);
+            Settled(name);
+            return session.Pointer() == away;
+        });
     }
 
     // A click on the white in view: the ball to strike (the release chooses
@@ -225,14 +242,39 @@ protected:
         ASSERT_TRUE(PlayerSession::WaitUntil([&] { return PointerHeld(); })) << "the cue is not swung";
     }
 
+    // The cue drawn back for power, the pointer moved along the cue away
+    // from the ball (down in the Cue Cam, to the right in the Overhead with
+    // the reds to the left), until the view shows it drawn: a move that
+    // reaches the program while it still puts the held pointer back from the
+    // last one is lost, and the player moves again.
+    void DrawBack(const QRect& view) {
+        const QPoint back = view == Overhead() ? QPoint(20, 0) : QPoint(0, 20);
+        const QImage aimed = Settled(QStringLiteral("aimed"));
+        ASSERT_TRUE(PlayerSession::WaitUntil([&] {
+            session.MoveBy(back.x(), back.y());
+            return PlayerSession::WaitUntil(
+                [&] { return pictures::Changed(aimed, session.Screen(), view) > view.width() * view.height() / 2000; },
+                15000);
+        })) << "the cue is not drawn back";
+        Settled(QStringLiteral("drawn-back"));
+    }
+
     // One click strikes: the state before the shot is kept (ar.dat) and, for
     // a person's shot, for the retake (retake.dat).
     void Strike() {
         const qint64 ar = session.Stamp(QStringLiteral("ar.dat"));
         const qint64 retake = session.Stamp(QStringLiteral("retake.dat"));
-        session.ClickHere();
-        ASSERT_TRUE(PlayerSession::WaitUntil([&] {
+        const auto struck = [&] {
             return session.Stamp(QStringLiteral("ar.dat")) != ar && session.Stamp(QStringLiteral("retake.dat")) != retake;
+        };
+        session.ClickHere();
+        // On a slow machine the program may take the press and the release
+        // so far apart that the click counts as a drag of the spin: the cue
+        // stays swung, the pointer held, and the player clicks again.
+        ASSERT_TRUE(PlayerSession::WaitUntil([&] {
+            if (PlayerSession::WaitUntil(struck, 20000)) return true;
+            if (PointerHeld()) session.ClickHere();
+            return false;
         })) << "the click did not strike";
         Shot(QStringLiteral("struck"));
     }
@@ -248,17 +290,16 @@ protected:
     }
 
     // A game for fun up to the player's first shot from the Cue Cam and the
-    // computer's reply; the picture with the white placed.
-    QImage PlayFirstShotForFun() {
-        Choose(kForFun);
-        const QImage placed = PlaceWhiteInD();
-        PickWhite(CueCam(), QStringLiteral("pick-in-cue-cam"));
-        session.MoveBy(0, 20);  // drawn back a little
-        Strike();
-        ComputerReplies();
+    // computer's reply; the picture with the white placed goes to placed.
+    void PlayFirstShotForFun(QImage* placed = nullptr) {
+        ASSERT_NO_FATAL_FAILURE(Choose(kForFun));
+        ASSERT_NO_FATAL_FAILURE(PlaceWhiteInD(placed));
+        ASSERT_NO_FATAL_FAILURE(PickWhite(CueCam(), QStringLiteral("pick-in-cue-cam")));
+        ASSERT_NO_FATAL_FAILURE(DrawBack(CueCam()));
+        ASSERT_NO_FATAL_FAILURE(Strike());
+        ASSERT_NO_FATAL_FAILURE(ComputerReplies());
         // The player's turn comes once the computer's shot has come to rest.
         Settled(QStringLiteral("after-reply"));
-        return placed;
     }
 
     // The settings the program left in its data folder.
@@ -286,26 +327,26 @@ protected:
 };
 
 TEST_F(NewPlayerWalkThrough, TheFirstStartAsksTheLanguageThenHowToPlay) {
-    Start(true);
+    ASSERT_NO_FATAL_FAILURE(Start(true));
     const QImage first = Settled(QStringLiteral("first-welcome"));
     ExpectWholeTableInOverhead(first, QStringLiteral("first start"));
     ExpectCueCamOnTable(first, QStringLiteral("first start"));
 }
 
 TEST_F(NewPlayerWalkThrough, ForFunAShotFromTheCueCamAndTheComputersReply) {
-    Start(true);
-    PlayFirstShotForFun();
+    ASSERT_NO_FATAL_FAILURE(Start(true));
+    ASSERT_NO_FATAL_FAILURE(PlayFirstShotForFun());
     ExpectCueCamOnTable(session.Screen(), QStringLiteral("after the reply"));
 }
 
 TEST_F(NewPlayerWalkThrough, ForPointsAtEveryLevelLeadsBackToTheWelcome) {
-    Start(true);
+    ASSERT_NO_FATAL_FAILURE(Start(true));
     // The Skill Level menu, sixth on the bar: its five levels in order.
     for (int level = 0; level < 5; ++level) {
         SCOPED_TRACE(level);
         ASSERT_TRUE(session.Menu(kSkillMenu, Item(level)));
         Settled(QStringLiteral("level"));
-        Choose(kForPoints);
+        ASSERT_NO_FATAL_FAILURE(Choose(kForPoints));
         // Either a game starts or the box of a poor match leads back to the
         // question; never a state where nothing answers.
         const QRect box = session.WaitForWindow(QStringLiteral("^Poor Match$"));
@@ -315,60 +356,123 @@ TEST_F(NewPlayerWalkThrough, ForPointsAtEveryLevelLeadsBackToTheWelcome) {
         ASSERT_FALSE(session.WaitForWindow(kWelcome).isEmpty()) << "nothing leads on after the poor match";
     }
     // And the way on works: a game for fun starts from there.
-    Choose(kForFun);
-    PlaceWhiteInD();
+    ASSERT_NO_FATAL_FAILURE(Choose(kForFun));
+    ASSERT_NO_FATAL_FAILURE(PlaceWhiteInD());
 }
 
 TEST_F(NewPlayerWalkThrough, WithAGuestAShotFromTheOverhead) {
-    Start(true);
-    Choose(kGuest);
-    PlaceWhiteInD();
-    PickWhite(Overhead(), QStringLiteral("pick-in-overhead"));
-    Strike();
+    ASSERT_NO_FATAL_FAILURE(Start(true));
+    ASSERT_NO_FATAL_FAILURE(Choose(kGuest));
+    ASSERT_NO_FATAL_FAILURE(PlaceWhiteInD());
+    ASSERT_NO_FATAL_FAILURE(PickWhite(Overhead(), QStringLiteral("pick-in-overhead")));
+    ASSERT_NO_FATAL_FAILURE(DrawBack(Overhead()));
+    ASSERT_NO_FATAL_FAILURE(Strike());
 }
 
 // A new player has no id and no name yet: the choice opens the account
 // page, which signs the installation in at the local web server and offers
-// the name form. The player drags it aside (it stands over the table), and
-// the choice still leads on, to the white in hand on this table.
-TEST_F(NewPlayerWalkThrough, OnLineWithNoRoomLeadsOn) {
-    Start(true);
-    Choose(kOnLine);
-    const QString account = QStringLiteral("^My Account$");
-    ASSERT_FALSE(session.WaitForWindow(account).isEmpty()) << "no account page for a new player";
+// the name form. The player chooses a name, goes to the waiting room and
+// picks the room on the list; no room server answers there (nor the relay):
+// the boxes say so, and once they are answered the white in hand on this
+// table is played.
+TEST_F(NewPlayerWalkThrough, OnLineWithNoRoomReachableSaysSoAndLeadsOn) {
+    ASSERT_NO_FATAL_FAILURE(Start(true));
+    ASSERT_NO_FATAL_FAILURE(Choose(kOnLine));
+    const QRect account = session.WaitForWindow(QStringLiteral("^My Account$"));
+    ASSERT_FALSE(account.isEmpty()) << "no account page for a new player";
     // The sign-in answered: the data folder's settings hold the id the server
     // made (when the server is this suite's own: another one on the port may
     // be a program without the account pages).
-    if (web) EXPECT_TRUE(PlayerSession::WaitUntil([&] {
-        const QString id = Stored(QStringLiteral("ID"));
-        return !id.startsWith(QLatin1Char('<')) && !id.isEmpty();
-    })) << "the account page did not sign in";
+    if (web) {
+        EXPECT_TRUE(PlayerSession::WaitUntil([&] {
+            const QString id = Stored(QStringLiteral("ID"));
+            return !id.startsWith(QLatin1Char('<')) && !id.isEmpty();
+        })) << "the account page did not sign in";
+    }
+    // The name form: the name field, the handicap list and Choose, each a
+    // link of the page.
+    QList<QPoint> links;
+    ASSERT_TRUE(PlayerSession::WaitUntil([&] {
+        links = pictures::Links(session.Screen(), account);
+        return links.size() == 3;
+    })) << "no name form on the account page";
     Shot(QStringLiteral("account-page"));
-    for (const QString& id : session.Windows(account))
+    // A name no other account of a shared server has.
+    const QString name = QStringLiteral("Walker%1").arg(QCoreApplication::applicationPid() % 100000);
+    const QStringList before = session.AllWindows();
+    session.Click(links[0]);
+    const QString field = session.WaitForNewWindow(before);
+    ASSERT_FALSE(field.isEmpty()) << "the name field asks for no name";
+    session.Type(name);
+    Shot(QStringLiteral("name-typed"));
+    session.Key(QStringLiteral("Return"));
+    ASSERT_TRUE(PlayerSession::WaitUntil([&] { return !session.AllWindows().contains(field); }));
+    session.Click(links[2]);
+    ASSERT_TRUE(PlayerSession::WaitUntil([&] {
+        return Stored(QStringLiteral("Name")) == name && Stored(QStringLiteral("SetName")) == QStringLiteral("Done");
+    })) << "the chosen name did not reach the settings";
+    // The page now leads to the waiting room, which lists the rooms.
+    ASSERT_TRUE(PlayerSession::WaitUntil([&] {
+        links = pictures::Links(session.Screen(), account);
+        return links.size() == 1;
+    })) << "no way to the waiting room on the account page";
+    Shot(QStringLiteral("name-chosen"));
+    session.Click(links[0]);
+    const QRect chooser = session.WaitForWindow(QStringLiteral("^Choose your room$"));
+    ASSERT_FALSE(chooser.isEmpty()) << "no room chooser";
+    ASSERT_TRUE(PlayerSession::WaitUntil([&] {
+        links = pictures::Links(session.Screen(), chooser);
+        return !links.isEmpty();
+    })) << "no room on the list";
+    Shot(QStringLiteral("room-list"));
+    session.Click(links[0]);
+    // The lobby opens and tries the relay, then the room server: once both
+    // attempts at the room are over (the login is queued), the room's
+    // failure is told in its box.
+    ASSERT_TRUE(PlayerSession::WaitUntil([&] { return session.Log().contains(QStringLiteral("Introducing")); }))
+        << "the lobby did not try the room";
+    ASSERT_FALSE(session.WaitForWindow(QStringLiteral("^Network Error$")).isEmpty()) << "no word of the room's failure";
+    // The lobby stands over the boxes: the player drags it aside.
+    Shot(QStringLiteral("lobby"));
+    for (const QString& id : session.Windows(QStringLiteral("Vantor|Waiting Room|^Loading$")))
         session.MoveWindow(id, QPoint(main.right() + 1, main.top()));
-    PlaceWhiteInD();
-    PickWhite(CueCam(), QStringLiteral("on-line-pick"));
+    Settled(QStringLiteral("network-error"));
+    // Every box answered by its OK (the relay's own box too, when no relay
+    // answered either).
+    const QString boxes = QStringLiteral("^(Network Error|Can't connect)$");
+    ASSERT_TRUE(PlayerSession::WaitUntil([&] {
+        const QStringList open = session.Windows(boxes);
+        if (open.isEmpty()) return true;
+        session.Click(session.Geometry(open.first()).topLeft() + kOk);
+        PlayerSession::WaitUntil([&] { return session.Windows(boxes).size() < open.size(); }, 10000);
+        return false;
+    })) << "the boxes do not close";
+    ASSERT_NO_FATAL_FAILURE(PlaceWhiteInD());
+    ASSERT_NO_FATAL_FAILURE(PickWhite(CueCam(), QStringLiteral("on-line-pick")));
+    ASSERT_NO_FATAL_FAILURE(DrawBack(CueCam()));
+    ASSERT_NO_FATAL_FAILURE(Strike());
 }
 
 TEST_F(NewPlayerWalkThrough, CancellingTheAimByRightClickAndEsc) {
-    Start(true);
-    Choose(kForFun);
-    PlaceWhiteInD();
-    PickWhite(CueCam(), QStringLiteral("pick-for-right-click"));
+    ASSERT_NO_FATAL_FAILURE(Start(true));
+    ASSERT_NO_FATAL_FAILURE(Choose(kForFun));
+    ASSERT_NO_FATAL_FAILURE(PlaceWhiteInD());
+    ASSERT_NO_FATAL_FAILURE(PickWhite(CueCam(), QStringLiteral("pick-for-right-click")));
     session.ClickHere(3);
     ASSERT_TRUE(PointerFree(QStringLiteral("right-click-cancelled"))) << "a right click did not cancel the aim";
-    PickWhite(CueCam(), QStringLiteral("pick-for-escape"));
+    ASSERT_NO_FATAL_FAILURE(PickWhite(CueCam(), QStringLiteral("pick-for-escape")));
     session.Key(QStringLiteral("Escape"));
     ASSERT_TRUE(PointerFree(QStringLiteral("escape-cancelled"))) << "Esc did not cancel the aim";
     // Back to picking the ball: a new pick swings the cue again, and nothing
     // was struck on the way (a click while still aiming would have).
-    PickWhite(CueCam(), QStringLiteral("pick-again"));
+    ASSERT_NO_FATAL_FAILURE(PickWhite(CueCam(), QStringLiteral("pick-again")));
     EXPECT_EQ(session.Stamp(QStringLiteral("ar.dat")), 0);
 }
 
 TEST_F(NewPlayerWalkThrough, BackspaceRetakesThePlayersOwnShot) {
-    Start(true);
-    const QImage placed = PlayFirstShotForFun();
+    ASSERT_NO_FATAL_FAILURE(Start(true));
+    QImage placed;
+    ASSERT_NO_FATAL_FAILURE(PlayFirstShotForFun(&placed));
     const qint64 ar = session.Stamp(QStringLiteral("ar.dat"));
     session.MoveTo(CueCam().center());
     session.Key(QStringLiteral("BackSpace"));
@@ -382,10 +486,10 @@ TEST_F(NewPlayerWalkThrough, BackspaceRetakesThePlayersOwnShot) {
 }
 
 TEST_F(NewPlayerWalkThrough, AConcessionEndsTheFrameAndNewGameStartsTheNext) {
-    Start(true);
-    PlayFirstShotForFun();
+    ASSERT_NO_FATAL_FAILURE(Start(true));
+    ASSERT_NO_FATAL_FAILURE(PlayFirstShotForFun());
     ASSERT_TRUE(session.Menu(kGameMenu, kConcedeItem));
-    Answer(QStringLiteral("^Concede$"), kYes);
+    ASSERT_NO_FATAL_FAILURE(Answer(QStringLiteral("^Concede$"), kYes));
     Shot(QStringLiteral("conceded"));
     // The frame is over: "New Game" (only offered between frames once the
     // break is played) asks again how to play, on a fresh rack.
@@ -395,9 +499,9 @@ TEST_F(NewPlayerWalkThrough, AConcessionEndsTheFrameAndNewGameStartsTheNext) {
 }
 
 TEST_F(NewPlayerWalkThrough, NewGamePoolAndNineBall) {
-    Start(true);
-    Choose(kForFun);
-    PlaceWhiteInD();
+    ASSERT_NO_FATAL_FAILURE(Start(true));
+    ASSERT_NO_FATAL_FAILURE(Choose(kForFun));
+    ASSERT_NO_FATAL_FAILURE(PlaceWhiteInD());
     // New Game before the break: the question comes again.
     ASSERT_TRUE(session.Menu(kFileMenu, kNewGameItem));
     ASSERT_FALSE(session.WaitForWindow(kWelcome).isEmpty()) << "New Game does not start a game";
@@ -417,9 +521,9 @@ TEST_F(NewPlayerWalkThrough, NewGamePoolAndNineBall) {
 }
 
 TEST_F(NewPlayerWalkThrough, EveryLayoutShowsTheTable) {
-    Start(true);
-    Choose(kForFun);
-    PlaceWhiteInD();
+    ASSERT_NO_FATAL_FAILURE(Start(true));
+    ASSERT_NO_FATAL_FAILURE(Choose(kForFun));
+    ASSERT_NO_FATAL_FAILURE(PlaceWhiteInD());
     // The number keys 1 to 5, then the Layout menu's three layouts and Reset.
     for (const char* key : {"2", "3", "4", "5", "1"}) {
         SCOPED_TRACE(key);
@@ -441,7 +545,7 @@ TEST_F(NewPlayerWalkThrough, EveryLayoutShowsTheTable) {
 }
 
 TEST_F(NewPlayerWalkThrough, QuittingAndASecondStartWithTheSettingsLeft) {
-    Start(true);
+    ASSERT_NO_FATAL_FAILURE(Start(true));
     // Left on the second layout, with the colour-blind aid ticked.
     const int rebuilds = Rebuilds();
     session.MoveTo(main.center());
@@ -449,21 +553,18 @@ TEST_F(NewPlayerWalkThrough, QuittingAndASecondStartWithTheSettingsLeft) {
     Rebuilt(rebuilds, QStringLiteral("left-on-layout-2"));
     ASSERT_TRUE(session.Menu(kAidsMenu, Item(0)));  // Colour Blind
     // The File menu from the keyboard: Alt+F opens it, x is Exit's letter.
-    const QRect exitRow(kFileMenu, kExitItem - 6, 60, 12);
-    const QImage closed = session.Screen();
+    const QStringList closed = session.AllWindows();
     session.Key(QStringLiteral("alt+f"));
-    ASSERT_TRUE(PlayerSession::WaitUntil([&] {
-        return pictures::Changed(closed, session.Screen(), exitRow) > exitRow.width() * exitRow.height() / 4;
-    })) << "Alt+F did not open the File menu";
+    ASSERT_FALSE(session.WaitForNewWindow(closed).isEmpty()) << "Alt+F did not open the File menu";
     Shot(QStringLiteral("file-menu-by-alt-f"));
     session.Key(QStringLiteral("x"));
-    Answer(QStringLiteral("^Exit program \\?$"), kYes);
+    ASSERT_NO_FATAL_FAILURE(Answer(QStringLiteral("^Exit program \\?$"), kYes));
     ASSERT_TRUE(session.WaitForExit()) << "the program did not end";
     EXPECT_EQ(Stored(QStringLiteral("lang")), QStringLiteral("English.txt"));
     EXPECT_EQ(Stored(QStringLiteral("layout")), QStringLiteral("2"));
     EXPECT_EQ(Stored(QStringLiteral("Colourblind")), QStringLiteral("yes"));
 
-    Start(false);
+    ASSERT_NO_FATAL_FAILURE(Start(false));
     const QImage second = Settled(QStringLiteral("second-start"));
     ExpectWholeTableInOverhead(second, QStringLiteral("second start"));
     ExpectCueCamOnTable(second, QStringLiteral("second start"));

@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
@@ -126,6 +125,26 @@ QStringList PlayerSession::WindowsOfClass(const QString& pattern) const {
         .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
+QStringList PlayerSession::AllWindows() const {
+    return Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"), QStringLiteral(".")})
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QString PlayerSession::WaitForNewWindow(const QStringList& before, int ms) const {
+    QString found;
+    WaitUntil(
+        [&] {
+            for (const QString& id : AllWindows())
+                if (!before.contains(id) && Geometry(id).width() > 0) {
+                    found = id;
+                    return true;
+                }
+            return false;
+        },
+        ms);
+    return found;
+}
+
 QRect PlayerSession::Geometry(const QString& windowId) const {
     const QString out = Xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), windowId});
     int x = 0, y = 0, w = 0, h = 0;
@@ -187,6 +206,10 @@ void PlayerSession::Release(int button) const { Xdotool({QStringLiteral("mouseup
 
 void PlayerSession::Key(const QString& name) const { Xdotool({QStringLiteral("key"), name}); }
 
+void PlayerSession::Type(const QString& text) const {
+    Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), text});
+}
+
 QPoint PlayerSession::Pointer() const {
     const QString out = Xdotool({QStringLiteral("getmouselocation"), QStringLiteral("--shell")});
     QPoint p(-1, -1);
@@ -198,14 +221,14 @@ QPoint PlayerSession::Pointer() const {
 }
 
 bool PlayerSession::Menu(int x, int y) const {
-    const QPoint item(x + 40, y);
-    const QRect row(x, y - 6, 60, 12);
-    const QImage closed = Screen();
+    const QStringList closed = AllWindows();
     Click(QPoint(x, 8));
-    // The menu is open once its item's row has changed.
-    const bool open = WaitUntil([&] { return pictures::Changed(closed, Screen(), row) > row.width() * row.height() / 4; });
-    if (open) Click(item);
-    return open;
+    // The menu is open once its popup window shows (the pictures under the
+    // bar change by themselves as the views draw).
+    const QString popup = WaitForNewWindow(closed);
+    if (popup.isEmpty()) return false;
+    Click(QPoint(x + 40, y));
+    return WaitUntil([&] { return !AllWindows().contains(popup); });
 }
 
 QImage PlayerSession::Screen() const {
@@ -248,10 +271,11 @@ void PlayerSession::Pause(int ms) {
 QString PlayerSession::DataFolder() const { return home_.filePath(QStringLiteral("data/feltmark/fm/")); }
 
 QString PlayerSession::Log() const {
+    // Oldest first, so that the text ends with the latest lines.
     QString text;
-    QDirIterator it(DataFolder() + QStringLiteral("logs"), {QStringLiteral("*.txt")}, QDir::Files);
-    while (it.hasNext()) {
-        QFile f(it.next());
+    const QDir logs(DataFolder() + QStringLiteral("logs"));
+    for (const QFileInfo& info : logs.entryInfoList({QStringLiteral("*.txt")}, QDir::Files, QDir::Time | QDir::Reversed)) {
+        QFile f(info.filePath());
         if (f.open(QIODevice::ReadOnly)) text += QString::fromLatin1(f.readAll());
     }
     return text;
@@ -359,6 +383,52 @@ int Changed(const QImage& a, const QImage& b, const QRect& r) {
         for (int x = in.left(); x <= in.right(); ++x)
             if (a.pixel(x, y) != b.pixel(x, y)) ++changed;
     return changed;
+}
+
+namespace {
+
+// The colour of a link's text and underline (anti-aliased edges aside).
+bool LinkBlue(QRgb c) { return qBlue(c) > 180 && qRed(c) < 100 && qGreen(c) < 100; }
+
+}  // namespace
+
+QList<QPoint> Links(const QImage& picture, const QRect& r) {
+    const QRect in = Inside(picture, r);
+    QList<QPoint> links;
+    // Lines of text: runs of pixel rows holding link colour (a gap of up to
+    // two rows, between a letter and its underline, stays inside the line).
+    int y = in.top();
+    while (y <= in.bottom()) {
+        auto rowHasLink = [&](int row) {
+            for (int x = in.left(); x <= in.right(); ++x)
+                if (LinkBlue(picture.pixel(x, row))) return true;
+            return false;
+        };
+        if (!rowHasLink(y)) {
+            ++y;
+            continue;
+        }
+        int bottom = y;
+        for (int next = y + 1; next <= in.bottom() && next <= bottom + 3; ++next)
+            if (rowHasLink(next)) bottom = next;
+        // The links of the line: runs of columns with link colour, apart by
+        // more than a blank's width.
+        int left = -1, right = -1;
+        for (int x = in.left(); x <= in.right(); ++x) {
+            bool blue = false;
+            for (int row = y; row <= bottom && !blue; ++row) blue = LinkBlue(picture.pixel(x, row));
+            if (blue) {
+                if (left < 0) left = x;
+                right = x;
+            } else if (left >= 0 && x - right > 8) {
+                links << QPoint((left + right) / 2, (y + bottom) / 2);
+                left = -1;
+            }
+        }
+        if (left >= 0) links << QPoint((left + right) / 2, (y + bottom) / 2);
+        y = bottom + 1;
+    }
+    return links;
 }
 
 }  // namespace pictures

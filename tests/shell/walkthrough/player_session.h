@@ -7,6 +7,7 @@
 // never for a fixed time; the program and the display are stopped by their
 // process ids.
 #include <QImage>
+#include <QList>
 #include <QProcess>
 #include <QRect>
 #include <QString>
@@ -52,6 +53,12 @@ public:
     // The same by the window's class: the program file's name (an untitled
     // box has no title of its own to match).
     QStringList WindowsOfClass(const QString& pattern) const;
+    // Every visible top-level window, titled or not (menus and other popups
+    // have no title of their own).
+    QStringList AllWindows() const;
+    // Waits for a visible window that is not one of before (a popup, a
+    // dialog) and returns its id; empty when none came.
+    QString WaitForNewWindow(const QStringList& before, int ms = kWaitMs) const;
     // The geometry of the first visible window whose title matches, waiting
     // for it; an empty rectangle when none came.
     QRect WaitForWindow(const QString& pattern, int ms = kWaitMs) const;
@@ -73,10 +80,13 @@ public:
     void Press(int button = 1) const;
     void Release(int button = 1) const;
     void Key(const QString& name) const;
+    // Text typed key by key into the window with the focus.
+    void Type(const QString& text) const;
     // Where the pointer is now.
     QPoint Pointer() const;
     // Opens the menu whose title is at x on the main window's bar (its top
-    // at the screen's top) and, once it shows, clicks its item at height y.
+    // at the screen's top) and, once its popup shows, clicks its item at
+    // height y and waits for the popup to close.
     bool Menu(int x, int y) const;
 
     // The whole display.
@@ -128,4 +138,7 @@ QRect ClothBox(const QImage& picture, const QRect& r);
 QPoint WhiteBall(const QImage& picture, const QRect& r, int core);
 // Pixels that differ between a and b inside r.
 int Changed(const QImage& a, const QImage& b, const QRect& r);
+// The links shown inside r (a page of the program's browser: blue text), by
+// their centres, in reading order.
+QList<QPoint> Links(const QImage& picture, const QRect& r);
 }  // namespace pictures

@@ -27,7 +27,7 @@
 #include "context/trail_state.h"
 #include "context/replay_state.h"
 #include "context/hint_state.h"
-#include "context/loop_state.h"
+#include "rules/loop_state.h"
 #include "context/stacked_boxes.h"
 #include "rules/modes.h"
 #include "rules/shot_control_state.h"

@@ -14,7 +14,7 @@
 #include "input/mode_changes.h"
 #include "input/strike_calls.h"
 #include "rules/modes.h"
-#include "context/loop_state.h"
+#include "rules/loop_state.h"
 #include "engine/cls_grid.h"
 #include "engine/camera_state.h"
 #include "engine/aim_camera.h"

@@ -6,7 +6,7 @@
 #include "foundation/foundation_state.h"
 #include "foundation/protocol_text.h"
 #include "foundation/translation.h"
-#include "context/loop_state.h"
+#include "rules/loop_state.h"
 #include "engine/device_switches.h"
 #include "foundation/hive.h"
 #include "input/compose_keys.h"

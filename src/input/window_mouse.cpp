@@ -16,7 +16,7 @@
 #include "input/editor_pointer.h"
 #include "input/mode_changes.h"
 #include "rules/modes.h"
-#include "context/loop_state.h"
+#include "rules/loop_state.h"
 #include "engine/cls_grid.h"
 #include "engine/aim_camera.h"
 #include "physics/cue_pose.h"

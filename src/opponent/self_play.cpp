@@ -16,7 +16,6 @@
 #include "physics/simulation_tick.h"
 #include "physics/table_state.h"
 #include "rules/ball_in_hand.h"
-#include "rules/cushion_rules.h"
 #include "rules/game_menus.h"
 #include "rules/opponent_calls.h"
 #include "rules/players.h"
@@ -136,7 +135,7 @@ SelfPlayFrame SelfPlay::PlayFrame(const SelfPlaySetup& setup) {
         ++tally.strikes;
         const Vec3 from = Cue().RefPoint;
         if (!RunShotToRest(kShotTickSeconds * Physics().CyclesPerSecond)) break;
-        EndOfShotFouls();
+        EndOfShotFoulsAtRest();
         if (ref.ShotFouled) ++tally.fouls;
         else tally.legalPots += ref.PottedCount;
         EndShotAtRest();

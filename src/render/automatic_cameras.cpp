@@ -3,14 +3,18 @@
 
 #include <QWidget>
 
+#include "context/replay_state.h"
 #include "engine/cls_view.h"
 #include "engine/view_set.h"
 #include "foundation/clock.h"
+#include "opponent/computer_state.h"
 #include "rules/shot_control_state.h"
 #include "physics/ball_queries.h"
 #include "physics/physics_params.h"
 #include "physics/table_in_play.h"
 #include "physics/table_state.h"
+#include "rules/loop_state.h"
+#include "rules/modes.h"
 #include "rules/players.h"
 #include "rules/referee_state.h"
 
@@ -79,9 +83,9 @@ void AutomaticCameras::Glide(ClsView& v, const Vec3& eye, const Vec3& lookAt, fl
 }
 
 void AutomaticCameras::DirectCamera(ClsView& v) {
-    const bool paused = window_.PausedGame();
-    const int32_t mode = window_.mode();
-    if (window_.ActionReplay() && (!paused || AllBallsStopped())) {
+    const bool paused = Loop().PausedGame;
+    const int32_t mode = Modes().mode;
+    if (Loop().ActionReplay && (!paused || AllBallsStopped())) {
         Replay(v);
     } else if (!paused && (mode == kSwingCue || mode == kChalkSpot)) {
         Aiming(v);
@@ -133,12 +137,12 @@ void AutomaticCameras::Aiming(ClsView& v) {
     AimCamPos = E;
     if (Vec3DistSq(eyeBefore, v.camera.GetPosition()) < 1e-8f &&
         Vec3DistSq(focusBefore, v.camera.GetFocus()) < 1e-8f)
-        window_.SetEnergySave();
+        Loop().EnergySave = true;
 }
 
 void AutomaticCameras::PickingCueBall(ClsView& v) {
     if (SecondsSinceMidnight() >= ShotControl().SetPickingCueBallAt + kPickingGlide) {
-        window_.SetEnergySave();
+        Loop().EnergySave = true;
         return;
     }
     TableState& table = Table();
@@ -171,7 +175,7 @@ void AutomaticCameras::BallInHand(ClsView& v) {
     Glide(v, E, L, kWideFov, 0.025f, 0.025f);
     if (Vec3DistSq(eyeBefore, v.camera.GetPosition()) < 1e-6f &&
         Vec3DistSq(focusBefore, v.camera.GetFocus()) < 1e-6f)
-        window_.SetEnergySave();
+        Loop().EnergySave = true;
 }
 
 void AutomaticCameras::RunningShot(ClsView& v) {
@@ -183,8 +187,8 @@ void AutomaticCameras::RunningShot(ClsView& v) {
     }
 
     Vec3 F = v.camera.GetFocus();
-    if (window_.mode() == kComputerThinking)
-        CamTarget = Vec3Scale(window_.ThinkStartWhite(), 0.5f);
+    if (Modes().mode == kComputerThinking)
+        CamTarget = Vec3Scale(Computer().ThinkStartWhite, 0.5f);
     else
         FindFocus(F, fov);
 
@@ -200,7 +204,7 @@ void AutomaticCameras::Replay(ClsView& v) {
     float fov = v.camera.fov;
     Vec3 F = v.camera.GetFocus();
 
-    const int32_t track = window_.ReplayTrack();
+    const int32_t track = ::Replay().ReplayTrack;
     switch (track) {
         case 0:
             CamTarget = F;
@@ -233,7 +237,7 @@ void AutomaticCameras::Replay(ClsView& v) {
 
     const BallRecord& white = table.Ball(1);
     const BallRecord& hit = table.Ball(firstHit);
-    switch (window_.ReplayChase()) {
+    switch (::Replay().ReplayChase) {
         case 0:
             AimCamPos = v.camera.GetPosition();
             break;

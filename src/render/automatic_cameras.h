@@ -8,7 +8,10 @@
 // The camera never jumps: each glide is exponential.
 //
 // What the cameras read of the main window goes through CameraWindow; the
-// game's shares (referee, table, cue, shot control) are read directly.
+// game's shares (the mode, the loop's flags, the referee, table, cue, shot
+// control, the computer's start of turn and the replay's choices) are read
+// directly. A camera come to rest sets the loop's EnergySave, which stops
+// the drawing until something wakes it.
 #include <cstdint>
 
 #include "foundation/vector_math.h"
@@ -20,18 +23,8 @@ class ClsView;
 class CameraWindow {
 public:
     virtual ~CameraWindow() = default;
-    virtual int32_t mode() const = 0;
-    virtual bool PausedGame() const = 0;
-    virtual bool ActionReplay() const = 0;
-    // Stops the drawing until something wakes it: the camera has come to rest.
-    virtual void SetEnergySave() = 0;
     // The aiming eye's sideways offset, metres (the setting "HeadOffset").
     virtual float HeadOffset() const = 0;
-    // The cue ball's position when the computer began its turn.
-    virtual Vec3 ThinkStartWhite() const = 0;
-    // The replay window's chase (0 to 3) and track (0 to 4) choices.
-    virtual int32_t ReplayChase() const = 0;
-    virtual int32_t ReplayTrack() const = 0;
     // The eye behind the cue ball outside the table; (0, 0, 0) without a Cue Cam.
     virtual Vec3 PullCameraIn(const CuePose& cue, float back, float height) = 0;
 };

@@ -4,7 +4,6 @@
 #include <QWidget>
 #include <cmath>
 
-#include "context/loop_state.h"
 #include "engine/camera_type.h"
 #include "engine/cls_d3d_engine.h"
 #include "engine/cls_view.h"
@@ -13,10 +12,12 @@
 #include "foundation/clock.h"
 #include "foundation/hive.h"
 #include "foundation/log.h"
-#include "foundation/profiler.h"
+#include "foundation/window_services.h"
 #include "physics/cue_pose.h"
 #include "physics/shot_record.h"
 #include "platform/system/program_error.h"
+#include "rules/loop_state.h"
+#include "rules/modes.h"
 #include "rules/players.h"
 #include "rules/referee_state.h"
 
@@ -27,12 +28,7 @@ constexpr double kNextFrameWithTableCameras = 0.15;
 constexpr int32_t kGamePool = 4;
 constexpr int32_t kGameNineBall = 5;
 
-// The line of the step running, for the report.
-struct Line {
-    int at = 10;
-};
-
-void Rebuild(RedrawWindow& w, Line& line) {
+void Rebuild(RedrawWindow& w, RedrawLine& line) {
     line.at = 20;
     WriteLog(QStringLiteral("Needs rebuilding"));
     bool useTableCameras = Loop().ResizedAt == kNextFrameWithTableCameras;
@@ -44,7 +40,7 @@ void Rebuild(RedrawWindow& w, Line& line) {
         line.at = 30;
         w.MoveViewWindowsAway();
         line.at = 40;
-        w.DoEvents();
+        Window().DoEvents();
     }
     line.at = 50;
     if (Engine) {
@@ -126,46 +122,45 @@ QString PercentageText(int16_t PowerPercent, int16_t CueAngle, bool snooker, boo
     return t;
 }
 
-void redraw(RedrawWindow& w, bool DontCycle) {
-    ProfileStart(ProfileId::Redraw);
-    Line line;
-    try {
-        if (RebuildDue(Loop().ResizedAt, HighResClock()) && !w.Minimised()) Rebuild(w, line);
-        if (Engine) {
-            // After a drawing failure only a running shot goes on, undrawn,
-            // until the referee's change of mode lets drawing try again.
-            // Events may run inside the steps: each reads the mode afresh.
-            const bool drawing = !(Loop().RedrawPaused && w.mode() == kRunningShot && !w.PausedGame());
-            ClsViewSet* set = w.ViewSet();
-            line.at = 130;
-            if (drawing && set) RefreshPictures(w, *set, w.mode());
-            line.at = 150;
-            if (drawing) Engine->BeginScene();
-            line.at = 160;
-            if (drawing && (w.mode() == kSwingCue || w.mode() == kComputerThinking)) PercentagePicture(w);
-            line.at = 170;
-            if (w.mode() == kRunningShot) w.RunningShotFouls();
-            if (drawing && !w.Minimised()) w.DrawViews();
-            line.at = 180;
-            if (drawing) {
-                Engine->EndScene();
-                CaptureFrame(w, w.Frame(), w.PausedGame());
-                Engine->Present();
-            }
-            if (w.mode() == kRunningShot) {
-                line.at = 190;
-                w.RunningShotStep(DontCycle);
-            }
-            line.at = 230;
-            if (w.mode() == kMoveGrabbedPoint || w.mode() == kTurnTexture) w.ReProjectTexture();
-        }
-        line.at = 231;
-        ProfileStop(ProfileId::Redraw);
-    } catch (...) {
-        const ProgramError e = AsProgramError(std::current_exception());
-        ReportError(e.Description() + QStringLiteral(" in Redraw at ") + QString::number(line.at), true);
-        if (line.at == 170)
-            ReportError(QStringLiteral("This error is sometimes caused by an invalid window layout... "
-                                       "Please select 'Layout','Reset' in the menus."));
-    }
+void RebuildWhenDue(RedrawWindow& w, RedrawLine& line) {
+    if (RebuildDue(Loop().ResizedAt, HighResClock()) && !w.Minimised()) Rebuild(w, line);
+}
+
+bool FrameDraws() {
+    return !(Loop().RedrawPaused && Modes().mode == kRunningShot && !Loop().PausedGame);
+}
+
+void BeginFrame(RedrawWindow& w, bool drawing, RedrawLine& line) {
+    ClsViewSet* set = w.ViewSet();
+    line.at = 130;
+    if (drawing && set) RefreshPictures(w, *set, Modes().mode);
+    line.at = 150;
+    if (drawing) Engine->BeginScene();
+    line.at = 160;
+    const int32_t mode = Modes().mode;
+    if (drawing && (mode == kSwingCue || mode == kComputerThinking)) PercentagePicture(w);
+}
+
+void DrawAndPresent(RedrawWindow& w, bool drawing, RedrawLine& line) {
+    line.at = 170;
+    if (drawing && !w.Minimised()) w.DrawViews();
+    line.at = 180;
+    if (!drawing) return;
+    Engine->EndScene();
+    CaptureFrame(w, w.Frame(), Loop().PausedGame);
+    Engine->Present();
+}
+
+void ReProjectInTextureModes(RedrawWindow& w, RedrawLine& line) {
+    line.at = 230;
+    const int32_t mode = Modes().mode;
+    if (mode == kMoveGrabbedPoint || mode == kTurnTexture) w.ReProjectTexture();
+}
+
+void ReportRedrawFault(const RedrawLine& line) {
+    const ProgramError e = AsProgramError(std::current_exception());
+    ReportError(e.Description() + QStringLiteral(" in Redraw at ") + QString::number(line.at), true);
+    if (line.at == 170)
+        ReportError(QStringLiteral("This error is sometimes caused by an invalid window layout... "
+                                   "Please select 'Layout','Reset' in the menus."));
 }

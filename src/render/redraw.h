@@ -1,13 +1,16 @@
 #pragma once
-// One frame of the game: the rebuild of the device, the views and the
-// drawing resources once a resize has settled (or at once for the markers
-// 1 and 0.15), the views drawn between one scene begin and end, the
-// present, and one simulation tick while a shot runs.
+// The drawing of one frame of the game, step by step: the rebuild of the
+// device, the views and the drawing resources once a resize has settled (or
+// at once for the markers 1 and 0.15), the pictures and the scene begun, the
+// views drawn, the scene ended, recorded and presented, and the editor's
+// texture coordinates made again. The frame (shell/game_frame.*) calls these
+// steps in order with the running shot's steps between them; render/ only
+// draws and never advances the game.
 //
-// The frame reads and writes the loop's flags (the rebuild request, the
-// drawing pause) and reads the switches itself; what it asks of the main
-// window (its controls, the engine and view set it owns, the interaction
-// mode) goes through RedrawWindow.
+// The steps read the interaction mode (Modes()) and the loop's flags
+// (Loop()) themselves; what they ask of the main window (its controls, the
+// engine and view set it owns) goes through RedrawWindow. A step that fails
+// throws to the frame, which reports the line held in RedrawLine.
 #include <QString>
 #include <cstdint>
 
@@ -15,22 +18,14 @@
 #include "render/frame_capture.h"
 #include "render/frame_pictures.h"
 #include "render/view_rebuild.h"
-#include "rules/shot_frame_window.h"
 
 class ClsViewSet;
 
-class RedrawWindow : public ShotFrameWindow, public ViewRebuild, public FramePictures, public FrameCapture {
-public:
-    virtual int32_t mode() const = 0;
-    // (ChangeMode, with PausedGame, ActionReplay and DoEvents, comes from
-    // ShotFrameWindow.)
+class RedrawWindow : public ViewRebuild, public FramePictures, public FrameCapture {};
 
-    // A running shot's steps around the frame (the shot runner's; the
-    // drawing never ticks): the end-of-shot fouls before the views are
-    // drawn, and after the frame the end of the shot at rest and the next
-    // tick (RunningShotFrameStep).
-    virtual void RunningShotFouls() = 0;
-    virtual void RunningShotStep(bool DontCycle) = 0;
+// The line of the frame's step under way, for the report of a fault.
+struct RedrawLine {
+    int at = 10;
 };
 
 // The cue's elevation in degrees for the line from butt to tip, rounded
@@ -43,9 +38,20 @@ QString PercentageText(int16_t PowerPercent, int16_t CueAngle, bool snooker, boo
 // A rebuild is due: a marker (1 or 0.15), or more than 0.3 s since the resize.
 bool RebuildDue(double ResizedAt, double now);
 
-// One frame. DontCycle: the running shot gets no tick. Every fault is reported
-// (shown) as " in Redraw at " and its line, and ends the frame. While a
-// shot runs (mode 22, not paused) with drawing paused after a failure, the
-// frame draws nothing but still ends the shot and ticks, so that the shot
-// cannot freeze.
-void redraw(RedrawWindow& window, bool DontCycle);
+// The rebuild (lines 20 to 120), when one is due and the window is not
+// minimised; drawing is paused while it runs.
+void RebuildWhenDue(RedrawWindow& w, RedrawLine& line);
+// Whether this frame draws: not while drawing is paused after a failure and
+// a shot runs (mode 22, not paused); that shot goes on undrawn.
+bool FrameDraws();
+// The stale ball and object pictures (130), the scene begun (150) and, while
+// swinging or while the computer thinks, the percentage picture (160).
+void BeginFrame(RedrawWindow& w, bool drawing, RedrawLine& line);
+// The views drawn unless minimised (170), then the scene ended, the frame
+// recorded and presented (180).
+void DrawAndPresent(RedrawWindow& w, bool drawing, RedrawLine& line);
+// The editor's texture modes: the texture coordinates made again (230).
+void ReProjectInTextureModes(RedrawWindow& w, RedrawLine& line);
+// Reports (shows) the fault being handled as " in Redraw at " and the line;
+// at line 170 with the advice to reset the layout.
+void ReportRedrawFault(const RedrawLine& line);

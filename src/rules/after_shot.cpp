@@ -14,6 +14,7 @@
 #include "rules/fouls.h"
 #include "rules/frames.h"
 #include "rules/game_menus.h"
+#include "rules/loop_state.h"
 #include "rules/next_player.h"
 #include "rules/pack_development.h"
 #include "rules/players.h"
@@ -126,7 +127,7 @@ void SnookerVerdict() {
     ref.FreeBallFlag = freeBallSnooker;
 
     g_step = 108;
-    if (ref.ShotFouled && !RulesUi().ActionReplay()) fouldRetakeShotHandling();
+    if (ref.ShotFouled && !Loop().ActionReplay) fouldRetakeShotHandling();
 
     g_step = 109;
     if (RulesUi().Minimised() && ref.CurrentPlayer == ref.IAmPlayer) RulesUi().FlashTaskbar();

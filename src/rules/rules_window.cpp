@@ -34,7 +34,6 @@ public:
     void ReleaseCursorClip() override {}
     bool Minimised() const override { return false; }
     void FlashTaskbar() override {}
-    bool ActionReplay() const override { return false; }
 
 private:
     int32_t mode_ = 0;

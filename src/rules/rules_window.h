@@ -71,8 +71,6 @@ public:
     virtual bool Minimised() const = 0;
     // Flashes the main window's taskbar button once.
     virtual void FlashTaskbar() = 0;
-    // An action replay of the last shot runs.
-    virtual bool ActionReplay() const = 0;
 };
 
 RulesWindow& RulesUi();

@@ -17,8 +17,8 @@
 #include "foundation/window_services.h"
 #include "rules/after_shot.h"
 #include "rules/cushion_rules.h"
-#include "rules/shot_frame_window.h"
 #include "rules/game_menus.h"
+#include "rules/loop_state.h"
 #include "rules/referee_state.h"
 #include "rules/rules_link.h"
 #include "rules/rules_window.h"
@@ -32,8 +32,6 @@ namespace {
 constexpr int32_t kShotClockSeconds = 90;
 // Ids from here on are not stored in the setting "GameID".
 constexpr int32_t kHighestStoredGameID = 2000000000;
-// The mode of a finished replay.
-
 }  // namespace
 
 QString RetakeSnapshot() { return Shared().temppath + QStringLiteral("retake.dat"); }
@@ -79,7 +77,7 @@ void whack() {
         // The replay starts from this file and strikes through here again:
         // saved before the measurement below, it measures the same pose and
         // reads back the same spin, to the last bit.
-        if (!window.ActionReplay()) {
+        if (!Loop().ActionReplay) {
             RulesUi().saveState(Shared().temppath + QStringLiteral("ar.dat"));
             if (!referee.Player(referee.CurrentPlayer).IsComputer) RulesUi().saveState(RetakeSnapshot());
             if (!GameLink().Spectating()) {
@@ -170,18 +168,19 @@ void EndOfShotFoulsAtRest() {
     EndOfShotFouls();
 }
 
-void RunningShotFrameStep(ShotFrameWindow& w, bool DontCycle) {
+void RunningShotFrameStep(bool DontCycle) {
+    LoopState& loop = Loop();
     if (ShotAtRest()) {
         EndShotAtRest();
-        if (w.ActionReplay() && !w.PausedGame()) {
-            w.SetPausedGame(true);
+        if (loop.ActionReplay && !loop.PausedGame) {
+            loop.PausedGame = true;
             Window().MyMsgBox(xlate(QStringLiteral("Replay complete - Press 'Esc' to return to the game ")), 627,
                               QString());
-            w.ChangeMode(kReplayComplete);
+            RulesUi().Setmode(kReplayComplete, 0, true);
         }
     }
-    if (DontCycle || w.PausedGame())
-        w.DoEvents();
+    if (DontCycle || loop.PausedGame)
+        Window().DoEvents();
     else
         StepShot();
 }

@@ -6,8 +6,6 @@
 #include <QString>
 #include <cstdint>
 
-class ShotFrameWindow;
-//
 // whack strikes the cue ball with the cue as it stands, on this machine, for
 // a player, the computer or a replay alike: the referee's shot state is
 // reset, the game state saved for the replay (and, against the computer in a
@@ -36,7 +34,7 @@ bool RunShotToRest(int32_t maxTicks);
 // loop judges them before the frame's views are drawn).
 void EndOfShotFoulsAtRest();
 // A running shot's step after each drawn frame: at rest the shot ends
-// (EndShotAtRest) and a replay that ends so pauses with "Replay complete";
-// then one tick, unless DontCycle or the game is paused, when pending events
-// run instead.
-void RunningShotFrameStep(ShotFrameWindow& window, bool DontCycle);
+// (EndShotAtRest) and a replay that ends so pauses with "Replay complete"
+// and mode 118; then one tick, unless DontCycle or the game is paused, when
+// pending events run instead.
+void RunningShotFrameStep(bool DontCycle);

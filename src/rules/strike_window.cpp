@@ -4,7 +4,6 @@ namespace {
 
 class NoStrikeWindow : public StrikeWindow {
 public:
-    bool ActionReplay() const override { return false; }
     void StartShotClock() override {}
     void ResetCounters() override {}
     void ResetTrails() override {}

@@ -1,11 +1,11 @@
 #pragma once
-// What the strike asks of the main window: whether a replay is running, the
-// shot clock, the counters and the ball trails. The main window installs
-// one; until it does, a stand-in with no replay does nothing.
+// What the strike asks of the main window: the shot clock, the counters and
+// the ball trails. (Whether a replay runs is the loop's flag,
+// Loop().ActionReplay.) The main window installs one; until it does, a
+// stand-in does nothing.
 class StrikeWindow {
 public:
     virtual ~StrikeWindow() = default;
-    virtual bool ActionReplay() const = 0;
     virtual void StartShotClock() = 0;
     virtual void ResetCounters() = 0;
     virtual void ResetTrails() = 0;

@@ -171,7 +171,9 @@ bool Rebuild(SnapshotWindow& window, const GameSnapshot& s, bool SetCameras, con
         b.AtRest = true;
         b.Spin = {};
         b.SpinOffset = {};
-        b.Spot.z = 1.001f * physics.BallRadius;
+        // A watcher keeps the rack's spots, as the players' tables do: its
+        // later shots respot balls on them and measure the pack from them.
+        if (!spectating) b.Spot.z = 1.001f * physics.BallRadius;
     }
 
     if (!spectating) {

@@ -190,6 +190,8 @@ void Holder::FinishUpdate(const QString& name) {
 void Holder::BuildControls() {
     area_ = new platform::DrawingArea(this);
     area_->setObjectName(QStringLiteral("Surf0"));
+    // The news line is the window's own drawing along its inner bottom edge.
+    area_->SetWindowDrawing([this](QPainter& p) { PaintNewsStrip(p); });
     setCentralWidget(area_);
 
     BuffMeter = new QWidget(this);
@@ -367,12 +369,6 @@ void Holder::changeEvent(QEvent* event) {
     if (event->type() == QEvent::WindowStateChange) layout_.Form_Resize(*this);
 }
 
-void Holder::paintEvent(QPaintEvent* event) {
-    QMainWindow::paintEvent(event);
-    QPainter p(this);
-    PaintNewsStrip(p);
-}
-
 bool Holder::eventFilter(QObject* watched, QEvent* event) {
     if (watched == textbox && event->type() == QEvent::FocusIn) textbox_GotFocus();
     if (watched == textbox && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
@@ -393,7 +389,11 @@ void Holder::PlaceBuffMeter(int w) {
     BuffMeter->raise();
 }
 
-void Holder::PaintBottomStrip() { update(0, height() - 16, width(), 16); }
+void Holder::PaintBottomStrip() {
+    // The window's background until the rebuild draws the news again.
+    newsShown_ = false;
+    UpdateNewsStrip();
+}
 
 bool Holder::Minimised() const { return isMinimized(); }
 

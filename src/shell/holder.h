@@ -157,6 +157,10 @@ public:
     ChatPanel chatPanel;
     // The chat panel's strip, options and handlers (holder_chat.cpp).
     InGameChat* inGameChat = nullptr;
+    // Adds one entry (a line, with its speaker's header when it has one) to
+    // the in-game chat as a block of its own, so lines never run together,
+    // and scrolls it; false when the chat has no document or body.
+    bool AppendChatLine(const QString& html, int scrollTop);
 
     QTimer* CQTimer = nullptr;
     QTimer* SoundTimer = nullptr;
@@ -273,10 +277,7 @@ public:
     void SetRedrawPaused(bool v) override { loop_.RedrawPaused = v; }
     bool Minimised() const override;
     bool PausedGame() const override { return loop_.PausedGame; }
-    void SetPausedGame(bool v) override { loop_.PausedGame = v; }
-    void ChangeMode(int32_t m) override;
-    void RunningShotFouls() override;
-    void RunningShotStep(bool DontCycle) override;
+    void SetPausedGame(bool v) { loop_.PausedGame = v; }
     void HidePanels() override;
     void MoveViewWindowsAway() override;
     ClsViewSet& MakeEngine() override;
@@ -362,7 +363,6 @@ public:
     void ConfirmQuit(bool quit) override;
     void ReleaseCursorClip() override { ClipCursor(nullptr); }
     void FlashTaskbar() override;
-    bool ActionReplay() const override { return loop_.ActionReplay; }
 
     // -------------------------------------------------------- TickWindow
     bool BallTrailsChecked() const override;
@@ -430,7 +430,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
     // textbox_GotFocus when the text box takes the focus.
     bool eventFilter(QObject* watched, QEvent* event) override;
     // The keys reach the input control after the window's own handling.
@@ -503,7 +502,11 @@ private:
     bool shown_ = false;
     // ShowNews has painted the news strip.
     bool newsShown_ = false;
-    // The bottom strip: the window's colour until ShowNews, then the news.
+    // The news strip along the drawing area's bottom edge (the window's
+    // inner area), in the area's coordinates; painted on the area under the
+    // views' picture boxes: the window's colour until ShowNews, then the news.
+    QRect NewsStrip() const;
+    void UpdateNewsStrip();
     void PaintNewsStrip(QPainter& p);
     // The views' picture boxes Surf(1).. and frames Border(1)..
     std::vector<QWidget*> surfs_;

@@ -62,7 +62,6 @@ void ForEachBox(Visit&& visit) {
 }  // namespace
 
 bool HolderAim::EditingTable() const { return h_.EditingTable(); }
-bool HolderAim::ActionReplay() const { return h_.State().ActionReplay; }
 void HolderAim::ArrowPointer() { h_.SetMousePointer(kArrow); }
 void HolderAim::ShowPointer() { h_.Area()->unsetCursor(); }
 void HolderAim::ReleaseCursor() { h_.ClipCursor(nullptr); }

@@ -66,7 +66,6 @@ public:
     void SendNewsSocketData(const QString& data) override;
 
     // StrikeWindow
-    bool ActionReplay() const override;
     void StartShotClock() override;
     void ResetCounters() override;
     void ResetTrails() override;

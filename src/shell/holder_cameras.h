@@ -12,14 +12,7 @@ public:
 
     AutomaticCameras cameras{*this};
 
-    int32_t mode() const override;
-    bool PausedGame() const override;
-    bool ActionReplay() const override;
-    void SetEnergySave() override;
     float HeadOffset() const override;
-    Vec3 ThinkStartWhite() const override;
-    int32_t ReplayChase() const override;
-    int32_t ReplayTrack() const override;
     Vec3 PullCameraIn(const CuePose& cue, float back, float height) override;
 
 private:

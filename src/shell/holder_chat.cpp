@@ -5,6 +5,7 @@
 #include "online/chat/chat_panel.h"
 #include "online/link/game_server_client.h"
 #include "platform/web/web_browser.h"
+#include "platform/web/web_document.h"
 #include "shell/holder.h"
 
 namespace {
@@ -34,4 +35,14 @@ void Holder::BuildChatPanel() {
     c.lblChars = qobject_cast<QLabel*>(chatPanel.lblChars);
     c.RefocusTimer = RefocusTimer;
     inGameChat = new InGameChat(c, *chatWindow_, this);
+}
+
+bool Holder::AppendChatLine(const QString& html, int scrollTop) {
+    auto* chat = qobject_cast<platform::WebBrowser*>(chatPanel.chat);
+    const std::shared_ptr<platform::WebDocument> document = chat ? chat->Document() : nullptr;
+    platform::HtmlNode* body = document ? document->Body() : nullptr;
+    if (!body) return false;
+    body->setInnerHTML(body->innerHTML() + QStringLiteral("<div>") + html + QStringLiteral("</div>"));
+    document->SetBodyScrollTop(scrollTop);
+    return true;
 }

@@ -10,7 +10,6 @@
 #include <QStatusBar>
 #include <QTimer>
 
-#include "rules/shot_runner.h"
 #include "engine/camera_host.h"
 #include "engine/camera_type.h"
 #include "engine/cls_d3d_engine.h"
@@ -35,6 +34,7 @@
 #include "rules/rules_link.h"
 #include "rules/start_game.h"
 #include "scene/cls_scene.h"
+#include "shell/game_frame.h"
 #include "shell/holder.h"
 #include "online/room/lobby_calls.h"
 #include "online/room/room_commands.h"
@@ -150,10 +150,6 @@ bool Holder::NoSave() const { return game_.switches.NoSave; }
 bool Holder::Spectating() const { return GameLink().Spectating(); }
 
 bool Holder::GrowingGuide() const { return game_.guides.GrowingGuide; }
-
-void Holder::RunningShotFouls() { EndOfShotFoulsAtRest(); }
-
-void Holder::RunningShotStep(bool DontCycle) { RunningShotFrameStep(*this, DontCycle); }
 
 void Holder::redraw(bool DontCycle) {
     ::redraw(*this, DontCycle);
@@ -282,8 +278,6 @@ bool Holder::SaveCurrentView(const QString& file) {
     v->SaveToFile(file, *Engine->d3ddevice);
     return true;
 }
-
-void Holder::ChangeMode(int32_t m) { ::Setmode(m, 0, true); }
 
 void Holder::RefreshBallPictures(int16_t i) {
     if (game_.inPlay.Scene) tableDrawing_.RefreshImposterballs(i, *game_.inPlay.Scene);

@@ -33,6 +33,8 @@ namespace {
 
 // The compose box's background while it has the focus.
 const QString kComposeActive = QStringLiteral("#FFFFFF");
+// The chat scrolled to its end.
+constexpr int kChatScrollEnd = 1000000;
 
 platform::WebBrowser* Browser(QWidget* w) { return qobject_cast<platform::WebBrowser*>(w); }
 
@@ -76,13 +78,7 @@ void HolderKeys::FocusCompose() {
     }
     ::ClearCompose(compose);
 }
-void HolderKeys::AppendChat(const QString& html) {
-    platform::WebBrowser* chat = Browser(h_.chatPanel.chat);
-    if (!chat || !chat->Document() || !chat->Document()->Body()) return;
-    platform::HtmlNode& body = *chat->Document()->Body();
-    body.setInnerHTML(body.innerHTML() + html);
-    body.setScrollTop(1000000);
-}
+void HolderKeys::AppendChat(const QString& html) { h_.AppendChatLine(html, kChatScrollEnd); }
 bool HolderKeys::HideChatTicked() const { return h_.MenuChecked(QStringLiteral("mnuHideChat")); }
 QString HolderKeys::Iam() const { return h_.Iam(); }
 

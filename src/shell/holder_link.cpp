@@ -74,15 +74,7 @@ void HolderLinkWindow::ReplaceTypedSmiley() {
     if (compose) ::ReplaceTypedSmiley(compose->Document().get());
 }
 
-bool HolderLinkWindow::AppendChatHtml(const QString& html, int scrollTop) {
-    auto* chat = static_cast<platform::WebBrowser*>(h_.chatPanel.chat);
-    const std::shared_ptr<platform::WebDocument> document = chat ? chat->Document() : nullptr;
-    platform::HtmlNode* body = document ? document->Body() : nullptr;
-    if (!body) return false;
-    body->setInnerHTML(body->innerHTML() + html);
-    document->SetBodyScrollTop(scrollTop);
-    return true;
-}
+bool HolderLinkWindow::AppendChatHtml(const QString& html, int scrollTop) { return h_.AppendChatLine(html, scrollTop); }
 
 void HolderLinkWindow::SetCharsCaption(const QString& caption) {
     if (auto* label = qobject_cast<QLabel*>(h_.chatPanel.lblChars)) label->setText(caption);

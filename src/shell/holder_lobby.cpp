@@ -1,7 +1,7 @@
 #include "shell/holder_lobby.h"
 
 #include "opponent/computer_state.h"
-#include "context/loop_state.h"
+#include "rules/loop_state.h"
 #include "shell/holder.h"
 
 void HolderLobbyCalls::EndActionReplay() { holder_.EndActionReplay(); }

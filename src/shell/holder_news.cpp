@@ -6,6 +6,7 @@
 #include "foundation/log.h"
 #include "online/link/news_socket.h"
 #include "physics/table_in_play.h"
+#include "platform/gfx/drawing_area.h"
 #include "shell/holder.h"
 #include "shell/news_line.h"
 
@@ -44,17 +45,23 @@ void Holder::NewsSocket_DataArrival(int bytesTotal) {
 
 void Holder::ShowNews() {
     newsShown_ = true;
-    update(0, height() - kNewsStripHeight, width(), kNewsStripHeight);
+    UpdateNewsStrip();
+}
+
+QRect Holder::NewsStrip() const {
+    return area_ ? QRect(0, area_->height() - kNewsStripHeight, area_->width(), kNewsStripHeight) : QRect();
+}
+
+void Holder::UpdateNewsStrip() {
+    if (area_) area_->update(NewsStrip());
 }
 
 void Holder::PaintNewsStrip(QPainter& p) {
-    const QRect strip(0, height() - kNewsStripHeight, width(), kNewsStripHeight);
-    if (!newsShown_) {
-        p.fillRect(strip, palette().window());
-        return;
-    }
+    // Until ShowNews the strip keeps the drawing area's own black, the
+    // window's background here.
+    if (!newsShown_) return;
     // Light words on the black strip.
-    PaintNews(p, strip, newsReplies.news, Qt::white);
+    PaintNews(p, NewsStrip(), newsReplies.news, Qt::white);
 }
 
 void Holder::ShowNonMessage(const QString& unil) {

@@ -16,7 +16,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "context/loop_state.h"
+#include "rules/loop_state.h"
 
 class MainHost {
 public:

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "physics/cue_pose.h"
-#include "context/loop_state.h"
+#include "rules/loop_state.h"
 #include "engine/camera_state.h"
 #include "engine/cls_grid.h"
 #include "engine/aim_camera.h"
@@ -41,7 +41,6 @@ public:
     }
     void PopMode(int32_t fallback) override { log << QStringLiteral("PopMode %1").arg(fallback); }
     bool EditingTable() const override { return editing; }
-    bool ActionReplay() const override { return Loop().ActionReplay; }
     void ArrowPointer() override { log << QStringLiteral("ArrowPointer"); }
     void ShowPointer() override { log << QStringLiteral("ShowPointer"); }
     void ReleaseCursor() override { log << QStringLiteral("ReleaseCursor"); }

@@ -12,7 +12,7 @@
 #include "input/keyboard_commands.h"
 #include "input/mode_changes.h"
 #include "input/play_keys.h"
-#include "context/loop_state.h"
+#include "rules/loop_state.h"
 #include "engine/device_switches.h"
 #include "foundation/hive.h"
 #include "rules/modes.h"

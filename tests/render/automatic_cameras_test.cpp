@@ -11,31 +11,21 @@
 #include "rules/shot_control_state.h"
 #include "physics/physics_fixture.h"
 #include "platform/system/clock.h"
+#include "foundation/interaction_modes.h"
 #include "render/automatic_cameras.h"
 
 namespace {
 
 class RecordingCameraWindow : public CameraWindow {
 public:
-    int32_t mode() const override { return currentMode; }
-    bool PausedGame() const override { return paused; }
-    bool ActionReplay() const override { return replay; }
-    void SetEnergySave() override { energySave = true; }
     float HeadOffset() const override { return headOffset; }
-    Vec3 ThinkStartWhite() const override { return thinkStartWhite; }
-    int32_t ReplayChase() const override { return chase; }
-    int32_t ReplayTrack() const override { return track; }
     Vec3 PullCameraIn(const CuePose&, float back, float height) override {
         pulledBack = back;
         pulledHeight = height;
         return pulledEye;
     }
 
-    int32_t currentMode = 2;
-    bool paused = false, replay = false, energySave = false;
     float headOffset = 0;
-    Vec3 thinkStartWhite;
-    int32_t chase = 0, track = 0;
     Vec3 pulledEye{5, 6, 0.6f};
     float pulledBack = 0, pulledHeight = 0;
 };
@@ -58,6 +48,7 @@ protected:
         ctx.inPlay.TableFrame.HeadPoint = {0, 1.8f, 0};
         ctx.table.BaulkPoint = {0, -1.1f, R};
         AimCamPos = {0, -2.5f, 0.6f};
+        ctx.modes.mode = kSwingCue;
     }
     ~AutomaticCamerasTest() override { platform::SetClock(nullptr); }
 
@@ -135,8 +126,8 @@ TEST_F(AutomaticCamerasTest, TheMomentPicksTheRuleOrLeavesTheCameraAlone) {
     };
     for (const Case& c : cases) {
         ResetCamera();
-        window.currentMode = c.mode;
-        window.paused = c.paused;
+        ctx.modes.mode = c.mode;
+        ctx.loop.PausedGame = c.paused;
         ctx.referee.CurrentGame.GameType = c.game;
         ctx.referee.CurrentGame.OpponentIndex = c.onlineOpponentsTurn ? 7 : 0;
         ctx.referee.IAmPlayer = 1;
@@ -176,7 +167,7 @@ TEST_F(AutomaticCamerasTest, AimingFollowsTheCueAndTurnsCloseWhenTheButtIsHigh) 
     };
     for (const Case& c : cases) {
         ResetCamera();
-        window.energySave = false;
+        ctx.loop.EnergySave = false;
         window.headOffset = c.headOffset;
         ctx.referee.CurrentGame.GameType = c.game;
         ctx.cuePose.Tip = c.tip;
@@ -194,7 +185,7 @@ TEST_F(AutomaticCamerasTest, AimingFollowsTheCueAndTurnsCloseWhenTheButtIsHigh) 
         ExpectGlide(c.eye, L, 0.1f, 0.1f, c.name);
         EXPECT_NEAR(view.camera.fov, kWideFov + (c.fov - kWideFov) * 0.1f, 1e-6) << c.name;
         EXPECT_EQ(ctx.cuePose.CueFade, c.fade) << c.name;
-        EXPECT_FALSE(window.energySave) << c.name;
+        EXPECT_FALSE(ctx.loop.EnergySave) << c.name;
     }
 
     // A cue raised so steeply that the eye would stand above 0.7 m: close
@@ -219,13 +210,13 @@ TEST_F(AutomaticCamerasTest, AimingFollowsTheCueAndTurnsCloseWhenTheButtIsHigh) 
     EXPECT_NEAR(view.camera.fov, kWideFov, 1e-6);  // pi/3 towards pi/3
 
     // Once the camera has arrived, the drawing may rest.
-    for (int i = 0; i < 400 && !window.energySave; ++i) cameras.DirectCamera(view);
-    EXPECT_TRUE(window.energySave);
+    for (int i = 0; i < 400 && !ctx.loop.EnergySave; ++i) cameras.DirectCamera(view);
+    EXPECT_TRUE(ctx.loop.EnergySave);
     EXPECT_LT(Vec3DistSq(view.camera.GetPosition(), close), 1e-6f);
 }
 
 TEST_F(AutomaticCamerasTest, PickingTheCueBallGlidesForTwoAndAHalfSecondsThenRests) {
-    window.currentMode = 1;
+    ctx.modes.mode = 1;
     ShotControl().SetPickingCueBallAt = SecondsSinceMidnight();
     const Vec3 white = ctx.table.Ball(1).Position;
     const Vec3 L{white.x, white.y, 0.2f};
@@ -235,7 +226,7 @@ TEST_F(AutomaticCamerasTest, PickingTheCueBallGlidesForTwoAndAHalfSecondsThenRes
     cameras.DirectCamera(view);
     ExpectGlide(AimCamPos, L, 0.04f, 0.04f, "red on");
     EXPECT_FLOAT_EQ(view.camera.fov, kWideFov);
-    EXPECT_FALSE(window.energySave);
+    EXPECT_FALSE(ctx.loop.EnergySave);
 
     // The blue on (ball NumReds + 6): the eye 1.5 m beyond the white, away
     // from the blue, raised by 0.5.
@@ -245,7 +236,7 @@ TEST_F(AutomaticCamerasTest, PickingTheCueBallGlidesForTwoAndAHalfSecondsThenRes
     clock.Advance(2.4);
     cameras.DirectCamera(view);
     ExpectGlide({white.x, white.y - 1.5f, white.z + 0.5f}, L, 0.04f, 0.04f, "blue on");
-    EXPECT_FALSE(window.energySave);
+    EXPECT_FALSE(ctx.loop.EnergySave);
 
     // The same in Pool: no colour on there.
     ResetCamera();
@@ -258,25 +249,25 @@ TEST_F(AutomaticCamerasTest, PickingTheCueBallGlidesForTwoAndAHalfSecondsThenRes
     clock.Advance(0.1);
     cameras.DirectCamera(view);
     EXPECT_FALSE(Moved());
-    EXPECT_TRUE(window.energySave);
+    EXPECT_TRUE(ctx.loop.EnergySave);
 }
 
 TEST_F(AutomaticCamerasTest, BallInHandLooksUpTheTableFromBeyondTheBaulkCushion) {
-    window.currentMode = 3;
+    ctx.modes.mode = 3;
     const Vec3 eye{0, -1.95f, 0.6f};
     cameras.DirectCamera(view);
     ExpectGlide(eye, ctx.table.BaulkPoint, 0.025f, 0.025f, "ball in hand");
-    EXPECT_FALSE(window.energySave);
+    EXPECT_FALSE(ctx.loop.EnergySave);
 
     // Within a millimetre of the target in both points: the drawing rests.
     view.camera.Setup({0, -1.95f, 0.6f + 0.02f}, {0, -1.1f, R + 0.02f}, {0, 0, 1}, 0.05f, 100, kWideFov, 0.75f,
                       3);
     cameras.DirectCamera(view);
-    EXPECT_TRUE(window.energySave);
+    EXPECT_TRUE(ctx.loop.EnergySave);
 }
 
 TEST_F(AutomaticCamerasTest, TheRunningShotReAimsOnlyWhenTheActionLeavesTheMiddle) {
-    window.currentMode = 22;
+    ctx.modes.mode = 22;
     const Vec3 before{9, 9, 9};
     struct Case {
         const char* name;
@@ -304,15 +295,15 @@ TEST_F(AutomaticCamerasTest, TheRunningShotReAimsOnlyWhenTheActionLeavesTheMiddl
     // The computer thinking: half the cue ball's starting position, as it
     // was always done; the picture's centre never leaves the middle.
     ResetCamera();
-    window.currentMode = 33;
-    window.thinkStartWhite = {0.4f, -1.2f, R};
+    ctx.modes.mode = 33;
+    ctx.computer.ThinkStartWhite = {0.4f, -1.2f, R};
     cameras.DirectCamera(view);
-    EXPECT_TRUE(Vec3Equal(cameras.CamTarget, Vec3Scale(window.thinkStartWhite, 0.5f)));
+    EXPECT_TRUE(Vec3Equal(cameras.CamTarget, Vec3Scale(ctx.computer.ThinkStartWhite, 0.5f)));
     EXPECT_NEAR(view.camera.fov, kWideFov, 1e-6);
 }
 
 TEST_F(AutomaticCamerasTest, AfterTheStrikeTheEyeMovesBehindTheBallForALocalShooterOnly) {
-    window.currentMode = 22;
+    ctx.modes.mode = 22;
     struct Case {
         const char* name;
         double sinceStrike;
@@ -380,8 +371,8 @@ TEST_F(AutomaticCamerasTest, TheFocusOfTheMovingBallsWeighsTheWhiteAtHalf) {
 }
 
 TEST_F(AutomaticCamerasTest, TheReplayTracksAndChasesTheChosenBalls) {
-    window.replay = true;
-    window.currentMode = 22;
+    ctx.loop.ActionReplay = true;
+    ctx.modes.mode = 22;
     ctx.cuePose.CueVelocity = {0, 0.5f, 0};
     struct Case {
         const char* name;
@@ -416,8 +407,8 @@ TEST_F(AutomaticCamerasTest, TheReplayTracksAndChasesTheChosenBalls) {
     for (const Case& c : cases) {
         ResetCamera();
         AimCamPos = A;
-        window.track = c.track;
-        window.chase = c.chase;
+        ctx.replay.ReplayTrack = c.track;
+        ctx.replay.ReplayChase = c.chase;
         ctx.referee.FirstBallHit = c.firstHit;
         cameras.LastReplayFocus = c.lastFocus;
         cameras.CamTarget = kFocus;
@@ -435,8 +426,8 @@ TEST_F(AutomaticCamerasTest, TheReplayTracksAndChasesTheChosenBalls) {
 
     // Paused with a ball still rolling: no replay rule, and paused, no other.
     ResetCamera();
-    window.paused = true;
-    window.chase = 1;
+    ctx.loop.PausedGame = true;
+    ctx.replay.ReplayChase = 1;
     Place(1, 0, -1.0f, 0.02f, 0);
     cameras.DirectCamera(view);
     EXPECT_FALSE(Moved());

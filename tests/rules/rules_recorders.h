@@ -20,8 +20,11 @@
 class RecordingRulesWindow : public RulesWindow {
 public:
     int32_t mode() const override { return currentMode; }
+    // The mode is also kept where the program keeps it (Modes()), for the
+    // code that reads it there.
     void Setmode(int32_t m, int16_t NewPointer, bool SaveUndo) override {
         currentMode = m;
+        Modes().mode = m;
         modes << QStringLiteral("%1 %2 %3").arg(m).arg(NewPointer).arg(SaveUndo ? 1 : 0);
         if (Referee().JudgingShot) ++modesWhileJudging;
     }
@@ -58,7 +61,6 @@ public:
     void ReleaseCursorClip() override { ++clipReleases; }
     bool Minimised() const override { return minimised; }
     void FlashTaskbar() override { ++taskbarFlashes; }
-    bool ActionReplay() const override { return actionReplay; }
 
     // Ticked items, in name order.
     QStringList Ticked() const {
@@ -98,7 +100,6 @@ public:
     int clipReleases = 0;
     bool minimised = false;
     int taskbarFlashes = 0;
-    bool actionReplay = false;
 };
 
 // Every send as "channel: text".

@@ -409,7 +409,7 @@ TEST_F(ShotAfterTest, AnActionReplayScoresTheFoulButAsksNothing) {
         NewGame(kFullSnooker);
         PlaceWhite();
         ctx.referee.Breakshot = false;
-        ui.actionReplay = replay;
+        ctx.loop.ActionReplay = replay;
         Shot(21);  // a colour first while on the reds
         asked[replay ? 1 : 0] = Boxes();
         for (const auto& box : ui.threeButtonBoxes) asked[replay ? 1 : 0] << box.title;

@@ -172,14 +172,11 @@ protected:
         for (int16_t b : balls) ctx.table.Ball(b).CushionTouched = true;
     }
 
-    // The end of a shot in the frame loop's order.
+    // The end of a shot through the shot runner, in the frame loop's order:
+    // the end-of-shot fouls, then the shot ended at rest and judged.
     void EndShot() {
-        RefereeState& ref = ctx.referee;
-        const int32_t type = ref.CurrentGame.GameType;
-        if (type == kPool || type == kNineBall) CheckCushionRules();
-        if (ref.FirstBallHit == 0) ref.ShotFouled = true;
-        StopAllBalls();
-        AfterShot();
+        EndOfShotFouls();
+        EndShotAtRest();
     }
 
     // A scripted shot: the white hits first, the balls in pots drop in

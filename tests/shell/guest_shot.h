@@ -18,9 +18,10 @@
 #include "physics/shot_record.h"
 #include "physics/table_state.h"
 #include "platform/gfx/drawing_area.h"
-#include "rules/after_shot.h"
+#include "rules/cushion_rules.h"
 #include "rules/modes.h"
 #include "rules/referee_state.h"
+#include "rules/shot_runner.h"
 #include "rules/white_placement.h"
 #include "shell/holder.h"
 #include "shell/main_loop.h"
@@ -151,9 +152,8 @@ inline void PlayGuestShot(Holder& holder, GuestShot& shot) {
     const int16_t firstHit = ref.FirstBallHit;
     const int16_t potted = ref.PottedCount;
     const bool fouled = ref.ShotFouled || firstHit == 0;
-    if (firstHit == 0) ref.ShotFouled = true;
-    StopAllBalls();
-    AfterShot();
+    EndOfShotFouls();
+    EndShotAtRest();
 
     if (fouled) {
         EXPECT_EQ(ref.CurrentPlayer, 2);

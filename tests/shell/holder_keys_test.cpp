@@ -62,10 +62,19 @@ TEST_F(HolderTest, KeysReachTheCommandsThenTheirControl) {
 
     // Enter says the line; its release empties the box.
     Key(compose, QEvent::KeyPress, Qt::Key_Return, kEnter, QStringLiteral("\r"));
-    EXPECT_TRUE(chat->Document()->Body()->innerHTML().endsWith(
-        QStringLiteral("<SPAN class=\"headerBar\">You</SPAN><BR>") + line));
+    const QString said = QStringLiteral("<DIV><SPAN class=\"headerBar\">You</SPAN><BR>") + line + QStringLiteral("</DIV>");
+    EXPECT_TRUE(chat->Document()->Body()->innerHTML().endsWith(said)) << chat->Document()->Body()->innerHTML().toStdString();
     Key(compose, QEvent::KeyRelease, Qt::Key_Return, kEnter, QStringLiteral("\r"));
     EXPECT_EQ(compose->Document()->Body()->innerHTML(), QString());
+    // Lines typed into the emptied box have no paragraph of their own: each
+    // is still a line of its own in the chat.
+    for (const char* typed : {"a", "b"}) {
+        compose->Document()->Body()->setInnerHTML(QString::fromLatin1(typed));
+        Key(compose, QEvent::KeyPress, Qt::Key_Return, kEnter, QStringLiteral("\r"));
+        Key(compose, QEvent::KeyRelease, Qt::Key_Return, kEnter, QStringLiteral("\r"));
+    }
+    const QString shown = chat->Document()->Body()->innerHTML().remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+    EXPECT_TRUE(shown.endsWith(said + QStringLiteral("<DIV>a</DIV><DIV>b</DIV>"))) << shown.toStdString();
 
     Exitprogram();
     MainShutdown(holder);

@@ -138,6 +138,7 @@ TEST_F(RelayTest, WatchersGetThePairsTrafficAndTalkToIt) {
 
     wil.Send(port, QStringLiteral("WATCH^41^42^%1^55").arg(w));
     EXPECT_EQ(ann.Expect("GAMEPLEASE^"), "GAMEPLEASE^55");
+    EXPECT_EQ(bob.Expect("GAMEPLEASE^"), "GAMEPLEASE^55");
     const QString joined = "INFO^Wil is now spectating.<br>";
     EXPECT_EQ(ann.Expect("INFO^"), joined);
     EXPECT_EQ(bob.Expect("INFO^"), joined);

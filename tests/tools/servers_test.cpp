@@ -160,6 +160,36 @@ TEST_F(ServersTest, LogsEveryRequestWithBytesTextAndSource) {
     EXPECT_TRUE(lines[1].contains("GET /missing.html"));
 }
 
+// An installation's identity is a password in all but name: the log keeps
+// neither its text nor its bytes, whichever form or query carries it.
+TEST_F(ServersTest, TheLogMasksEveryInstallationIdentity) {
+    auto post = [](const QByteArray& form) {
+        return "POST /support/miniprofile2.aspx HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: " +
+               QByteArray::number(form.size()) + "\r\n\r\n" + form;
+    };
+    const QByteArray requests[] = {
+        post("HisID=17&myID=5&lan=ENG&gt=0&lvl=3&HisGUID=his%26secret&myGUID=my-secret"),
+        post("myguid=my-secret&hisguid=his-secret"),
+        Get("/login.asp?GUID=sign-in-secret&lan=en"),
+        Get("/account.asp?x=1&g=account-secret"),
+    };
+    for (const QByteArray& r : requests) Ask(port, r);
+    QFile f(log);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    ASSERT_GE(lines.size(), 4);
+    for (const QByteArray& line : lines) {
+        const QList<QByteArray> fields = line.split('\t');
+        if (fields.size() < 6) continue;
+        const QByteArray logged = fields[5] + QByteArray::fromHex(fields[4]);
+        EXPECT_FALSE(logged.contains("secret")) << line.toStdString();
+    }
+    EXPECT_TRUE(lines[0].contains("lvl=3&HisGUID=*****&myGUID=*****")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].contains("myguid=*****&hisguid=*****")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].contains("?GUID=*****&lan=en")) << lines[2].toStdString();
+    EXPECT_TRUE(lines[3].contains("x=1&g=*****")) << lines[3].toStdString();
+}
+
 TEST_F(ServersTest, RulesReplyDropDelayAndSilence) {
     const Exchange canned = Ask(port, Get("/canned"));
     EXPECT_EQ(canned.reply, "HTTP/1.0 200 OK\r\n\r\ncanned");

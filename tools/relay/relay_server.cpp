@@ -189,7 +189,8 @@ std::vector<RelaySend> RelayServer::Receive(const RelayAddress& from, const QStr
             e->watchA = a->index;
             e->watchB = b->index;
             log_(QStringLiteral("%1 (%2) watches %3 and %4, game %5").arg(e->index).arg(e->name).arg(a->index).arg(b->index).arg(line.gameId));
-            out.push_back({a->address, QStringLiteral("GAMEPLEASE^") + QString::number(line.gameId)});
+            // Both players serve the game: each uploads it after the shots it strikes.
+            for (Entry* player : {a, b}) out.push_back({player->address, QStringLiteral("GAMEPLEASE^") + QString::number(line.gameId)});
             for (Entry* m : Members(a->index, b->index, 0)) out.push_back({m->address, SpectatingText(e->name)});
         }
         break;

@@ -21,7 +21,8 @@
 //   pair's watchers.
 // - Keep-alives "]", "]" n and n "]" only refresh the sender; nothing answers.
 // - "WATCH^" a "^" b "^" index "^" gid joins the watcher to the pair of users
-//   a and b: player a gets "GAMEPLEASE^" gid, players and watchers get
+//   a and b: both players get "GAMEPLEASE^" gid (each serves the game after
+//   the shots it strikes), players and watchers get
 //   "INFO^" name " is now spectating.<br>". A player's "FETCH^" reaches the
 //   pair's watchers. A watcher's "SAY..." and "WHO^..." reach the players
 //   and the other watchers; "WHO^" is answered with an "INFO^" naming them.

@@ -221,7 +221,7 @@ QByteArray SupportPage(const QString& body) {
 }
 
 QString MaskIdentities(const QString& request) {
-    static const QRegularExpression identity(QStringLiteral("(^|[?&^\\s])((?:\\?GUID|GUID|g)=)[^&^\\s]*"),
+    static const QRegularExpression identity(QStringLiteral("(^|[?&^\\s])((?:\\?GUID|(?:His|my)?GUID|g)=)[^&^\\s]*"),
                                              QRegularExpression::CaseInsensitiveOption |
                                                  QRegularExpression::MultilineOption);
     QString masked = request;

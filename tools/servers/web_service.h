@@ -45,7 +45,8 @@ QByteArray SupportPage(const QString& body);
 
 // What the request log keeps of a web request: the values of the account
 // pages' identity fields ("GUID" of the sign-in, "g" of the account pages,
-// any case) in the query or the form replaced by "*****".
+// "HisGUID" and "myGUID" of the player profile; any case) in the query or the
+// form replaced by "*****".
 QString MaskIdentities(const QString& request);
 
 using WebPage = std::function<WebReply(const WebRequest&)>;

@@ -36,6 +36,9 @@ struct DatagramSlot {
     int16_t Retries = 0;
     // The sequence number the slot holds; -1 none.
     int32_t Sqn = -1;
+    // In a watcher's command ring: the relay index of the player who sent
+    // the command (0 elsewhere).
+    int32_t From = 0;
 };
 
 struct DatagramQueue {

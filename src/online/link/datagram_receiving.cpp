@@ -191,7 +191,7 @@ void ProcessIDGQue() {
     CutCommands(link.ReassemblyBuffer);
 }
 
-void CutCommands(QString& buffer) {
+void CutCommands(QString& buffer, int32_t from) {
     DatagramQueue& ring = Link().GameCommandQueue;
     for (qsizetype end = buffer.indexOf(QLatin1Char(']')); end >= 0; end = buffer.indexOf(QLatin1Char(']'))) {
         const QString command = buffer.left(end);
@@ -205,7 +205,10 @@ void CutCommands(QString& buffer) {
             ParseCommaList(command, fields);
             ProcessGameCommand(fields);
         } else {
-            ring.Slots[static_cast<size_t>(ring.WritePointer)].Text = command;
+            DatagramSlot& slot = ring.Slots[static_cast<size_t>(ring.WritePointer)];
+            slot.Text = command;
+            slot.From = from;
+            if (from != 0) NoteWatchedCommand(from, command);
             ring.WritePointer = static_cast<int16_t>((ring.WritePointer + 1) % kQueueSlots);
         }
     }

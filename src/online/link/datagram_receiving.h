@@ -14,6 +14,7 @@
 // while no opponent is set are dropped unacknowledged, so stray traffic of an
 // old game is never applied.
 #include <QString>
+#include <cstdint>
 
 // The relay socket's arrival event: reads the datagram as UTF-16LE text; one
 // that did not come from the relay (ServerIP, the relay port) is logged and
@@ -28,8 +29,9 @@ void TakeRelayDatagram(const QString& d);
 
 // Cuts buffer at each "]": "SAY" and "CHARS" lines run at once, every other
 // command joins the ring (GameCommandQueue); while the ring is full the rest
-// waits in buffer, as does the text after the last "]".
-void CutCommands(QString& buffer);
+// waits in buffer, as does the text after the last "]". A watcher's ring
+// commands carry from, the relay index of the player who sent them.
+void CutCommands(QString& buffer, int32_t from = 0);
 
 // A watcher's datagrams go to its senders' own queues (spectating.h).
 // Otherwise: appends the stored payloads, in order from IDGQue.ReadPointer, to

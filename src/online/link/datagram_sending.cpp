@@ -14,6 +14,7 @@
 #include "online/link/link_window.h"
 #include "online/link/relay_socket.h"
 #include "online/link/room_input.h"
+#include "online/link/spectating.h"
 #include "online/link/wire_messages.h"
 #include "platform/system/program_error.h"
 #include "rules/referee_state.h"
@@ -40,7 +41,7 @@ bool RingHoldsCommand() {
 // The received commands wait while a shot runs and while it is judged: the
 // verdict lets events run, and the opponent's next strike must not start in
 // the middle of it.
-bool CommandsWait() { return RulesUi().mode() == kRunningShot || Referee().JudgingShot; }
+bool CommandsWait() { return ShotUnderWay() || WatchedCommandsWait(); }
 
 // Up to 100 commands of the ring, none while a shot runs or is judged.
 void RunReceivedCommands() {
@@ -48,9 +49,14 @@ void RunReceivedCommands() {
     if (ring.ReadPointer < 0) return;
     for (int pass = 0; pass < kCommandsPerTick; ++pass) {
         if (!CommandsWait() && RingHoldsCommand()) {
-            QStringList fields;
-            ParseCommaList(ring.Slots[static_cast<size_t>(ring.ReadPointer)].Text, fields);
+            const DatagramSlot& slot = ring.Slots[static_cast<size_t>(ring.ReadPointer)];
+            const QString command = slot.Text;
+            const int32_t from = slot.From;
             ring.ReadPointer = static_cast<int16_t>((ring.ReadPointer + 1) % kQueueSlots);
+            if (Link().Spectating && !TakeWatchedCommand(from, command)) continue;
+            QStringList fields;
+            ParseCommaList(command, fields);
+            Link().CommandFrom = from;
             ProcessGameCommand(fields);
             if (!RingHoldsCommand() || CommandsWait()) break;
         }
@@ -227,6 +233,8 @@ int32_t ResendDatagrams(int16_t p) {
     return count;
 }
 
+bool ShotUnderWay() { return RulesUi().mode() == kRunningShot || Referee().JudgingShot; }
+
 void CQTimer_Timer() {
     try {
         HandleRoomInput();
@@ -239,7 +247,10 @@ void CQTimer_Timer() {
             Window().DoEvents();
             ProcessIDGQue();
         }
-        if (link.Spectating) ProcessIDGQue();
+        if (link.Spectating) {
+            ProcessIDGQue();
+            WatchedFetchUpkeep();
+        }
         ComposeUpkeep();
     } catch (...) {
         const ProgramError e = AsProgramError(std::current_exception());

@@ -23,16 +23,19 @@ constexpr int kBufferLimit = 32000;
 // it at once, so that a shot leaves without waiting). In order: the waiting
 // room's input (ProcessWRInQue); up to 100 received commands from the ring,
 // each split into an array of its own and run with ProcessGameCommand, none
-// while a shot runs (mode 22) or is judged (JudgingShot), events let run
-// between them while more wait;
+// while a shot runs (mode 22) or is judged (JudgingShot) or a watcher waits
+// for a state (spectating.h), events let run between them while more wait;
 // the bar BuffMeter shown once an opponent is set; with an opponent and not
 // watching: overdue datagrams resent (ResendDatagrams(5)), then either the
 // failing link's red bar (and above 32,000 buffered characters the
 // "Connection failure" box and the end of the link) or the green bar and up
 // to 15 new datagrams, then events and ProcessIDGQue; a watcher delivers its
-// datagrams; the compose box's typing notice "CHARS^" n "]". A fault is
+// datagrams and fetches an announced state that has become due; the compose box's typing notice "CHARS^" n "]". A fault is
 // reported, shown, as its description & " at 0 in cqtimer_timer".
 void CQTimer_Timer();
+
+// A shot runs (mode 22) or is being judged.
+bool ShotUnderWay();
 
 // Resends at most p datagrams that are unacknowledged and older than their
 // age limit (3 s for the first two resends, 4 s for the next two, then 5 s;

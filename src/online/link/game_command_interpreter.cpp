@@ -236,7 +236,35 @@ void IHitOff() {
 
 // ------------------------------------------------------- end of the frame
 
+// The player whose command runs on a watcher: known from the sender's
+// strikes; else the one on turn.
+int16_t WatchedSender() {
+    const LinkState& link = Link();
+    const int16_t player = link.Watched.PlayerOf(link.CommandFrom);
+    return player != 0 ? player : Referee().CurrentPlayer;
+}
+
+// A watcher is told who conceded; a concession in turn ends the frame for
+// the other player, one out of turn leaves that player at the table.
+void WatchedConcession(const QStringList& f) {
+    RefereeState& ref = Referee();
+    const int16_t conceder = WatchedSender();
+    QString t = ref.Player(conceder).Name + xlate(QStringLiteral(" has conceded this frame.")) + kCrLf;
+    if (!f.value(3).isEmpty()) t += xlate(QStringLiteral("REASON:")) + f.value(3);
+    const int16_t winner = Otherplayer(conceder);
+    if (conceder != ref.CurrentPlayer) {
+        Box(t + kCrLf + ref.Player(winner).Name + xlate(QStringLiteral(" may complete the break.")), kWarning,
+            xlate(QStringLiteral("Frame conceded")));
+        return;
+    }
+    Box(t, kOkBox, xlate(QStringLiteral("Frame conceded")));
+    ref.Winner = winner;
+    ref.Player(ref.CurrentPlayer).BallOn = IsSnookerGame(ref.CurrentGame.GameType) ? 0 : -1;
+    checkforgameover(true);
+}
+
 void ConcedeFrame(const QStringList& f) {
+    if (Link().Spectating) return WatchedConcession(f);
     RefereeState& ref = Referee();
     QString t = xlate(QStringLiteral("Your opponent has conceded this frame.")) + kCrLf;
     if (!f.value(3).isEmpty()) t += xlate(QStringLiteral("REASON:")) + f.value(3);
@@ -309,6 +337,18 @@ void Say(const QStringList& f) {
 
 void Discon(const QStringList& f) {
     RefereeState& ref = Referee();
+    if (Link().Spectating) {
+        // A watcher has no opponent: it names the player who left.
+        const QString name = ref.Player(WatchedSender()).Name;
+        if (f.value(2) != QLatin1String("SILENT")) {
+            MsgBoxOptions options;
+            options.Critical = true;
+            Box(name + xlate(QStringLiteral(" has left")), ref.gameover ? kOkBox : kWarning,
+                xlate(QStringLiteral("A player has left")), options);
+        }
+        ReportError(QStringLiteral("Disconnected from ") + name);
+        return;
+    }
     if (f.value(2) != QLatin1String("SILENT")) {
         MsgBoxOptions options;
         options.Critical = true;

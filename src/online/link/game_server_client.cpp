@@ -46,7 +46,10 @@ QString HelpPage() {
 // The whole seconds since midnight, as decimal text.
 QString SecondsNow() { return QString::number(QTime::currentTime().msecsSinceStartOfDay() / 1000); }
 
-void SetTimer(GameServerTimer t, bool on) { LinkWin().SetGameServerTimer(t, on); }
+void SetTimer(GameServerTimer t, bool on) {
+    if (t == GameServerTimer::getgametimer) Link().FetchingGame = on;
+    LinkWin().SetGameServerTimer(t, on);
+}
 
 void Notice(const QString& text, long buttons = 627, const QString& title = QString()) {
     Window().MyMsgBox(text, buttons, title);
@@ -155,6 +158,8 @@ void TakeGameState(const QByteArray& d, int& step) {
             ref.Breakshot = false;
             ref.CurrentGame.ForPoints = true;
             if (!link.Spectating) RulesUi().SetRefreshPanel();
+            // The state is its uploader's: a watcher plays neither side.
+            if (link.Spectating) ref.IAmPlayer = 0;
             SetGameOver(false, true);
             SetMenusFromGameType(ref.CurrentGame.GameType, 0);
             if (!link.Spectating) {
@@ -301,6 +306,14 @@ void SendGameTimer_Timer() {
 
 void StartGameFetch() {
     Link().ggtry = 0;
+    SetTimer(GameServerTimer::getgametimer, true);
+}
+
+void FetchGameNow() {
+    LinkState& link = Link();
+    link.GotGame = false;
+    link.ggtry = 0;
+    GetGameTimer_Timer();
     SetTimer(GameServerTimer::getgametimer, true);
 }
 

@@ -55,6 +55,9 @@ void SendGameTimer_Timer();
 // the timer on: six requests, the last at 10 s).
 void StartGameFetch();
 void StartGameIdRequest();
+// A new state is to be fetched: GotGame false, ggtry 0, a "GETGAME^" at once
+// (none while a shot runs) and getgametimer on.
+void FetchGameNow();
 void StartGalleryUpload(bool problemReport);
 
 // The game server socket's arrival event.

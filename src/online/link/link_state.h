@@ -78,6 +78,8 @@ struct LinkState {
     // are dropped); the watched game's first state has come.
     bool GotGame = false;
     bool GotSpectateGame = false;
+    // getgametimer is on: a stored game state is being fetched.
+    bool FetchingGame = false;
 
     // The result server answered the report being sent ("ACK" or "NAK").
     bool Acked = false;
@@ -86,8 +88,12 @@ struct LinkState {
     // The program clock when the stored unanswered result last went out.
     double PendingResultSentAt = 0;
 
-    // A watcher's datagrams, kept apart by sender (watched_senders.h).
+    // A watcher's datagrams, kept apart by sender, and its shots and
+    // fetches (watched_senders.h).
     WatchedSenders Watched;
+    // The relay index of the player whose received command runs now (a
+    // watcher's; 0 otherwise).
+    int32_t CommandFrom = 0;
 
     // The result server's datagram socket.
     platform::DatagramSocket Winsocket;

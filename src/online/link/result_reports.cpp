@@ -21,6 +21,7 @@
 #include "platform/system/clock.h"
 #include "platform/system/program_error.h"
 #include "rules/ball_on.h"
+#include "rules/loop_state.h"
 #include "rules/referee_state.h"
 #include "rules/rules_link.h"
 #include "rules/rules_window.h"
@@ -115,7 +116,7 @@ QString ReportWinLine(int16_t winner) {
 void reportwin(int16_t winner, bool test) {
     LinkState& link = Link();
     RefereeState& ref = Referee();
-    if (link.Spectating || RulesUi().ActionReplay() || ref.GalleryGame) return;
+    if (link.Spectating || Loop().ActionReplay || ref.GalleryGame) return;
     QString text;
     try {
         if (!IsAI(ref.CurrentGame.OpponentID) && ref.NumPlayers >= 2 && ref.Player(2).IsComputer) {

@@ -7,6 +7,7 @@
 #include "foundation/translation.h"
 #include "foundation/window_services.h"
 #include "online/link/datagram_receiving.h"
+#include "online/link/datagram_sending.h"
 #include "online/link/game_server_client.h"
 #include "online/link/link_state.h"
 #include "online/link/link_window.h"
@@ -54,8 +55,7 @@ void spectate(int32_t p1, int32_t p2, int32_t gid) {
     ref.GameID = gid;
     link.GotGame = false;
     link.GotSpectateGame = false;
-    link.ggtry = 0;
-    LinkWin().SetGameServerTimer(GameServerTimer::getgametimer, true);
+    StartGameFetch();
     if (RulesUi().Minimised()) LinkWin().RestoreMainWindow();
 }
 
@@ -65,17 +65,52 @@ void TakeFetch(const QString& d) {
     ref.GameID = ref.SpectateGameID;
     if (NumberAfterWord(d) != ref.SpectateGameID)
         ReportError(QStringLiteral("Spectate game ID's didn't match, please report to ") + SupportAddress(), false);
-    link.GotGame = false;
-    link.ggtry = 0;
-    GetGameTimer_Timer();
-    LinkWin().SetGameServerTimer(GameServerTimer::getgametimer, true);
+    // What has come before the notice is counted first.
+    if (link.Spectating) DeliverWatchedDatagrams();
+    const QString sender = d.section(QLatin1Char('^'), 2, 2);
+    if (!link.Watched.FetchAnnounced(sender.isEmpty() ? -1 : static_cast<int32_t>(LeadingNumber(sender)))) {
+        WriteLog(QStringLiteral("Game state announced by ") + sender +
+                 QStringLiteral(" is older than the table, which has played a later shot (not fetched)"));
+        return;
+    }
+    WatchedFetchUpkeep();
+}
+
+void WatchedFetchUpkeep() {
+    LinkState& link = Link();
+    if (!link.Watched.FetchDue() || ShotUnderWay()) return;
+    link.Watched.FetchStarted();
+    FetchGameNow();
+}
+
+bool WatchedCommandsWait() {
+    const LinkState& link = Link();
+    return link.Spectating && link.GotSpectateGame && (link.FetchingGame || link.Watched.FetchDue());
+}
+
+bool TakeWatchedCommand(int32_t from, const QString& command) {
+    LinkState& link = Link();
+    // The player on turn strikes; before the first state the turn is not the game's.
+    if (command.startsWith(QLatin1String("SHOOT^")))
+        link.Watched.ShotRun(from, link.GotSpectateGame ? Referee().CurrentPlayer : int16_t{0});
+    return link.GotSpectateGame;
+}
+
+void NoteWatchedCommand(int32_t from, const QString& command) {
+    if (command.startsWith(QLatin1String("SHOOT^"))) Link().Watched.ShotCut(from);
 }
 
 void TakeGamePlease(const QString& d) {
+    RefereeState& ref = Referee();
+    ref.SpectateGameID = NumberAfterWord(d);
+    if (ShotUnderWay()) {
+        WriteLog(QStringLiteral("Game ") + QString::number(ref.SpectateGameID) +
+                 QStringLiteral(" asked for during a shot: served when it has ended"));
+        return;
+    }
     const QString file = Shared().temppath + QStringLiteral("spectate.dat");
     RulesUi().saveState(file);
-    Referee().SpectateGameID = NumberAfterWord(d);
-    SendGameState(Referee().SpectateGameID, file);
+    SendGameState(ref.SpectateGameID, file);
 }
 
 void TakeWatchedDatagram(int32_t sender, int32_t s, const QString& payload) {
@@ -99,5 +134,5 @@ void DeliverWatchedDatagrams() {
     LinkState& link = Link();
     if (link.IDGQue.ReadPointer < 0) return;
     link.Watched.Deliver();
-    for (auto& [sender, w] : link.Watched.Senders()) CutCommands(w.text);
+    for (auto& [sender, w] : link.Watched.Senders()) CutCommands(w.text, sender);
 }

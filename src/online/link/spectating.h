@@ -21,12 +21,30 @@ void spectate(int32_t p1, int32_t p2, int32_t gid);
 // The incoming queue waits for a watcher's first datagram.
 void IDGqueSpectate();
 
-// "FETCH^" id: a new state of the watched game is on the game server: GameID
-// := SpectateGameID (another id is logged as a mismatch), fetched at once
-// and retried.
+// "FETCH^" id "^" index: a new state of the watched game is on the game
+// server: GameID := SpectateGameID (another id is logged as a mismatch); it
+// is fetched (and retried) once the watcher has played the last strike of
+// player index it received to its end: at once when it has; not at all when
+// the watcher has struck a later shot already (the state is older than its
+// table). Until the state has come the watcher's received commands wait,
+// so it is loaded between the shot it ends and the next one.
 void TakeFetch(const QString& d);
-// "GAMEPLEASE^" id: the game saved to spectate.dat and uploaded under id,
-// which becomes SpectateGameID.
+// Each game-command tick of a watcher: an announced state whose strike has
+// been played and judged is fetched.
+void WatchedFetchUpkeep();
+// A watcher's received commands wait while an announced state is due or
+// being fetched (once the watcher has its first state).
+bool WatchedCommandsWait();
+// A watcher's command from player index from is about to run; false when it
+// is dropped instead: before the first state has come the watcher's table
+// is not the game's, and the state brings what the commands did.
+bool TakeWatchedCommand(int32_t from, const QString& command);
+// A command of player index from has joined a watcher's command ring.
+void NoteWatchedCommand(int32_t from, const QString& command);
+// "GAMEPLEASE^" id: id becomes SpectateGameID; the game is saved to
+// spectate.dat and uploaded under it, unless a shot is running or being
+// judged: a moving table cannot be restored, and the shot's end serves the
+// game (the striker's program uploads it and announces it).
 void TakeGamePlease(const QString& d);
 
 // A watcher's game datagram number s of sender: the first one after

@@ -20,3 +20,29 @@ void WatchedSenders::Deliver() {
         }
     }
 }
+
+void WatchedSenders::ShotCut(int32_t sender) { senders_[sender].lastShot = ++cut_; }
+
+void WatchedSenders::ShotRun(int32_t sender, int16_t player) {
+    ++run_;
+    if (player == 1 || player == 2) senders_[sender].player = player;
+}
+
+int16_t WatchedSenders::PlayerOf(int32_t sender) const {
+    const auto it = senders_.find(sender);
+    if (it != senders_.end() && it->second.player != 0) return it->second.player;
+    for (const auto& [other, w] : senders_)
+        if (other != sender && w.player != 0) return static_cast<int16_t>(3 - w.player);
+    return 0;
+}
+
+bool WatchedSenders::FetchAnnounced(int32_t sender) {
+    const auto it = senders_.find(sender);
+    const int64_t at = it != senders_.end() ? it->second.lastShot : cut_;
+    if (at < run_) {
+        ++passed_;
+        return false;
+    }
+    dueAt_ = at;
+    return true;
+}

@@ -6,6 +6,13 @@
 // what was delivered, is dropped; each sender's text is cut into commands on
 // its own, so a command split over two datagrams of one player is never
 // joined to the other player's text. Watchers acknowledge nothing.
+//
+// The shots are counted too, so that a state fetched from the game server is
+// loaded where it belongs in the stream of commands: a player announces a
+// new state ("FETCH^") when the shot it struck has ended, so the state is
+// the table after that player's last strike the watcher has received; the
+// watcher fetches it once it has played that strike to its end, before the
+// next command runs.
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -18,6 +25,10 @@ struct WatchedSender {
     std::map<int32_t, QString> waiting;
     // Delivered text that does not yet end with a whole command.
     QString text;
+    // The number (WatchedSenders::ShotsCut) of this sender's last strike.
+    int64_t lastShot = 0;
+    // The player (1 or 2) this sender is, learnt from its strikes; 0 unknown.
+    int16_t player = 0;
 };
 
 class WatchedSenders {
@@ -29,8 +40,30 @@ public:
     void Deliver();
     // The senders, by index.
     std::map<int32_t, WatchedSender>& Senders() { return senders_; }
-    void Clear() { senders_.clear(); }
+    void Clear() { *this = WatchedSenders{}; }
+
+    // A "SHOOT^" of sender has joined the command ring.
+    void ShotCut(int32_t sender);
+    // The next strike of the ring has run (or was dropped) as player's.
+    void ShotRun(int32_t sender, int16_t player);
+    int64_t ShotsCut() const { return cut_; }
+    int64_t ShotsRun() const { return run_; }
+    // The player sender is: its own strikes tell, else the other sender's.
+    int16_t PlayerOf(int32_t sender) const;
+
+    // "FETCH^" from sender: the state is due after its last strike received
+    // (after every strike received when the sender is not known). False,
+    // and nothing due, when a later strike has run already: the state is
+    // older than the table, which followed the commands (counted as passed).
+    bool FetchAnnounced(int32_t sender);
+    int64_t FetchesPassed() const { return passed_; }
+    // A state is due: its strike has run (the caller waits for the shot's end).
+    bool FetchDue() const { return dueAt_ >= 0 && run_ >= dueAt_; }
+    void FetchStarted() { dueAt_ = -1; }
 
 private:
     std::map<int32_t, WatchedSender> senders_;
+    int64_t cut_ = 0, run_ = 0;
+    int64_t dueAt_ = -1;
+    int64_t passed_ = 0;
 };

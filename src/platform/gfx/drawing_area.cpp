@@ -50,6 +50,11 @@ bool DrawingArea::event(QEvent* event) {
 void DrawingArea::PaintPictures(QPainter& painter, bool boxes) {
     painter.fillRect(rect(), Qt::black);
     PaintShown(painter, rect());
+    if (windowDrawing_) {
+        painter.save();
+        windowDrawing_(painter);
+        painter.restore();
+    }
     if (!boxes) return;
     for (ViewSurface* box : findChildren<ViewSurface*>(Qt::FindDirectChildrenOnly)) {
         if (box->isHidden()) continue;

@@ -185,9 +185,9 @@ TEST_F(ResultReportsTest, AnAcknowledgedReportIsSentOnceAndARepeatIsAcknowledged
     ctx.link.Spectating = true;
     reportwin(1, false);
     ctx.link.Spectating = false;
-    ui.actionReplay = true;
+    ctx.loop.ActionReplay = true;
     reportwin(1, false);
-    ui.actionReplay = false;
+    ctx.loop.ActionReplay = false;
     ctx.referee.GalleryGame = true;
     reportwin(1, false);
     Settle();

@@ -123,6 +123,9 @@ TEST_F(SpectatingTest, WatchingIsRefusedDuringAGameAndForIdZero) {
 TEST_F(SpectatingTest, EachPlayersDatagramsArePutBackInTheirOwnOrderOnceAndNeverAcknowledged) {
     spectate(700, 1400, 55);
     RelayGot(1);
+    // The game's first state has come.
+    ctx.link.GotSpectateGame = true;
+    ctx.link.FetchingGame = false;
     // Player 4 from its number 57 on, player 5 from 12 on (its 14 before
     // its 13); a command of
     // player 4 spans two datagrams with player 5's in between; repeats and
@@ -167,6 +170,82 @@ TEST_F(SpectatingTest, AFetchNoticeFetchesTheWatchedIdAtOnceAndLogsAMismatch) {
     EXPECT_TRUE(ReadLog().contains(QStringLiteral("Spectate game ID's didn't match, please report to ") + SupportAddress()));
     TakeRelayDatagram(QStringLiteral("FETCH^55^4"));
     EXPECT_EQ(ReadLog().count(QStringLiteral("didn't match")), 1);
+}
+
+// A state is loaded where it belongs among the commands: after the strike
+// of its announcer has been played to its end, before anything later runs.
+TEST_F(SpectatingTest, AnAnnouncedStateIsFetchedWhenItsShotHasEndedAndTheNextCommandsWaitForIt) {
+    const auto state = [] { return *MakeGameStateDatagram(55, QByteArray(700, 's')); };
+    const auto ticks = [](int n) {
+        for (int i = 0; i < n; ++i) CQTimer_Timer();
+    };
+    spectate(700, 1400, 55);
+    RelayGot(1);
+    // Before the first state the watcher's table is not the game's: what
+    // comes is dropped, and the first state is taken whenever it comes.
+    TakeRelayDatagram(QStringLiteral("4:7^PP^1|2|3]SHOOT^1]#5.0042"));
+    ticks(2);
+    EXPECT_TRUE(commands.run.isEmpty());
+    TakeGameServerReply(state());
+    EXPECT_TRUE(ctx.link.GotSpectateGame);
+    EXPECT_EQ(ctx.referee.IAmPlayer, 0);
+    EXPECT_FALSE(ctx.link.FetchingGame);
+
+    // Player 4 strikes; player 5's next commands come while the shot runs,
+    // then player 4's announcement: fetched once the shot has ended, and
+    // nothing runs until the state has come.
+    TakeRelayDatagram(QStringLiteral("4:8^SHOOT^2]#5.0042"));
+    ticks(2);
+    EXPECT_EQ(commands.run, QStringList{"SHOOT^2"});
+    ui.currentMode = 22;
+    TakeRelayDatagram(QStringLiteral("5:3^PP^4|5|6]SHOOT^3]#4.0042"));
+    TakeRelayDatagram(QStringLiteral("FETCH^55^4"));
+    ticks(1);
+    EXPECT_TRUE(GameServerGot(0).isEmpty());
+    ui.currentMode = 110;
+    ticks(2);
+    EXPECT_EQ(GameServerGot(1), QList<QByteArray>{"GETGAME^55"});
+    EXPECT_EQ(commands.run, QStringList{"SHOOT^2"});
+    TakeGameServerReply(state());
+    ticks(1);
+    EXPECT_EQ(commands.run, (QStringList{"SHOOT^2", "PP^4|5|6", "SHOOT^3"}));
+
+    // Announced by player 5, whose strike waits behind player 4's: fetched
+    // after both have run.
+    TakeRelayDatagram(QStringLiteral("4:9^SHOOT^4]#5.0042"));
+    TakeRelayDatagram(QStringLiteral("5:4^SHOOT^5]#4.0042"));
+    TakeRelayDatagram(QStringLiteral("FETCH^55^5"));
+    EXPECT_TRUE(GameServerGot(0).isEmpty());
+    ticks(1);
+    EXPECT_EQ(commands.run.mid(3), (QStringList{"SHOOT^4", "SHOOT^5"}));
+    EXPECT_EQ(GameServerGot(1), QList<QByteArray>{"GETGAME^55"});
+    // A state that never comes holds the commands only for the fetch's tries.
+    TakeRelayDatagram(QStringLiteral("4:10^NOMINATE^3]#5.0042"));
+    ticks(2);
+    EXPECT_EQ(commands.run.size(), 5);
+    for (int tick = 0; tick < 3; ++tick) GetGameTimer_Timer();
+    EXPECT_FALSE(ctx.link.FetchingGame);
+    ticks(1);
+    EXPECT_EQ(commands.run.last(), QStringLiteral("NOMINATE^3"));
+    // Player 5's announcement comes after player 4's next strike has run:
+    // the table is newer than that state, which is not fetched.
+    GameServerGot(0);
+    TakeRelayDatagram(QStringLiteral("4:11^SHOOT^6]#5.0042"));
+    ticks(2);
+    EXPECT_EQ(commands.run.last(), QStringLiteral("SHOOT^6"));
+    TakeRelayDatagram(QStringLiteral("FETCH^55^5"));
+    ticks(1);
+    EXPECT_TRUE(GameServerGot(0).isEmpty());
+    EXPECT_EQ(ctx.link.Watched.FetchesPassed(), 1);
+    EXPECT_TRUE(ReadLog().contains(QStringLiteral("Game state announced by 5 is older than the table")));
+}
+
+TEST_F(SpectatingTest, APlayerAskedForTheGameDuringAShotServesItAtTheShotsEnd) {
+    ui.currentMode = 22;
+    TakeRelayDatagram(QStringLiteral("GAMEPLEASE^77"));
+    EXPECT_EQ(ctx.referee.SpectateGameID, 77);
+    EXPECT_TRUE(ui.savedStates.isEmpty());
+    EXPECT_TRUE(GameServerGot(0).isEmpty());
 }
 
 TEST_F(SpectatingTest, APlayerAskedForTheGameSavesAndUploadsItUnderTheGivenId) {

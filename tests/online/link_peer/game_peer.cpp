@@ -39,7 +39,7 @@
 #include "opponent/cue_ball_in_hand.h"
 #include "physics/ball_queries.h"
 #include "physics/cue_ball_placement.h"
-#include "context/loop_state.h"
+#include "rules/loop_state.h"
 #include "physics/cue_pose.h"
 #include "physics/physics_params.h"
 #include "physics/table_state.h"
@@ -256,6 +256,7 @@ class NoticingCommands : public GameCommands {
 public:
     explicit NoticingCommands(Peer& peer) : peer_(peer) {}
     void ProcessGameCommand(const QStringList& fields) override {
+        if (fields.value(1) == QLatin1String("SAY")) Say(QStringLiteral("heard ") + fields.value(3) + ": " + fields.value(2));
         peer_.Notice();
         GameCommands::ProcessGameCommand(fields);
         peer_.Notice();

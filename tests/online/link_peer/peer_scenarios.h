@@ -50,9 +50,11 @@ public:
     void AfterFrame();
     bool Lingering();
 
-private:
+    // Types html into the compose box and sends it with Enter.
     void Say(const QString& html);
     bool ChatShows(const QString& text) const;
+
+private:
     void PassTheBreak();
     void StrikeAt(float x, float y, float power);
     void PotTheBlack();

@@ -14,6 +14,7 @@
 #include "online/link/relay_socket.h"
 #include "online/link/spectating.h"
 #include "online/link_peer/game_peer.h"
+#include "online/link_peer/peer_scenarios.h"
 #include "rules/modes.h"
 #include "rules/referee_state.h"
 #include "shell/holder.h"
@@ -40,9 +41,9 @@ int RunWatchPeer(int argc, char** argv) {
     const QCommandLineOption watchOpt("watch"), relayOpt("relay-port", "", "port"), gamePortOpt("game-port", "", "port"),
         userOpt("user", "", "id"), playersOpt("players", "", "a,b"), gameIdOpt("game-id", "", "n"),
         recordsOpt("records", "", "file"), untilOpt("until", "", "file"), deadlineOpt("deadline", "", "seconds", "300"),
-        pictureOpt("picture", "", "file");
+        pictureOpt("picture", "", "file"), sayOpt("say", "", "text");
     p.addOptions({watchOpt, relayOpt, gamePortOpt, userOpt, playersOpt, gameIdOpt, recordsOpt, untilOpt, deadlineOpt,
-                  pictureOpt});
+                  pictureOpt, sayOpt});
     p.process(app);
     const QStringList players = p.value(playersOpt).split(QLatin1Char(','));
     if (players.size() != 2) return Say(QStringLiteral("FAIL: --players a,b"), 1);
@@ -74,13 +75,21 @@ int RunWatchPeer(int argc, char** argv) {
 
     const QString records = p.value(recordsOpt);
     QFile::remove(records);
-    bool wasRunning = false;
+    PeerScript script(holder, QString(), 0);
+    bool wasRunning = false, synced = false, said = false;
     int shots = 0;
     while (!QFile::exists(p.value(untilOpt))) {
         if (late()) return Say(QStringLiteral("FAIL: deadline watching after %1 shots").arg(shots), 2);
         if (!MainPass(holder)) return Say(QStringLiteral("FAIL: the program ended"), 1);
+        if (link.GotSpectateGame && !said && p.isSet(sayOpt)) {
+            script.Say(p.value(sayOpt));
+            said = true;
+        }
+        // Only shots struck on the game's own table, from its first state
+        // on, are the game's.
         const bool running = Modes().mode == kRunningShot;
-        if (wasRunning && !running) {
+        if (!wasRunning && running) synced = link.GotSpectateGame;
+        if (wasRunning && !running && synced) {
             const QString line = PeerStateLine(++shots);
             Say(QStringLiteral("shot ") + line.section(' ', 0, 0) + QStringLiteral(" ") +
                 line.section(QStringLiteral(" referee "), 1));
@@ -93,6 +102,8 @@ int RunWatchPeer(int argc, char** argv) {
     for (int i = 0; i < 20 && MainPass(holder); ++i) {
     }
     if (p.isSet(pictureOpt)) holder.grab().save(p.value(pictureOpt));
+    // Announcements that came after the watcher had struck a later shot.
+    Say(QStringLiteral("announcements passed %1").arg(link.Watched.FetchesPassed()));
     Say(QStringLiteral("ok"));
     std::fflush(nullptr);
     _exit(0);

@@ -15,6 +15,7 @@
 // each state they upload is fetched from the game server and loaded. After
 // every shot, at rest, it writes the line the players write (game_peer.h).
 // When the file --until exists it stops watching ("UNWATCH^"), saves its
-// window's picture (--picture) and prints "ok" (exit 0); "FAIL: ..." exit 1,
+// window's picture (--picture), prints how many announced states came after
+// it had struck a later shot ("announcements passed N") and "ok" (exit 0); "FAIL: ..." exit 1,
 // at the deadline (default 300 s) exit 2.
 int RunWatchPeer(int argc, char** argv);

@@ -96,7 +96,7 @@ TEST_F(PlayerGridTest, AClickOnTheTipTranslatesThePostWithATranslatorAndChangesN
 TEST_F(PlayerGridTest, SortingTwiceTurnsTheMarkerAndTheSelectionIsRecolouredAndAskedAgain) {
     AddPlayer(17, QStringLiteral("Cleo"));
     AddPlayer(18, QStringLiteral("Anne"));
-    AddPlayer(19, QStringLiteral("Ben"));
+    AddPlayer(19, QStringLiteral("Ben"), QStringLiteral("en"), QStringLiteral("English"), QStringLiteral("a&b=c"));
     Lobby().grid.SetText(0, 2, QStringLiteral("Name"));
     grid_MouseDown(1, 0, X(30), Y(3));  // Ben
     EXPECT_EQ(Lobby().SelectedPlayerID, 19);
@@ -105,6 +105,8 @@ TEST_F(PlayerGridTest, SortingTwiceTurnsTheMarkerAndTheSelectionIsRecolouredAndA
     grid_MouseUp(1, 0, X(30), Y(3));
     ASSERT_EQ(controls.profileRequests.size(), 1);
     EXPECT_TRUE(controls.profileRequests[0].contains(QStringLiteral("HisID=19&"))) << controls.profileRequests[0].toStdString();
+    EXPECT_TRUE(controls.profileRequests[0].contains(QStringLiteral("&HisGUID=a%26b%3Dc&")))
+        << "each value is form-encoded: " << controls.profileRequests[0].toStdString();
 
     grid_MouseDown(1, 0, X(30), Y(0));
     EXPECT_EQ(Lobby().grid.Text(0, 2), QStringLiteral("> Name"));

@@ -186,7 +186,8 @@ TEST_F(ProfilePageTest, TheFormArrivesWithEachValueEncodedAndThePageShowsThePlay
     const QString request = QString::fromUtf8(log.readAll());
     EXPECT_TRUE(request.contains(QStringLiteral("POST /support/miniprofile2.aspx "))) << request.toStdString();
     EXPECT_TRUE(request.contains(QStringLiteral("Content-Type: application/x-www-form-urlencoded")));
-    EXPECT_TRUE(request.contains(QStringLiteral("HisID=17&myID=5&lan=ENG&gt=0&lvl=3&HisGUID=a%26b%3Dc&myGUID=own-guid")))
+    // The two identities are kept out of the log (their encoding: the grid test).
+    EXPECT_TRUE(request.contains(QStringLiteral("HisID=17&myID=5&lan=ENG&gt=0&lvl=3&HisGUID=*****&myGUID=*****")))
         << request.toStdString();
     // The page's links: close.htm and the challenges with the level asked.
     const QString html = b.Document()->documentElement().outerHTML();

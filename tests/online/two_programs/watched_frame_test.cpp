@@ -1,15 +1,18 @@
 // Two players' whole programs play a Test Snooker frame through the relay
 // program while a third watches it (tests/online/link_peer/, --game and
 // --watch), with the servers program's game service keeping the watched
-// game: the watcher asks the relay for the game, player 1 uploads it on the
-// relay's "GAMEPLEASE^", the watcher fetches and loads it, and after each
-// later shot (uploaded and announced by "FETCH^") the watcher's table ends
-// bit-identical to the players'. The relay duplicates what it passes on;
-// the watcher acknowledges nothing.
+// game: the watcher asks the relay for the game, the players upload it on
+// the relay's "GAMEPLEASE^", the watcher fetches and loads it, and after
+// each later shot (uploaded by its striker and announced by "FETCH^") the
+// watcher's table ends bit-identical to the players'. The relay duplicates
+// (and reorders) what it passes on; the watcher acknowledges nothing, says
+// something in the chat that both players hear, is told who conceded and
+// who left, and stops watching.
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -52,7 +55,8 @@ void WatchTheFrame(const QStringList& relayFaults, const QString& prefix, bool t
     PeerProcess bob(common + QStringList{"--user", "702", "--opponent", "701", "--accept"});
     const QString stop = dir.path() + "/stop";
     PeerProcess watcher(QStringList{"--watch", "--relay-port", relayPort, "--game-port", gamePort, "--user", "703",
-                                    "--players", "701,702", "--game-id", "77", "--until", stop} +
+                                    "--players", "701,702", "--game-id", "77", "--until", stop, "--say",
+                                    "Good luck both"} +
                         picture("watcher.png"));
     const QString annSays = ann.Finish(), bobSays = bob.Finish();
     // The watcher takes in what is still on its way, then stops.
@@ -64,6 +68,14 @@ void WatchTheFrame(const QStringList& relayFaults, const QString& prefix, bool t
     ASSERT_EQ(bob.ExitCode(), 0) << all;
     ASSERT_EQ(watcher.ExitCode(), 0) << all;
     EXPECT_TRUE(watcherSays.contains(QStringLiteral("watching"))) << all;
+    // The watcher's chat reached both players; its boxes speak of the
+    // players by name, never as if it were one.
+    EXPECT_TRUE(annSays.contains(QStringLiteral(": Good luck both"))) << all;
+    EXPECT_TRUE(bobSays.contains(QStringLiteral(": Good luck both"))) << all;
+    EXPECT_FALSE(watcherSays.contains(QStringLiteral("You WIN"))) << all;
+    EXPECT_TRUE(watcherSays.contains(QRegularExpression(QStringLiteral("box: Frame conceded\\|\\d+\\|Peer 70[12] has conceded this frame"))))
+        << all;
+    EXPECT_TRUE(watcherSays.contains(QRegularExpression(QStringLiteral("box: A player has left\\|\\d+\\|Peer 702 has left")))) << all;
 
     // Every shot the watcher saw end ends as on the players' tables, in order,
     // up to the last one.
@@ -84,7 +96,7 @@ void WatchTheFrame(const QStringList& relayFaults, const QString& prefix, bool t
     EXPECT_EQ(at, played.size()) << "the watcher saw the last shot";
     if (::testing::Test::HasFailure()) ADD_FAILURE() << all;
 
-    // The relay asked player 1 for the game, which went to the game server
+    // The relay asked the players for the game, which went to the game server
     // and was fetched after each announced shot; duplicates and reordering
     // happened on the way; the watcher stopped watching.
     const QString relayLog = FileText(dir.path() + "/relay.log");
@@ -92,30 +104,41 @@ void WatchTheFrame(const QStringList& relayFaults, const QString& prefix, bool t
     EXPECT_TRUE(relayLog.contains(QStringLiteral("stopped watching"))) << relayLog.toStdString();
     if (relayFaults.contains(QStringLiteral("--duplicate"))) EXPECT_TRUE(relayLog.contains(QStringLiteral("duplicated")));
     if (relayFaults.contains(QStringLiteral("--reorder"))) EXPECT_TRUE(relayLog.contains(QStringLiteral("reordered")));
-    // Each state player 1 uploads (on the request and after each of its
-    // shots: it alone was asked for the game) is fetched.
-    const QString requests = FileText(dir.path() + "/requests.log");
-    const qsizetype fetches = requests.count(QStringLiteral("GETGAME^77"));
-    const qsizetype uploads = requests.count(QStringLiteral("\tgame\t")) - fetches;
-    EXPECT_GE(uploads, 2) << requests.toStdString();
-    EXPECT_GE(fetches, uploads) << requests.toStdString();
+    // Each state the players upload (on the request and after each shot
+    // they strike) is announced and fetched before the next one goes up,
+    // but for the two players' answers to the request, which come back to
+    // back, and announcements that reached the watcher after it had struck
+    // the next shot (its table is then newer than the state).
+    const QStringList requests = FileText(dir.path() + "/requests.log").split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    int uploads = 0, unfetched = 0;
+    bool waiting = false;
+    for (const QString& r : requests) {
+        if (!r.contains(QStringLiteral("\tgame\t"))) continue;
+        if (r.contains(QStringLiteral("GETGAME^77"))) {
+            waiting = false;
+            continue;
+        }
+        ++uploads;
+        if (waiting) ++unfetched;
+        waiting = true;
+    }
+    if (waiting) ++unfetched;
+    EXPECT_GE(uploads, 3) << requests.join('\n').toStdString();
+    const QRegularExpressionMatch passed =
+        QRegularExpression(QStringLiteral("announcements passed (\\d+)")).match(watcherSays);
+    ASSERT_TRUE(passed.hasMatch()) << all;
+    EXPECT_LE(unfetched, 1 + passed.captured(1).toInt()) << requests.join('\n').toStdString();
+    EXPECT_LE(passed.captured(1).toInt(), uploads / 3) << requests.join('\n').toStdString();
     EXPECT_TRUE(QFile::exists(dir.path() + "/servers/states/77.state"));
 }
 
-// Not run yet: the watcher does not follow reliably. Its balls matched the
-// players' after every shot in some runs and not in others (a later shot
-// ended elsewhere); its referee can have the turn the other way round after
-// loading a state from the game server; and a "FETCH^" that the relay holds
-// back reaches the watcher after later shots of player 2 (whose shots are
-// never uploaded), so an older state is loaded over what it had followed.
-// Turn them on when the watcher's loading of states is mended.
-TEST(WatchedFrame, DISABLED_TheWatchersTableFollowsEveryLaterShotThroughADuplicatingRelay) {
+TEST(WatchedFrame, TheWatchersTableFollowsEveryLaterShotThroughADuplicatingRelay) {
     WatchTheFrame({"--duplicate", "0.1"}, "duplicating_", true);
 }
-TEST(WatchedFrame, DISABLED_TheWatchersRefereeFollowsEveryLaterShot) {
+TEST(WatchedFrame, TheWatchersRefereeFollowsEveryLaterShot) {
     WatchTheFrame({"--duplicate", "0.1"}, "duplicating_", false);
 }
-TEST(WatchedFrame, DISABLED_AWatcherFollowsEveryLaterShotThroughADuplicatingReorderingRelay) {
+TEST(WatchedFrame, AWatcherFollowsEveryLaterShotThroughADuplicatingReorderingRelay) {
     WatchTheFrame({"--duplicate", "0.1", "--reorder", "0.1"}, "reordering_", false);
 }
 

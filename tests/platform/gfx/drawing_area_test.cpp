@@ -1,10 +1,12 @@
 // The drawing area widget: a device made on its context draws into a swap
 // chain, and the presented picture reaches the widget the right way up and
-// opaque; moving the widget to another window loses the device until reset.
+// opaque, under what the window draws on the area itself; moving the widget
+// to another window loses the device until reset.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QPainter>
 #include <QWidget>
 
 #include "platform/gfx/drawing_area.h"
@@ -62,6 +64,13 @@ TEST(DrawingArea, PresentedPicturesReachTheWidgetUprightAndOpaque) {
     EXPECT_EQ(shown.pixel(12, 22), 0xFFFF0000u);  // top half: red, made opaque
     EXPECT_EQ(shown.pixel(12, 47), 0xFF0000FFu);  // bottom half: blue
     EXPECT_EQ(shown.pixel(5, 22), 0xFF000000u);   // outside: black
+
+    // The window's own drawing goes over the area's pictures.
+    area->SetWindowDrawing([](QPainter& p) { p.fillRect(QRect(0, 40, 120, 20), Qt::green); });
+    const QImage drawn = area->grabFramebuffer();
+    EXPECT_EQ(drawn.pixel(12, 47), 0xFF00FF00u);
+    EXPECT_EQ(drawn.pixel(12, 22), 0xFFFF0000u);
+    area->SetWindowDrawing(nullptr);
 
     // Another window: the widget makes a new context and the device is lost.
     QWidget other;

@@ -51,7 +51,9 @@ PlayerSession::~PlayerSession() {
     }
 }
 
-bool PlayerSession::StartProgram() {
+bool PlayerSession::StartProgram() { return StartProgram(QStringLiteral(FELTMARK_PROGRAM), {}); }
+
+bool PlayerSession::StartProgram(const QString& program, const QStringList& arguments) {
     StopProgram();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), display_);
@@ -62,9 +64,13 @@ bool PlayerSession::StartProgram() {
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     program_ = std::make_unique<QProcess>();
     program_->setProcessEnvironment(env);
-    program_->setWorkingDirectory(QFileInfo(QStringLiteral(FELTMARK_PROGRAM)).absolutePath());
+    program_->setWorkingDirectory(QFileInfo(program).absolutePath());
+    // Its output goes to a file, not a pipe: a program it starts (an update
+    // starting the new program file) inherits the output and would die of a
+    // broken pipe once this one has ended and the pipe is closed.
     program_->setProcessChannelMode(QProcess::MergedChannels);
-    program_->start(QStringLiteral(FELTMARK_PROGRAM), {});
+    program_->setStandardOutputFile(home_.filePath(QStringLiteral("program-output.txt")), QIODevice::Append);
+    program_->start(program, arguments);
     return program_->waitForStarted(10000);
 }
 
@@ -105,6 +111,11 @@ QString PlayerSession::Xdotool(const QStringList& arguments) const {
 
 QStringList PlayerSession::Windows(const QString& pattern) const {
     return Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), pattern})
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QStringList PlayerSession::WindowsOfClass(const QString& pattern) const {
+    return Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"), pattern})
         .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 

@@ -31,6 +31,9 @@ public:
     // Starts the program on the data folder of this session (kept between
     // starts, so a second start finds the settings the first one left).
     bool StartProgram();
+    // The same with another program file and arguments (a copy of the built
+    // one, say), run in its own folder.
+    bool StartProgram(const QString& program, const QStringList& arguments);
     // Waits for the program to end by itself; kills it by its id after the
     // wait. True when it ended by itself.
     bool WaitForExit(int ms = kWaitMs);
@@ -40,6 +43,9 @@ public:
     // The visible top-level windows whose title matches pattern (a regular
     // expression, as xdotool takes it), by X window id.
     QStringList Windows(const QString& pattern) const;
+    // The same by the window's class: the program file's name (an untitled
+    // box has no title of its own to match).
+    QStringList WindowsOfClass(const QString& pattern) const;
     // The geometry of the first visible window whose title matches, waiting
     // for it; an empty rectangle when none came.
     QRect WaitForWindow(const QString& pattern, int ms = kWaitMs) const;

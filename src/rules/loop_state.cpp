@@ -1,4 +1,4 @@
-#include "context/loop_state.h"
+#include "rules/loop_state.h"
 
 namespace {
 

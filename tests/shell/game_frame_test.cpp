@@ -1,5 +1,5 @@
-// One frame on the recording engine, in a game started by the referee's shot
-// driver: the rebuild and its settle time, the minimised window, the
+// One frame of the game on the recording engine, in a game started by the
+// referee's shot driver: the rebuild and its settle time, the minimised window, the
 // percentage picture, the end-of-shot fouls before the views and the hand-over
 // after the present, frame capture, failures with their line, and a running
 // shot that goes on while drawing is paused.
@@ -9,15 +9,14 @@
 #include <QStringList>
 #include <functional>
 
-#include "rules/shot_runner.h"
 #include "engine/cls_d3d_engine.h"
 #include "engine/engine_fixture.h"
 #include "foundation/clock.h"
 #include "foundation/log.h"
 #include "foundation/profiler.h"
 #include "platform/system/program_error.h"
-#include "render/redraw.h"
-#include "context/loop_state.h"
+#include "rules/loop_state.h"
+#include "shell/game_frame.h"
 #include "rules/shot_driver.h"
 
 // Lists of texts in test messages.
@@ -30,17 +29,9 @@ using engine_test::RecordingDirect3D;
 // What the frame asked of the main window, in order, in one list.
 class FrameWindow : public RedrawWindow {
 public:
-    FrameWindow(RecordingRulesWindow& ui, QStringList& events) : ui_(ui), events_(events) {}
+    explicit FrameWindow(QStringList& events) : events_(events) {}
 
     bool Minimised() const override { return minimised; }
-    int32_t mode() const override { return ui_.currentMode; }
-    bool PausedGame() const override { return paused; }
-    void SetPausedGame(bool v) override { paused = v; }
-    bool ActionReplay() const override { return replay; }
-    void ChangeMode(int32_t m) override { ui_.Setmode(m, 0, true); }
-    void DoEvents() override { events_ << QStringLiteral("DoEvents"); }
-    void RunningShotFouls() override { EndOfShotFoulsAtRest(); }
-    void RunningShotStep(bool DontCycle) override { RunningShotFrameStep(*this, DontCycle); }
     void HidePanels() override { events_ << QStringLiteral("HidePanels"); }
     void MoveViewWindowsAway() override { events_ << QStringLiteral("MoveViewWindowsAway"); }
     ClsViewSet& MakeEngine() override { throw ProgramError(QStringLiteral("Automation error"), 440); }
@@ -70,13 +61,25 @@ public:
     void ShowFrameCount(const QString& text) override { events_ << QStringLiteral("FrameCount ") + text; }
     void ReProjectTexture() override { events_ << QStringLiteral("ReProjectTexture"); }
 
-    bool minimised = false, paused = false, replay = false;
+    bool minimised = false;
     bool showAngle = false, recording = false, viewCurrent = true;
     FrameState frame;
     std::function<void()> onDrawViews;
 
 private:
-    RecordingRulesWindow& ui_;
+    QStringList& events_;
+};
+
+// The window services, their event pumps noted in the same list.
+class FrameServices : public RecordingWindow {
+public:
+    explicit FrameServices(QStringList& events) : events_(events) {}
+    void DoEvents() override {
+        RecordingWindow::DoEvents();
+        events_ << QStringLiteral("DoEvents");
+    }
+
+private:
     QStringList& events_;
 };
 
@@ -106,8 +109,10 @@ protected:
         Engine->SetTexturePool(&pool);
         EXPECT_TRUE(Engine->InitialiseDevice(false, 640, 480, nullptr, root->mode));
         ResetProfilerForTests();
+        SetWindowServices(&services);
     }
     ~RedrawTest() override {
+        SetWindowServices(&window);
         Engine.reset();
         InstallDeviceSwitches(nullptr);
         InstallEngineHost(nullptr);
@@ -136,7 +141,8 @@ protected:
     engine_test::RecordingPool pool{events};
     DeviceSwitches switches;
     std::shared_ptr<RecordingDirect3D> root = std::make_shared<RecordingDirect3D>();
-    FrameWindow frameWindow{ui, calls};
+    FrameWindow frameWindow{calls};
+    FrameServices services{calls};
 };
 
 TEST(RebuildDueTest, MarkersAtOnceAResizeOnceSettled) {
@@ -222,7 +228,7 @@ TEST_F(RedrawTest, ThePercentagePictureShowsPowerAndPoolAngleOnlyWhenTheyChange)
     };
     for (const Case& c : cases) {
         ctx.referee.CurrentGame.GameType = c.gameType;
-        ui.currentMode = 2;
+        ctx.modes.mode = 2;
         frameWindow.showAngle = c.showAngle;
         frameWindow.frame = FrameState{57, 0, 0, 0};
         ctx.cuePose.Tip = c.tip;
@@ -260,7 +266,7 @@ TEST_F(RedrawTest, PoolChecksItsCushionRulesOncePerShot) {
     redraw(frameWindow, false);
     redraw(frameWindow, false);
     int breaks = 0;
-    for (const auto& b : window.boxes) breaks += b.title == QStringLiteral("Illegal Pool Break");
+    for (const auto& b : services.boxes) breaks += b.title == QStringLiteral("Illegal Pool Break");
     EXPECT_EQ(breaks, 1);
 }
 
@@ -279,22 +285,22 @@ TEST_F(RedrawTest, RecordedFramesAreNumberedAndNothingIsSavedWithoutACurrentView
     EXPECT_TRUE(calls.filter(QStringLiteral("FrameCount")).isEmpty());
     EXPECT_EQ(calls.filter(QStringLiteral("Present")).size(), 1);  // still presented
     calls.clear();
-    frameWindow.paused = true;
+    ctx.loop.PausedGame = true;
     redraw(frameWindow, true);
     EXPECT_TRUE(calls.filter(QStringLiteral("SaveCurrentView")).isEmpty());
 }
 
 TEST_F(RedrawTest, TheEndOfAnActionReplayPausesTellsAndLeavesForMode118) {
     ShotUnderWay();
-    frameWindow.replay = true;
+    ctx.loop.ActionReplay = true;
     ComeToRest();
     const int before = Cycles();
     redraw(frameWindow, false);
-    EXPECT_TRUE(frameWindow.paused);
+    EXPECT_TRUE(ctx.loop.PausedGame);
     EXPECT_EQ(Mode(), 118);
-    ASSERT_FALSE(window.boxes.empty());
-    EXPECT_EQ(window.boxes.back().prompt, QStringLiteral("Replay complete - Press 'Esc' to return to the game "));
-    EXPECT_EQ(window.boxes.back().buttons, 627);
+    ASSERT_FALSE(services.boxes.empty());
+    EXPECT_EQ(services.boxes.back().prompt, QStringLiteral("Replay complete - Press 'Esc' to return to the game "));
+    EXPECT_EQ(services.boxes.back().buttons, 627);
     EXPECT_EQ(Cycles(), before);  // paused: events run instead of a tick
     EXPECT_TRUE(calls.contains(QStringLiteral("DoEvents")));
 }

@@ -1,0 +1,32 @@
+#include "shell/game_frame.h"
+
+#include "engine/cls_d3d_engine.h"
+#include "foundation/interaction_modes.h"
+#include "foundation/profiler.h"
+#include "rules/modes.h"
+#include "rules/shot_runner.h"
+
+void redraw(RedrawWindow& w, bool DontCycle) {
+    ProfileStart(ProfileId::Redraw);
+    RedrawLine line;
+    try {
+        RebuildWhenDue(w, line);
+        if (Engine) {
+            // Events may run inside the steps: each reads the mode afresh.
+            const bool drawing = FrameDraws();
+            BeginFrame(w, drawing, line);
+            line.at = 170;
+            if (Modes().mode == kRunningShot) EndOfShotFoulsAtRest();
+            DrawAndPresent(w, drawing, line);
+            if (Modes().mode == kRunningShot) {
+                line.at = 190;
+                RunningShotFrameStep(DontCycle);
+            }
+            ReProjectInTextureModes(w, line);
+        }
+        line.at = 231;
+        ProfileStop(ProfileId::Redraw);
+    } catch (...) {
+        ReportRedrawFault(line);
+    }
+}

@@ -1,0 +1,3 @@
+// The recording graphics device of the engine tests, built into this
+// folder's test program too.
+#include "engine/recording_device.cpp"

@@ -129,7 +129,16 @@ waiting::waiting(LobbyState& lobby, QWidget* parent) : SkinnedForm(parent), lobb
     Form_Load();
 }
 
-waiting::~waiting() = default;
+waiting::~waiting() {
+    // The base class deletes the controls after this window's own part is
+    // gone, and each deletion passes through the event filters: no filter
+    // of this window may still see them.
+    qApp->removeEventFilter(this);
+    delete Composer;
+    Composer = nullptr;
+    delete Controls;
+    Controls = nullptr;
+}
 
 void waiting::MakeControls() {
     grid = new LobbyGridView(this);

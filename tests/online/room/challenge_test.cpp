@@ -3,6 +3,7 @@
 // the test plays (every datagram stamped with the program clock's seconds).
 #include <QNetworkDatagram>
 #include <cmath>
+#include <vector>
 
 #include "foundation/program_version.h"
 #include "foundation/random.h"
@@ -51,6 +52,16 @@ struct StampingRelay {
         QStringList out;
         for (const QString& h : heard) out << h.section(QLatin1Char(' '), 1);
         return out;
+    }
+    // Every datagram heard containing word is text, heard at the given times
+    // (seconds on the fixed clock, within 0.06 s).
+    void ExpectHeardAt(const QString& word, const QString& text, const std::vector<double>& times) const {
+        const QStringList sent = heard.filter(word);
+        ASSERT_EQ(sent.size(), static_cast<qsizetype>(times.size())) << heard.join(QLatin1Char('\n')).toStdString();
+        for (size_t i = 0; i < times.size(); ++i) {
+            EXPECT_EQ(sent[static_cast<qsizetype>(i)].section(QLatin1Char(' '), 1), text);
+            EXPECT_NEAR(sent[static_cast<qsizetype>(i)].section(QLatin1Char(' '), 0, 0).toDouble(), times[i], 0.06) << i;
+        }
     }
     QUdpSocket socket;
     QStringList heard;
@@ -392,13 +403,7 @@ TEST_F(ChallengeTest, TheAcceptorJoinsOnTheRelayOrGivesUpAtF) {
     const QStringList sent = Queued();
     EXPECT_EQ(Lines(sent), "CHALLENGEACCEPTED^Bob^42^1^ 0^en^en^17^5^2]\nSTATUS^Free^0]");
     EXPECT_EQ(ctx.referee.WhoBroke, 0);
-    const QStringList connects = relay.heard.filter(QStringLiteral("CONNECT"));
-    ASSERT_EQ(connects.size(), 4) << Lines(relay.heard);
-    const double expected[] = {0.6, 1.6, 3.1, 5.35};
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(connects[i].section(QLatin1Char(' '), 1), QStringLiteral("CONNECT^ 42^17"));
-        EXPECT_NEAR(connects[i].section(QLatin1Char(' '), 0, 0).toDouble(), expected[i], 0.06) << i;
-    }
+    ASSERT_NO_FATAL_FAILURE(relay.ExpectHeardAt(QStringLiteral("CONNECT"), QStringLiteral("CONNECT^ 42^17"), {0.6, 1.6, 3.1, 5.35}));
     EXPECT_NEAR(Elapsed(), 8.725, 0.1);
     EXPECT_TRUE(Boxes().contains(QStringLiteral("Can't connect | Connection fail - Type F")));
     EXPECT_TRUE(Reports().contains(QStringLiteral("Connection Fail type F")));
@@ -444,13 +449,7 @@ TEST_F(ChallengeTest, TheChallengerPairsOrGivesUpAtJ) {
     start = clock.MonotonicSeconds();
     Word(QStringLiteral("CHALLENGEACCEPTED^Ann^17^2^ 1^fr^fr^42^6^7]"));
     Drain();
-    const QStringList asks = relay.heard.filter(QStringLiteral("GETINDEX"));
-    ASSERT_EQ(asks.size(), 4) << Lines(relay.heard);
-    const double expected[] = {3.0, 4.5, 6.0, 7.5};
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(asks[i].section(QLatin1Char(' '), 1), QStringLiteral("GETINDEX^5^17"));
-        EXPECT_NEAR(asks[i].section(QLatin1Char(' '), 0, 0).toDouble(), expected[i], 0.06) << i;
-    }
+    ASSERT_NO_FATAL_FAILURE(relay.ExpectHeardAt(QStringLiteral("GETINDEX"), QStringLiteral("GETINDEX^5^17"), {3.0, 4.5, 6.0, 7.5}));
     EXPECT_EQ(relay.heard.first().section(QLatin1Char(' '), 1), QStringLiteral("]5"));
     ASSERT_FALSE(window.boxes.empty());
     EXPECT_EQ(window.boxes.back().title, QStringLiteral("Connection failure"));

@@ -6,6 +6,7 @@
 #include <QScreen>
 
 #include "engine/camera_type.h"
+#include "rules/loop_state.h"
 #include "window_picture_fixture.h"
 
 namespace {
@@ -45,6 +46,9 @@ TEST_F(FrameOnScreenTest, TheDrawStepLeavesItsFrameOnTheDisplay) {
     ASSERT_TRUE(white.OnTable);
     white.Position.x += 0.3f;
     white.Position.y += 0.2f;
+    // Moved by hand, not by a shot: the loop would otherwise still be saving
+    // energy once the cameras have come to rest, and draw nothing.
+    Loop().EnergySave = false;
     holder.grabAtPump = true;
     ASSERT_TRUE(MainPass(holder));
     ASSERT_FALSE(holder.atPump.isNull());

@@ -5,7 +5,9 @@
 // offering a translation, and a moderator's UnBan opens the ban list, whose
 // red row a double click lifts at the server. With FELTMARK_SHOTS set the
 // pictures are saved there (lobby_profile_tip.png, lobby_ban_panel.png).
+#include <QCursor>
 #include <QFile>
+#include <QScreen>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -56,6 +58,16 @@ TEST_F(LobbyGridPictureTest, ProfileFlagTipAndBanPanel) {
     const auto wait = [&](const std::function<bool()>& done) { return Wait(holder, done); };
     ASSERT_TRUE(wait([&] { return list.PlayerCount == 3; })) << list.PlayerCount;
     lobby->resize(900, 650);
+    for (int i = 0; i < 20; ++i) holder.DoEvents();
+    // The display's own pointer away from the lobby: the tip shown over it
+    // would have the grid told the pointer left, as the events below are
+    // sent to the grid and never move that pointer.
+    const QRect screen = lobby->screen()->geometry();
+    for (const QPoint& corner : {screen.bottomRight(), screen.bottomLeft(), screen.topRight(), screen.topLeft()})
+        if (!lobby->frameGeometry().contains(corner)) {
+            QCursor::setPos(corner);
+            break;
+        }
     for (int i = 0; i < 20; ++i) holder.DoEvents();
 
     // A click on Bruno's row: selected, his profile over the lower half.

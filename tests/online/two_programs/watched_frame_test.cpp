@@ -78,7 +78,9 @@ void WatchTheFrame(const QStringList& relayFaults, const QString& prefix, bool t
     EXPECT_TRUE(watcherSays.contains(QRegularExpression(QStringLiteral("box: A player has left\\|\\d+\\|Peer 702 has left")))) << all;
 
     // Every shot the watcher saw end ends as on the players' tables, in order,
-    // up to the last one.
+    // up to the last one. The game server keeps only a game's newest state,
+    // so a fetch answered after the next shot has ended brings that shot's
+    // state, and the watcher's table passes over it unplayed: at most once.
     QStringList played = Played(ann), watched = Played(watcher);
     ASSERT_EQ(played, Played(bob));
     if (tablesOnly) {
@@ -88,11 +90,17 @@ void WatchTheFrame(const QStringList& relayFaults, const QString& prefix, bool t
     ASSERT_GE(watched.size(), 3) << all;
     qsizetype at = played.indexOf(watched.first());
     ASSERT_GE(at, 0) << "the watcher's first shot is none of the players': " << watched.first().toStdString();
+    qsizetype passedOver = 0;
     for (const QString& line : watched) {
         ASSERT_LT(at, played.size()) << all;
+        if (line != played[at] && played.indexOf(line, at + 1) > at) {
+            passedOver += played.indexOf(line, at + 1) - at;
+            at = played.indexOf(line, at + 1);
+        }
         EXPECT_EQ(line.toStdString(), played[at].toStdString()) << "players' shot " << at + 1;
         ++at;
     }
+    EXPECT_LE(passedOver, 1) << "shots the watcher's table passed over";
     EXPECT_EQ(at, played.size()) << "the watcher saw the last shot";
     if (::testing::Test::HasFailure()) ADD_FAILURE() << all;
 

@@ -7,11 +7,11 @@
 // pictures are saved there (lobby_profile_tip.png, lobby_ban_panel.png).
 #include <QCursor>
 #include <QFile>
-#include <QScreen>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScreen>
 #include <functional>
 #include <gtest/gtest.h>
 

@@ -93,9 +93,10 @@ void WatchTheFrame(const QStringList& relayFaults, const QString& prefix, bool t
     qsizetype passedOver = 0;
     for (const QString& line : watched) {
         ASSERT_LT(at, played.size()) << all;
-        if (line != played[at] && played.indexOf(line, at + 1) > at) {
-            passedOver += played.indexOf(line, at + 1) - at;
-            at = played.indexOf(line, at + 1);
+        const qsizetype later = line == played[at] ? -1 : played.indexOf(line, at + 1);
+        if (later > at) {
+            passedOver += later - at;
+            at = later;
         }
         EXPECT_EQ(line.toStdString(), played[at].toStdString()) << "players' shot " << at + 1;
         ++at;

@@ -15,6 +15,15 @@
 // BM_RunningBreakFrameWithReflections draws the same with the command-line
 // switch "/WR" (the balls' reflections in the Cue Cam).
 //
+// BM_RunningBreakInTheFrameLoop plays the break as the game does: the frame
+// loop's passes on the system's clock, paced at the default Simulation Speed
+// (44 frames a second, one tick of 1/40 s each), from the strike until the
+// balls rest; each iteration is one break. Reported, from the profiler's
+// call counters of the frame ("Redraw") and the tick ("Cycle"): the frames
+// drawn a second of wall time ("fps") and the simulated time over the wall
+// time ("sim_to_wall"; 1.1 when every frame keeps the pace, less when frames
+// take longer, since missed time is not made up).
+//
 // Reported per frame: the wall time ("Time"), the process's CPU time over
 // all its threads ("CPU", the software renderer's threads included) and the
 // frames drawn per second of wall time ("fps"). Runs under a virtual display:
@@ -24,11 +33,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QSurfaceFormat>
 #include <QTemporaryDir>
 #include <memory>
 
 #include "foundation/hive.h"
+#include "foundation/profiler.h"
 #include "foundation/log.h"
 #include "foundation/vector_math.h"
 #include "physics/cue_pose.h"
@@ -43,6 +54,7 @@
 #include "shell/holder.h"
 #include "shell/main_loop.h"
 #include "rules/modes.h"
+#include "rules/referee_state.h"
 #include "shell/recording_startup.h"
 #include "shell/startup_calls.h"
 
@@ -54,6 +66,7 @@ constexpr int32_t kRunningShot = 22;
 constexpr int kFramesPerRun = 600;
 constexpr double kFramePeriod = 1.0 / 44;
 constexpr int kShotEvery = 25;
+constexpr int kBreaksInTheLoop = 3;
 
 class NoUpdates : public ProgramUpdater {
 public:
@@ -116,6 +129,9 @@ public:
         Setmode(kRunningShot, 0, true);
         whack();
     }
+
+    // The clock the program runs on: the fixed one, or the system's.
+    void UseSystemClock(bool system) { platform::SetClock(system ? nullptr : &clock_); }
 
     void Frame() {
         holder_->redraw(false);
@@ -188,6 +204,37 @@ void BM_RunningBreakFrame(benchmark::State& state) { RunningBreakFrames(state, {
 void BM_RunningBreakFrameWithReflections(benchmark::State& state) {
     RunningBreakFrames(state, {QStringLiteral("/WR")});
 }
+void BM_RunningBreakInTheFrameLoop(benchmark::State& state) {
+    BreakTable& table = Table1280({});
+    Holder& holder = table.holder();
+    const ProfileSection& frames = profiler_detail::sections[ProfileId::Redraw];
+    const ProfileSection& ticks = profiler_detail::sections[ProfileId::Cycle];
+    int64_t drawn = 0, ticked = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        table.Break();
+        // Nobody plays the next shot: the loop's turn for the computer does nothing.
+        for (int n = 1; n <= 2; ++n) holder.Game().referee.Player(n).IsComputer = false;
+        table.UseSystemClock(true);
+        const int32_t frames0 = frames.calls, ticks0 = ticks.calls;
+        state.ResumeTiming();
+        QElapsedTimer wall;
+        wall.start();
+        while (holder.mode() == kRunningShot && MainPass(holder)) {
+        }
+        seconds += static_cast<double>(wall.nsecsElapsed()) / 1e9;
+        state.PauseTiming();
+        drawn += frames.calls - frames0;
+        ticked += ticks.calls - ticks0;
+        table.UseSystemClock(false);
+        state.ResumeTiming();
+    }
+    state.counters["fps"] = seconds > 0 ? static_cast<double>(drawn) / seconds : 0;
+    state.counters["sim_to_wall"] =
+        seconds > 0 ? static_cast<double>(ticked) / holder.Game().physics.CyclesPerSecond / seconds : 0;
+}
+
 BENCHMARK(BM_RunningBreakFrame)
     ->Iterations(kFramesPerRun)
     ->Unit(benchmark::kMillisecond)
@@ -195,6 +242,11 @@ BENCHMARK(BM_RunningBreakFrame)
     ->UseRealTime();
 BENCHMARK(BM_RunningBreakFrameWithReflections)
     ->Iterations(kFramesPerRun)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(BM_RunningBreakInTheFrameLoop)
+    ->Iterations(kBreaksInTheLoop)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();

@@ -22,6 +22,7 @@
 namespace {
 
 QString g_logFileName;        // empty until the run's log was started
+QString g_logDataFolder;      // the data folder the log was started in
 QString g_lastText;           // the last reported text
 qint64 g_repeatCount = 0;     // how often in a row it came again
 QPointer<ErrorForm> g_errorForm;
@@ -84,9 +85,14 @@ void WriteLog(const QString& text, bool startNewLog) {
             return;
         }
         const QDateTime now = platform::TheClock().Now();
-        g_logFileName = Shared().temppath + QStringLiteral("logs/log-") +
+        g_logDataFolder = Shared().temppath;
+        g_logFileName = g_logDataFolder + QStringLiteral("logs/log-") +
                         QLocale().toString(now, QStringLiteral("ddd hh-mm")) + QStringLiteral(".txt");
     }
+    // The log belongs to the data folder it was started in: a main window
+    // made later in the same process on another data folder (the one before
+    // it gone, perhaps with its folder) writes nothing until it starts its own.
+    if (!g_logFileName.isEmpty() && Shared().temppath != g_logDataFolder) g_logFileName.clear();
     if (g_logFileName.isEmpty()) return;
 
     const QString line =
@@ -181,6 +187,7 @@ QString CurrentLogFileName() { return g_logFileName; }
 
 void ResetLogForTests() {
     g_logFileName.clear();
+    g_logDataFolder.clear();
     g_lastText.clear();
     g_repeatCount = 0;
     g_writeFailureShown = false;

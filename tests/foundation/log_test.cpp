@@ -143,6 +143,32 @@ TEST_F(LogTest, TheErrorWindowIsCreatedHiddenAndShownOnlyWhenAsked) {
     EXPECT_TRUE(form->isVisible());
 }
 
+TEST_F(LogTest, TheLogFollowsTheDataFolderOfTheWindowMadeLater) {
+    // A first main window's log, then its data folder gone with the window.
+    const QString first = folders.dataFolder + QStringLiteral("first/");
+    QDir().mkpath(first);
+    folders.state.temppath = first;
+    WriteLog(QStringLiteral("Holder_Init"), true);
+    ASSERT_TRUE(CurrentLogFileName().startsWith(first));
+    QDir(first).removeRecursively();
+
+    // A second window of the same process on another data folder: its lines
+    // before its own log starts reach the error window only, with no box.
+    const QString second = folders.dataFolder + QStringLiteral("second/");
+    QDir().mkpath(second);
+    folders.state.temppath = second;
+    ReportError(QStringLiteral("Version:7"));
+    WriteLog(QStringLiteral("early"));
+    EXPECT_TRUE(CurrentLogFileName().isEmpty());
+    EXPECT_FALSE(QDir(first).exists());
+    EXPECT_EQ(ErrorFormText(), QStringLiteral("Version:7\r\n"));
+
+    WriteLog(QStringLiteral("Holder_Init"), true);
+    EXPECT_EQ(CurrentLogFileName(), second + QStringLiteral("logs/log-Sun 14-05.txt"));
+    EXPECT_EQ(LogBytes(), QByteArray("50700.00 Holder_Init\r\n"));
+    EXPECT_TRUE(window.plainMessages.isEmpty());
+}
+
 TEST_F(LogTest, AFailingLogShowsOneBoxAndThenDropsLinesQuietly) {
     // The data folder's parent is missing, so "logs" cannot be made: the
     // log's own box.

@@ -25,6 +25,7 @@
 #include "shell/holder.h"
 #include "shell/main_loop.h"
 #include "shell/quitting.h"
+#include "box_recorder.h"
 #include "holder_fixture.h"
 
 namespace {
@@ -208,6 +209,29 @@ TEST_F(HolderTest, ShownTheFirstFrameMakesTheEngineAndClosingEndsTheLoop) {
     EXPECT_FALSE(holder.SendData->isActive());
     EXPECT_TRUE(holder.State().QuittingProgram);
     EXPECT_TRUE(LogText().contains("Shutdown complete"));
+}
+
+// Two main windows one after the other in one process, as the frame bench
+// runs its cases: each on a data folder of its own that goes with it. The
+// second logs into its own folder and shows no box about the first one's.
+TEST_F(HolderTest, TwoWindowsInTurnLogEachIntoItsOwnDataFolder) {
+    BoxRecorder boxes;
+    for (int run = 1; run <= 2; ++run) {
+        QTemporaryDir home;
+        qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
+        const QString log = home.path() + QStringLiteral("/feltmark/fm/logs/log-Mon 08-36.txt");
+        {
+            Holder holder({}, ProgramDir());
+            Show(holder);
+            ASSERT_TRUE(MainPass(holder)) << run;
+            ASSERT_TRUE(Engine) << run;
+            EXPECT_EQ(CurrentLogFileName(), log) << run;
+        }
+        QFile file(log);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << run;
+        EXPECT_TRUE(file.readAll().contains("Holder_Init")) << run;
+    }
+    EXPECT_TRUE(boxes.boxes.isEmpty()) << boxes.boxes.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(HolderTest, ClosedBeforeTheFirstFrameTheLoopEnds) {

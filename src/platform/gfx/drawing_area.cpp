@@ -29,10 +29,12 @@ bool DrawingArea::MakeCurrent() { return context_.MakeCurrent(); }
 QSize DrawingArea::PixelSize() const { return size() * devicePixelRatio(); }
 
 void DrawingArea::ReadPictures(RenderWindow& box) {
-    if (MakeCurrent()) box.ReadShown(context_.Functions());
+    if (box.HasUnread() && MakeCurrent()) box.ReadShown(context_.Functions());
 }
 
 void DrawingArea::Update() {
+    // A hidden area reads its pictures when it is painted again.
+    if (!isVisible()) return;
     ReadPictures(*this);
     repaint();
 }
@@ -48,6 +50,7 @@ bool DrawingArea::event(QEvent* event) {
 }
 
 void DrawingArea::PaintPictures(QPainter& painter, bool boxes) {
+    ReadPictures(*this);
     painter.fillRect(rect(), Qt::black);
     PaintShown(painter, rect());
     if (windowDrawing_) {
@@ -58,6 +61,7 @@ void DrawingArea::PaintPictures(QPainter& painter, bool boxes) {
     if (!boxes) return;
     for (ViewSurface* box : findChildren<ViewSurface*>(Qt::FindDirectChildrenOnly)) {
         if (box->isHidden()) continue;
+        ReadPictures(*box);
         box->PaintShown(painter, box->geometry());
     }
 }

@@ -321,6 +321,7 @@ void GlDevice::Clear(int32_t count, const RECT* rects, int32_t flags, int32_t co
         gl_->glScissor(r.x(), r.y(), r.width(), r.height());
         gl_->glClear(bits);
     };
+    if (target_ && (bits & GL_COLOR_BUFFER_BIT)) target_->MarkDrawn();
     if (count == 0 || !rects) {
         clearIn(view);
     } else {
@@ -748,6 +749,7 @@ void GlDevice::DrawPrimitiveUP(int32_t primitiveType, int32_t primitiveCount, co
         SetClipPlanesEnabled(false);
     }
     gl_->glDrawArrays(PrimitiveMode(primitiveType), 0, static_cast<GLsizei>(count));
+    if (target_) target_->MarkDrawn();
     if (layout.pretransformed) {
         gl_->glMatrixMode(GL_PROJECTION);
         gl_->glPopMatrix();

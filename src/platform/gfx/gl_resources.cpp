@@ -88,6 +88,10 @@ bool GlSurface::Alive() const { return life_->alive; }
 
 unsigned GlSurface::TextureName() const { return texture_ ? texture_->Name() : 0; }
 
+void GlSurface::MarkDrawn() {
+    if (texture_) texture_->MarkDrawn();
+}
+
 // ------------------------------------------------------------------ textures
 
 GlTexture::GlTexture(std::shared_ptr<ContextLife> life, int32_t width, int32_t height,
@@ -146,6 +150,22 @@ GlTexture::~GlTexture() {
     }
 }
 
+void GlTexture::MarkDrawn() {
+    // One count for every texture, so that two textures never share a number.
+    static uint64_t drawings = 0;
+    drawing_ = ++drawings;
+}
+
+bool GlTexture::HasAlpha() const {
+    switch (levels_.front().Format) {
+        case D3DFMT_X8R8G8B8:
+        case D3DFMT_R8G8B8:
+        case D3DFMT_R5G6B5:
+        case D3DFMT_X1R5G5B5: return false;
+        default: return true;
+    }
+}
+
 void GlTexture::CheckLevel(int32_t level) const {
     if (level < 0 || level >= GetLevelCount()) Fail(D3DERR_INVALIDCALL, "texture level");
 }
@@ -182,6 +202,7 @@ void GlTexture::UpdateLevel(int32_t level, const QImage& image) {
     gl->glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, d.Width, d.Height, GL_BGRA, GL_UNSIGNED_BYTE,
                         pixels.constBits());
     gl->glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    MarkDrawn();
 }
 
 void GlTexture::UpdateCompressedLevel(int32_t level, const QByteArray& blocks) {
@@ -211,6 +232,7 @@ void GlTexture::UpdateCompressedLevel(int32_t level, const QByteArray& blocks) {
     gl->glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     gl->glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, d.Width, d.Height, GL_BGRA, GL_UNSIGNED_BYTE,
                         texels.constData());
+    MarkDrawn();
 }
 
 // --------------------------------------------------------------- swap chains
@@ -244,8 +266,11 @@ void GlSwapChain::Present(const RECT* destination) {
     const QRect at = destination ? QRect(QPoint(destination->Left, destination->Top),
                                          QPoint(destination->Right - 1, destination->Bottom - 1))
                                  : QRect();
-    window_->ShowImage(this, buffer_->Name(), QSize(d.Width, d.Height), at);
-    window_->Update();
+    // A picture already on screen, not drawn into since, is not shown again.
+    if (window_->ShowImage(this, {buffer_->Name(), QSize(d.Width, d.Height), at, buffer_->Drawing(),
+                                  !buffer_->HasAlpha()})) {
+        window_->Update();
+    }
 }
 
 }  // namespace platform::gl

@@ -64,6 +64,8 @@ public:
     bool IsDepth() const { return renderbuffer_ != 0; }
     bool Alive() const;
     unsigned TextureName() const;
+    // Tells the texture its contents changed (nothing for a depth surface).
+    void MarkDrawn();
     int32_t Level() const { return level_; }
     unsigned Renderbuffer() const { return renderbuffer_; }
 
@@ -91,6 +93,12 @@ public:
 
     unsigned Name() const { return name_; }
     bool Alive() const { return life_->alive; }
+    // The texture's contents changed (drawn into or loaded): Drawing() then
+    // gives a number no texture of the process had before.
+    void MarkDrawn();
+    uint64_t Drawing() const { return drawing_; }
+    // Whether the format keeps an alpha of its own (without one, alpha reads as 1).
+    bool HasAlpha() const;
     const std::shared_ptr<ContextLife>& Life() const { return life_; }
     SamplerSettings& Sampler() { return sampler_; }
 
@@ -102,6 +110,7 @@ private:
     std::vector<SurfaceDesc> levels_;
     std::vector<std::weak_ptr<GlSurface>> surfaces_;
     bool compressed_ = false;
+    uint64_t drawing_ = 0;
     SamplerSettings sampler_;
 };
 

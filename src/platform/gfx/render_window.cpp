@@ -6,17 +6,20 @@
 
 namespace platform {
 
-void RenderWindow::ShowImage(const void* key, unsigned texture, QSize size, QRect destination) {
+bool RenderWindow::ShowImage(const void* key, const Picture& picture) {
     for (auto& [k, shown] : shown_) {
-        if (k == key) {
-            shown.texture = texture;
-            shown.size = size;
-            shown.destination = destination;
-            shown.unread = true;
-            return;
+        if (k != key) continue;
+        const Picture& was = shown.picture;
+        if (was.texture == picture.texture && was.size == picture.size &&
+            was.destination == picture.destination && was.drawing == picture.drawing && was.opaque == picture.opaque) {
+            return false;
         }
+        shown.picture = picture;
+        shown.unread = true;
+        return true;
     }
-    shown_.emplace_back(key, Shown{texture, size, destination, QImage(), true});
+    shown_.emplace_back(key, Shown{picture, QImage(), true});
+    return true;
 }
 
 void RenderWindow::ForgetImage(const void* key) {
@@ -81,19 +84,17 @@ void RenderWindow::DrawShown(QOpenGLFunctions_3_2_Compatibility* gl, QSize frame
     gl->glGenFramebuffers(1, &readFbo);
     gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, readFbo);
     for (const auto& [key, shown] : shown_) {
-        gl->glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
-                                   shown.texture, 0);
-        const QRect d = shown.destination.isNull()
-                            ? area
-                            : shown.destination.translated(area.topLeft());
+        const Picture& p = shown.picture;
+        gl->glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, p.texture, 0);
+        const QRect d = p.destination.isNull() ? area : p.destination.translated(area.topLeft());
         // Row 0 of the picture is its top; on a framebuffer whose row 0 is
         // the bottom of the screen the picture goes in upside down.
         const int top = flip ? framebuffer.height() - d.top() : d.top();
         const int bottom =
             flip ? framebuffer.height() - (d.top() + d.height()) : d.top() + d.height();
         // A picture stretched to a larger or smaller place is smoothed.
-        const GLenum filter = d.size() == shown.size ? GL_NEAREST : GL_LINEAR;
-        gl->glBlitFramebuffer(0, 0, shown.size.width(), shown.size.height(), d.left(), top,
+        const GLenum filter = d.size() == p.size ? GL_NEAREST : GL_LINEAR;
+        gl->glBlitFramebuffer(0, 0, p.size.width(), p.size.height(), d.left(), top,
                               d.left() + d.width(), bottom, GL_COLOR_BUFFER_BIT, filter);
     }
     gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
@@ -103,10 +104,12 @@ void RenderWindow::DrawShown(QOpenGLFunctions_3_2_Compatibility* gl, QSize frame
     if (!scissor) gl->glDisable(GL_SCISSOR_TEST);
 }
 
+bool RenderWindow::HasUnread() const {
+    return std::any_of(shown_.begin(), shown_.end(), [](const auto& entry) { return entry.second.unread; });
+}
+
 void RenderWindow::ReadShown(QOpenGLFunctions_3_2_Compatibility* gl) {
-    bool any = false;
-    for (const auto& entry : shown_) any = any || entry.second.unread;
-    if (!any) return;
+    if (!HasUnread()) return;
     GLint readFbo = 0;
     gl->glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFbo);
     GLuint fbo = 0;
@@ -117,23 +120,23 @@ void RenderWindow::ReadShown(QOpenGLFunctions_3_2_Compatibility* gl) {
     for (auto& [key, shown] : shown_) {
         if (!shown.unread) continue;
         shown.unread = false;
-        if (shown.size.isEmpty()) {
+        const Picture& p = shown.picture;
+        if (p.size.isEmpty()) {
             shown.image = QImage();
             continue;
         }
         // The image is used again while its size holds: no allocation a frame.
-        if (shown.image.size() != shown.size) shown.image = QImage(shown.size, QImage::Format_RGB32);
-        gl->glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
-                                   shown.texture, 0);
+        if (shown.image.size() != p.size) shown.image = QImage(p.size, QImage::Format_RGB32);
+        gl->glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, p.texture, 0);
         gl->glReadBuffer(GL_COLOR_ATTACHMENT0);
         // Row 0 of the picture is its top, as in the image.
-        gl->glReadPixels(0, 0, shown.size.width(), shown.size.height(), GL_BGRA, GL_UNSIGNED_BYTE,
-                         shown.image.bits());
-        // The pictures are opaque on screen.
-        for (int y = 0; y < shown.image.height(); ++y) {
-            auto* row = reinterpret_cast<QRgb*>(shown.image.scanLine(y));
-            for (int x = 0; x < shown.image.width(); ++x) row[x] |= 0xFF000000u;
-        }
+        gl->glReadPixels(0, 0, p.size.width(), p.size.height(), GL_BGRA, GL_UNSIGNED_BYTE, shown.image.bits());
+        // The pictures are opaque on screen: a texture without alpha reads
+        // as opaque already, one with alpha gets it set.
+        if (p.opaque) continue;
+        const qsizetype words = shown.image.sizeInBytes() / static_cast<qsizetype>(sizeof(QRgb));
+        QRgb* pixel = reinterpret_cast<QRgb*>(shown.image.bits());
+        for (qsizetype i = 0; i < words; ++i) pixel[i] |= 0xFF000000u;
     }
     gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readFbo));
     gl->glDeleteFramebuffers(1, &fbo);
@@ -145,7 +148,8 @@ void RenderWindow::PaintShown(QPainter& painter, QRect area) const {
     painter.setClipRect(area, Qt::IntersectClip);
     for (const auto& [key, shown] : shown_) {
         if (shown.image.isNull()) continue;
-        const QRect d = shown.destination.isNull() ? area : shown.destination.translated(area.topLeft());
+        const QRect& at = shown.picture.destination;
+        const QRect d = at.isNull() ? area : at.translated(area.topLeft());
         if (d.size() == shown.image.size()) {
             painter.drawImage(d.topLeft(), shown.image);
         } else {
@@ -156,6 +160,15 @@ void RenderWindow::PaintShown(QPainter& painter, QRect area) const {
         }
     }
     painter.restore();
+}
+
+bool RenderWindow::CoversWithPictures(QRect area) const {
+    return std::any_of(shown_.begin(), shown_.end(), [&](const auto& entry) {
+        const Shown& shown = entry.second;
+        if (shown.image.isNull()) return false;
+        const QRect& at = shown.picture.destination;
+        return at.isNull() || at.translated(area.topLeft()).contains(area);
+    });
 }
 
 }  // namespace platform

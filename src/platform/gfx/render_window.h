@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QRect>
 #include <QSize>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -35,10 +36,22 @@ public:
     // Asks for the shown pictures to reach the screen.
     virtual void Update() {}
 
-    // Shows texture (size pixels, row 0 at the top) at destination; a later
-    // picture with the same key replaces it. A null destination fills the
-    // whole window at whatever size it has when the pictures are composed.
-    void ShowImage(const void* key, unsigned texture, QSize size, QRect destination);
+    // A picture to show: a texture of the context (size pixels, row 0 at
+    // the top) at destination. A null destination fills the whole window at
+    // whatever size it has when the pictures are composed. drawing tells one
+    // state of the texture's contents from another (the same number: nothing
+    // was drawn into it since); an opaque texture has no alpha of its own.
+    struct Picture {
+        unsigned texture = 0;
+        QSize size;
+        QRect destination;
+        uint64_t drawing = 0;
+        bool opaque = false;
+    };
+    // Shows picture; a later picture with the same key replaces it. False
+    // when the key shows this very picture already (same texture, size,
+    // place and drawing): there is nothing new to put on screen.
+    bool ShowImage(const void* key, const Picture& picture);
     void ForgetImage(const void* key);
 
     // Blits the shown pictures, in the order first shown, into area of the
@@ -51,13 +64,18 @@ public:
     // For a window the toolkit paints: reads every picture shown since the
     // last call back from its texture into an image of its own (opaque, row
     // 0 at the top), with the context current. The read waits until the
-    // picture is drawn.
+    // picture is drawn. Nothing is read when nothing new was shown.
     void ReadShown(QOpenGLFunctions_3_2_Compatibility* gl);
+    // Whether a picture shown since the last ReadShown waits to be read.
+    bool HasUnread() const;
     // Paints the images read, in the order first shown, into area of the
     // painter's device: each at its place relative to area's top left corner
     // (a null destination fills area), smoothed when stretched, and nothing
     // outside area.
     void PaintShown(QPainter& painter, QRect area) const;
+    // Whether the images read cover the whole of area (its own coordinates)
+    // on their own, so that PaintShown paints every pixel of it.
+    bool CoversWithPictures(QRect area) const;
 
     // Counts the times something other than the device used the context
     // (composing the pictures): the device then binds its own framebuffer
@@ -88,9 +106,7 @@ protected:
 
 private:
     struct Shown {
-        unsigned texture = 0;
-        QSize size;
-        QRect destination;
+        Picture picture;
         QImage image;        // as last read
         bool unread = true;  // shown again since
     };

@@ -20,7 +20,11 @@ void LayOver(QWidget* w) {
 
 ViewSurface::ViewSurface(DrawingArea* area) : QWidget(area), area_(area) {
     LayOver(this);
-    setAttribute(Qt::WA_TranslucentBackground);
+}
+
+void ViewSurface::Forget() {
+    ContextLost();
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
 // Hiding, moving or deleting the box makes the drawing area paint again.
@@ -33,11 +37,18 @@ bool ViewSurface::MakeCurrent() { return area_->MakeCurrent(); }
 QSize ViewSurface::PixelSize() const { return size() * devicePixelRatio(); }
 
 void ViewSurface::Update() {
+    // A hidden box reads its picture when it is painted again.
+    if (!isVisible()) return;
     area_->ReadPictures(*this);
+    // A box its picture covers paints every pixel of its own: the area
+    // under it is not painted again with each picture. Until then what
+    // lies under it shows.
+    setAttribute(Qt::WA_OpaquePaintEvent, CoversWithPictures(rect()));
     repaint();
 }
 
 void ViewSurface::paintEvent(QPaintEvent*) {
+    area_->ReadPictures(*this);
     QPainter painter(this);
     PaintShown(painter, rect());
 }

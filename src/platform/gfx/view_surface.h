@@ -35,7 +35,7 @@ public:
     void Update() override;
 
     // Drops the shown pictures (their context is going).
-    void Forget() { ContextLost(); }
+    void Forget();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

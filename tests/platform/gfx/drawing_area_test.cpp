@@ -8,8 +8,10 @@
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QWidget>
+#include <QWindow>
 
 #include "platform/gfx/drawing_area.h"
+#include "platform/gfx/view_surface.h"
 #include "platform/gfx/gl_test_device.h"
 #include "platform/gfx/vertex_formats.h"
 #include "platform/system/program_error.h"
@@ -90,6 +92,79 @@ TEST(DrawingArea, PresentedPicturesReachTheWidgetUprightAndOpaque) {
     DrawPicture(*device, *chain);
     chain->Present(&at);
     EXPECT_EQ(area->grabFramebuffer().pixel(12, 22), 0xFFFF0000u);
+    chain.reset();
+    device.reset();
+}
+
+// Counts the paint events a widget gets.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// A view's picture box paints a presented picture only when something was
+// drawn into it since the last present, and a box that is hidden reads its
+// picture when it is shown again.
+TEST(DrawingArea, APictureBoxPaintsOnlyNewPicturesAndReadsWhenShown) {
+    QWidget frame;
+    frame.resize(120, 100);
+    auto* area = new platform::DrawingArea(&frame);
+    area->setGeometry(0, 0, 120, 100);
+    auto* box = new platform::ViewSurface(area);
+    box->setGeometry(10, 20, 40, 30);
+    frame.show();
+    ASSERT_TRUE(WaitForContext(*area));
+    QElapsedTimer timer;
+    timer.start();
+    while (!frame.windowHandle()->isExposed() && timer.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(frame.windowHandle()->isExposed());
+    QCoreApplication::processEvents();
+
+    auto root = platform::MakeGlDirect3D();
+    auto device = root->CreateDevice(0, D3DDEVTYPE_HAL, area, D3DCREATE_SOFTWARE_VERTEXPROCESSING,
+                                     gfx_test::WindowedParameters(area));
+    PresentParameters p = gfx_test::WindowedParameters(box);
+    p.BackBufferWidth = 40;
+    p.BackBufferHeight = 30;
+    auto chain = device->CreateAdditionalSwapChain(p);
+    PaintCounter counter(box);
+
+    DrawPicture(*device, *chain);
+    chain->Present(nullptr);
+    EXPECT_EQ(counter.paints, 1);
+    EXPECT_EQ(area->grabFramebuffer().pixel(12, 22), 0xFFFF0000u);
+
+    // Nothing drawn since: the picture on screen stays as it is.
+    chain->Present(nullptr);
+    chain->Present(nullptr);
+    EXPECT_EQ(counter.paints, 1);
+
+    // A clear is a new picture.
+    device->SetRenderTarget(chain->GetBackBuffer(0), nullptr);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, static_cast<int32_t>(0xFF00FF00u), 1, 0);
+    chain->Present(nullptr);
+    EXPECT_EQ(counter.paints, 2);
+    EXPECT_EQ(area->grabFramebuffer().pixel(12, 22), 0xFF00FF00u);
+
+    // Hidden, the box neither reads nor paints; shown again it shows the
+    // newest picture.
+    box->hide();
+    DrawPicture(*device, *chain);
+    chain->Present(nullptr);
+    EXPECT_EQ(counter.paints, 2);
+    EXPECT_TRUE(box->HasUnread());
+    box->show();
+    EXPECT_EQ(area->grabFramebuffer().pixel(12, 22), 0xFFFF0000u);
+    EXPECT_EQ(area->grabFramebuffer().pixel(12, 47), 0xFF0000FFu);
+    EXPECT_FALSE(box->HasUnread());
     chain.reset();
     device.reset();
 }

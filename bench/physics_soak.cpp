@@ -3,9 +3,10 @@
 // that racks on it (Full Snooker, Pool, 9 Ball) and each physics model,
 // across the whole power range, every direction and every chalk-spot
 // offset. Each run counts its strokes, ticks and faults: balls inside a
-// surface after a tick, below the bed away from a pocket, at rest off the bed
-// outside a pocket's catch, and shots still moving at the tick cap; the
-// first faults are described on the error stream.
+// surface after a tick, below the bed away from a pocket (and of those, the
+// ones that went over a cushion), at rest off the bed outside a pocket's
+// catch, hopping along a rail's top, and shots still moving at the tick cap;
+// the first faults are described on the error stream.
 #include "offscreen_bench_main.h"
 #include <benchmark/benchmark.h>
 
@@ -44,6 +45,8 @@ void BM_Soak(benchmark::State& state, int32_t gameType, bool accurate, uint64_t 
     state.counters["below bed"] = counts.belowBed;
     state.counters["off bed"] = counts.offBed;
     state.counters["not at rest"] = counts.notAtRest;
+    state.counters["rail-top hops"] = counts.railTopHops;
+    state.counters["over a cushion"] = counts.overCushion;
     for (const QString& fault : counts.faults) std::fprintf(stderr, "%s\n", qPrintable(fault));
 }
 

@@ -6,12 +6,41 @@
 
 #include "foundation/profiler.h"
 #include "foundation/vector_math.h"
+#include "physics/collision/cls_zone.h"
 #include "physics/cue_ball_placement.h"
+#include "physics/floor_support.h"
 #include "physics/physics_params.h"
 #include "physics/referee_link.h"
+#include "physics/simulation_state.h"
 #include "physics/table_load_links.h"
 #include "physics/table_state.h"
 #include "physics/tick_window.h"
+
+namespace {
+
+// How far of the way from `from` to `to` ball b can be pushed before it meets
+// the table: all of it when nothing is in the way, else the part short of
+// the face or edge it would meet, stopping two per cent short as the
+// sub-steps do. A ball pushed away from a face is free to go.
+Vec3 FreePush(PhysicsWorld& w, const BallRecord& b, const Vec3& from, const Vec3& to) {
+    const ClsZone* zone = w.inPlay.Zone.get();
+    const Vec3 step = Vec3Sub(to, from);
+    if (!zone || b.RestingInPocket || (step.x == 0 && step.y == 0 && step.z == 0)) return to;
+    BallRecord probe = b;
+    probe.Position = from;
+    probe.EventTime = 2;
+    probe.EventCount = 0;
+    SimulationState& sim = Simulation();
+    const float kept = sim.EarliestFraction;
+    sim.EarliestFraction = 1;
+    zone->check(w.table, probe, to, 1, Vec3Normalize(step));
+    const float t = sim.EarliestFraction;
+    sim.EarliestFraction = kept;
+    if (!(t < 1)) return to;
+    return Vec3Add(from, Vec3Scale(step, t * 0.98f));
+}
+
+}  // namespace
 
 void CheckOverlap(PhysicsWorld& w) {
     TableState& table = w.table;
@@ -37,11 +66,15 @@ void CheckOverlap(PhysicsWorld& w) {
                 BallRecord& bj = table.Ball(j);
                 if (!bj.OnTable || !(Vec3DistSq(bi.Position, bj.Position) < touching)) continue;
                 const Vec3 d = Vec3Sub(bj.Position, bi.Position);
-                const float zi = bi.Position.z, zj = bj.Position.z;
+                const Vec3 fromI = bi.Position, fromJ = bj.Position;
                 bj.Position = Vec3Add(bj.Position, Vec3Scale(d, 0.01f));
                 bi.Position = Vec3Sub(bi.Position, Vec3Scale(d, 0.01f));
-                onBed(bi, zi);
-                onBed(bj, zj);
+                onBed(bi, fromI.z);
+                onBed(bj, fromJ.z);
+                // Neither is pushed into the table: a ball against a face or
+                // an edge goes only as far as it is free to.
+                bi.Position = FreePush(w, bi, fromI, bi.Position);
+                bj.Position = FreePush(w, bj, fromJ, bj.Position);
                 ++correctedInPass;
                 ++corrections;
             }
@@ -99,7 +132,7 @@ constexpr float kHopReach = 0.02f;
 
 }  // namespace
 
-void CheckStopped(const PhysicsWorld& w, BallRecord& ball) {
+void CheckStopped(PhysicsWorld& w, BallRecord& ball) {
     if (ball.AtRest) return;
     if (!(std::fabs(ball.Velocity.x) < 0.0005 && std::fabs(ball.Velocity.y) < 0.0005)) return;
     const PhysicsParams& physics = w.physics;
@@ -113,17 +146,22 @@ void CheckStopped(const PhysicsWorld& w, BallRecord& ball) {
         }
     } else if (std::fabs(ball.Velocity.z) < physics.gstep && !spinning && !ball.RestingInPocket &&
                !NearPocket(ball.Position, 1)) {
-        // Off the bed a ball comes to rest where it lies (on a rail, a jaw),
-        // but not over a pocket's mouth: held there by the rim, it rolls on
-        // into the pocket. A ball within a hop of the bed is still hopping
-        // (or floating down onto it): it comes to rest on the bed, not at
-        // the top of its hop.
+        // A ball held by nothing never rests in the air: only one within a
+        // hop of a floor is still hopping (or floating down onto it), and it
+        // comes to rest on that floor, not at the top of its hop. Over a
+        // pocket's mouth it does not rest either: held there by the rim, it
+        // rolls on into the pocket.
         const float R = physics.BallRadius;
-        if (ball.Position.z > R - kHopReach && ball.Position.z < R + kHopReach) {
-            ball.Position.z = R + 0.0001f;
-            ball.Velocity = Vec3{};
-            ball.Supported = true;
+        float rest = R;
+        const bool nearBed = ball.Position.z > R - kHopReach && ball.Position.z < R + kHopReach;
+        if (!nearBed) {
+            Floor floor;
+            if (!FloorUnder(w, ball, kHopReach, floor)) return;
+            rest = floor.height + R;
         }
+        ball.Position.z = rest + 0.0001f;
+        ball.Velocity = Vec3{};
+        ball.Supported = true;
         ball.AtRest = true;
     }
 }

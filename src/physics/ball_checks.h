@@ -7,18 +7,21 @@
 
 // Pushes overlapping balls on the table apart, pass after pass, until a pass
 // corrects nothing or more than 50 corrections were made; a ball pushed
-// below the bed is put back on it.
+// below the bed is put back on it, and none is pushed into the table (a ball
+// against a face or an edge moves only as far as it is free to).
 void CheckOverlap(PhysicsWorld& world);
 // Pots the ball when it has fallen deep enough near a pocket (the referee's
 // PotBall); returns the first non-zero shot outcome, else 0.
 int32_t CheckPockets(PhysicsWorld& world, int16_t ball);
 // A ball that has fallen far below the table leaves it: a foul.
 void CheckDropped(PhysicsWorld& world, int16_t ball);
-// Stops a ball that has become slow enough: on the bed when it no longer
-// moves across it (and, in the accurate model, no longer spins); off the bed
-// when it hardly rises or falls, unless it lies in a pocket or over a
-// pocket's mouth (within its capture radius).
-void CheckStopped(const PhysicsWorld& world, BallRecord& ball);
+// Stops a ball that has become slow enough: one held up when it no longer
+// moves across its floor (and, in the accurate model, no longer spins); one
+// held by nothing when it hardly rises or falls within a hop of a floor,
+// where it is put on that floor, unless it lies in a pocket or over a
+// pocket's mouth (within its capture radius). A ball with no floor near
+// under it goes on falling.
+void CheckStopped(PhysicsWorld& world, BallRecord& ball);
 
 // The same on the current world.
 void CheckOverlap();

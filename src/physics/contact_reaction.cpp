@@ -19,6 +19,7 @@
 #include "physics/shot_record.h"
 #include "physics/ball_checks.h"
 #include "physics/cue_ball_placement.h"
+#include "physics/floor_support.h"
 #include "physics/friction.h"
 #include "physics/glass_smash.h"
 #include "physics/guide_state.h"
@@ -286,12 +287,14 @@ void SurfaceContact(PhysicsWorld& w, int16_t i) {
     } else if (Vec3Dot(B.Velocity, n) > physics.gstep || n.z <= 0.9f) {
         B.Supported = false;
     } else if (!B.Supported && !BallNearPocket(i)) {
-        // Landing on the bed: settle on it when close enough, else float
-        // up to it slowly.
-        if (std::fabs(B.Position.z - R) <= 0.0001f) {
+        // Landing on a floor (the bed, a rail's top): settle on it when
+        // close enough to its resting height there, else float up to it
+        // slowly.
+        const float rest = FloorHeightAt(contact.Point) + R;
+        if (std::fabs(B.Position.z - rest) <= 0.0001f) {
             B.Supported = true;
             B.Velocity.z = 0;
-            B.Position.z = R + 0.0001f;
+            B.Position.z = rest + 0.0001f;
         } else {
             B.Velocity.z = 0.001f;
         }

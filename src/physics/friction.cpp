@@ -3,6 +3,7 @@
 #include "foundation/profiler.h"
 #include "foundation/settings_table.h"
 #include "foundation/vector_math.h"
+#include "physics/floor_support.h"
 #include "physics/physics_params.h"
 #include "physics/referee_link.h"
 #include "physics/surface_material.h"
@@ -37,7 +38,13 @@ void DecayVelocity(PhysicsWorld& w, int16_t ball) {
     BallRecord& b = w.table.Ball(ball);
     if (b.AtRest) return;
     if (w.physics.AccuratePhysics) {
-        Friction(w, ball, MakeVec3(0, 0, 1), kBedMaterial);
+        // Off the bed the ball rolls on the face under it, with its friction.
+        Floor floor;
+        if (OffTheBed(w, b) && FloorStillUnder(w, b, floor)) {
+            Friction(w, ball, floor.normal, floor.material);
+        } else {
+            Friction(w, ball, MakeVec3(0, 0, 1), kBedMaterial);
+        }
         return;
     }
     const SettingsTable& settings = Settings();

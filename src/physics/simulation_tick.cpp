@@ -12,6 +12,7 @@
 #include "physics/ball_queries.h"
 #include "physics/contact_reaction.h"
 #include "physics/event_search.h"
+#include "physics/floor_support.h"
 #include "physics/friction.h"
 #include "physics/glass_smash.h"
 #include "physics/physics_params.h"
@@ -125,6 +126,7 @@ int32_t cycle(PhysicsWorld& w, RunEnd end) {
                     sim.RemainingFraction = 1;
                     continue;
                 }
+                LetGoPastFloorEdges(w);
                 Gravity(w, used * sim.RemainingFraction);
                 sim.RemainingFraction = sim.RemainingFraction - used * sim.RemainingFraction;
                 // Two sub-steps in a row without an event end the tick.

@@ -2,12 +2,13 @@
 // on it and with either physics model: across the whole power range, every
 // direction and every chalk-spot offset a player can give, no ball is ever
 // inside a surface after a tick, none falls below the bed away from a pocket,
-// every shot comes to rest within the tick cap, and every ball at rest lies
-// on the bed or in a pocket's catch. The larger run of the same soak is
+// none hops along a rail's top, every shot comes to rest within the tick cap,
+// and every ball at rest lies on the bed or in a pocket's catch. The larger run of the same soak is
 // bench/physics_soak.cpp.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "physics/table_load_fixture.h"
@@ -63,16 +64,18 @@ TEST_F(StartTableSoakTest, NoBallLeaksSticksOrRestsOffTheBed) {
         SCOPED_TRACE(testing::Message() << c.name << (c.accurate ? " accurate" : " simple"));
         ctx.referee.CurrentGame.GameType = c.gameType;
         const soak::Counts counts = soak::Play(c.gameType, c.accurate, kStrokes, ++seed);
-        std::printf("%s %s: %d strokes, %d ticks; inside %d, below the bed %d, off the bed %d, not at rest %d\n",
+        std::printf("%s %s: %d strokes, %d ticks; inside %d, below the bed %d (over a cushion %d), off the bed %d, "
+                    "hopping on a rail's top %d, not at rest %d\n",
                     c.name, c.accurate ? "accurate" : "simple", counts.strokes, counts.ticks, counts.inside,
-                    counts.belowBed, counts.offBed, counts.notAtRest);
+                    counts.belowBed, counts.overCushion, counts.offBed, counts.railTopHops, counts.notAtRest);
         EXPECT_EQ(counts.strokes, kStrokes);
         EXPECT_EQ(counts.inside, 0);
         EXPECT_LE(counts.belowBed, c.known.belowBed);
         EXPECT_LE(counts.offBed, c.known.offBed);
         EXPECT_EQ(counts.notAtRest, 0);
+        EXPECT_EQ(counts.railTopHops, 0);
         if (counts.inside > 0 || counts.belowBed > c.known.belowBed || counts.offBed > c.known.offBed ||
-            counts.notAtRest > 0)
+            counts.notAtRest > 0 || counts.railTopHops > 0)
             for (const QString& fault : counts.faults) ADD_FAILURE() << fault.toStdString();
     }
 }
@@ -159,6 +162,110 @@ TEST_F(LooseBallsTest, TwoBallsWedgedInAPocketsMouthDropIn) {
     EXPECT_TRUE(RunLoose(highest));
     for (const BallRecord* b : {&white, &other})
         EXPECT_TRUE(WellPlaced(*b)) << b->Position.x << " " << b->Position.y << " " << b->Position.z;
+}
+
+// Balls that landed on a rail's top (4 cm above the bed) in strokes of the
+// soak, a tick or two before they touched it: the white of a Full Snooker
+// stroke (simple model) running along the top at 2.6 m/s; the white of a 9
+// Ball stroke and of a Pool stroke (accurate model) coming down slowly onto
+// it. Each is held on the top at its resting height and rolls there (with
+// the simple model slower every tick), until it rolls past the top's edge or comes to rest on it,
+// held; it never hops along the top (it used to, floating up off every face
+// but the bed, and with the simple model it kept its speed).
+TEST_F(LooseBallsTest, ABallLandingOnARailsTopRollsOnItAndRestsOnlyWhenHeld) {
+    ASSERT_TRUE(Load(folders.programFolder));
+    struct Case {
+        const char* name;
+        bool accurate;
+        Vec3 p, v, w;
+    };
+    const Case cases[] = {
+        {"Full Snooker, simple", false, {1.09341419f, 0.91012001f, 0.0714672059f},
+         {-0.065010421f, 0.00799605809f, 0.00106173242f}, {}},
+        {"9 Ball, accurate", true, {-1.78325772f, 0.917681694f, 0.0672355965f},
+         {-0.00884302706f, 0.00600199029f, 0.00394533202f}, {-0.0288881455f, -0.00569106638f, -0.00678560836f}},
+        {"Pool, accurate", true, {-1.59644222f, 0.876297474f, 0.070964694f},
+         {-0.00114769873f, 0.00628823973f, 0.0020269407f}, {-0.0207569636f, -0.00221878639f, 0.000511187129f}},
+    };
+    const float R = Physics().BallRadius;
+    const soak::SurfaceGrid faces(R + 0.01f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Clear(c.accurate);
+        const BallRecord& b = SetLoose(1, c.p, c.v, c.w);
+        int held = 0, hovering = 0, tick = 0;
+        float lastSpeed = 0;
+        bool wasHeld = false;
+        for (; tick < soak::kTickCap && !ShotAtRest(); ++tick) {
+            cycle();
+            const double floor = faces.FloorBelow(b.Position);
+            const bool overTop = b.OnTable && floor > 0.03;
+            const float speed = std::hypot(b.Velocity.x, b.Velocity.y);
+            const bool isHeld = overTop && b.Supported;
+            if (isHeld) {
+                ++held;
+                EXPECT_NEAR(b.Position.z, floor + R + 0.0001, 1e-5) << "tick " << tick;
+                // With the accurate model spin may still speed it up.
+                if (wasHeld && !c.accurate) EXPECT_LT(speed, lastSpeed) << "tick " << tick;
+            }
+            const double gap = b.Position.z - floor - R;
+            hovering = overTop && !b.Supported && !b.AtRest && gap > -0.0005 && gap < 0.001 ? hovering + 1 : 0;
+            EXPECT_LT(hovering, 2) << "hopping along the top at tick " << tick;
+            wasHeld = isHeld;
+            lastSpeed = speed;
+        }
+        EXPECT_TRUE(ShotAtRest());
+        EXPECT_GT(held, 0);
+        if (b.OnTable) {
+            // At rest only where something holds it: on the bed, or on the top.
+            EXPECT_TRUE(b.Supported);
+            const double floor = faces.FloorBelow(b.Position);
+            EXPECT_TRUE(soak::OnTheBed(b) || std::fabs(b.Position.z - (floor + R + 0.0001)) < 1e-5)
+                << b.Position.x << " " << b.Position.y << " " << b.Position.z;
+        }
+    }
+}
+
+// A ball sliding fast without spin on a rail's top and on the bed, accurate
+// model: each is slowed by the friction of what it rolls on, the top's wood
+// less than the cloth. (At lower speeds either takes all the sliding away in
+// one tick.)
+TEST_F(LooseBallsTest, ABallOnARailsTopSlowsWithTheTopsFriction) {
+    ASSERT_TRUE(Load(folders.programFolder));
+    Clear(true);
+    const float R = Physics().BallRadius;
+    const Vec3 v{0.135f, 0, 0};
+    const BallRecord& onTop = SetLoose(1, {0.2f, 0.96f, 0.04f + R + 0.0001f}, v, {}, true);
+    const BallRecord& onBed = SetLoose(2, {0.2f, 0.3f, R + 0.0001f}, v, {}, true);
+    cycle();
+    ASSERT_TRUE(onTop.Supported);
+    EXPECT_EQ(onTop.Position.z, 0.04f + R + 0.0001f);
+    EXPECT_LT(onTop.Velocity.x, v.x);
+    EXPECT_GT(onTop.Velocity.x, onBed.Velocity.x) << onTop.Velocity.x << " " << onBed.Velocity.x;
+}
+
+// From a Pool stroke of the soak (accurate model): the white and an object
+// ball both falling into a corner pocket's mouth, the object ball already
+// below the bed against the pocket's lining, come to overlap. Pushed apart,
+// neither is pushed into the lining or the rim (the object ball used to end
+// 0.62 mm inside the lining).
+TEST_F(LooseBallsTest, BallsPushedApartInAPocketsMouthStayOutOfItsLining) {
+    ASSERT_TRUE(Load(folders.programFolder));
+    Clear(true);
+    const float R = Physics().BallRadius;
+    const soak::SurfaceGrid faces(R + 0.01f);
+    SetLoose(1, {-1.73799813f, 0.858513057f, 0.0120698977f}, {-0.000721126795f, 0.0103367921f, -0.00372968032f},
+             {-0.0143299792f, 0.00422509294f, -0.0031586492f});
+    SetLoose(10, {-1.7904737f, 0.889954388f, -0.00480450597f}, {0.00208948553f, 1.77905895e-05f, -0.00294208713f},
+             {0.000209315374f, 0.00094283832f, 0.000916560704f});
+    for (int tick = 1; tick <= 200 && !ShotAtRest(); ++tick) {
+        cycle();
+        for (int i : {1, 10}) {
+            const BallRecord& b = Table().Ball(i);
+            if (!b.OnTable || (b.Position.z < -R && soak::NearAPocket(b.Position))) continue;
+            EXPECT_GE(faces.Nearest(b.Position), R - soak::kInsideTolerance) << "ball " << i << " tick " << tick;
+        }
+    }
 }
 
 }  // namespace

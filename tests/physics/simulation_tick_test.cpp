@@ -423,13 +423,13 @@ TEST_F(SimulationTickTest, SlowBallsStop) {
         {"still, accurate", true, true, {0.0004f, 0, 0}, {0.0005f, 0, 0}, false, true, false},
         {"too fast", true, false, {0.0005f, 0, 0}, {}, false, false, true},
         {"in the air, rising", false, false, {0, 0, 0}, {}, false, false, true},
-        {"in the air, slow", false, false, {0.0001f, 0, 0.0001f}, {}, false, true, true},
         {"in a pocket", false, false, {0, 0, 0}, {}, true, false, true},
         // A ball hopping on the bed (or floating down onto it) comes to rest
-        // on it, not at the top of its hop; one on a rail rests there.
+        // on it, not at the top of its hop; one with no floor within a hop
+        // under it is held by nothing and goes on falling.
         {"hopping over the bed", false, true, {0.0004f, 0, 0.001f}, {}, false, true, false, R + 0.005f, true},
         {"floating down onto the bed", false, false, {0, 0.0002f, -0.002f}, {}, false, true, false, R + 0.0003f, true},
-        {"on a rail", false, false, {0.0001f, 0, 0.0001f}, {}, false, true, true, R + 0.04f},
+        {"in the air, slow", false, false, {0.0001f, 0, 0.0001f}, {}, false, false, true, R + 0.04f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -29,6 +29,9 @@ using namespace start_table;
 constexpr float kInsideTolerance = 0.0005f;
 // Ticks a shot may take to come to rest.
 constexpr int kTickCap = 8000;
+// Ticks in a row that a ball may hover over a raised floor without resting
+// on it before it counts as hopping along it.
+constexpr int kHopTicks = 4;
 
 // The collision faces of the table in play, filed in a grid over x and y so
 // that a ball is measured only against the faces that could touch it.
@@ -77,6 +80,29 @@ public:
         return best;
     }
     size_t Faces() const { return triangles_.size(); }
+
+    // The height of the highest face facing up (a floor: the bed, a rail's
+    // top, a pocket's shelf) under p and no higher than p, or -1e9 when none
+    // is filed near it.
+    double FloorBelow(const Vec3& p) const {
+        double best = -1e9;
+        if (p.x < minX_ || p.x > maxX_ || p.y < minY_ || p.y > maxY_) return best;
+        for (size_t i : cells_[static_cast<size_t>(Row(p.y) * columns_ + Column(p.x))]) {
+            const Triangle& t = triangles_[i];
+            const D3 a = Of(t.a), b = Of(t.b), c = Of(t.c);
+            const D3 ab = Sub(b, a), ac = Sub(c, a);
+            const D3 n{ab.y * ac.z - ab.z * ac.y, ab.z * ac.x - ab.x * ac.z, ab.x * ac.y - ab.y * ac.x};
+            const double length = std::sqrt(Dot(n, n));
+            if (!(length > 0) || std::fabs(n.z) / length < 0.9) continue;
+            // Inside the triangle's outline seen from above.
+            const auto side = [&](D3 s, D3 e) { return (e.x - s.x) * (p.y - s.y) - (e.y - s.y) * (p.x - s.x); };
+            const double s1 = side(a, b), s2 = side(b, c), s3 = side(c, a);
+            if (!((s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0))) continue;
+            const double z = a.z - (n.x * (p.x - a.x) + n.y * (p.y - a.y)) / n.z;
+            if (z <= p.z && z > best) best = z;
+        }
+        return best;
+    }
 
 private:
     struct D3 {
@@ -151,6 +177,13 @@ struct Counts {
     int offBed = 0;
     // Still moving at the tick cap.
     int notAtRest = 0;
+    // A ball hovering unsupported just over a raised floor (a rail's top, a
+    // pocket's shelf) for kHopTicks ticks in a row: hopping along it instead
+    // of rolling on it.
+    int railTopHops = 0;
+    // A ball below the bed beyond the cushion noses away from every pocket:
+    // it left the table over a cushion (also counted as below the bed).
+    int overCushion = 0;
     QStringList faults;
     // The start of each described stroke, to replay it.
     struct Start {
@@ -162,7 +195,7 @@ struct Counts {
     };
     std::vector<Start> starts;
 
-    int Total() const { return inside + belowBed + offBed + notAtRest; }
+    int Total() const { return inside + belowBed + offBed + notAtRest + railTopHops; }
     void Note(const QString& what, const Start& start) {
         if (faults.size() >= 12) return;
         faults << what;
@@ -266,7 +299,8 @@ inline bool PlayStroke(const Counts::Start& start, bool accurate, int stroke, co
     Strike(start.aim, start.power, accurate, start.spin);
     ++counts.strokes;
 
-    bool inside = false, below = false, offBed = false, moving = true;
+    bool inside = false, below = false, offBed = false, hops = false, over = false, moving = true;
+    std::array<int, MaxBalls + 1> hovering{};
     int tick = 0;
     while (moving && tick < kTickCap) {
         cycle();
@@ -290,6 +324,17 @@ inline bool PlayStroke(const Counts::Start& start, bool accurate, int stroke, co
             if (!below && b.Position.z < 0 && !NearAPocket(b.Position)) {
                 below = true;
                 counts.Note(Describe(stroke, tick, i, b, "below the bed"), start);
+            }
+            if (b.Position.z < 0 && !NearAPocket(b.Position) &&
+                (std::fabs(b.Position.x) > NoseX() || std::fabs(b.Position.y) > NoseY()))
+                over = true;
+            int& streak = hovering[static_cast<size_t>(i)];
+            const double floor = faces.FloorBelow(b.Position);
+            const double gap = b.Position.z - floor - R;
+            streak = !b.Supported && !b.AtRest && floor > 0.005 && gap > -0.0005 && gap < 0.001 ? streak + 1 : 0;
+            if (!hops && streak >= kHopTicks) {
+                hops = true;
+                counts.Note(Describe(stroke, tick, i, b, "hopping on a raised floor"), start);
             }
         }
     }
@@ -315,7 +360,9 @@ inline bool PlayStroke(const Counts::Start& start, bool accurate, int stroke, co
     counts.inside += inside;
     counts.belowBed += below;
     counts.offBed += offBed;
-    return moving || inside || below || offBed;
+    counts.railTopHops += hops;
+    counts.overCushion += over;
+    return moving || inside || below || offBed || hops;
 }
 
 // Plays strokes strokes of gameType with the chosen model from seed and

@@ -1,0 +1,60 @@
+#include "physics/floor_support.h"
+
+#include <cmath>
+
+#include "physics/collision/cls_zone.h"
+#include "physics/simulation_state.h"
+
+namespace {
+
+// Within this of the bed's height a ball is on the bed, metres.
+constexpr float kBedBand = 0.001f;
+// A ball held on a floor stands 0.1 mm above it; it is let down this far to
+// find the floor still under it.
+constexpr float kFloorReach = 0.001f;
+// The least upward part of a floor's normal.
+constexpr float kFloorNormal = 0.9f;
+
+}  // namespace
+
+float FloorHeightAt(const Vec3& point) { return std::fabs(point.z) < kBedBand ? 0.0f : point.z; }
+
+bool OffTheBed(const PhysicsWorld& w, const BallRecord& b) {
+    return std::fabs(b.Position.z - w.physics.BallRadius) > kBedBand;
+}
+
+bool FloorUnder(PhysicsWorld& w, const BallRecord& ball, float drop, Floor& floor) {
+    const ClsZone* zone = w.inPlay.Zone.get();
+    if (!zone) return false;
+    BallRecord probe = ball;
+    probe.RestingInPocket = false;
+    probe.EventTime = 2;
+    probe.EventCount = 0;
+    SimulationState& sim = Simulation();
+    const float kept = sim.EarliestFraction;
+    sim.EarliestFraction = 1;
+    const Vec3 end{ball.Position.x, ball.Position.y, ball.Position.z - drop};
+    zone->check(w.table, probe, end, 1, MakeVec3(0, 0, -1));
+    const bool met = sim.EarliestFraction < 1;
+    sim.EarliestFraction = kept;
+    const ContactRecord& c = probe.Contacts[1];
+    if (!met || probe.EventCount < 1 || c.EdgeFlag || c.Normal.z <= kFloorNormal) return false;
+    floor.height = c.Point.z;
+    floor.normal = c.Normal;
+    floor.material = c.MaterialIndex;
+    return true;
+}
+
+bool FloorStillUnder(PhysicsWorld& w, const BallRecord& ball, Floor& floor) {
+    return FloorUnder(w, ball, kFloorReach, floor);
+}
+
+void LetGoPastFloorEdges(PhysicsWorld& w) {
+    TableState& table = w.table;
+    for (int i = 1; i <= table.NumBalls; ++i) {
+        BallRecord& b = table.Ball(i);
+        if (!b.Supported || b.AtRest || !OffTheBed(w, b)) continue;
+        Floor floor;
+        if (!FloorStillUnder(w, b, floor)) b.Supported = false;
+    }
+}

@@ -1,0 +1,38 @@
+#pragma once
+// What holds a ball up. On the bed a ball at its resting height is held by
+// the bed itself and needs no search. Off the bed it can land on any face
+// that faces up (a floor: a rail's top, a pocket's shelf): it is held there
+// the same way, rolls on it and slows with that face's friction, and leaves
+// it only by rolling past its edge, when the ball let down onto it from
+// where it stands meets an edge or nothing instead of the face.
+#include <cstdint>
+
+#include "foundation/vector_math.h"
+#include "physics/physics_world.h"
+
+struct Floor {
+    // The height of the face at the point the ball touches.
+    float height = 0;
+    // Its unit normal, pointing up.
+    Vec3 normal{0, 0, 1};
+    // Its material (an index into the material library).
+    int32_t material = 0;
+};
+
+// The floor under a ball touching a face at point (the sphere's touching
+// point): the bed's height 0 when the point lies within a millimetre of the
+// bed, else the point's own height.
+float FloorHeightAt(const Vec3& point);
+// Whether ball stands clear of the bed's height, by more than a millimetre.
+bool OffTheBed(const PhysicsWorld& world, const BallRecord& ball);
+// The floor that ball meets when let straight down from where it is by at
+// most drop metres, into floor; false when it meets nothing, an edge, or a
+// face that is no floor (steeper than about 25 degrees). The table's sweep
+// reports through EarliestFraction, which is put back; the ball is not
+// changed.
+bool FloorUnder(PhysicsWorld& world, const BallRecord& ball, float drop, Floor& floor);
+// The floor still under ball, which stands on one (let down a millimetre).
+bool FloorStillUnder(PhysicsWorld& world, const BallRecord& ball, Floor& floor);
+// After each sub-step: a ball held up off the bed whose floor is no longer
+// under it (it rolled past the face's edge) is let go and falls.
+void LetGoPastFloorEdges(PhysicsWorld& world);

@@ -18,14 +18,10 @@
 
 namespace {
 
-// How far of the way from `from` to `to` ball b can be pushed before it meets
-// the table: all of it when nothing is in the way, else the part short of
-// the face or edge it would meet, stopping two per cent short as the
-// sub-steps do. A ball pushed away from a face is free to go.
-Vec3 FreePush(PhysicsWorld& w, const BallRecord& b, const Vec3& from, const Vec3& to) {
-    const ClsZone* zone = w.inPlay.Zone.get();
-    const Vec3 step = Vec3Sub(to, from);
-    if (!zone || b.RestingInPocket || (step.x == 0 && step.y == 0 && step.z == 0)) return to;
+// Sweeps ball b from `from` by step through the table: the fraction of the
+// step it is free to go (1 when nothing is in the way) and, when something
+// is, the normal of the face or edge it meets.
+float FreeFraction(PhysicsWorld& w, const BallRecord& b, const Vec3& from, const Vec3& step, Vec3& normal) {
     BallRecord probe = b;
     probe.Position = from;
     probe.EventTime = 2;
@@ -33,11 +29,31 @@ Vec3 FreePush(PhysicsWorld& w, const BallRecord& b, const Vec3& from, const Vec3
     SimulationState& sim = Simulation();
     const float kept = sim.EarliestFraction;
     sim.EarliestFraction = 1;
-    zone->check(w.table, probe, to, 1, Vec3Normalize(step));
+    w.inPlay.Zone->check(w.table, probe, Vec3Add(from, step), 1, Vec3Normalize(step));
     const float t = sim.EarliestFraction;
     sim.EarliestFraction = kept;
-    if (!(t < 1)) return to;
-    return Vec3Add(from, Vec3Scale(step, t * 0.98f));
+    if (!(t < 1) || probe.EventCount < 1) return 1;
+    normal = probe.Contacts[1].Normal;
+    return t;
+}
+
+// Where ball b ends when pushed from `from` towards `to` without going into
+// the table: all the way when nothing is in the way; else up to two per cent
+// short of the face or edge it meets (as the sub-steps stop), and from there
+// on along it with what is left of the push, as far as that is free.
+Vec3 FreePush(PhysicsWorld& w, const BallRecord& b, const Vec3& from, const Vec3& to) {
+    const Vec3 step = Vec3Sub(to, from);
+    if (!w.inPlay.Zone || b.RestingInPocket || (step.x == 0 && step.y == 0 && step.z == 0)) return to;
+    Vec3 n;
+    const float t = FreeFraction(w, b, from, step, n);
+    if (t >= 1) return to;
+    const Vec3 stop = Vec3Add(from, Vec3Scale(step, t * 0.98f));
+    const Vec3 left = Vec3Scale(step, 1 - t * 0.98f);
+    const Vec3 along = Vec3Sub(left, Vec3Scale(n, Vec3Dot(left, n)));
+    if (Vec3LengthSq(along) == 0) return stop;
+    Vec3 n2;
+    const float t2 = FreeFraction(w, b, stop, along, n2);
+    return Vec3Add(stop, Vec3Scale(along, t2 >= 1 ? 1.0f : t2 * 0.98f));
 }
 
 }  // namespace

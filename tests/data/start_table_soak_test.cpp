@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "physics/ball_checks.h"
 #include "physics/table_load_fixture.h"
 #include "rules/referee_state.h"
 #include "support/soak_strokes.h"
@@ -193,7 +194,7 @@ TEST_F(LooseBallsTest, ABallLandingOnARailsTopRollsOnItAndRestsOnlyWhenHeld) {
         SCOPED_TRACE(c.name);
         Clear(c.accurate);
         const BallRecord& b = SetLoose(1, c.p, c.v, c.w);
-        int held = 0, hovering = 0, tick = 0;
+        int held = 0, hovering = 0, longestHover = 0, tick = 0;
         float lastSpeed = 0;
         bool wasHeld = false;
         for (; tick < soak::kTickCap && !ShotAtRest(); ++tick) {
@@ -210,12 +211,14 @@ TEST_F(LooseBallsTest, ABallLandingOnARailsTopRollsOnItAndRestsOnlyWhenHeld) {
             }
             const double gap = b.Position.z - floor - R;
             hovering = overTop && !b.Supported && !b.AtRest && gap > -0.0005 && gap < 0.001 ? hovering + 1 : 0;
-            EXPECT_LT(hovering, 2) << "hopping along the top at tick " << tick;
+            longestHover = std::max(longestHover, hovering);
             wasHeld = isHeld;
             lastSpeed = speed;
         }
         EXPECT_TRUE(ShotAtRest());
         EXPECT_GT(held, 0);
+        // Hovering over the top, not held, for ticks in a row: hopping.
+        EXPECT_LT(longestHover, 2);
         if (b.OnTable) {
             // At rest only where something holds it: on the bed, or on the top.
             EXPECT_TRUE(b.Supported);
@@ -244,28 +247,30 @@ TEST_F(LooseBallsTest, ABallOnARailsTopSlowsWithTheTopsFriction) {
     EXPECT_GT(onTop.Velocity.x, onBed.Velocity.x) << onTop.Velocity.x << " " << onBed.Velocity.x;
 }
 
-// From a Pool stroke of the soak (accurate model): the white and an object
-// ball both falling into a corner pocket's mouth, the object ball already
-// below the bed against the pocket's lining, come to overlap. Pushed apart,
-// neither is pushed into the lining or the rim (the object ball used to end
-// 0.62 mm inside the lining).
+// From a Pool stroke of the soak (accurate model): an object ball sunk into a
+// corner pocket's mouth against the pocket's lining, and the white come to
+// overlap, the white on the bed's side. Pushed apart, the object ball is not
+// pushed into the lining (it used to end 0.62 mm inside it): the white takes
+// the push.
 TEST_F(LooseBallsTest, BallsPushedApartInAPocketsMouthStayOutOfItsLining) {
     ASSERT_TRUE(Load(folders.programFolder));
     Clear(true);
     const float R = Physics().BallRadius;
     const soak::SurfaceGrid faces(R + 0.01f);
-    SetLoose(1, {-1.73799813f, 0.858513057f, 0.0120698977f}, {-0.000721126795f, 0.0103367921f, -0.00372968032f},
-             {-0.0143299792f, 0.00422509294f, -0.0031586492f});
-    SetLoose(10, {-1.7904737f, 0.889954388f, -0.00480450597f}, {0.00208948553f, 1.77905895e-05f, -0.00294208713f},
-             {0.000209315374f, 0.00094283832f, 0.000916560704f});
-    for (int tick = 1; tick <= 200 && !ShotAtRest(); ++tick) {
-        cycle();
-        for (int i : {1, 10}) {
-            const BallRecord& b = Table().Ball(i);
-            if (!b.OnTable || (b.Position.z < -R && soak::NearAPocket(b.Position))) continue;
-            EXPECT_GE(faces.Nearest(b.Position), R - soak::kInsideTolerance) << "ball " << i << " tick " << tick;
-        }
-    }
+    // Where the stroke left the two: the object ball inside the lining.
+    const Vec3 wasWhite{-1.73477745f, 0.866517544f, 0.0103222458f};
+    const Vec3 inside{-1.79026139f, 0.890685201f, -0.00968999602f};
+    ASSERT_LT(faces.Nearest(inside), R - soak::kInsideTolerance);
+    // The object ball put back out of the lining, the white 4 mm into it.
+    const Vec3 away = Vec3Normalize(Vec3Sub(inside, wasWhite));
+    const Vec3 object = Vec3Sub(inside, Vec3Scale(away, 0.0008f));
+    ASSERT_GE(faces.Nearest(object), R - soak::kInsideTolerance);
+    const BallRecord& other = SetLoose(2, object, {});
+    const BallRecord& white = SetLoose(1, Vec3Sub(object, Vec3Scale(away, 2 * R - 0.004f)), {});
+    CheckOverlap();
+    EXPECT_GE(faces.Nearest(other.Position), R - soak::kInsideTolerance);
+    EXPECT_GE(faces.Nearest(white.Position), R - soak::kInsideTolerance);
+    EXPECT_GE(Vec3Dist(white.Position, other.Position), 2 * R);
 }
 
 }  // namespace

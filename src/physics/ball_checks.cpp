@@ -6,36 +6,15 @@
 
 #include "foundation/profiler.h"
 #include "foundation/vector_math.h"
-#include "physics/collision/cls_zone.h"
 #include "physics/cue_ball_placement.h"
 #include "physics/floor_support.h"
 #include "physics/physics_params.h"
 #include "physics/referee_link.h"
-#include "physics/simulation_state.h"
 #include "physics/table_load_links.h"
 #include "physics/table_state.h"
 #include "physics/tick_window.h"
 
 namespace {
-
-// Sweeps ball b from `from` by step through the table: the fraction of the
-// step it is free to go (1 when nothing is in the way) and, when something
-// is, the normal of the face or edge it meets.
-float FreeFraction(PhysicsWorld& w, const BallRecord& b, const Vec3& from, const Vec3& step, Vec3& normal) {
-    BallRecord probe = b;
-    probe.Position = from;
-    probe.EventTime = 2;
-    probe.EventCount = 0;
-    SimulationState& sim = Simulation();
-    const float kept = sim.EarliestFraction;
-    sim.EarliestFraction = 1;
-    w.inPlay.Zone->check(w.table, probe, Vec3Add(from, step), 1, Vec3Normalize(step));
-    const float t = sim.EarliestFraction;
-    sim.EarliestFraction = kept;
-    if (!(t < 1) || probe.EventCount < 1) return 1;
-    normal = probe.Contacts[1].Normal;
-    return t;
-}
 
 // Where ball b ends when pushed from `from` towards `to` without going into
 // the table: all the way when nothing is in the way; else up to two per cent
@@ -43,16 +22,16 @@ float FreeFraction(PhysicsWorld& w, const BallRecord& b, const Vec3& from, const
 // on along it with what is left of the push, as far as that is free.
 Vec3 FreePush(PhysicsWorld& w, const BallRecord& b, const Vec3& from, const Vec3& to) {
     const Vec3 step = Vec3Sub(to, from);
-    if (!w.inPlay.Zone || b.RestingInPocket || (step.x == 0 && step.y == 0 && step.z == 0)) return to;
-    Vec3 n;
-    const float t = FreeFraction(w, b, from, step, n);
+    if (b.RestingInPocket || (step.x == 0 && step.y == 0 && step.z == 0)) return to;
+    ContactRecord met;
+    const float t = SweepThroughTable(w, b, from, step, met);
     if (t >= 1) return to;
+    const Vec3 n = met.Normal;
     const Vec3 stop = Vec3Add(from, Vec3Scale(step, t * 0.98f));
     const Vec3 left = Vec3Scale(step, 1 - t * 0.98f);
     const Vec3 along = Vec3Sub(left, Vec3Scale(n, Vec3Dot(left, n)));
     if (Vec3LengthSq(along) == 0) return stop;
-    Vec3 n2;
-    const float t2 = FreeFraction(w, b, stop, along, n2);
+    const float t2 = SweepThroughTable(w, b, stop, along, met);
     return Vec3Add(stop, Vec3Scale(along, t2 >= 1 ? 1.0f : t2 * 0.98f));
 }
 

@@ -23,22 +23,30 @@ bool OffTheBed(const PhysicsWorld& w, const BallRecord& b) {
     return std::fabs(b.Position.z - w.physics.BallRadius) > kBedBand;
 }
 
-bool FloorUnder(PhysicsWorld& w, const BallRecord& ball, float drop, Floor& floor) {
+float SweepThroughTable(PhysicsWorld& w, const BallRecord& ball, const Vec3& from, const Vec3& step,
+                        ContactRecord& met) {
     const ClsZone* zone = w.inPlay.Zone.get();
-    if (!zone) return false;
+    if (!zone) return 1;
     BallRecord probe = ball;
+    probe.Position = from;
     probe.RestingInPocket = false;
     probe.EventTime = 2;
     probe.EventCount = 0;
     SimulationState& sim = Simulation();
     const float kept = sim.EarliestFraction;
     sim.EarliestFraction = 1;
-    const Vec3 end{ball.Position.x, ball.Position.y, ball.Position.z - drop};
-    zone->check(w.table, probe, end, 1, MakeVec3(0, 0, -1));
-    const bool met = sim.EarliestFraction < 1;
+    zone->check(w.table, probe, Vec3Add(from, step), 1, Vec3Normalize(step));
+    const float t = sim.EarliestFraction;
     sim.EarliestFraction = kept;
-    const ContactRecord& c = probe.Contacts[1];
-    if (!met || probe.EventCount < 1 || c.EdgeFlag || c.Normal.z <= kFloorNormal) return false;
+    if (!(t < 1) || probe.EventCount < 1) return 1;
+    met = probe.Contacts[1];
+    return t;
+}
+
+bool FloorUnder(PhysicsWorld& w, const BallRecord& ball, float drop, Floor& floor) {
+    ContactRecord c;
+    const float t = SweepThroughTable(w, ball, ball.Position, MakeVec3(0, 0, -drop), c);
+    if (t >= 1 || c.EdgeFlag || c.Normal.z <= kFloorNormal) return false;
     floor.height = c.Point.z;
     floor.normal = c.Normal;
     floor.material = c.MaterialIndex;

@@ -19,6 +19,13 @@ struct Floor {
     int32_t material = 0;
 };
 
+// Sweeps ball from `from` by step through the table, as a sub-step sweeps it
+// (the ball itself is not changed): the fraction of the step it is free to
+// go, 1 when nothing is in the way, else the fraction at which it meets a
+// face or an edge, whose contact goes into met. The sweep reports through
+// EarliestFraction, which is put back.
+float SweepThroughTable(PhysicsWorld& world, const BallRecord& ball, const Vec3& from, const Vec3& step,
+                        ContactRecord& met);
 // The floor under a ball touching a face at point (the sphere's touching
 // point): the bed's height 0 when the point lies within a millimetre of the
 // bed, else the point's own height.
@@ -27,9 +34,7 @@ float FloorHeightAt(const Vec3& point);
 bool OffTheBed(const PhysicsWorld& world, const BallRecord& ball);
 // The floor that ball meets when let straight down from where it is by at
 // most drop metres, into floor; false when it meets nothing, an edge, or a
-// face that is no floor (steeper than about 25 degrees). The table's sweep
-// reports through EarliestFraction, which is put back; the ball is not
-// changed.
+// face that is no floor (steeper than about 25 degrees).
 bool FloorUnder(PhysicsWorld& world, const BallRecord& ball, float drop, Floor& floor);
 // The floor still under ball, which stands on one (let down a millimetre).
 bool FloorStillUnder(PhysicsWorld& world, const BallRecord& ball, Floor& floor);

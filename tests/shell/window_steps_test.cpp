@@ -103,9 +103,11 @@ TEST_F(WindowStepsTest, TheZoneProbePicksAndDrawsTheTrianglesUnderThePointer) {
     ASSERT_EQ(Modes().mode, kProbingZones);
     ASSERT_TRUE(InPlay().Zone);
     ClsViewSet& views = *holder.ViewSet();
-    const int16_t current = views.CurrentViewIndex;
+    const int16_t current = views.FindView(CameraTypeCue);
     ASSERT_GT(current, 0);
+    views.CurrentViewIndex = current;
     const QImage before = Settled(holder);
+    holder.State().ResizedAt = 0;
 
     const Vec2 over = Pointer(views.view(current), {0.2f, 0.3f, 0});
     Form_MouseMove(0, 0, over.x, over.y);

@@ -13,6 +13,7 @@
 #include "engine/vertex_builders.h"
 #include "platform/gfx/d3dx_math.h"
 #include "platform/gfx/offscreen_window.h"
+#include "support/quiet_engine_host.h"
 
 namespace {
 
@@ -126,7 +127,7 @@ BENCHMARK(BM_FlushQuedLines_NullDevice);
 
 // --------------------------------------------------------------- OpenGL
 
-class QuietHost : public EngineHost {
+class QuietHost : public QuietEngineHost {
 public:
     bool AskYesNo(const QString&, const QString&) override { return false; }
     QString InputBox(const QString&, const QString&, const QString&) override { return {}; }

@@ -11,8 +11,10 @@
 #include "engine/engine_host.h"
 #include "engine/view_set.h"
 #include "platform/gfx/drawing_area.h"
+#include "support/quiet_engine_host.h"
+#include "support/quiet_view_set_host.h"
 
-class FuzzViewHolder : public EngineHost, public ViewSetHost {
+class FuzzViewHolder : public QuietEngineHost, public QuietViewSetHost {
 public:
     explicit FuzzViewHolder(platform::DrawingArea* area);
 

@@ -10,6 +10,7 @@
 #include "foundation/window_services.h"
 #include "context/game_context.h"
 #include "support/test_folders.h"
+#include "support/recording_window.h"
 
 struct FuzzWorld {
     FuzzWorld();

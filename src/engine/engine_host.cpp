@@ -18,7 +18,21 @@ void EngineHost::ShowMessage(const QString& prompt, const QString& title) {
 
 namespace {
 
-EngineHost g_builtIn;
+// Stands in while no window is installed: does nothing, answers nothing.
+class EngineHostStandIn final : public EngineHost {
+public:
+    float ScaleWidth() const override { return 0; }
+    float ScaleHeight() const override { return 0; }
+    platform::RenderWindow* hWnd() override { return nullptr; }
+    void SetResizedAt(float /*value*/) override {}
+    void UnloadSurf(int16_t /*i*/) override {}
+    void UnloadBorder(int16_t /*i*/) override {}
+    QString myGUID() const override { return {}; }
+    QString email() const override { return {}; }
+    void SendStartupReport(const QString& /*datagram*/) override {}
+};
+
+EngineHostStandIn g_builtIn;
 EngineHost* g_host = &g_builtIn;
 
 }  // namespace

@@ -2,9 +2,10 @@
 // What the engine asks of the main window: the drawing area and its size,
 // the resize marker, the views' picture boxes and borders, the machine
 // identity and e-mail address for the start-up failure report, sending that
-// report, and the modal questions of the failure dialog. The base class
-// answers with no window (size 0, no drawing area), sends nothing, and asks
-// its questions in ordinary modal dialogs; the main window installs its own.
+// report, and the modal questions of the failure dialog. The main window
+// installs its own; without one, a stand-in answers with no window (size 0,
+// no drawing area) and sends nothing. The questions are asked in ordinary
+// modal dialogs.
 #include <QString>
 #include <cstdint>
 
@@ -17,26 +18,26 @@ public:
     virtual ~EngineHost() = default;
 
     // The drawing area's size in pixels (ScaleWidth, ScaleHeight).
-    virtual float ScaleWidth() const { return 0; }
-    virtual float ScaleHeight() const { return 0; }
+    virtual float ScaleWidth() const = 0;
+    virtual float ScaleHeight() const = 0;
     // The window the device draws for (hWnd, also the presentation window
     // Surf(0)).
-    virtual platform::RenderWindow* hWnd() { return nullptr; }
+    virtual platform::RenderWindow* hWnd() = 0;
 
     // The resize marker ResizedAt: 1 makes the next frame reset the device
     // and rebuild the views and resources.
-    virtual void SetResizedAt(float /*value*/) {}
+    virtual void SetResizedAt(float value) = 0;
     // Unloads the picture box Surf(i) and the border Border(i) of view i.
-    virtual void UnloadSurf(int16_t /*i*/) {}
-    virtual void UnloadBorder(int16_t /*i*/) {}
+    virtual void UnloadSurf(int16_t i) = 0;
+    virtual void UnloadBorder(int16_t i) = 0;
 
     // The machine identity (myGUID) and the player's stored e-mail address.
-    virtual QString myGUID() const { return {}; }
-    virtual QString email() const { return {}; }
+    virtual QString myGUID() const = 0;
+    virtual QString email() const = 0;
     // Sends the start-up failure report as one datagram to the result
     // server: the result socket's remote host set to ServerIP, then
     // SendWinSocketData(datagram).
-    virtual void SendStartupReport(const QString& /*datagram*/) {}
+    virtual void SendStartupReport(const QString& datagram) = 0;
 
     // A modal box with Yes and No buttons; true for Yes.
     virtual bool AskYesNo(const QString& prompt, const QString& title);

@@ -46,36 +46,35 @@ struct ChatPanel {
     QWidget* lblChars = nullptr;
 };
 
-// What the view set asks of the main window. The base has no controls, is
-// never minimised and records nothing; the main window installs its own.
+// What the view set asks of the main window, which implements it.
 class ViewSetHost {
 public:
     virtual ~ViewSetHost() = default;
     // The highest index of the Surf control array (0: only the device window).
-    virtual int16_t SurfUBound() const { return 0; }
+    virtual int16_t SurfUBound() const = 0;
     // Makes Surf(i) and Border(i).
-    virtual void LoadSurf(int16_t /*i*/) {}
-    virtual QWidget* Surf(int16_t /*i*/) { return nullptr; }
-    virtual QWidget* Border(int16_t /*i*/) { return nullptr; }
+    virtual void LoadSurf(int16_t i) = 0;
+    virtual QWidget* Surf(int16_t i) = 0;
+    virtual QWidget* Border(int16_t i) = 0;
     // WindowState is 1.
-    virtual bool Minimised() const { return false; }
+    virtual bool Minimised() const = 0;
     // The sizing strips, the help frame and its browser Wbhelp.
-    virtual ViewControls Controls() { return {}; }
-    virtual ChatPanel ChatControls() { return {}; }
+    virtual ViewControls Controls() = 0;
+    virtual ChatPanel ChatControls() = 0;
     // The help page's document once the help browser has loaded it.
-    virtual platform::WebDocument* HelpDocument() { return nullptr; }
+    virtual platform::WebDocument* HelpDocument() = 0;
 
-    virtual bool RefreshPanel() const { return false; }
-    virtual void SetRedrawPaused(bool /*v*/) {}
-    virtual int32_t mode() const { return 0; }
-    virtual void Setmode(int32_t /*mode*/, int32_t /*NewPointer*/, bool /*SaveUndo*/) {}
+    virtual bool RefreshPanel() const = 0;
+    virtual void SetRedrawPaused(bool v) = 0;
+    virtual int32_t mode() const = 0;
+    virtual void Setmode(int32_t mode, int32_t NewPointer, bool SaveUndo) = 0;
     // The held camera keys (CameraMoveBits).
-    virtual int32_t moving() const { return 0; }
-    virtual void SetEnergySave(bool /*v*/) {}
+    virtual int32_t moving() const = 0;
+    virtual void SetEnergySave(bool v) = 0;
     // The arrow pointer, and no confinement of the pointer.
-    virtual void ReleasePointer() {}
+    virtual void ReleasePointer() = 0;
     // The mouse device's running totals tmx, tmy, tmz.
-    virtual Vec3 MouseTotals() const { return {}; }
+    virtual Vec3 MouseTotals() const = 0;
 };
 
 class ClsViewSet : public EngineViews, public ViewHost, public CameraHost {

@@ -9,6 +9,7 @@ public:
     void DoEvents() override {}
     void SetHelpLine(const QString&) override {}
     void ClearMessage(const QString&) override {}
+    void LanguageChanged() override {}
 };
 
 SilentWindow g_silent;

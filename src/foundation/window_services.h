@@ -1,7 +1,7 @@
 #pragma once
 // What code without a window asks of the main window: a message box, a help
 // line, letting pending events run, and the like. The main window implements
-// it; tests install a RecordingWindow and read what was asked.
+// it; tests install their own and read what was asked.
 #include <QString>
 #include <QStringList>
 
@@ -36,39 +36,9 @@ public:
     virtual void ClearMessage(const QString& title) = 0;
     // A new language was loaded: the window rebuilds its help texts and
     // translates its menus.
-    virtual void LanguageChanged() {}
+    virtual void LanguageChanged() = 0;
 };
 
 // The window in use; with none installed, a silent one that does nothing.
 WindowServices& Window();
 void SetWindowServices(WindowServices* window);
-
-// Records every request, for tests.
-class RecordingWindow : public WindowServices {
-public:
-    struct Box {
-        QString prompt;
-        long buttons;
-        QString title;
-        MsgBoxOptions options;
-    };
-    long MyMsgBox(const QString& prompt, long buttons, const QString& title,
-                  const MsgBoxOptions& options = {}) override {
-        boxes.push_back({prompt, buttons, title, options});
-        return 0;
-    }
-    void PlainMessage(const QString& text, const QString& title) override {
-        plainMessages.push_back(title + QStringLiteral(": ") + text);
-    }
-    void DoEvents() override { ++eventPumps; }
-    void SetHelpLine(const QString& text) override { helpLines.push_back(text); }
-    void ClearMessage(const QString& title) override { clearedMessages.push_back(title); }
-    void LanguageChanged() override { ++languageChanges; }
-
-    std::vector<Box> boxes;
-    QStringList plainMessages;
-    QStringList helpLines;
-    QStringList clearedMessages;
-    int eventPumps = 0;
-    int languageChanges = 0;
-};

@@ -2,7 +2,18 @@
 
 namespace {
 
-ComposeKeys g_none;
+// Stands in while no window is installed: does nothing, answers nothing.
+class ComposeKeysStandIn final : public ComposeKeys {
+public:
+    bool ComposeBody(QString& /*html*/) override { return false; }
+    void ClearCompose() override {}
+    void FocusCompose() override {}
+    void AppendChat(const QString& /*html*/) override {}
+    bool HideChatTicked() const override { return false; }
+    QString Iam() const override { return {}; }
+};
+
+ComposeKeysStandIn g_none;
 ComposeKeys* g_current = &g_none;
 
 }  // namespace

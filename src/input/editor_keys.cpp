@@ -17,7 +17,18 @@ namespace {
 
 clsscene* Scene() { return InPlay().Scene.get(); }
 
-EditorKeys g_none;
+// Stands in while no window is installed: does nothing, answers nothing.
+class EditorKeysStandIn final : public EditorKeys {
+public:
+    void ToggleShowAllVerts() override {}
+    void CutAtTriangle() override {}
+    void ApplyCamera() override {}
+    void ShowObjectList() override {}
+    void EnterDesignMode() override {}
+    void LeaveDesignMode() override {}
+};
+
+EditorKeysStandIn g_none;
 EditorKeys* g_current = &g_none;
 
 }  // namespace

@@ -6,7 +6,7 @@
 // The commands on the scene under edit are the editor's own and run here
 // (on no scene they do nothing); what needs the main window (its vertex
 // markers, the current view, its dialogs, design mode's menus) the main
-// window implements. Tests override every command to record it.
+// window implements.
 #include <cstdint>
 
 #include "foundation/vector_math.h"
@@ -32,15 +32,15 @@ public:
     virtual void UndoStep(int16_t direction);
 
     // The main window's.
-    virtual void ToggleShowAllVerts() {}
-    virtual void CutAtTriangle() {}                        // on PointerRay, the current camera
+    virtual void ToggleShowAllVerts() = 0;
+    virtual void CutAtTriangle() = 0;                        // on PointerRay, the current camera
     // The current view's camera applied again.
-    virtual void ApplyCamera() {}
-    virtual void ShowObjectList() {}                       // ObjectForm.fill(Scene), shown
-    virtual void EnterDesignMode() {}
-    virtual void LeaveDesignMode() {}
+    virtual void ApplyCamera() = 0;
+    virtual void ShowObjectList() = 0;                       // ObjectForm.fill(Scene), shown
+    virtual void EnterDesignMode() = 0;
+    virtual void LeaveDesignMode() = 0;
 };
 
 EditorKeys& EditorKeyHost();
-// nullptr restores the base. The caller keeps ownership.
+// nullptr restores the stand-in. The caller keeps ownership.
 void InstallEditorKeys(EditorKeys* keys);

@@ -15,7 +15,17 @@ namespace {
 
 clsscene* Scene() { return InPlay().Scene.get(); }
 
-EditorPointer g_none;
+// Stands in while no window is installed: does nothing, answers nothing.
+class EditorPointerStandIn final : public EditorPointer {
+public:
+    bool EditingTable() const override { return false; }
+    void PickUnderMouse(const Segment& /*ray*/) override {}
+    Vec3 SnapToVertex(const Segment& ray) override { return ray.start; }
+    void EditorToolPress(int32_t /*mode*/, int16_t /*Shift*/) override {}
+    void EditUnderCursor() override {}
+};
+
+EditorPointerStandIn g_none;
 EditorPointer* g_editor = &g_none;
 
 }  // namespace

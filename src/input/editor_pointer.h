@@ -6,8 +6,7 @@
 // The tools that need only the scene under edit are the editor's own and
 // run here (on no scene they do nothing); those that need the main window
 // (whether the editor is open, the current view's camera, its vertex
-// markers, the editor's window side, its dialogs) it implements. Tests
-// override every tool to record it.
+// markers, the editor's window side, its dialogs) it implements.
 #include <cstdint>
 
 #include "foundation/vector_math.h"
@@ -33,18 +32,16 @@ public:
     virtual void UpdateSkins();
 
     // The main window's.
-    virtual bool EditingTable() const { return false; }
-    virtual void PickUnderMouse(const Segment& /*ray*/) {}
+    virtual bool EditingTable() const = 0;
+    virtual void PickUnderMouse(const Segment& ray) = 0;
     // The scene vertex nearest ray.
-    virtual Vec3 SnapToVertex(const Segment& ray) { return ray.start; }
+    virtual Vec3 SnapToVertex(const Segment& ray) = 0;
     // A press in one of the editor's tool modes.
-    virtual void EditorToolPress(int32_t /*mode*/, int16_t /*Shift*/) {}
-    // The collision triangles crossed by ray (when the zones exist).
-    virtual void PickTriangles(const Segment& /*ray*/) {}
+    virtual void EditorToolPress(int32_t mode, int16_t Shift) = 0;
     // The editor dialog of the light or skin under the pointer.
-    virtual void EditUnderCursor() {}
+    virtual void EditUnderCursor() = 0;
 };
 
 EditorPointer& EditorUnderPointer();
-// nullptr restores the base. The caller keeps ownership.
+// nullptr restores the stand-in. The caller keeps ownership.
 void InstallEditorPointer(EditorPointer* editor);

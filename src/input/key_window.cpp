@@ -16,7 +16,21 @@ void KeyWindow::MouseChange() { Dinput_MouseChange(Input()); }
 
 namespace {
 
-KeyWindow g_none;
+// Stands in while no window is installed: does nothing, answers nothing.
+class KeyWindowStandIn final : public KeyWindow {
+public:
+    bool EditingTable() const override { return false; }
+    void Beep() override {}
+    void ShowHelp(const QString& /*text*/, const QString& /*cssClass*/) override {}
+    void Notice(const QString& /*text*/) override {}
+    QString InputBox(const QString& /*prompt*/, const QString& /*title*/, const QString& /*Default*/) override {
+        return {};
+    }
+    void SystemMessage(const QString& /*text*/) override {}
+    void UnloadNonCriticalStacked() override {}
+};
+
+KeyWindowStandIn g_none;
 KeyWindow* g_current = &g_none;
 
 }  // namespace

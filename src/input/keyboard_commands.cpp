@@ -97,7 +97,7 @@ void ReportOpponent() {
                 false);
     ReportError(QStringLiteral("Opp name:") + game.OpponentName, false);
     ReportError(QStringLiteral("Opp Index:") + QString::number(game.OpponentIndex), true);
-    ReportError(QStringLiteral("Current league:") + QString::number(PlayHost().CurrentLeague()), true);
+    ReportError(QStringLiteral("Current league:") + QString::number(game.League), true);
 }
 
 void EscapeAlone() {

@@ -10,7 +10,23 @@
 
 namespace {
 
-PlayKeys g_none;
+// Stands in while no window is installed: does nothing, answers nothing.
+class PlayKeysStandIn final : public PlayKeys {
+public:
+    void MnuHalo_Click() override {}
+    void MnuRetake_Click() override {}
+    void ShowReplayWindow() override {}
+    void ToggleRecord() override {}
+    void NextReplay() override {}
+    void EndActionReplay() override {}
+    void SetHeadOffset(float /*metres*/) override {}
+    void ReleasePointer() override {}
+    void ReacquireInput() override {}
+    void SetCurrentLayout(int16_t /*layout*/) override {}
+    void ViewTo640x400() override {}
+};
+
+PlayKeysStandIn g_none;
 PlayKeys* g_current = &g_none;
 
 }  // namespace

@@ -352,7 +352,8 @@ void Form_MouseMove(int16_t /*Button*/, int16_t /*Shift*/, float X, float Y) {
                 if (view) views.MoveCurrentView(Vec2Sub(sc.Mouse.pos, sc.MouseDownPos));
                 break;
             case kProbingZones:
-                editor.PickTriangles(sc.Mouse.ray);
+                // The zones exist once a table has loaded.
+                if (const auto& zone = InPlay().Zone) zone->PickTriangles(sc.Mouse.ray, true, Table());
                 break;
             default:
                 break;

@@ -12,12 +12,32 @@
 #include "platform/system/clock.h"
 #include "platform/system/program_error.h"
 #include "rules/referee_state.h"
+#include "rules/shot_control_state.h"
 
 namespace {
 
 ModeState g_builtIn;
 ModeState* g_modes = &g_builtIn;
-ModeWindow g_noWindow;
+// Stands in while no window is installed: does nothing, answers nothing.
+class ModeWindowStandIn final : public ModeWindow {
+public:
+    bool EngineExists() const override { return false; }
+    void ShowHelp(const QString& /*text*/, const QString& /*cssClass*/) override {}
+    bool PausedGame() const override { return false; }
+    void SetRedrawPaused(bool /*v*/) override {}
+    void SetWheelOffset(float /*v*/) override {}
+    void SetZchunk(float /*v*/) override {}
+    float GridMinor() const override { return 0; }
+    void SetPickingCueBallAt(float /*seconds*/) override {}
+    void SetMousePointer(int16_t /*shape*/) override {}
+    void UseImage1Icon() override {}
+    RECT WindowRect() const override { return {}; }
+    void ClipCursor(const RECT* /*rect*/) override {}
+    bool CurrentViewRect(RECT& /*rect*/) const override { return false; }
+    void ShowCurrentViewBorder() override {}
+};
+
+ModeWindowStandIn g_noWindow;
 ModeWindow* g_window = &g_noWindow;
 
 struct ModeText {
@@ -141,7 +161,7 @@ void InstallModeWindow(ModeWindow* window) { g_window = window ? window : &g_noW
 void Setmode(int32_t m, int16_t NewPointer, bool /*SaveUndo*/) {
     ModeWindow& w = ModeHost();
     ModeState& s = Modes();
-    w.SetCueSideClear(false);
+    ShotControl().CueSideClear = false;
     // A running shot cannot be interrupted by a mode change.
     if (s.mode == kRunningShot && !w.PausedGame() && BallsMoving()) return;
     w.SetRedrawPaused(false);
@@ -181,7 +201,7 @@ void Setmode(int32_t m, int16_t NewPointer, bool /*SaveUndo*/) {
             break;
         case 9:
             w.SetZchunk(w.GridMinor());
-            w.SetGrabbedBy(0);
+            s.GrabbedBy = 0;
             break;
         case 20:
         case 21:

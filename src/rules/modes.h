@@ -34,6 +34,8 @@ struct ModeState {
     // The 20 by 20 pixel square at the current view's centre that the cursor
     // is held in while aiming (screen pixels).
     RECT ClipRect;
+    // What the editor's picking tool holds; 0 nothing.
+    int32_t GrabbedBy = 0;
 };
 
 ModeState& Modes();
@@ -44,53 +46,49 @@ void InstallModes(ModeState* state);
 constexpr int16_t kArrowPointer = 1;
 constexpr int16_t kCustomPointer = 99;
 
-// What entering a mode asks of the main window. The base does nothing, has no
-// engine and no current view; the main window installs its own.
+// What entering a mode asks of the main window, which installs its own;
+// without one, a stand-in has no engine and no current view and does nothing.
 class ModeWindow {
 public:
     virtual ~ModeWindow() = default;
 
     // The graphics engine exists (made by the first frame).
-    virtual bool EngineExists() const { return false; }
+    virtual bool EngineExists() const = 0;
     // Appends a line to the Help view in the style class cssClass. The Help
     // view ignores an empty text and a text equal to the last one shown;
     // showing lets pending events run.
-    virtual void ShowHelp(const QString& /*text*/, const QString& /*cssClass*/) {}
+    virtual void ShowHelp(const QString& text, const QString& cssClass) = 0;
 
     // A running shot cannot be interrupted unless the game is paused.
-    virtual bool PausedGame() const { return false; }
-    virtual void SetRedrawPaused(bool /*v*/) {}
-    // The word picture shown while the cast to the cue side is clear.
-    virtual void SetCueSideClear(bool /*v*/) {}
+    virtual bool PausedGame() const = 0;
+    virtual void SetRedrawPaused(bool v) = 0;
     // The accumulated mouse-wheel movement of placing and dragging.
-    virtual void SetWheelOffset(float /*v*/) {}
+    virtual void SetWheelOffset(float v) = 0;
     // The value of one mouse-wheel notch (the DirectInput control's zchunk).
-    virtual void SetZchunk(float /*v*/) {}
+    virtual void SetZchunk(float v) = 0;
     // The construction grid's minor step.
-    virtual float GridMinor() const { return 0; }
-    // What the editor's picking tool holds; 0 nothing.
-    virtual void SetGrabbedBy(int32_t /*v*/) {}
+    virtual float GridMinor() const = 0;
     // The time of day in seconds at which mode 1 was last entered.
-    virtual void SetPickingCueBallAt(float /*seconds*/) {}
+    virtual void SetPickingCueBallAt(float seconds) = 0;
 
     // The main window's MousePointer (1 arrow, 99 its custom icon).
-    virtual void SetMousePointer(int16_t /*shape*/) {}
+    virtual void SetMousePointer(int16_t shape) = 0;
     // MouseIcon := the picture of the window's Image1 control.
-    virtual void UseImage1Icon() {}
+    virtual void UseImage1Icon() = 0;
     // The main window's outer rectangle on the screen, in pixels.
-    virtual RECT WindowRect() const { return {}; }
+    virtual RECT WindowRect() const = 0;
     // Confines the cursor to rect; nullptr releases it.
-    virtual void ClipCursor(const RECT* /*rect*/) {}
+    virtual void ClipCursor(const RECT* rect) = 0;
 
     // The current view's rectangle in the window's coordinates (FormRect);
     // false when the engine has no current view.
-    virtual bool CurrentViewRect(RECT& /*rect*/) const { return false; }
+    virtual bool CurrentViewRect(RECT& rect) const = 0;
     // Shows the current view's border, when there is a current view.
-    virtual void ShowCurrentViewBorder() {}
+    virtual void ShowCurrentViewBorder() = 0;
 };
 
 ModeWindow& ModeHost();
-// nullptr restores the base. The caller keeps ownership.
+// nullptr restores the stand-in. The caller keeps ownership.
 void InstallModeWindow(ModeWindow* window);
 
 // Enters mode m. NewPointer 0 pushes; any other value makes that slot

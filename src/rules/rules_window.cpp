@@ -22,8 +22,6 @@ public:
     QString Iam() const override { return {}; }
     bool HandFlag() const override { return false; }
     void saveState(const QString&) override {}
-    void SetGuideVisible(int16_t, bool) override {}
-    void ClearAimingGuide() override {}
     long MyMsgBox3(const QString&, const QString&, long, const QString&, long, const QString&, long,
                    const QString&) override {
         return 0;

@@ -49,10 +49,6 @@ public:
     virtual bool HandFlag() const = 0;
     // Writes the current game state to file.
     virtual void saveState(const QString& file) = 0;
-    // Shows or hides the guide of ball n.
-    virtual void SetGuideVisible(int16_t n, bool visible) = 0;
-    // Clears the aiming-guide flag that Setmode raises in modes 2 and 4.
-    virtual void ClearAimingGuide() = 0;
     // The program's own non-waiting box with three buttons captioned t1 to t3
     // that carry the action codes op1 to op3.
     virtual long MyMsgBox3(const QString& prompt, const QString& title, long op1, const QString& t1,

@@ -9,6 +9,7 @@
 #include "foundation/vector_math.h"
 #include "foundation/window_services.h"
 #include "physics/cue_pose.h"
+#include "physics/guide_state.h"
 #include "physics/load_design.h"
 #include "physics/physics_params.h"
 #include "physics/simulation_state.h"
@@ -147,8 +148,9 @@ void StartGameSteps(const QString& Venue, const QString& P1Name, const QString& 
 
     physics.AccuratePhysics = game.Level > 2;
     ref.TrueGuides = game.Level == 3 || game.Level == 4;
-    ui.SetGuideVisible(1, false);
-    ui.ClearAimingGuide();
+    // The white is the ball to strike again: its guide, which aiming showed,
+    // goes.
+    SetGuideVisible(1, false);
 
     if (game.OpponentIndex != 0 && game.OpponentID == 0)
         ReportError(QStringLiteral("Opponent id is empty"));

@@ -265,7 +265,7 @@ public:
     void ReleaseWindowLocks() override;
     QString NewsRemoteHost() const override { return NewsSocket.RemoteHost(); }
     void SendNewsSocketData(const QString& data) override;
-    void InputShutdown() override {}
+    void InputShutdown() override;
     void ReleaseSounds() override;
     void ReleaseDx8() override;
     void StopTimersAndSockets() override;
@@ -356,8 +356,6 @@ public:
     QString Iam() const override;
     bool HandFlag() const override { return startup.HandFlag; }
     void saveState(const QString& file) override;
-    void SetGuideVisible(int16_t, bool) override {}
-    void ClearAimingGuide() override {}
     long MyMsgBox3(const QString& prompt, const QString& title, long op1, const QString& t1, long op2,
                    const QString& t2, long op3, const QString& t3) override;
     void ConfirmQuit(bool quit) override;

@@ -41,6 +41,8 @@ void Holder::RemoveInput() {
     dinput_.shutdown();
 }
 
+void Holder::InputShutdown() { dinput_.shutdown(); }
+
 void Holder::InitInput(platform::DirectX8& dx8) {
     if (inputWindow_) dinput_.init(dx8, inputWindow_.get());
 }

@@ -119,8 +119,6 @@ void HolderKeys::ViewTo640x400() {
     v->UpdatePB();
 }
 void HolderKeys::ShowObjectList() { h_.Dialogs().ShowObjectList(); }
-// The league comes with the waiting room.
-int32_t HolderKeys::CurrentLeague() const { return 0; }
 
 void HolderKeys::ToggleShowAllVerts() { h_.ShowAllVerts = !h_.ShowAllVerts; }
 void HolderKeys::CutAtTriangle() {

@@ -38,7 +38,6 @@ public:
     // PlayKeys
     void MnuHalo_Click() override;
     void MnuRetake_Click() override;
-    int32_t CurrentLeague() const override;
     void ShowReplayWindow() override;
     void ToggleRecord() override;
     void NextReplay() override;

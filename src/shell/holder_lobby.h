@@ -1,9 +1,8 @@
 #pragma once
 // The main window's side of the lobby's pages (LobbyCalls): opening a game
 // from the gallery through its replay, pause, game-fetch timer and energy
-// saving, and stopping the computer's turn for an accepted challenge.
-// Posting and watching come with their own parts; until then the base's
-// answers hold. And the answer form, made at the first challenge.
+// saving, and stopping the computer's turn for an accepted challenge. And
+// the answer form, made at the first challenge.
 #include <QPointer>
 
 #include "online/chat/challenge_answers.h"

@@ -143,8 +143,12 @@ void HolderRoomWindow::OpenMyAccount() {
 }
 
 void HolderRoomWindow::BuildLanguageFlags(const QString& list) {
-    if (holder_.inGameChat) ::BuildLanguageFlags(*holder_.inGameChat->Piclang, list, nullptr);
     if (lobby_) lobby_->Composer->BuildFlags(list);
+    BuildChatPanelFlags(list);
+}
+
+void HolderRoomWindow::BuildChatPanelFlags(const QString& list) {
+    if (holder_.inGameChat) ::BuildLanguageFlags(*holder_.inGameChat->Piclang, list, nullptr);
 }
 
 void HolderRoomWindow::StartChatKeepAlive() { StartChatSignOn(); }

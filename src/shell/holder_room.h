@@ -36,6 +36,7 @@ public:
     void SetHandFlag(bool on) override;
     // The main window's flag row (without a frame) and the lobby's.
     void BuildLanguageFlags(const QString& list) override;
+    void BuildChatPanelFlags(const QString& list) override;
     void OpenWebAddress(const QString& url) override;
     void MinimiseMainWindow() override;
     // The account window: loaded (and so signed in) on first use, then

@@ -20,6 +20,7 @@
 #include "foundation/window_services.h"
 #include "platform/sound/wave_file.h"
 #include "support/test_folders.h"
+#include "support/recording_window.h"
 
 namespace {
 

@@ -10,11 +10,12 @@
 #include "editor/undo_ring.h"
 #include "physics/table_load_fixture.h"
 #include "rules/modes.h"
+#include "support/quiet_mode_window.h"
 
 namespace {
 
 // The help lines the editor shows.
-class HelpRecorder : public ModeWindow {
+class HelpRecorder : public QuietModeWindow {
 public:
     void ShowHelp(const QString& text, const QString& cssClass) override { help << cssClass + QStringLiteral(": ") + text; }
     QStringList help;

@@ -14,10 +14,11 @@
 #include "platform/system/desktop.h"
 #include "rules/modes.h"
 #include "scene/scene_arrays.h"
+#include "support/quiet_mode_window.h"
 
 namespace {
 
-class HelpLines : public ModeWindow {
+class HelpLines : public QuietModeWindow {
 public:
     void ShowHelp(const QString& text, const QString& cssClass) override { help << cssClass + QStringLiteral(": ") + text; }
     QStringList help;

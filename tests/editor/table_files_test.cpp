@@ -13,6 +13,7 @@
 #include "foundation/hive.h"
 #include "foundation/strip_extension.h"
 #include "physics/table_load_fixture.h"
+#include "support/quiet_view_set_host.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-    ViewSetHost viewHost;
+    QuietViewSetHost viewHost;
     ViewDrawing viewDrawing;
     std::unique_ptr<ClsViewSet> views;
 };

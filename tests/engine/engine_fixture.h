@@ -19,6 +19,7 @@
 #include "platform/system/program_error.h"
 #include "support/event_waits.h"
 #include "support/test_folders.h"
+#include "support/recording_window.h"
 
 // Texts in test messages.
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }

@@ -13,11 +13,13 @@
 #include "foundation/window_services.h"
 #include "platform/gfx/offscreen_window.h"
 #include "support/test_folders.h"
+#include "support/recording_window.h"
+#include "support/quiet_engine_host.h"
 
 namespace engine_test {
 
 // Answers no to everything: a failing device ends the test, not the run.
-class QuietHost : public EngineHost {
+class QuietHost : public QuietEngineHost {
 public:
     bool AskYesNo(const QString&, const QString&) override { return false; }
     QString InputBox(const QString&, const QString&, const QString&) override { return {}; }

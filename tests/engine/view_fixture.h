@@ -15,10 +15,12 @@
 #include "foundation/log.h"
 #include "foundation/window_services.h"
 #include "support/test_folders.h"
+#include "support/recording_window.h"
+#include "support/quiet_engine_host.h"
 
 namespace view_test {
 
-class AreaHost : public EngineHost {
+class AreaHost : public QuietEngineHost {
 public:
     float ScaleWidth() const override { return width; }
     float ScaleHeight() const override { return height; }

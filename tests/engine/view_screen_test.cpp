@@ -19,6 +19,8 @@
 #include "platform/gfx/drawing_area.h"
 #include "platform/gfx/view_surface.h"
 #include "platform/system/program_error.h"
+#include "support/recording_window.h"
+#include "support/quiet_engine_host.h"
 
 namespace view_test {
 namespace {
@@ -26,7 +28,7 @@ namespace {
 constexpr QRgb kGreen = 0xFF20C040;
 constexpr QRgb kBlue = 0xFF2040E0;
 
-class WindowHost : public EngineHost {
+class WindowHost : public QuietEngineHost {
 public:
     explicit WindowHost(platform::DrawingArea* area) : area_(area) {}
     float ScaleWidth() const override { return static_cast<float>(area_->width()); }

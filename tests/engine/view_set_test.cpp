@@ -30,13 +30,16 @@
 #include "support/test_pages.h"
 #include "scene/cls_scene.h"
 #include "support/test_folders.h"
+#include "support/recording_window.h"
+#include "support/quiet_engine_host.h"
+#include "support/quiet_view_set_host.h"
 
 namespace view_set_test {
 namespace {
 
 // The main window as the view set sees it: the drawing area with its
 // picture boxes and frames, the help frame with its browser, the chat panel.
-class TestHolder : public EngineHost, public ViewSetHost {
+class TestHolder : public QuietEngineHost, public QuietViewSetHost {
 public:
     explicit TestHolder(platform::DrawingArea* area) : area_(area) {
         controls.Hgrab = new platform::GrabStrip(area);

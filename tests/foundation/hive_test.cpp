@@ -17,6 +17,7 @@
 #include "platform/system/program_error.h"
 #include "platform/system/volume_serial.h"
 #include "support/test_folders.h"
+#include "support/recording_window.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "platform/system/clock.h"
 #include "platform/system/translator.h"
 #include "support/test_folders.h"
+#include "support/recording_window.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "foundation/window_services.h"
 #include "platform/system/clock.h"
 #include "support/test_folders.h"
+#include "support/recording_window.h"
 
 namespace {
 

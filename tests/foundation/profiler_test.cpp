@@ -8,6 +8,7 @@
 #include "platform/system/clock.h"
 #include "platform/system/program_error.h"
 #include "support/test_folders.h"
+#include "support/recording_window.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "platform/system/clock.h"
 #include "support/test_folders.h"
 #include "support/test_waves.h"
+#include "support/recording_window.h"
 
 class TestSoundWindow : public SoundWindow {
 public:

@@ -15,6 +15,7 @@
 #include "foundation/translation.h"
 #include "foundation/window_services.h"
 #include "support/test_folders.h"
+#include "support/recording_window.h"
 
 namespace {
 

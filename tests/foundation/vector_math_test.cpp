@@ -10,6 +10,7 @@
 #include "foundation/window_services.h"
 #include "platform/system/program_error.h"
 #include "support/test_folders.h"
+#include "support/recording_window.h"
 
 namespace {
 

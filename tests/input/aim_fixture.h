@@ -110,7 +110,6 @@ public:
         log << QStringLiteral("EditorToolPress %1 %2").arg(m).arg(shift);
     }
     void EditorTextureMove(int32_t m) override { log << QStringLiteral("EditorTextureMove %1").arg(m); }
-    void PickTriangles(const Segment&) override { log << QStringLiteral("PickTriangles"); }
     void MoveCurrentView(const Vec2& d) override { log << QStringLiteral("MoveCurrentView %1 %2").arg(d.x).arg(d.y); }
     void FinishViewMove() override { log << QStringLiteral("FinishViewMove"); }
     void EditorUndoDrag() override { log << QStringLiteral("EditorUndoDrag"); }

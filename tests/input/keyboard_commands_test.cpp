@@ -78,7 +78,6 @@ public:
     void SetCurrentLayout(int16_t layout) override { log << QStringLiteral("Layout %1").arg(layout); }
     void ViewTo640x400() override { log << QStringLiteral("ViewTo640x400"); }
     void ShowObjectList() override { log << QStringLiteral("ShowObjectList"); }
-    int32_t CurrentLeague() const override { return 4; }
     void SlideTexture(const Vec2& d) override {
         log << QStringLiteral("SlideTexture %1 %2").arg(double(d.x)).arg(double(d.y));
     }
@@ -395,6 +394,7 @@ TEST_F(KeyboardTest, OpponentInformationOnlyWithAModifier) {
     ctx.referee.CurrentGame.OpponentID = 77;
     ctx.referee.CurrentGame.OpponentName = QStringLiteral("Ann");
     ctx.referee.CurrentGame.OpponentIndex = 5;
+    ctx.referee.CurrentGame.League = 4;
     Down(vk::F6, kShift);
     const QString text = ErrorFormText();
     for (const char* line : {"Opponent Information", "=======================", "Opp id:77", "Opp Conceded:False",

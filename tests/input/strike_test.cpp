@@ -21,6 +21,10 @@ namespace {
 class FixedInternet : public LeavingCalls {
 public:
     bool InternetConnected() override { return connected; }
+    void SetQuitComputerGo() override {}
+    void SetProgramEnding() override {}
+    void CloseRoomSocket() override {}
+    QString InputBox(const QString&, const QString&, const QString& Default) override { return Default; }
     bool connected = true;
 };
 

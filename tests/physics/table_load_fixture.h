@@ -14,6 +14,7 @@
 #include "physics_fixture.h"
 #include "scene/cls_scene.h"
 #include "scene/material_library.h"
+#include "support/recording_window.h"
 
 // Writes every call into one shared log, in order.
 class RecordingReferee : public TableLoadReferee {

@@ -24,6 +24,7 @@
 #include "render/view_renderer.h"
 #include "scene/reflection_surface.h"
 #include "context/game_context.h"
+#include "support/quiet_view_passes.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ struct PassSeen {
 };
 
 // The shells as the game draws them, and each pass noted at its guides.
-class ReflectionPasses : public ViewPasses {
+class ReflectionPasses : public QuietViewPasses {
 public:
     ReflectionPasses(engine_test::DeviceLog& log, platform::Direct3DDevice*& device) : log_(log), device_(device) {}
     void MirrorBalls(ClsCamera& cam, int16_t ExcludeBall) override {

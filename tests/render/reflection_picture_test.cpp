@@ -18,6 +18,7 @@
 #include "render/quiet_drawing_window.h"
 #include "render/view_passes.h"
 #include "render/view_renderer.h"
+#include "support/quiet_view_passes.h"
 
 namespace render_test {
 namespace {
@@ -26,7 +27,7 @@ constexpr int kSize = 320;
 
 // The game's shells; the guides pass leaves the modulating alpha operation
 // as the game's guide drawing does.
-class ShellPasses : public ViewPasses {
+class ShellPasses : public QuietViewPasses {
 public:
     void MirrorBalls(ClsCamera& cam, int16_t ExcludeBall) override {
         ::MirrorBalls(*parts, *targets, cam, ExcludeBall);

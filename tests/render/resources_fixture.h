@@ -15,6 +15,7 @@
 #include "scene/cls_scene.h"
 #include "scene/material_library.h"
 #include "scene/table_generator.h"
+#include "support/quiet_view_set_host.h"
 
 namespace render_test {
 
@@ -107,7 +108,7 @@ protected:
     RefereeState referee;
     CuePose& cue = world.cue;
     QWidget area;
-    ViewSetHost viewHost;
+    QuietViewSetHost viewHost;
     ViewDrawing viewDrawing;
     std::unique_ptr<ClsViewSet> views;
     DrawingResources res;

@@ -22,6 +22,7 @@
 #include "render/table_markings.h"
 #include "render/quiet_drawing_window.h"
 #include "render/view_passes.h"
+#include "support/quiet_view_passes.h"
 
 namespace render_test {
 namespace {
@@ -287,7 +288,7 @@ TEST_F(SceneImpostersTest, EachImposterCoversWhatItsObjectCovers) {
     // Their pictures, as the view draws them.
     ClearPicture();
     QuietDrawingWindow drawingWindow;
-    ViewPasses passes;
+    QuietViewPasses passes;
     TableMarks marks;
     FrameParts parts{*engine, *pool, res, marks, drawingWindow, passes, pictures, false};
     engine->ApplyCamera(view.camera, false);

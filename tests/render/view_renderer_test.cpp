@@ -21,6 +21,8 @@
 #include "render/view_passes.h"
 #include "render/view_renderer.h"
 #include "context/game_context.h"
+#include "support/quiet_view_set_host.h"
+#include "support/quiet_view_passes.h"
 
 namespace {
 
@@ -37,7 +39,7 @@ public:
 
 // The passes drawn elsewhere, noted in the fixture's event list among the
 // texture binds.
-class RecordingPasses : public ViewPasses {
+class RecordingPasses : public QuietViewPasses {
 public:
     explicit RecordingPasses(QStringList& events) : events_(events) {}
     void MakeReflectionTexture(int16_t r, const Vec3&, const Vec3&, ClsView&, int16_t, int16_t ball) override {
@@ -305,7 +307,7 @@ TEST_F(ViewRendererTest, TheCueFadesWithItsMaterialAndHidesWhenInvisible) {
 }
 
 // One picture box shown for view 1; a paused drawing noted.
-class OneViewHost : public ViewSetHost {
+class OneViewHost : public QuietViewSetHost {
 public:
     QWidget* Surf(int16_t i) override { return i == 1 ? pb : nullptr; }
     void SetRedrawPaused(bool v) override { paused = v; }

@@ -8,6 +8,7 @@
 #include "context/game_context.h"
 #include "support/test_folders.h"
 #include "rules_recorders.h"
+#include "support/recording_window.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "rules/rules_window.h"
 #include "context/game_context.h"
 #include "support/test_folders.h"
+#include "support/recording_window.h"
 
 class RecordingRulesWindow : public RulesWindow {
 public:
@@ -46,10 +47,6 @@ public:
     int modesWhileJudging = 0;
     bool HandFlag() const override { return hand; }
     void saveState(const QString& file) override { savedStates << file; }
-    void SetGuideVisible(int16_t n, bool visible) override {
-        guides << QStringLiteral("%1 %2").arg(n).arg(visible ? 1 : 0);
-    }
-    void ClearAimingGuide() override { ++aimingGuideCleared; }
     long MyMsgBox3(const QString& prompt, const QString& title, long op1, const QString& t1, long op2,
                    const QString& t2, long op3, const QString& t3) override {
         threeButtonBoxes.push_back({prompt, title, {op1, op2, op3}, {t1, t2, t3}});
@@ -85,8 +82,6 @@ public:
     QString iam = QStringLiteral("Me");
     bool hand = false;
     QStringList savedStates;
-    QStringList guides;
-    int aimingGuideCleared = 0;
     struct ThreeButtonBox {
         QString prompt;
         QString title;

@@ -70,6 +70,8 @@ TEST_F(StartGameTest, AnEmptyVenueLoadsSnooker7OnceAndTheComputerGameBegins) {
     ctx.referee.packDevelopment = 85;
     ctx.physics.SelectedCueBall = 3;
     ctx.simulation.CueHasStruck = true;
+    ctx.guides.Guides[1].Visible = true;
+    ctx.guides.Guides[1].Length = 1;
 
     StartGame(QString(), QString(), QString(), 1);
 
@@ -108,9 +110,9 @@ TEST_F(StartGameTest, AnEmptyVenueLoadsSnooker7OnceAndTheComputerGameBegins) {
     EXPECT_EQ(ctx.physics.SelectedCueBall, 1);
     EXPECT_TRUE(ctx.physics.AccuratePhysics);
     EXPECT_TRUE(ctx.referee.TrueGuides);
-    EXPECT_EQ(ui.guides, QStringList{"1 0"});
+    EXPECT_FALSE(ctx.guides.Guides[1].Visible);
+    EXPECT_EQ(ctx.guides.Guides[1].Length, 0);
     EXPECT_FALSE(ctx.simulation.CueHasStruck);
-    EXPECT_EQ(ui.aimingGuideCleared, 1);
     // The breaker's white is flagged for ball in hand after events ran.
     EXPECT_TRUE(ctx.table.Ball(1).Respot);
     EXPECT_GE(window.eventPumps, 1);

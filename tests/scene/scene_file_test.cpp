@@ -7,6 +7,7 @@
 #include "platform/system/program_error.h"
 #include "scene_fixture.h"
 #include "support/test_folders.h"
+#include "support/recording_window.h"
 
 namespace {
 

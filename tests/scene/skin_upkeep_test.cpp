@@ -3,6 +3,7 @@
 #include "foundation/vector_math.h"
 #include "foundation/window_services.h"
 #include "scene/cls_scene.h"
+#include "support/recording_window.h"
 
 namespace {
 

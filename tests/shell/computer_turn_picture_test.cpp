@@ -28,6 +28,7 @@ public:
         return holder.MyMsgBox(p, b, t, o);
     }
     void PlainMessage(const QString& text, const QString& title) override { holder.PlainMessage(text, title); }
+    void LanguageChanged() override { holder.LanguageChanged(); }
     void DoEvents() override {
         holder.DoEvents();
         if (!animating) return;

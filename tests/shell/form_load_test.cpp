@@ -36,6 +36,7 @@
 #include "shell/holder.h"
 #include "shell/single_copy.h"
 #include "support/test_waves.h"
+#include "support/recording_window.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "rules/loop_state.h"
 #include "shell/game_frame.h"
 #include "rules/shot_driver.h"
+#include "support/recording_window.h"
 
 // Lists of texts in test messages.
 inline void PrintTo(const QStringList& list, std::ostream* os) { *os << list.join(QStringLiteral(" | ")).toStdString(); }

@@ -11,6 +11,7 @@
 #include "snapshot_fixture.h"
 #include "support/event_waits.h"
 #include "support/server_process.h"
+#include "support/recording_link_window.h"
 
 namespace {
 

@@ -22,11 +22,9 @@ public:
     }
     bool PausedGame() const override { return paused; }
     void SetRedrawPaused(bool v) override { redrawPaused = v; }
-    void SetCueSideClear(bool v) override { cueSideClear = v; }
     void SetWheelOffset(float v) override { wheelOffset = v; }
     void SetZchunk(float v) override { zchunk = v; }
     float GridMinor() const override { return gridMinor; }
-    void SetGrabbedBy(int32_t v) override { grabbedBy = v; }
     void SetPickingCueBallAt(float seconds) override { pickingAt = seconds; }
     void SetMousePointer(int16_t shape) override { pointer = shape; }
     void UseImage1Icon() override { iconFromImage1 = true; }
@@ -46,11 +44,9 @@ public:
     int showHelpCalls = 0;
     QStringList help;
     bool redrawPaused = true;
-    bool cueSideClear = true;
     float wheelOffset = -1;
     float zchunk = -1;
     float gridMinor = 0.25f;
-    int32_t grabbedBy = -1;
     float pickingAt = -1;
     int16_t pointer = 0;
     bool iconFromImage1 = false;

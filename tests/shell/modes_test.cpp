@@ -9,6 +9,7 @@
 #include "platform/system/clock.h"
 #include "platform/system/program_error.h"
 #include "rules/referee_state.h"
+#include "rules/shot_control_state.h"
 #include "modes_recorder.h"
 
 namespace {
@@ -53,13 +54,13 @@ TEST_F(ModesTest, ARunningShotRefusesModeChangesUntilPausedOrStopped) {
         window.pointer = kCustomPointer;
         window.paused = c.paused;
         if (c.stopped) Table().Ball(2).AtRest = true;
-        window.cueSideClear = true;
+        ShotControl().CueSideClear = true;
         window.redrawPaused = true;
         window.help.clear();
 
         Setmode(1, 1);
 
-        EXPECT_FALSE(window.cueSideClear);  // cleared even when refused
+        EXPECT_FALSE(ShotControl().CueSideClear);  // cleared even when refused
         EXPECT_EQ(Modes().mode, c.mode);
         const bool accepted = c.mode == 1;
         EXPECT_EQ(window.redrawPaused, !accepted);
@@ -121,9 +122,10 @@ TEST_F(ModesTest, EntryEffectsOfPlacingPickingAndMovingViews) {
     EXPECT_FALSE(Shot().CueMeetsBall);
     EXPECT_EQ(window.wheelOffset, 0.0f);
 
+    Modes().GrabbedBy = 5;
     Setmode(9);
     EXPECT_EQ(window.zchunk, 0.25f);
-    EXPECT_EQ(window.grabbedBy, 0);
+    EXPECT_EQ(Modes().GrabbedBy, 0);
 
     Setmode(20);
     EXPECT_EQ(window.bordersShown, 0);  // no current view

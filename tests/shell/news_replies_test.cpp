@@ -4,6 +4,7 @@
 
 #include "foundation/window_services.h"
 #include "shell/news_replies.h"
+#include "support/recording_window.h"
 
 namespace {
 

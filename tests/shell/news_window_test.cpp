@@ -18,6 +18,7 @@
 #include "support/test_folders.h"
 #include "support/udp_peer.h"
 #include "window_picture_fixture.h"
+#include "support/recording_window.h"
 
 namespace {
 

@@ -230,8 +230,7 @@ TEST_F(QuitTest, ConcedingTheFrame) {
 // Without a window of its own the concession still reaches the referee:
 // the frame against the computer ends.
 TEST_F(QuitTest, AConcessionAgainstTheComputerEndsTheFrame) {
-    LeavingCalls plain;
-    InstallLeavingCalls(&plain);
+    InstallLeavingCalls(nullptr);
     RefereeState& ref = Referee();
     ref.CurrentGame.OpponentIndex = 0;
     ref.CurrentGame.ForPoints = false;

@@ -14,6 +14,7 @@
 #include "rules/game_menus.h"
 #include "rules/shot_driver.h"
 #include "shell/game_snapshots.h"
+#include "support/quiet_view_set_host.h"
 
 namespace snapshot_test {
 
@@ -103,7 +104,7 @@ protected:
 
     NotedDrawing drawing;
     ClsD3dEngine engine;
-    ViewSetHost viewHost;
+    QuietViewSetHost viewHost;
     ViewDrawing viewDrawing;
     ClsViewSet views{engine, viewHost, viewDrawing};
     Window host;

@@ -48,8 +48,20 @@ QString ChallengeProfileQuery(const ChallengeInfo& c, int32_t myId) {
     return q;
 }
 
+namespace {
+
+// Stands in while no window is installed: does nothing, answers nothing.
+class ResponderFormStandIn final : public ResponderForm {
+public:
+    void Display() override {}
+    void Hide() override {}
+    bool Visible() const override { return false; }
+};
+
+}  // namespace
+
 ResponderForm& TheResponder() {
-    static ResponderForm base;
+    static ResponderFormStandIn base;
     return g_responder ? *g_responder : base;
 }
 

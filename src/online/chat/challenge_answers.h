@@ -23,12 +23,12 @@ class ResponderForm {
 public:
     virtual ~ResponderForm() = default;
     // Shows IncomingChallenge, asking "Will you play ?".
-    virtual void Display() {}
-    virtual void Hide() {}
+    virtual void Display() = 0;
+    virtual void Hide() = 0;
     // A challenge is being answered.
-    virtual bool Visible() const { return false; }
+    virtual bool Visible() const = 0;
 };
 
 ResponderForm& TheResponder();
-// nullptr restores the base, which shows nothing. The caller keeps ownership.
+// nullptr restores the stand-in. The caller keeps ownership.
 void InstallResponder(ResponderForm* form);

@@ -180,8 +180,8 @@ void ChallengeAccepted(Steps& s) {
     s.Step([&] { ref.CurrentGame.League = static_cast<int16_t>(Strict(s.F(9), kIntMin, kIntMax)); });
     s.Step([&] { ref.SpectateGameID = static_cast<int32_t>(std::nearbyint(100000.0 * Rnd() + 1900000.0)); });
     s.Step([&] {
-        RoomWin().BuildLanguageFlags(ref.CurrentGame.Country + QLatin1Char('|') + ref.CurrentGame.MessageLang +
-                                     QLatin1Char('|') + ref.CurrentGame.MessageLang);
+        RoomWin().BuildChatPanelFlags(ref.CurrentGame.Country + QLatin1Char('|') + ref.CurrentGame.MessageLang +
+                                      QLatin1Char('|') + ref.CurrentGame.MessageLang);
     });
 }
 

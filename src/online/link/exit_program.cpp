@@ -16,7 +16,18 @@
 
 namespace {
 
-LeavingCalls g_base;
+// Stands in while no window is installed: does nothing, answers nothing.
+class LeavingCallsStandIn final : public LeavingCalls {
+public:
+    void SetQuitComputerGo() override {}
+    void SetProgramEnding() override {}
+    void CloseRoomSocket() override {}
+    QString InputBox(const QString& /*prompt*/, const QString& /*title*/, const QString& /*Default*/) override {
+        return {};
+    }
+};
+
+LeavingCallsStandIn g_base;
 LeavingCalls* g_calls = &g_base;
 
 // Lets events run, a few milliseconds apart, for the given seconds of the

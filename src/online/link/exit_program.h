@@ -12,24 +12,21 @@ class LeavingCalls {
 public:
     virtual ~LeavingCalls() = default;
     // The computer's search must stop.
-    virtual void SetQuitComputerGo() {}
+    virtual void SetQuitComputerGo() = 0;
     // The frame loop shuts the program down at its next pass.
-    virtual void SetProgramEnding() {}
+    virtual void SetProgramEnding() = 0;
     // Closes the room connection (RoomSocket).
-    virtual void CloseRoomSocket() {}
-    // A modal input box; the text entered, empty when cancelled. The base
-    // has no window to ask in and answers empty.
-    virtual QString InputBox(const QString& /*prompt*/, const QString& /*title*/, const QString& /*Default*/) {
-        return {};
-    }
-    // The connectivity probe; the base asks the program's web server.
+    virtual void CloseRoomSocket() = 0;
+    // A modal input box; the text entered, empty when cancelled.
+    virtual QString InputBox(const QString& prompt, const QString& title, const QString& Default) = 0;
+    // The connectivity probe: asks the program's web server.
     virtual bool InternetConnected();
     // Ends the frame against the computer: the referee's own end of a frame.
     virtual void checkforgameover(bool conceded);
 };
 
 LeavingCalls& Leaving();
-// nullptr restores the base. The caller keeps ownership.
+// nullptr restores the stand-in. The caller keeps ownership.
 void InstallLeavingCalls(LeavingCalls* calls);
 
 // Tells an on-line opponent and the room, lets events run for a second so

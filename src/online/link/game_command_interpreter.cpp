@@ -78,8 +78,6 @@ void Box(const QString& prompt, long buttons, const QString& title, const MsgBox
 
 QString PlayerOnTurnName() { return Referee().Player(Referee().CurrentPlayer).Name; }
 
-void Guide(int16_t ball, bool visible) { RulesUi().SetGuideVisible(ball, visible); }
-
 bool RunningShot() { return RulesUi().mode() == kRunningShot; }
 
 // ------------------------------------------------------------ shot commands
@@ -100,16 +98,16 @@ void CueBall(const QStringList& f) {
     const int16_t ball = LeadingInteger(f.value(2));
     BallAt(ball);  // a ball outside the table changes nothing
     PhysicsParams& physics = Physics();
-    Guide(physics.SelectedCueBall, false);
+    SetGuideVisible(physics.SelectedCueBall, false);
     Cue().CueVisible = true;
     Cue().CueFade = 1.0f;
     physics.SelectedCueBall = ball;
-    Guide(ball, true);
+    SetGuideVisible(ball, true);
 }
 
 void HideTrajectories() {
-    Guide(Physics().SelectedCueBall, false);
-    Guide(GuideSet().GuideHitBall, false);
+    SetGuideVisible(Physics().SelectedCueBall, false);
+    SetGuideVisible(GuideSet().GuideHitBall, false);
     Cue().CueVisible = false;
 }
 
@@ -132,8 +130,8 @@ void Shoot(const QStringList& f) {
     Window().ClearMessage(QString());
     PhysicsParams& physics = Physics();
     physics.SelectedCueBall = static_cast<int16_t>(ball);
-    Guide(physics.SelectedCueBall, false);
-    Guide(GuideSet().GuideHitBall, false);
+    SetGuideVisible(physics.SelectedCueBall, false);
+    SetGuideVisible(GuideSet().GuideHitBall, false);
     if (ball > Referee().NumReds + 7) ReportError(QStringLiteral("Invalid cueball ") + QString::number(ball), true);
     CuePose& cue = Cue();
     cue.RefPoint = Vec3FromText(f.value(3));

@@ -147,8 +147,8 @@ void AcceptChallenge() {
         });
     }
     Guarded([&] {
-        RoomWin().BuildLanguageFlags(ref.CurrentGame.Country + QLatin1Char('|') + ref.CurrentGame.MessageLang +
-                                     QLatin1Char('|') + ref.CurrentGame.MessageLang);
+        RoomWin().BuildChatPanelFlags(ref.CurrentGame.Country + QLatin1Char('|') + ref.CurrentGame.MessageLang +
+                                      QLatin1Char('|') + ref.CurrentGame.MessageLang);
     });
     if (ref.CurrentGame.OpponentIndex == 0) return;
     Guarded([&] {

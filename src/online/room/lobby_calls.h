@@ -1,20 +1,15 @@
 #pragma once
-// What the lobby's pages ask of parts of the program built beside them:
-// watching a game, the two steps of issuing a challenge, stopping the
-// computer's turn for an accepted challenge, and the main window's side of
-// opening a game from the gallery. The main window installs its own; the
-// base does nothing else, and its two challenge steps are the lobby's own
-// (challenge_lock.h).
+// What the lobby's pages ask of parts of the program built beside them: the
+// two steps of issuing a challenge, stopping the computer's turn for an
+// accepted challenge, and the main window's side of opening a game from the
+// gallery. The main window installs its own; the two challenge steps are the
+// lobby's own (challenge_lock.h); without a window, a stand-in does nothing
+// else.
 #include <cstdint>
 
 class LobbyCalls {
 public:
     virtual ~LobbyCalls() = default;
-
-    // -------------------------------------------------------- watching
-    // Watches the game gid between the players p1 / 7 and p2 / 7 (refused
-    // while this player is in a game).
-    virtual void spectate(int32_t /*p1*/, int32_t /*p2*/, int32_t /*gid*/) {}
 
     // ------------------------------------------------------ challenges
     // Finds the selected player and marks a challenge under way: ok when it
@@ -23,17 +18,17 @@ public:
     // Sends the prepared IssuedChallenge.
     virtual void CompleteChallenge();
     // The computer's turn ends (StartNewGame := False, QuitComputerGo := True).
-    virtual void StopComputerGo() {}
+    virtual void StopComputerGo() = 0;
 
     // --------------------------------------------- the gallery's game
     // A running action replay ends.
-    virtual void EndActionReplay() {}
-    virtual void SetPausedGame(bool /*paused*/) {}
+    virtual void EndActionReplay() = 0;
+    virtual void SetPausedGame(bool paused) = 0;
     // The game-fetch timer starts (getgametimer on), then ggtry := 0.
-    virtual void StartGameFetch() {}
-    virtual void SetEnergySave(bool /*on*/) {}
+    virtual void StartGameFetch() = 0;
+    virtual void SetEnergySave(bool on) = 0;
 };
 
 LobbyCalls& LobbyCall();
-// nullptr restores the base. The caller keeps ownership.
+// nullptr restores the stand-in. The caller keeps ownership.
 void InstallLobbyCalls(LobbyCalls* calls);

@@ -6,9 +6,8 @@
 // controls by their names, the scroll-suspend box, the grid's geometry and
 // current row, the flag tip, the profile pane, the composer's body, the
 // system's input and message boxes, the two combo boxes and the ban and block
-// panel. The lobby window installs itself while it is loaded; the base has no
-// documents, shows nothing and answers no box; tests install a
-// RecordingLobbyControls.
+// panel. The lobby window installs itself while it is loaded; without it, a
+// stand-in has no documents, shows nothing and answers No to every box.
 //
 // Units: the grid's columns and rows are asked in twips (the screen's twips
 // per pixel apart, 15 at 96 DPI), as the grid's mouse events give them;
@@ -32,205 +31,85 @@ public:
 
     // The document a pane ("NoticeBoard", "LiveScores", "PlayerProfile",
     // "MyMessage") shows; nullptr before its first page.
-    virtual std::shared_ptr<platform::WebDocument> PaneDocument(const QString& /*pane*/) const { return nullptr; }
+    virtual std::shared_ptr<platform::WebDocument> PaneDocument(const QString& pane) const = 0;
     // Ends a pane's running navigation (the document stays).
-    virtual void StopPane(const QString& /*pane*/) {}
+    virtual void StopPane(const QString& pane) = 0;
     // A control by its name ("BtnBan", "RightCombo", "PlayerProfile", ...).
-    virtual void SetVisible(const QString& /*control*/, bool /*visible*/) {}
-    virtual bool Visible(const QString& /*control*/) const { return false; }
-    virtual void SetEnabled(const QString& /*control*/, bool /*enabled*/) {}
-    virtual bool Enabled(const QString& /*control*/) const { return true; }
+    virtual void SetVisible(const QString& control, bool visible) = 0;
+    virtual bool Visible(const QString& control) const = 0;
+    virtual void SetEnabled(const QString& control, bool enabled) = 0;
+    virtual bool Enabled(const QString& control) const = 0;
     // The scroll-suspend box is ticked.
-    virtual bool SuspendScroll() const { return false; }
+    virtual bool SuspendScroll() const = 0;
     // The height of the window's inner area, in pixels.
-    virtual int InnerHeight() const { return 0; }
+    virtual int InnerHeight() const = 0;
 
     // ------------------------------------------------------------ grid
-    virtual int TwipsPerPixel() const { return 15; }
+    virtual int TwipsPerPixel() const = 0;
     // The row (0 the title row) under y twips from the grid's top; -1 none.
-    virtual int GridRowAt(int /*y*/) const { return -1; }
+    virtual int GridRowAt(int y) const = 0;
     // The column under x twips from the grid's left; -1 none.
-    virtual int GridColAt(int /*x*/) const { return -1; }
+    virtual int GridColAt(int x) const = 0;
     // Column col's left edge, twips from the grid's left.
-    virtual int GridColPos(int /*col*/) const { return 0; }
+    virtual int GridColPos(int col) const = 0;
     // The grid's current row: a click puts it on the row clicked, a sort on
     // the title row.
-    virtual int GridRow() const { return 0; }
-    virtual void SetGridRow(int /*row*/) {}
+    virtual int GridRow() const = 0;
+    virtual void SetGridRow(int row) = 0;
     // The grid's place in the lobby (pixels); its height may change.
-    virtual QRect GridRect() const { return {}; }
-    virtual void SetGridHeight(int /*height*/) {}
-    virtual void ClearGridToolTip() {}
+    virtual QRect GridRect() const = 0;
+    virtual void SetGridHeight(int height) = 0;
+    virtual void ClearGridToolTip() = 0;
 
     // ------------------------------------------------------------ flag tip
     // PicLanguage: shown or hidden, its width, its top-left corner (pixels).
-    virtual bool TipVisible() const { return false; }
-    virtual void ShowTip(bool /*on*/) {}
-    virtual int TipWidth() const { return 0; }
-    virtual void MoveTip(const QPoint& /*at*/) {}
+    virtual bool TipVisible() const = 0;
+    virtual void ShowTip(bool on) = 0;
+    virtual int TipWidth() const = 0;
+    virtual void MoveTip(const QPoint& at) = 0;
     // LblLanguage: its text and width.
-    virtual void SetTipLabel(const QString& /*text*/) {}
-    virtual void SetTipLabelWidth(int /*width*/) {}
+    virtual void SetTipLabel(const QString& text) = 0;
+    virtual void SetTipLabelWidth(int width) = 0;
 
     // ------------------------------------------------------------ profile pane
-    virtual bool ProfileVisible() const { return false; }
-    virtual void PlaceProfile(const QRect& /*place*/) {}
-    virtual void NavigateProfile(const QString& /*url*/, const QByteArray& /*postData*/, const QString& /*headers*/) {}
+    virtual bool ProfileVisible() const = 0;
+    virtual void PlaceProfile(const QRect& place) = 0;
+    virtual void NavigateProfile(const QString& url, const QByteArray& postData, const QString& headers) = 0;
     // Shown in front of the lobby's other controls.
-    virtual void ProfileToFront() {}
+    virtual void ProfileToFront() = 0;
 
     // ------------------------------------------------------------ composer
     // The composer's body HTML; false when it has no document or no body yet.
-    virtual bool ComposeBody(QString& /*html*/) const { return false; }
-    virtual void SetComposeBody(const QString& /*html*/) {}
+    virtual bool ComposeBody(QString& html) const = 0;
+    virtual void SetComposeBody(const QString& html) = 0;
     // The composer emptied to one paragraph in the remembered colours (ClearCompose).
-    virtual void ClearComposer() {}
+    virtual void ClearComposer() = 0;
 
     // ------------------------------------------------------------ buttons, boxes
     // A skinned button's pressed look (BtnBan, BtnPay, ...).
-    virtual void Press(const QString& /*button*/) {}
+    virtual void Press(const QString& button) = 0;
     // The system's modal input box; false when cancelled (answer then "").
-    virtual bool InputBox(const QString& /*prompt*/, const QString& /*title*/, const QString& /*Default*/,
-                          QString& answer) {
-        answer.clear();
-        return false;
-    }
+    virtual bool InputBox(const QString& prompt, const QString& title, const QString& Default,
+                          QString& answer) = 0;
     // The system's modal message box with an OK button and no title of its own.
-    virtual void SystemMessage(const QString& /*text*/) {}
-    // The system's modal Yes/No box with its title; true for Yes (the base: No).
-    virtual bool SystemYesNo(const QString& /*text*/, const QString& /*title*/) { return false; }
-    virtual QString RecentPlayersText() const { return {}; }
-    virtual QString RightComboText() const { return {}; }
+    virtual void SystemMessage(const QString& text) = 0;
+    // The system's modal Yes/No box with its title; true for Yes.
+    virtual bool SystemYesNo(const QString& text, const QString& title) = 0;
+    virtual QString RecentPlayersText() const = 0;
+    virtual QString RightComboText() const = 0;
 
     // ------------------------------------------------------------ ban and block panel
     // BlockFrame shown at left (pixels; -1 keeps its left) with width.
-    virtual void ShowBlockPanel(int /*left*/, int /*width*/) {}
-    virtual void HideBlockPanel() {}
-    virtual void BlockPanelToFront() {}
+    virtual void ShowBlockPanel(int left, int width) = 0;
+    virtual void HideBlockPanel() = 0;
+    virtual void BlockPanelToFront() = 0;
     // Blockgrid's left and width (twips of the frame).
-    virtual void PlaceBlockGrid(int /*left*/, int /*width*/) {}
+    virtual void PlaceBlockGrid(int left, int width) = 0;
     // The frame's caption, Label2's text and width (twips).
-    virtual void SetBlockPanelTexts(const QString& /*caption*/, const QString& /*label*/, int /*labelWidth*/) {}
-    virtual void SetBlockColumnWidths(const QList<int>& /*widths*/) {}
+    virtual void SetBlockPanelTexts(const QString& caption, const QString& label, int labelWidth) = 0;
+    virtual void SetBlockColumnWidths(const QList<int>& widths) = 0;
 };
 
 LobbyControls& LobbyWin();
-// nullptr restores the base. The caller keeps ownership.
+// nullptr restores the stand-in. The caller keeps ownership.
 void InstallLobbyControls(LobbyControls* controls);
-
-// Keeps what was asked, as a window would, and answers the input boxes from
-// a list in order (kCancel cancels the box; with none left, the default).
-class RecordingLobbyControls : public LobbyControls {
-public:
-    static inline const QString kCancel = QStringLiteral("\x01");
-
-    int TwipsPerPixel() const override { return twipsPerPixel; }
-    int GridRowAt(int y) const override {
-        const int r = y / rowHeight;
-        return r < rows ? r : -1;
-    }
-    int GridColAt(int x) const override {
-        for (int c = static_cast<int>(colPos.size()) - 1; c >= 0; --c)
-            if (x >= colPos[c]) return c;
-        return -1;
-    }
-    int GridColPos(int col) const override { return colPos.value(col); }
-    int GridRow() const override { return gridRow; }
-    void SetGridRow(int row) override { gridRow = row; }
-    QRect GridRect() const override { return gridRect; }
-    void SetGridHeight(int height) override { gridRect.setHeight(height); }
-    void ClearGridToolTip() override { calls << QStringLiteral("ClearGridToolTip"); }
-
-    bool TipVisible() const override { return tipVisible; }
-    void ShowTip(bool on) override { tipVisible = on; }
-    int TipWidth() const override { return tipWidth; }
-    void MoveTip(const QPoint& at) override { tipAt = at; }
-    void SetTipLabel(const QString& text) override { tipLabel = text; }
-    void SetTipLabelWidth(int width) override { tipLabelWidth = width; }
-
-    bool ProfileVisible() const override { return profileVisible; }
-    void PlaceProfile(const QRect& place) override { profileRect = place; }
-    void NavigateProfile(const QString& url, const QByteArray& postData, const QString& headers) override {
-        profileRequests << url + QLatin1Char(' ') + QString::fromLatin1(postData);
-        profileHeaders = headers;
-        lastPost = postData;
-    }
-    void ProfileToFront() override {
-        profileVisible = true;
-        calls << QStringLiteral("ProfileToFront");
-    }
-
-    bool ComposeBody(QString& html) const override {
-        html = composeBody;
-        return hasComposeBody;
-    }
-    void SetComposeBody(const QString& html) override { composeBody = html; }
-
-    void Press(const QString& button) override { calls << QStringLiteral("Press ") + button; }
-    bool Visible(const QString& control) const override { return visibleControls.contains(control); }
-    bool InputBox(const QString& prompt, const QString& title, const QString& Default, QString& answer) override {
-        boxes << title + QStringLiteral(" | ") + prompt + QStringLiteral(" | ") + Default;
-        answer = answers.isEmpty() ? Default : answers.takeFirst();
-        if (answer == kCancel) {
-            answer.clear();
-            return false;
-        }
-        return true;
-    }
-    void SystemMessage(const QString& text) override { systemMessages << text; }
-    QString RecentPlayersText() const override { return recentPlayers; }
-    QString RightComboText() const override { return right; }
-
-    void ShowBlockPanel(int left, int width) override {
-        if (left >= 0) panelLeft = left;
-        panelWidth = width;
-        panelVisible = true;
-    }
-    void HideBlockPanel() override { panelVisible = false; }
-    void BlockPanelToFront() override { calls << QStringLiteral("BlockPanelToFront"); }
-    void PlaceBlockGrid(int left, int width) override {
-        blockGridLeft = left;
-        blockGridWidth = width;
-    }
-    void SetBlockPanelTexts(const QString& caption, const QString& label, int labelWidth) override {
-        panelCaption = caption;
-        panelLabel = label;
-        panelLabelWidth = labelWidth;
-    }
-    void SetBlockColumnWidths(const QList<int>& widths) override { blockColumnWidths = widths; }
-
-    int twipsPerPixel = 15;
-    int rowHeight = 300;
-    int rows = 1;
-    QList<int> colPos = {0, 300, 900, 3000, 4500, 6000, 9000};
-    int gridRow = 0;
-    QRect gridRect{8, 8, 600, 400};
-    bool tipVisible = false;
-    int tipWidth = 200;
-    QPoint tipAt;
-    QString tipLabel;
-    int tipLabelWidth = 0;
-    bool profileVisible = false;
-    QRect profileRect;
-    QStringList profileRequests;
-    QString profileHeaders;
-    QByteArray lastPost;
-    bool hasComposeBody = false;
-    QString composeBody;
-    QStringList answers;
-    QStringList boxes;
-    QStringList systemMessages;
-    QString recentPlayers;
-    QString right;
-    bool panelVisible = false;
-    int panelLeft = 0;
-    int panelWidth = 0;
-    int blockGridLeft = 0;
-    int blockGridWidth = 0;
-    QString panelCaption;
-    QString panelLabel;
-    int panelLabelWidth = 0;
-    QList<int> blockColumnWidths;
-    QStringList visibleControls;
-    QStringList calls;
-};

@@ -11,6 +11,7 @@
 #include "foundation/protocol_text.h"
 #include "foundation/translation.h"
 #include "foundation/window_services.h"
+#include "online/link/spectating.h"
 #include "online/room/lobby_calls.h"
 #include "online/room/lobby_controls.h"
 #include "online/room/page_text.h"
@@ -166,7 +167,7 @@ bool LiveScores_BeforeNavigate2(const QString& URL) {
         WriteLog(QStringLiteral("spectate link not read: ") + URL);
         return true;
     }
-    LobbyCall().spectate(static_cast<int32_t>(p1), static_cast<int32_t>(p2), static_cast<int32_t>(gid));
+    spectate(static_cast<int32_t>(p1), static_cast<int32_t>(p2), static_cast<int32_t>(gid));
     RoomWin().MinimiseLobby();
     Window().MyMsgBox(xlate(QStringLiteral("Connecting to game.. this may take a few seconds")), kNotice, QString());
     return true;

@@ -25,7 +25,14 @@ constexpr int kQueueMs = 200;
 constexpr int kSignOnMs = 9000;
 constexpr int vbCtrlMask = 2;
 
-PrivateChatWindows g_base;
+// Stands in while no window is installed: does nothing, answers nothing.
+class PrivateChatWindowsStandIn final : public PrivateChatWindows {
+public:
+    std::vector<PrivateChatWindow*> Open() const override { return {}; }
+    PrivateChatWindow* Make(const ChatOpening&) override { return nullptr; }
+};
+
+PrivateChatWindowsStandIn g_base;
 PrivateChatWindows* g_windows = nullptr;
 
 const QString kAck = QStringLiteral("ACK");

@@ -16,8 +16,8 @@
 // first out) and the block list (`BlockedPC`, "^" id "^" entries). Every
 // producer only queues; `ChatQTimer` (200 ms) sends everything queued, oldest
 // first. The chat windows themselves (numbering, resending, history) are
-// reached through PrivateChatWindows, which the program installs; the base
-// has no windows.
+// reached through PrivateChatWindows, which the program installs; without
+// it, a stand-in has no windows.
 #include <QString>
 #include <cstdint>
 #include <vector>
@@ -64,14 +64,14 @@ class PrivateChatWindows {
 public:
     virtual ~PrivateChatWindows() = default;
     // The open windows in the order they were opened.
-    virtual std::vector<PrivateChatWindow*> Open() const { return {}; }
+    virtual std::vector<PrivateChatWindow*> Open() const = 0;
     // A new window, captioned with its TargetName, hidden; nullptr when
     // none can be made.
-    virtual PrivateChatWindow* Make(const ChatOpening&) { return nullptr; }
+    virtual PrivateChatWindow* Make(const ChatOpening&) = 0;
 };
 
 PrivateChatWindows& ChatWindows();
-// nullptr restores the base. The caller keeps ownership.
+// nullptr restores the stand-in. The caller keeps ownership.
 void InstallChatWindows(PrivateChatWindows* windows);
 
 // Wires the lobby's chat socket and timers: arrivals to ChatSock_DataArrival,

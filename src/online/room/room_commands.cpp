@@ -23,8 +23,18 @@ void ProcessRoomCommand(const QStringList& p) { RoomReader().ProcessRoomCommand(
 
 void ChallengeWords::Read(const QStringList& p) { WriteLog(QStringLiteral("room word ") + p.value(1)); }
 
+namespace {
+
+// Stands in while no window is installed: does nothing, answers nothing.
+class ChallengeWordsStandIn final : public ChallengeWords {
+public:
+    bool NewChallenge() override { return false; }
+};
+
+}  // namespace
+
 ChallengeWords& RoomChallengeWords() {
-    static ChallengeWords builtin;
+    static ChallengeWordsStandIn builtin;
     return g_challenges ? *g_challenges : builtin;
 }
 

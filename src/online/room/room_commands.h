@@ -28,7 +28,7 @@ public:
     virtual void Read(const QStringList& p);
     // Sends IssuedChallenge to the room; false when it could not (the user
     // has been told).
-    virtual bool NewChallenge() { return false; }
+    virtual bool NewChallenge() = 0;
 };
 
 ChallengeWords& RoomChallengeWords();

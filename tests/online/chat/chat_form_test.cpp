@@ -25,6 +25,8 @@
 #include "support/event_waits.h"
 #include "support/server_process.h"
 #include "support/test_folders.h"
+#include "support/recording_window.h"
+#include "support/recording_room_window.h"
 
 namespace {
 

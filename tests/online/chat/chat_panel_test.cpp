@@ -22,6 +22,7 @@
 #include "support/server_process.h"
 #include "support/test_folders.h"
 #include "support/test_pages.h"
+#include "support/recording_window.h"
 
 namespace {
 

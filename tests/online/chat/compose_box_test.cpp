@@ -19,6 +19,7 @@
 #include "support/event_waits.h"
 #include "support/test_folders.h"
 #include "support/test_pages.h"
+#include "support/recording_window.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "online/room/lobby_fixture.h"
 #include "platform/web/web_browser.h"
 #include "rules/referee_state.h"
+#include "support/recording_room_window.h"
 
 namespace {
 

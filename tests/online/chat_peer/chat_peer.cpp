@@ -35,6 +35,7 @@
 #include "rules/rules_recorders.h"
 #include "support/room_peer.h"
 #include "support/test_folders.h"
+#include "support/recording_window.h"
 
 namespace {
 

@@ -28,6 +28,9 @@
 #include "context/game_context.h"
 #include "support/test_folders.h"
 #include "support/udp_peer.h"
+#include "support/recording_window.h"
+#include "support/recording_game_commands.h"
+#include "support/recording_link_window.h"
 
 namespace {
 

@@ -10,12 +10,15 @@
 #include "online/link/link_state.h"
 #include "online/link/link_window.h"
 #include "online/link/wire_messages.h"
+#include "physics/guide_state.h"
 #include "physics/physics_params.h"
 #include "platform/system/clock.h"
 #include "rules/frames.h"
 #include "rules/rules_recorders.h"
 #include "rules/shot_control_state.h"
 #include "support/start_table_game.h"
+#include "support/recording_window.h"
+#include "support/recording_link_window.h"
 
 namespace {
 
@@ -118,11 +121,14 @@ TEST_F(GameCommandsTest, TheOpponentsAimAndStrike) {
     Run(QStringLiteral("CUEBALL^1"));
     EXPECT_EQ(physics.SelectedCueBall, 1);
     EXPECT_TRUE(Cue().CueVisible);
-    EXPECT_EQ(ui.guides.last(), QStringLiteral("1 1"));
+    EXPECT_TRUE(Guide(1).Visible);
     Run(QStringLiteral("CUEBALL^31"));  // not a ball: nothing changes
     EXPECT_EQ(physics.SelectedCueBall, 1);
+    GuideSet().GuideHitBall = 2;
+    SetGuideVisible(2, true);
     Run(QStringLiteral("HIDETRAJS"));
     EXPECT_FALSE(Cue().CueVisible);
+    EXPECT_FALSE(Guide(1).Visible || Guide(2).Visible);
 
     // The strike copies the cue, nominates, strikes and runs the shot.
     const BallRecord& white = Table().Ball(1);

@@ -26,6 +26,8 @@
 #include "online/link/scripted_relay.h"
 #include "support/server_process.h"
 #include "support/udp_peer.h"
+#include "support/recording_window.h"
+#include "support/recording_link_window.h"
 
 namespace {
 

@@ -26,6 +26,9 @@
 #include "support/event_waits.h"
 #include "support/server_process.h"
 #include "support/test_folders.h"
+#include "support/recording_window.h"
+#include "support/recording_room_window.h"
+#include "support/recording_link_window.h"
 
 namespace {
 

@@ -23,6 +23,10 @@
 #include "context/game_context.h"
 #include "support/event_waits.h"
 #include "support/test_folders.h"
+#include "support/recording_window.h"
+#include "support/recording_room_window.h"
+#include "support/recording_game_commands.h"
+#include "support/recording_link_window.h"
 
 namespace {
 

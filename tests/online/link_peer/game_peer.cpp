@@ -77,6 +77,7 @@ public:
 // for a hand that is not there.
 class PrintingWindow : public WindowServices {
 public:
+    void LanguageChanged() override {}
     explicit PrintingWindow(WindowServices& holder) : h_(holder) {}
     long MyMsgBox(const QString& prompt, long buttons, const QString& title, const MsgBoxOptions& options = {}) override {
         const QString box = QStringLiteral("%1|%2|%3").arg(title).arg(buttons).arg(QString(prompt).replace(QStringLiteral("\r\n"), "]"));

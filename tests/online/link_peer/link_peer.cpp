@@ -102,6 +102,7 @@ constexpr double kQuietSeconds = 10;
 // Lets the sockets' events run whenever the link lets events run.
 class PeerWindow : public WindowServices {
 public:
+    void LanguageChanged() override {}
     long MyMsgBox(const QString& prompt, long, const QString& title, const MsgBoxOptions& = {}) override {
         std::printf("box: %s: %s\n", qPrintable(title), qPrintable(prompt));
         return 0;

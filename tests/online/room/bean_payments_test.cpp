@@ -3,6 +3,7 @@
 // payment line with its check number.
 #include "online/room/bean_payments.h"
 #include "grid_fixture.h"
+#include "support/recording_lobby_controls.h"
 
 namespace {
 

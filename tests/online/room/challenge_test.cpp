@@ -427,7 +427,7 @@ TEST_F(ChallengeTest, TheAcceptorJoinsOnTheRelayOrGivesUpAtF) {
     EXPECT_EQ(ctx.referee.CurrentGame.OpponentIndex, 9);
     EXPECT_EQ(ctx.referee.IAmPlayer, 2);
     EXPECT_TRUE(Queued().contains(QStringLiteral("STATUS^Playing^3]")));
-    EXPECT_TRUE(roomWindow.calls.contains(QStringLiteral("BuildLanguageFlags de|de|de")));
+    EXPECT_TRUE(roomWindow.calls.contains(QStringLiteral("BuildChatPanelFlags de|de|de")));
     EXPECT_FALSE(Boxes().contains(QStringLiteral("Can't connect | Connection fail - Type F")));
 }
 
@@ -494,7 +494,7 @@ TEST_F(ChallengeTest, TheChallengerPairsOrGivesUpAtJ) {
     EXPECT_TRUE(Reports().contains(QStringLiteral("My challenge was accepted - try 2")));
     EXPECT_GE(ctx.referee.SpectateGameID, 1900000);
     EXPECT_LE(ctx.referee.SpectateGameID, 2000000);
-    EXPECT_TRUE(roomWindow.calls.contains(QStringLiteral("BuildLanguageFlags fr|fr|fr")));
+    EXPECT_TRUE(roomWindow.calls.contains(QStringLiteral("BuildChatPanelFlags fr|fr|fr")));
 }
 
 TEST_F(ChallengeTest, ANewGameBetweenLinkedPlayersPairsAtOnce) {

@@ -8,6 +8,7 @@
 #include "online/room/lobby_life.h"
 #include "online/room/room_words.h"
 #include "room_fixture.h"
+#include "support/recording_lobby_controls.h"
 
 class GridLobbyFixture : public RoomFixture {
 protected:

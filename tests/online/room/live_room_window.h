@@ -7,6 +7,7 @@
 #include "online/room/room_state.h"
 #include "online/room/room_window.h"
 #include "platform/web/web_browser.h"
+#include "support/recording_room_window.h"
 
 class LiveRoomWindow : public RecordingRoomWindow {
 public:

@@ -17,8 +17,9 @@
 #include "online/link/wire_messages.h"
 #include "platform/system/clock.h"
 #include "room_fixture.h"
+#include "support/quiet_lobby_controls.h"
 
-class RecordingPaneControls : public LobbyControls, public platform::WebView {
+class RecordingPaneControls : public QuietLobbyControls, public platform::WebView {
 public:
     std::shared_ptr<platform::WebDocument> PaneDocument(const QString& pane) const override { return docs.value(pane); }
     void StopPane(const QString& pane) override { calls << QStringLiteral("Stop ") + pane; }
@@ -74,15 +75,13 @@ struct ScopedLobbyControls {
 
 class RecordingLobbyCalls : public LobbyCalls {
 public:
-    void spectate(int32_t p1, int32_t p2, int32_t gid) override {
-        calls << QStringLiteral("spectate %1 %2 %3").arg(p1).arg(p2).arg(gid);
-    }
     void CheckChallengeTarget(int16_t& index, bool& ok) override {
         calls << QStringLiteral("CheckChallengeTarget");
         index = targetIndex;
         ok = targetOk;
     }
     void CompleteChallenge() override { calls << QStringLiteral("CompleteChallenge"); }
+    void StopComputerGo() override { ++computerStops; }
     void EndActionReplay() override { calls << QStringLiteral("EndActionReplay"); }
     void SetPausedGame(bool paused) override { calls << QStringLiteral("PausedGame %1").arg(paused); }
     void StartGameFetch() override { calls << QStringLiteral("StartGameFetch"); }
@@ -90,6 +89,7 @@ public:
 
     int16_t targetIndex = 0;
     bool targetOk = true;
+    int computerStops = 0;
     QStringList calls;
 };
 

@@ -9,6 +9,8 @@
 #include "platform/system/web_opener.h"
 #include "rules/referee_state.h"
 #include "lobby_fixture.h"
+#include "online/link/link_state.h"
+#include "online/link/scripted_relay.h"
 
 namespace {
 
@@ -174,24 +176,39 @@ TEST_F(LobbyPagesTest, GalleryLinksOpenTheStoredGameUnlessAGameIsInProgress) {
 }
 
 TEST_F(LobbyPagesTest, SpectateLinks) {
+    // The watch request goes to the relay: both ids divided by 7, then this
+    // player's index and the game.
+    ScriptedRelay relay;
+    ctx.link.ServerIP = QStringLiteral("127.0.0.1");
+    ctx.link.MyIndex = 5;
+    ctx.link.UDPsocket = std::make_unique<platform::DatagramSocket>();
+    ctx.link.UDPsocket->SetRemotePort(relay.socket.localPort());
+    ctx.link.UDPsocket->Bind(0);
     struct Row {
         const char* url;
-        const char* spectated;
+        const char* watch;
     } rows[] = {
-        {"http://h/rooms/1/spectate!70!140!9", "spectate 70 140 9"},
+        {"http://h/rooms/1/spectate!70!140!9", "WATCH^10^20^5^9"},
         // Fields after the fourth are ignored; numbers are read from their start.
-        {"spectate!70!140!9!1!2", "spectate 70 140 9"},
-        {"spectate! 2.5!3.5x!12ab", "spectate 2 4 12"},
+        {"spectate!70!140!9!1!2", "WATCH^10^20^5^9"},
+        {"spectate! 2.5!3.5x!12ab", "WATCH^0.285714285714286^0.571428571428571^5^12"},
         {"spectate!70!140", ""},
         {"spectate!99999999999!1!1", ""},
     };
     for (const Row& r : rows) {
-        calls.calls.clear();
         roomWindow.calls.clear();
         window.boxes.clear();
+        relay.lines.clear();
+        ctx.link.Spectating = false;
+        ctx.referee.SpectateGameID = 0;
         EXPECT_TRUE(LiveScores_BeforeNavigate2(QString::fromLatin1(r.url))) << r.url;
-        EXPECT_EQ(Lines(calls.calls), r.spectated) << r.url;
-        const bool went = *r.spectated != 0;
+        const bool went = *r.watch != 0;
+        EXPECT_EQ(ctx.link.Spectating, went) << r.url;
+        if (went) {
+            ASSERT_TRUE(Until([&] { return relay.Read(); }, 3000)) << r.url;
+            EXPECT_EQ(relay.lines.join(QLatin1Char('\n')), QString::fromLatin1(r.watch)) << r.url;
+            EXPECT_EQ(ctx.referee.SpectateGameID, QString::fromLatin1(r.watch).section(QLatin1Char('^'), 4).toInt());
+        }
         EXPECT_EQ(roomWindow.calls.contains(QStringLiteral("MinimiseLobby")), went) << r.url;
         ASSERT_EQ(window.boxes.size(), went ? 1u : 0u) << r.url;
         if (went) {

@@ -133,7 +133,8 @@ TEST_F(LobbyServersTest, TheBoardAndLiveScoresFollowTheRoom) {
     ASSERT_TRUE(Until([&] { return Body(w.LiveScores).contains(QStringLiteral(">7 - 30<")); }, 10000))
         << Body(w.LiveScores).toStdString();
     w.LiveScores->FollowLink(QStringLiteral("spectate!63!49!1"));
-    EXPECT_EQ(Lines(calls.calls), "spectate 63 49 1");
+    EXPECT_TRUE(Link().Spectating);
+    EXPECT_EQ(Referee().SpectateGameID, 1);
     const QString href = Body(w.LiveScores).section(QStringLiteral("href=\""), 1).section(QLatin1Char('"'), 0, 0);
     EXPECT_EQ(href, QStringLiteral("spectate!63!49!1"));
 

@@ -4,6 +4,7 @@
 
 #include "online/room/moderation.h"
 #include "grid_fixture.h"
+#include "support/recording_lobby_controls.h"
 
 namespace {
 

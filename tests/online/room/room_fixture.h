@@ -28,6 +28,9 @@
 #include "context/game_context.h"
 #include "support/event_waits.h"
 #include "support/test_folders.h"
+#include "support/recording_window.h"
+#include "support/recording_room_window.h"
+#include "support/recording_link_window.h"
 
 // Every message handed to the reader, as "WORD|field2|field3..." (the fields
 // up to the last one that is not empty). inside runs within each call.

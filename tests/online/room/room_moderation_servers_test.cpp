@@ -12,6 +12,8 @@
 #include "grid_fixture.h"
 #include "room_servers_fixture.h"
 #include "support/room_peer.h"
+#include "support/recording_lobby_controls.h"
+#include "support/quiet_lobby_controls.h"
 
 namespace {
 

@@ -10,12 +10,17 @@ JOBS ?= $(shell nproc)
 deps:
 	sh scripts/install-deps.sh
 
+# SERVER sets the address of the game's servers built into the program
+# (`make run SERVER=192.168.1.10`); the build keeps it until set again.
+SERVER ?=
+
 build: deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(if $(strip $(SERVER)),-DFELTMARK_SERVER=$(SERVER))
 	cmake --build $(BUILD) -j $(JOBS)
 
-# The local servers and relay start too when no web server answers (see
-# scripts/run-game.sh); they stop with the game.
+# The local servers and relay start too when the built-in server is this
+# machine and no web server answers (see scripts/run-game.sh); they stop with
+# the game.
 run: build
 	bash scripts/run-game.sh $(BUILD)
 

@@ -1,9 +1,11 @@
 #!/bin/bash
-# Starts the game from a build folder. When nothing answers on the web port
-# of 127.0.0.1 (8080, or FELTMARK_WEB_PORT), the local servers program (all
-# its services) and the relay program are started in the background first,
-# so a fresh start shows every page and on-line play works on this machine;
-# they are stopped by their process ids when the game ends.
+# Starts the game from a build folder. When the build's server address
+# (data/server.txt) is this machine and nothing answers on the web port of
+# 127.0.0.1 (8080, or FELTMARK_WEB_PORT), the local servers program (all its
+# services) and the relay program are started in the background first, so a
+# fresh start shows every page and on-line play works on this machine; they
+# are stopped by their process ids when the game ends. With another host's
+# address the game goes to that host's servers.
 #   run-game.sh BUILD
 set -u
 BUILD=$1
@@ -33,7 +35,12 @@ start_server() {
     return 1
 }
 
-if ! (exec 3<>"/dev/tcp/127.0.0.1/$WEB_PORT") 2>/dev/null; then
+SERVER=$(head -n 1 "$BUILD/data/server.txt" 2>/dev/null | tr -d '[:space:]')
+case "${SERVER:-127.0.0.1}" in
+    127.*|localhost|::1) LOCAL=1 ;;
+    *) LOCAL=0; echo "run-game: the game's servers are at $SERVER" ;;
+esac
+if [ "$LOCAL" = 1 ] && ! (exec 3<>"/dev/tcp/127.0.0.1/$WEB_PORT") 2>/dev/null; then
     start_server servers "$BUILD/servers" --address 127.0.0.1 --web-port "$WEB_PORT"
     start_server relay "$BUILD/relay" --address 127.0.0.1
 fi

@@ -98,6 +98,18 @@ void LanguageForm::Languageform_load() {
             }
         });
         for (const QString& fileName : files) AddLanguage(fileName, folder);
+    } else {
+        // Nothing to choose from: say which folder is missing (a "/p=" whose
+        // folder lacks its last "/" names the parent folder) and let OK go on
+        // without storing a choice, so the next start asks again.
+        LoadStep([&] {
+            NoLanguagesFolder = true;
+            // The painter draws a label's tag.
+            LblNoxlations->setProperty("tag", QStringLiteral("No \"languages\" folder in the program folder: ") +
+                                                  QFileInfo(folder).absoluteFilePath() + QStringLiteral(" is missing"));
+            LblNoxlations->show();
+            BtnOK->show();
+        });
     }
 
     LoadStep([&] {
@@ -160,7 +172,8 @@ void LanguageForm::BtnLang_Click(int Index) {
 }
 
 void LanguageForm::BtnOK_Click() {
-    TrapErrors(QStringLiteral("BtnOK_Click"), [] { Hive().SetValue(QStringLiteral("lang"), QStringLiteral("none")); });
+    if (!NoLanguagesFolder)
+        TrapErrors(QStringLiteral("BtnOK_Click"), [] { Hive().SetValue(QStringLiteral("lang"), QStringLiteral("none")); });
     done(QDialog::Accepted);
 }
 

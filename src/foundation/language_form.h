@@ -2,8 +2,9 @@
 // The language chooser: one skinned button with its flag per language file in
 // the program folder's "languages" folder. A click stores the choice in the
 // setting "lang", loads the language and tells the main window; OK (shown when
-// the folder holds no language file) stores "none". The window fills itself
-// on its first resize, that is when it is first shown.
+// the folder holds no language file) stores "none". Without the folder the
+// notice names the folder looked for and OK stores nothing. The window fills
+// itself on its first resize, that is when it is first shown.
 #include <QString>
 #include <vector>
 
@@ -23,6 +24,9 @@ public:
     QLabel* LblNoxlations = nullptr;
     QPushButton* BtnOK = nullptr;
     std::vector<QString> languageFiles;
+    // The program folder has no "languages" folder: the notice says so and OK
+    // stores no choice.
+    bool NoLanguagesFolder = false;
 
     void BtnLang_Click(int Index);
     void BtnOK_Click();

@@ -201,6 +201,16 @@ void PlaceWhite() {
 
 }  // namespace
 
+void ComposeBox_MouseDown() {
+    ShotControlState& sc = ShotControl();
+    sc.LastMouseTime = HighResClock();
+    Loop().EnergySave = false;
+    const int32_t mode = Modes().mode;
+    if (sc.ComposeHasFocus || mode == kWelcome || mode == kMovingView || mode == kSizingView) return;
+    sc.ComposeHasFocus = true;
+    WindowUnderPointer().FocusCompose();
+}
+
 void Form_MouseDown(int16_t Button, int16_t Shift, float X, float Y) {
     PointerViews& views = ViewsUnderPointer();
     PointerWindow& pointer = WindowUnderPointer();

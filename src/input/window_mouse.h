@@ -19,3 +19,9 @@ void processleftmousedown(int16_t Shift);
 void Form_MouseMove(int16_t Button, int16_t Shift, float X, float Y);
 // A fault is reported (shown) with " in holder_mouseup at ".
 void Form_MouseUp(int16_t Button, int16_t Shift, float X, float Y);
+// A left press on the compose box itself, which lies over the chat view and
+// takes the press before the drawing area would: the chat view's click. An
+// inactive box is activated (and emptied) as that click does, so what is
+// typed next goes to the box and not to the game's keys; an active one keeps
+// its text and the press only places the caret.
+void ComposeBox_MouseDown();

@@ -6,6 +6,7 @@
 #include "foundation/hive.h"
 #include "foundation/log.h"
 #include "foundation/settings_table.h"
+#include "foundation/translation.h"
 #include "foundation/vector_math.h"
 #include "foundation/window_services.h"
 #include "physics/cue_pose.h"
@@ -216,6 +217,10 @@ void SetGameOver(bool newvalue, bool ResetToDefaultGameType) {
         GameOverMenus(ResetToDefaultGameType);
         return;
     }
+
+    // The shot clock's question (claim, abandon or wait) has no sense once
+    // the game is over.
+    Window().ClearMessage(xlate(QStringLiteral("Too Long")));
 
     const QString objectBallPath = QStringLiteral("Object Ball Path");
     if (ref.CurrentGame.OpponentIndex != 0 && ref.IAmPlayer == 2)

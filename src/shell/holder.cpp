@@ -1,13 +1,16 @@
 #include "shell/holder.h"
 
+#include <QAbstractScrollArea>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QProcess>
 #include <QPushButton>
@@ -30,6 +33,7 @@
 #include "foundation/settings_table.h"
 #include "foundation/sound_controls.h"
 #include "foundation/translation.h"
+#include "input/window_mouse.h"
 #include "online/chat/chat_panel.h"
 #include "online/link/datagram_sending.h"
 #include "online/link/game_server_client.h"
@@ -147,6 +151,11 @@ bool Holder::Form_Initialize(const QStringList& args, const QString& programDir)
     physics.Maxv = 6.5f;
     physics.Maxd = physics.Maxv / physics.CyclesPerSecond;
     WriteLog(QStringLiteral("Programdata=") + s.temppath);
+    // "/p=" takes its text up to the last separator: a folder written
+    // without a closing "/" gives its parent, a text without one the working
+    // folder. The log says which one.
+    if (switches.ProgramFolderGiven)
+        WriteLog(QStringLiteral("Program folder from /p=: ") + QDir(s.ProgramFolder).absolutePath() + QLatin1Char('/'));
 
     // 12. Finishing an update ends the run here.
     if (switches.Update) {
@@ -381,6 +390,10 @@ bool Holder::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     if (watched == area_) DrawingAreaMouse(event);
+    if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        auto* compose = qobject_cast<QAbstractScrollArea*>(chatPanel.compose);
+        if (compose && watched == compose->viewport()) ComposeBox_MouseDown();
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 

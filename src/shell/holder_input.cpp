@@ -1,5 +1,6 @@
 // The main window's keyboard and mouse: the input control on the drawing
 // area, the window's own mouse handlers, the cursor's confinement.
+#include <QAbstractScrollArea>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -34,6 +35,10 @@ void Holder::BuildInput() {
     aim_ = std::make_unique<HolderAim>(*this);
     InstallHolderAim(aim_.get());
     InstallKeyPreview(*this);
+    // A press on the compose box is a click on the chat view (see
+    // ComposeBox_MouseDown); its pane takes presses on its viewport.
+    if (auto* compose = qobject_cast<QAbstractScrollArea*>(chatPanel.compose))
+        compose->viewport()->installEventFilter(this);
 }
 
 void Holder::RemoveInput() {

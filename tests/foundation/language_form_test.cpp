@@ -55,13 +55,22 @@ protected:
     RecordingWindow window;
 };
 
-TEST_F(LanguageTest, WithoutALanguagesFolderTheChooserIsEmpty) {
+// A program folder without languages (a "/p=" that named the parent folder)
+// gives no buttons; the notice says which folder is missing, and OK goes on
+// without storing a choice, so a start with the right folder still asks.
+TEST_F(LanguageTest, WithoutALanguagesFolderTheChooserSaysWhatIsMissing) {
     LanguageForm form;
     form.show();
     EXPECT_EQ(form.BtnLang.size(), 1u);
-    EXPECT_FALSE(form.LblNoxlations->isVisibleTo(&form));
-    EXPECT_FALSE(form.BtnOK->isVisibleTo(&form));
+    ASSERT_TRUE(form.LblNoxlations->isVisibleTo(&form));
+    ASSERT_TRUE(form.BtnOK->isVisibleTo(&form));
+    EXPECT_EQ(form.LblNoxlations->property("tag").toString(),
+              QStringLiteral("No \"languages\" folder in the program folder: ") + folders.programFolder +
+                  QStringLiteral("languages is missing"));
     EXPECT_EQ(ErrorFormText(), QString());
+    form.BtnOK->click();
+    EXPECT_EQ(Setting(QStringLiteral("lang")), QStringLiteral("<absent>"));
+    EXPECT_FALSE(form.isVisible());
 }
 
 TEST_F(LanguageTest, AFolderWithoutLanguageFilesOffersOkWhichStoresNone) {

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 
 #include "engine/cls_d3d_engine.h"
 #include "foundation/hive.h"
@@ -75,6 +76,56 @@ TEST_F(HolderTest, KeysReachTheCommandsThenTheirControl) {
     }
     const QString shown = chat->Document()->Body()->innerHTML().remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
     EXPECT_TRUE(shown.endsWith(said + QStringLiteral("<DIV>a</DIV><DIV>b</DIV>"))) << shown.toStdString();
+
+    Exitprogram();
+    MainShutdown(holder);
+}
+
+// A click into the compose box itself (it lies over the chat view) takes the
+// chat as a click on the view does: the blank after the first word is typed
+// into the box and does not reach the game's keys, which would empty it.
+TEST_F(HolderTest, AClickIntoTheComposeBoxKeepsTheFirstWord) {
+    Holder holder({}, ProgramDir());
+    Show(holder);
+    ASSERT_TRUE(MainPass(holder));
+    auto* compose = qobject_cast<platform::WebBrowser*>(holder.chatPanel.compose);
+    ASSERT_TRUE(compose);
+    for (int i = 0; i < 200 && !compose->Document(); ++i) holder.DoEvents();
+    ASSERT_TRUE(compose->Document() && compose->Document()->Body());
+    holder.textbox->setFocus();
+    ASSERT_FALSE(ShotControl().ComposeHasFocus);
+
+    const QPoint inside(5, 5);
+    QMouseEvent press(QEvent::MouseButtonPress, inside, compose->viewport()->mapToGlobal(inside), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, inside, compose->viewport()->mapToGlobal(inside), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(compose->viewport(), &press);
+    QApplication::sendEvent(compose->viewport(), &release);
+    EXPECT_TRUE(ShotControl().ComposeHasFocus);
+    EXPECT_EQ(holder.focusWidget(), compose);
+
+    struct Typed {
+        int key;
+        quint32 native;
+        const char* text;
+    };
+    // X11 key codes: a 38, b 56, g 42, o 32, m 58, e 26, d 40.
+    const Typed typed[] = {{Qt::Key_G, 42, "G"},   {Qt::Key_O, 32, "o"},     {Qt::Key_O, 32, "o"}, {Qt::Key_D, 40, "d"},
+                           {Qt::Key_Space, kSpace, " "}, {Qt::Key_G, 42, "g"}, {Qt::Key_A, kKeyA, "a"},
+                           {Qt::Key_M, 58, "m"},   {Qt::Key_E, 26, "e"}};
+    for (const Typed& t : typed) {
+        QWidget* to = holder.focusWidget();
+        Key(to, QEvent::KeyPress, t.key, t.native, QString::fromLatin1(t.text));
+        Key(to, QEvent::KeyRelease, t.key, t.native, QString::fromLatin1(t.text));
+    }
+    EXPECT_TRUE(compose->Document()->Body()->innerHTML().contains(QStringLiteral("Good game")))
+        << compose->Document()->Body()->innerHTML().toStdString();
+
+    // A second click into the active box keeps what is typed.
+    QApplication::sendEvent(compose->viewport(), &press);
+    QApplication::sendEvent(compose->viewport(), &release);
+    EXPECT_TRUE(compose->Document()->Body()->innerHTML().contains(QStringLiteral("Good game")));
 
     Exitprogram();
     MainShutdown(holder);

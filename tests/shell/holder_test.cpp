@@ -103,6 +103,29 @@ TEST_F(HolderTest, TheConstructionReportsThenLogsItsStepsInOrder) {
     EXPECT_TRUE(updater.calls.isEmpty());
 }
 
+// "/p=" takes its text up to the last separator; the log names the folder taken.
+TEST_F(HolderTest, TheLogNamesTheProgramFolderThatSlashPTook) {
+    const QString cwd = QDir::currentPath() + QLatin1Char('/');
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("/p=/opt/fm/"), QStringLiteral("/opt/fm/")},
+        {QStringLiteral("/p=/opt/fm"), QStringLiteral("/opt/")},
+        {QStringLiteral("/p=fm"), cwd},
+    };
+    const QString logFile = fm + QStringLiteral("logs/log-Mon 08-36.txt");
+    for (const auto& [arg, taken] : cases) {
+        ResetLogForTests();
+        QFile::remove(logFile);
+        Holder holder({arg}, ProgramDir());
+        EXPECT_TRUE(LogText().contains(("Program folder from /p=: " + taken + "\r\n").toUtf8()))
+            << arg.toStdString() << "\n" << LogText().constData();
+    }
+    ResetLogForTests();
+    QFile::remove(logFile);
+    Holder plain({}, ProgramDir());
+    ASSERT_TRUE(LogText().contains("Programdata="));
+    EXPECT_FALSE(LogText().contains("Program folder from /p="));
+}
+
 TEST_F(HolderTest, TheUpdateSwitchReplacesAndStartsTheProgramAndEndsTheConstruction) {
     const double before = clock.MonotonicSeconds();
     const QString programFile = QCoreApplication::applicationDirPath() + QStringLiteral("/feltmark");

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMap>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -17,6 +18,9 @@
 #include "support/server_process.h"
 
 namespace {
+
+// The fields of a result line after its word.
+constexpr int ResultFields = 17;
 
 const std::u16string kOtherKey = u"ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
@@ -151,6 +155,38 @@ TEST_F(RoomServiceTest, TheRosterListsTheRoomFollowsStatusAndTellsOfDepartures) 
     ASSERT_EQ(a.Read(9).size(), 9);
     EXPECT_EQ(a.messages[8], QStringLiteral("PLAYERLEFT^8"));
     EXPECT_EQ(elsewhere.Read(7, 300).size(), 6);
+}
+
+// A PLAYER line's rating (field 17) is the account's: 1000, 20 up for each
+// recorded win and 20 down for each loss, as the results stand when it is sent.
+TEST_F(RoomServiceTest, PlayerLinesCarryTheAccountsRating) {
+    const auto result = [](int winner, int loser, int game) {
+        QStringList f{QStringLiteral("REPORTWIN"), QString::number(winner), QString::number(loser)};
+        for (int i = 3; i <= ResultFields; ++i) f << QString::number(i == 3 ? game : 0);
+        return f.join(QLatin1Char('^')) + QStringLiteral("]\n");
+    };
+    const auto write = [&](const QString& lines) {
+        QFile f(dir.path() + QStringLiteral("/results.txt"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(lines.toUtf8());
+    };
+    write(result(7, 6, 1) + result(7, 6, 2));
+    Start();
+    RoomPeer a(port), b(port);
+    a.Introduce(QStringLiteral("111"), 1);  // id 6
+    ASSERT_EQ(a.Read(6).size(), 6);
+    b.Introduce(QStringLiteral("222"), 1);  // id 7
+    ASSERT_EQ(b.Read(6).size(), 6);
+    ASSERT_EQ(a.Read(7).size(), 7);
+    EXPECT_EQ(a.messages[6].section('^', 23, 23), QStringLiteral("7"));
+    EXPECT_EQ(a.messages[6].section('^', 16, 16), QStringLiteral("1040"));
+
+    write(result(7, 6, 1) + result(7, 6, 2) + result(6, 7, 3));
+    b.Send(QStringLiteral("GETCURRENTPLAYERS]"));
+    ASSERT_EQ(b.Read(8).size(), 8);
+    QMap<QString, QString> ratings;
+    for (int i = 6; i < 8; ++i) ratings[b.messages[i].section('^', 23, 23)] = b.messages[i].section('^', 16, 16);
+    EXPECT_EQ(ratings, (QMap<QString, QString>{{"6", "980"}, {"7", "1020"}}));
 }
 
 TEST(RoomServiceOptions, AKeyOfAnotherLengthIsRefused) {

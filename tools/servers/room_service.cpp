@@ -37,6 +37,7 @@
 #include <QMap>
 #include <QPointer>
 #include <QTcpSocket>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -48,6 +49,7 @@
 #include "room_challenges.h"
 #include "online/room/bean_payments.h"
 #include "room_moderation.h"
+#include "result_table.h"
 #include "room_list.h"
 #include "foundation/leading_number.h"
 #include "online/link/news_socket.h"
@@ -141,8 +143,9 @@ protected:
         Member& me = members_[connection];
         if (word == QLatin1String("GETCURRENTPLAYERS")) {
             QStringList lines;
+            const ResultTable results = Results();
             for (const Member& m : std::as_const(members_))
-                if (m.room == me.room) lines << PlayerLine(m);
+                if (m.room == me.room) lines << PlayerLine(m, results);
             connection->write(Wire(lines));
         } else if (word == QLatin1String("GETRECENTPLAYERS")) {
             QStringList lines;
@@ -201,8 +204,12 @@ private:
         return code;
     }
 
-    // The player's line of 27 fields as the lobby reads it.
-    static QString PlayerLine(const Member& m) {
+    // The recorded results, read as they stand now.
+    ResultTable Results() const { return ResultTable::Load(Context().dataFolder + QStringLiteral("results.txt")); }
+
+    // The player's line of 27 fields as the lobby reads it; the rating is the
+    // account's ranking points (within the 16 bits the lobby reads).
+    static QString PlayerLine(const Member& m, const ResultTable& results) {
         QStringList f(kPlayerFields + 1);
         f[1] = QStringLiteral("PLAYER");
         f[2] = m.account.name;
@@ -211,7 +218,7 @@ private:
         for (int i = 7; i <= 11; ++i) f[i] = QStringLiteral("0");
         f[14] = m.account.key;
         f[15] = m.version;
-        f[17] = QStringLiteral("0");
+        f[17] = QString::number(std::clamp(results.Points(m.account.id), -32768, 32767));
         f[20] = m.account.country;
         f[21] = LanguageName(m.account.language);
         f[23] = QString::number(m.status);
@@ -311,7 +318,7 @@ private:
             QStringLiteral("LIVESCORES^") + RunningGames().Page(room),
         }));
         connection->write(Wire(grants));
-        ToRoom(room, connection, PlayerLine(m));
+        ToRoom(room, connection, PlayerLine(m, Results()));
     }
 
     bool Moderation(const QCommandLineParser& p, QString& error) {

@@ -238,6 +238,7 @@ bool ShotUnderWay() { return RulesUi().mode() == kRunningShot || Referee().Judgi
 void CQTimer_Timer() {
     try {
         HandleRoomInput();
+        if (Link().Spectating) WatchedConcessionUpkeep();
         RunReceivedCommands();
         LinkState& link = Link();
         const ChallengeInfo& game = Referee().CurrentGame;

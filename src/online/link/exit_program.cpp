@@ -1,10 +1,13 @@
 #include "online/link/exit_program.h"
 
+#include "online/link/game_command_interpreter.h"
+
 #include "foundation/clock.h"
 #include "foundation/hive.h"
 #include "foundation/protocol_text.h"
 #include "foundation/translation.h"
 #include "foundation/window_services.h"
+#include "online/link/game_command_interpreter.h"
 #include "online/link/result_socket.h"
 #include "platform/net/url_probe.h"
 #include "platform/system/clock.h"
@@ -60,7 +63,7 @@ void Exitprogram() {
     const int32_t opponent = Referee().CurrentGame.OpponentIndex;
     calls.SetQuitComputerGo();
     if (opponent != 0) {
-        GameLink().QGameData(QStringLiteral("MESSAGE^Your opponent closed the program.]"));
+        GameLink().QGameData(QStringLiteral("MESSAGE^") + QLatin1String(kClosedTheProgram) + QLatin1Char(']'));
         GameLink().QGameData(QStringLiteral("DISCON]"));
     }
     if (GameLink().ConnectedToRoom() && opponent != 0) {

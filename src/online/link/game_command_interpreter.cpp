@@ -243,7 +243,9 @@ int16_t WatchedSender() {
 }
 
 // A watcher is told who conceded; a concession in turn ends the frame for
-// the other player, one out of turn leaves that player at the table.
+// the other player, one out of turn leaves that player at the table to
+// complete the break, and the frame ends when the turn passes to the
+// conceder (WatchedConcessionUpkeep).
 void WatchedConcession(const QStringList& f) {
     RefereeState& ref = Referee();
     const int16_t conceder = WatchedSender();
@@ -253,6 +255,7 @@ void WatchedConcession(const QStringList& f) {
     if (conceder != ref.CurrentPlayer) {
         Box(t + kCrLf + ref.Player(winner).Name + xlate(QStringLiteral(" may complete the break.")), kWarning,
             xlate(QStringLiteral("Frame conceded")));
+        Link().WatchedConceder = conceder;
         return;
     }
     Box(t, kOkBox, xlate(QStringLiteral("Frame conceded")));
@@ -357,6 +360,21 @@ void Discon(const QStringList& f) {
     ReportError(QStringLiteral("Disconnected from ") + ref.CurrentGame.OpponentName);
 }
 
+// A message is the sender's word to its opponent. A watcher is neither: it
+// is told what happened to the players, and a message it cannot read for
+// them shows as the one the opponent received.
+void Message(const QStringList& f) {
+    if (!Link().Spectating) return Box(f.value(2), kOkBox, QString());
+    RefereeState& ref = Referee();
+    const int16_t sender = WatchedSender();
+    if (f.value(2) == QLatin1String(kClosedTheProgram)) {
+        Box(ref.Player(sender).Name + xlate(QStringLiteral(" closed the program.")), kOkBox,
+            xlate(QStringLiteral("A player has left")));
+        return;
+    }
+    Box(f.value(2), kOkBox, xlate(QStringLiteral("Message to ")) + ref.Player(Otherplayer(sender)).Name);
+}
+
 void Scores(const QStringList& f) {
     RefereeState& ref = Referee();
     ref.Player(1).Score = LeadingInteger(f.value(2));
@@ -407,7 +425,7 @@ const std::vector<std::pair<QStringList, Handler>>& Words() {
         {{"MORETIME"}, [](const QStringList&) { MoreTime(); }},
         {{"SAY", "INFO"}, Say},
         {{"SCORES"}, Scores},
-        {{"MESSAGE"}, [](const QStringList& f) { Box(f.value(2), kOkBox, QString()); }},
+        {{"MESSAGE"}, Message},
     };
     return words;
 }

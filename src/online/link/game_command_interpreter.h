@@ -25,12 +25,15 @@
 //   YOULOSE, MORETIME         the shot clock's claim and extra time
 //   SAY / INFO html speaker toSpectators fromSpectator   a chat line
 //   SCORES p1 p2              the scores
-//   MESSAGE text              a plain box
+//   MESSAGE text              a plain box (on a watcher: what it tells of the players)
 //
 // Any other word is reported "UNRECOGNIZED GAME COMMAND:" word. A fault
 // inside a handler ends the command, reported (not shown) as
 // "SERIOUS AND INTERESTING ERROR:" description " processing " word; what ran
 // stays done.
 #include <QStringList>
+
+// The message a player's program sends its opponent when it closes.
+inline constexpr char kClosedTheProgram[] = "Your opponent closed the program.";
 
 void InterpretGameCommand(const QStringList& fields);

@@ -65,6 +65,9 @@ void TimeOutTimer_Timer() {
                 ref.CurrentGame.OpponentIndex <= 0 || ref.CurrentPlayer == ref.IAmPlayer) {
                 return;
             }
+            // One such question at a time: a box left unanswered from an
+            // earlier expiry goes before the new one opens.
+            Window().ClearMessage(xlate(QStringLiteral("Too Long")));
             const int own = ref.Player(ref.IAmPlayer).Score;
             const int theirs = ref.Player(3 - ref.IAmPlayer).Score;
             MsgBoxOptions options;

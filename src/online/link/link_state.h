@@ -94,6 +94,9 @@ struct LinkState {
     // A watcher's datagrams, kept apart by sender, and its shots and
     // fetches (watched_senders.h).
     WatchedSenders Watched;
+    // On a watcher: the player (1 or 2) who conceded out of turn; the frame
+    // ends when the turn passes to them (0: none).
+    int16_t WatchedConceder = 0;
     // The relay index of the player whose received command runs now (a
     // watcher's; 0 otherwise).
     int32_t CommandFrom = 0;

@@ -1,14 +1,33 @@
 #include "online/link/result_socket.h"
 
+#include <QFile>
+#include <QRegularExpression>
 #include <QUrl>
 #include <QtEndian>
 
+#include "foundation/foundation_state.h"
 #include "foundation/hive.h"
+#include "foundation/log.h"
 #include "online/link/link_state.h"
+#include "platform/system/file_paths.h"
 #include "platform/system/program_error.h"
 
+QString BuiltInServerIP() {
+    QFile file(platform::FindFile(Shared().ProgramFolder + kServerFileName));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return kDefaultServerIP;
+    const QString line = QString::fromUtf8(file.readLine(256)).trimmed();
+    if (line.isEmpty()) return kDefaultServerIP;
+    static const QRegularExpression plainHost(QStringLiteral("^[A-Za-z0-9.:_-]+$"));
+    if (!plainHost.match(line).hasMatch()) {
+        WriteLog(QStringLiteral("The servers' address in ") + file.fileName() + QStringLiteral(" is not a host name or address (\"") +
+                 line + QStringLiteral("\"): ") + kDefaultServerIP + QStringLiteral(" is used"));
+        return kDefaultServerIP;
+    }
+    return line;
+}
+
 QString ServerIPSetting() {
-    return Hive().GetValue(QStringLiteral("ServerIP"), kDefaultServerIP).trimmed();
+    return Hive().GetValue(QStringLiteral("ServerIP"), BuiltInServerIP()).trimmed();
 }
 
 namespace {

@@ -14,6 +14,8 @@
 #include "online/link/relay_socket.h"
 #include "online/room/lobby_life.h"
 #include "online/room/room_window.h"
+#include "rules/frames.h"
+#include "rules/players.h"
 #include "rules/referee_state.h"
 #include "rules/rules_window.h"
 
@@ -81,6 +83,22 @@ void WatchedFetchUpkeep() {
     if (!link.Watched.FetchDue() || ShotUnderWay()) return;
     link.Watched.FetchStarted();
     FetchGameNow();
+}
+
+void WatchedConcessionUpkeep() {
+    LinkState& link = Link();
+    RefereeState& ref = Referee();
+    const int16_t conceder = link.WatchedConceder;
+    if (conceder == 0 || ShotUnderWay()) return;
+    if (ref.gameover) {
+        link.WatchedConceder = 0;
+        return;
+    }
+    if (ref.CurrentPlayer != conceder) return;
+    link.WatchedConceder = 0;
+    ref.Winner = Otherplayer(conceder);
+    ref.Player(conceder).BallOn = IsSnookerGame(ref.CurrentGame.GameType) ? 0 : -1;
+    checkforgameover(true);
 }
 
 bool WatchedCommandsWait() {

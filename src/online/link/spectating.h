@@ -32,6 +32,11 @@ void TakeFetch(const QString& d);
 // Each game-command tick of a watcher: an announced state whose strike has
 // been played and judged is fetched.
 void WatchedFetchUpkeep();
+// A frame conceded out of turn ends on the watcher, as on the players'
+// programs, once a shot has ended with the turn passed to the conceder: the
+// other player wins it as by a concession in turn. A frame that ended
+// otherwise forgets the concession.
+void WatchedConcessionUpkeep();
 // A watcher's received commands wait while an announced state is due or
 // being fetched (once the watcher has its first state).
 bool WatchedCommandsWait();

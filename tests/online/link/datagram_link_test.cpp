@@ -25,6 +25,7 @@
 #include "platform/system/file_paths.h"
 #include "rules/rules_recorders.h"
 #include "rules/shot_control_state.h"
+#include "rules/start_game.h"
 #include "context/game_context.h"
 #include "support/test_folders.h"
 #include "support/udp_peer.h"
@@ -662,6 +663,28 @@ TEST_F(DatagramLinkTest, TheShotClockOffersAClaimOrAnAbandonOnlyInOnLineSnookerO
     ctx.referee.ShotClock = 1;
     TimeOutTimer_Timer();
     EXPECT_TRUE(window.boxes.empty());
+}
+
+// The question stands alone: a box left from an earlier expiry closes before
+// the next opens, and the end of the game closes it.
+TEST_F(DatagramLinkTest, TheShotClocksBoxDoesNotStackAndClosesWhenTheGameEnds) {
+    ctx.referee.Players.assign(3, PlayerRecord{});
+    ctx.referee.NumPlayers = 2;
+    ctx.referee.IAmPlayer = 1;
+    ctx.referee.CurrentPlayer = 2;
+    Game().GameType = kFullSnooker;
+    Game().OpponentIndex = 7;
+    for (int expiry = 1; expiry <= 2; ++expiry) {
+        window.clearedMessages.clear();
+        ctx.referee.ShotClock = 1;
+        TimeOutTimer_Timer();
+        ASSERT_EQ(window.boxes.size(), static_cast<size_t>(expiry));
+        EXPECT_EQ(window.clearedMessages, QStringList{"Too Long"}) << "expiry " << expiry;
+    }
+    window.clearedMessages.clear();
+    ctx.referee.Winner = 1;
+    SetGameOver(true);
+    EXPECT_TRUE(window.clearedMessages.contains(QStringLiteral("Too Long"))) << window.clearedMessages.join('|').toStdString();
 }
 
 // --------------------------------------------------------- the news reply

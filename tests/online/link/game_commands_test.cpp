@@ -9,6 +9,7 @@
 #include "online/link/game_commands.h"
 #include "online/link/link_state.h"
 #include "online/link/link_window.h"
+#include "online/link/spectating.h"
 #include "online/link/wire_messages.h"
 #include "physics/guide_state.h"
 #include "physics/physics_params.h"
@@ -328,6 +329,42 @@ TEST_F(GameCommandsTest, WhatASpectatorsProgramShows) {
     EXPECT_EQ(Link().SpectatorNames, QStringLiteral("Dee, "));
     EXPECT_TRUE(ErrorFormText().isEmpty());
     Link().Spectating = false;
+}
+
+// A watcher is neither player: its boxes say what happened to the players,
+// and a concession out of turn ends its frame once the turn passes to the
+// conceder, as on the players' programs.
+TEST_F(GameCommandsTest, AWatchersBoxesAndFrameFollowThePlayers) {
+    Link().Spectating = true;
+    Ref().IAmPlayer = 0;
+    Ref().CurrentGame.OpponentIndex = 0;
+    Link().Watched.Senders()[31].player = 2;  // Bob's program
+    Link().CommandFrom = 31;
+
+    Ref().CurrentPlayer = 1;
+    Run(QStringLiteral("CONCEDEFRAME^False^late bus^12"));
+    EXPECT_EQ(Lines(Boxes(window)), Lines({QStringLiteral("Frame conceded|680|Bob has conceded this frame.\r\nREASON:late "
+                                                          "bus\r\nAnn may complete the break.")}));
+    WatchedConcessionUpkeep();  // Ann's shot ended, her break goes on
+    EXPECT_FALSE(Ref().gameover);
+    Ref().CurrentPlayer = 2;  // the turn passes to Bob
+    ui.currentMode = kRunningShot;  // not while a shot runs
+    WatchedConcessionUpkeep();
+    EXPECT_FALSE(Ref().gameover);
+    ui.currentMode = kOpponentPlaying;
+    WatchedConcessionUpkeep();
+    EXPECT_TRUE(Ref().gameover);
+    EXPECT_EQ(Ref().Winner, 1);
+    EXPECT_EQ(Link().WatchedConceder, 0);
+
+    window.boxes.clear();
+    Run(QStringLiteral("MESSAGE^Your opponent closed the program."));
+    Run(QStringLiteral("MESSAGE^Bob took the option to leave"));
+    EXPECT_EQ(Lines(Boxes(window)), Lines({QStringLiteral("A player has left|0|Bob closed the program."),
+                                           QStringLiteral("Message to Ann|0|Bob took the option to leave")}));
+    for (const QString& b : Boxes(window)) EXPECT_FALSE(b.contains(QStringLiteral("Your opponent"))) << b.toStdString();
+    Link().Spectating = false;
+    Link().Watched.Clear();
 }
 
 // Texts typed on the other machine read as they were typed.

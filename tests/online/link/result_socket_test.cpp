@@ -1,9 +1,11 @@
 #include <QCoreApplication>
+#include <QFile>
 #include <QDeadlineTimer>
 #include <QNetworkDatagram>
 #include <QUdpSocket>
 #include <gtest/gtest.h>
 
+#include "foundation/foundation_state.h"
 #include "foundation/hive.h"
 #include "online/link/result_socket.h"
 #include "context/game_context.h"
@@ -64,6 +66,44 @@ TEST_F(ResultSocketTest, ServerAddressAndPortAreSettings) {
     EXPECT_EQ(RelayPortSetting(), 4028);
     EXPECT_EQ(WebServerAddress(), QStringLiteral("https://www.example.org:8443/fm/"));
     EXPECT_EQ(WebServerHost(), QStringLiteral("www.example.org"));
+}
+
+// The build writes the configured address into the program folder, and the
+// program takes it as the servers' built-in address; stored settings win.
+TEST_F(ResultSocketTest, BuiltInServerAddressComesFromTheProgramFolder) {
+    FoundationState built;
+    built.ProgramFolder = QStringLiteral(FELTMARK_BUILT_DATA_DIR "/");
+    InstallFoundationState(&built);
+    EXPECT_EQ(BuiltInServerIP(), QStringLiteral(FELTMARK_SERVER));
+    InstallFoundationState(&folders.state);
+
+    struct Case {
+        const char* file;  // nullptr: no server.txt
+        const char* builtIn;
+    };
+    const Case cases[] = {
+        {nullptr, "127.0.0.1"},
+        {"192.168.1.10\n", "192.168.1.10"},
+        {"  host-1.lan \r\nignored\n", "host-1.lan"},
+        {"\n", "127.0.0.1"},
+        {"10.0.0.1 rm -rf\n", "127.0.0.1"},
+        {"http://10.0.0.1/\n", "127.0.0.1"},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(folders.programFolder + QStringLiteral("server.txt"));
+        if (c.file) folders.WriteProgramFile(QStringLiteral("server.txt"), c.file);
+        const QString expected = QString::fromLatin1(c.builtIn);
+        EXPECT_EQ(BuiltInServerIP(), expected) << (c.file ? c.file : "(none)");
+        EXPECT_EQ(ServerIPSetting(), expected) << (c.file ? c.file : "(none)");
+        EXPECT_EQ(WebServerAddress(), QStringLiteral("http://") + expected + QStringLiteral(":8080/"));
+    }
+
+    folders.WriteProgramFile(QStringLiteral("server.txt"), "192.168.1.10\n");
+    Hive().SetValue(QStringLiteral("ServerIP"), QStringLiteral("10.9.8.7"));
+    EXPECT_EQ(ServerIPSetting(), QStringLiteral("10.9.8.7"));
+    EXPECT_EQ(WebServerAddress(), QStringLiteral("http://10.9.8.7:8080/"));
+    Hive().SetValue(QStringLiteral("WebServer"), QStringLiteral("http://pages.lan:81"));
+    EXPECT_EQ(WebServerAddress(), QStringLiteral("http://pages.lan:81/"));
 }
 
 }  // namespace

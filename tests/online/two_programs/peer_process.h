@@ -13,7 +13,9 @@
 
 class PeerProcess {
 public:
-    static constexpr int kPeerSeconds = 400;
+    // A ceiling, not a measure: a frame takes a few minutes on a quiet
+    // machine, many more on a busy one (each program draws in software).
+    static constexpr int kPeerSeconds = 900;
 
     explicit PeerProcess(const QStringList& arguments) {
         records_ = home_.path() + QStringLiteral("/records.txt");

@@ -5,7 +5,7 @@ FUZZ_BUILD ?= build-fuzz
 SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build run test sanitize bench selfplay clean fuzz fuzz-build fuzz-corpus
+.PHONY: deps configure build run test check sanitize bench selfplay clean fuzz fuzz-build fuzz-corpus
 
 deps:
 	sh scripts/install-deps.sh
@@ -14,19 +14,32 @@ deps:
 # (`make run SERVER=192.168.1.10`); the build keeps it until set again.
 SERVER ?=
 
-build: deps
+configure: deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(if $(strip $(SERVER)),-DFELTMARK_SERVER=$(SERVER))
+
+# Everything: the program, its tools, the test programs and the benchmarks.
+build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
+# Only what playing needs: the program, its data, the servers and the relay.
 # The local servers and relay start too when the built-in server is this
 # machine and no web server answers (see scripts/run-game.sh); they stop with
 # the game.
-run: build
+run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target feltmark servers relay
 	bash scripts/run-game.sh $(BUILD)
 
 test: build
+	$(MAKE) check
+
+# Runs the built suite: every test program under a virtual display (those
+# that move the pointer start a display of their own, scripts/own-display.sh;
+# the others share the one of xvfb-run), then the fuzz corpora. CTEST_ARGS
+# passes more to ctest (e.g. -R '^shell').
+CTEST_ARGS ?=
+check:
 	cd $(BUILD) && ALSOFT_DRIVERS=null xvfb-run -a -s "-screen 0 1280x1024x24" \
-		ctest --output-on-failure -j $(JOBS)
+		ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
 	$(MAKE) fuzz-corpus
 
 # The whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer,
@@ -38,12 +51,12 @@ SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_stack_use_afte
 	UBSAN_OPTIONS=suppressions=$(CURDIR)/scripts/sanitize/ubsan.supp:print_stacktrace=1:halt_on_error=1
 
 # SANITIZE_TESTS names the test programs to build and run (tests/<name>/ is
-# test <name>); empty, every one.
+# test <name>, or its shares <name>_<i>of<n>); empty, every one.
 SANITIZE_TESTS ?=
 empty :=
 space := $(empty) $(empty)
 SANITIZE_TARGETS = $(if $(strip $(SANITIZE_TESTS)),--target $(addprefix test_,$(SANITIZE_TESTS)))
-SANITIZE_SELECT = $(if $(strip $(SANITIZE_TESTS)),-R '^($(subst $(space),|,$(strip $(SANITIZE_TESTS))))$$')
+SANITIZE_SELECT = $(if $(strip $(SANITIZE_TESTS)),-R '^($(subst $(space),|,$(strip $(SANITIZE_TESTS))))(_[0-9]+of[0-9]+)?$$')
 
 sanitize: deps
 	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFELTMARK_SANITIZE=ON \
@@ -57,7 +70,7 @@ sanitize: deps
 fuzz-build: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DFELTMARK_FUZZ=ON \
 		-DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_harnesses
 
 # Each harness over its seed corpus, once (the same result on every run).
 fuzz-corpus: fuzz-build

@@ -179,6 +179,15 @@ TEST_F(DirectSoundTest, NotificationsArriveWhenEventsRunInPlayingOrder) {
     ASSERT_TRUE(PumpUntil([&] { return events.size() == 3; }));
     EXPECT_EQ(events, (std::vector<int32_t>{start, middle, stop}));
 
+    // Looked at only after it has played to its end: still in playing order.
+    events.clear();
+    b->Play(DSBPLAY_DEFAULT);
+    QDeadlineTimer played(10000);
+    while (b->GetStatus() != 0 && !played.hasExpired()) QThread::msleep(2);
+    EXPECT_TRUE(events.empty());
+    ASSERT_TRUE(PumpUntil([&] { return events.size() == 3; }));
+    EXPECT_EQ(events, (std::vector<int32_t>{start, middle, stop}));
+
     // Stopped early: the stop event only.
     events.clear();
     auto longOne = FromFile(441000, DSBCAPS_CTRLPOSITIONNOTIFY);

@@ -1,8 +1,8 @@
 // The HTTP transfer control against the servers program's web service:
 // bytes and Windows-1252 text, failures other than 200, a silent server
-// bounded by the time-out, and the thread held meanwhile.
+// bounded by the time-out on the program's clock, and the thread held
+// meanwhile.
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -11,6 +11,7 @@
 #include "platform/net/http_transfer.h"
 #include "platform/system/program_error.h"
 #include "support/server_process.h"
+#include "support/stepping_clock.h"
 
 using platform::Inet;
 
@@ -58,17 +59,20 @@ TEST_F(HttpTransferTest, AnythingButStatus200Fails) {
     inet.RequestTimeout = 5;
     EXPECT_THROW(inet.OpenURLBytes(base + "/missing.txt"), ProgramError);
     EXPECT_THROW(inet.OpenURLBytes(QStringLiteral("ftp://127.0.0.1/x")), ProgramError);
+    // A refused connection fails as refused, without waiting for the time-out.
     const QString refused = base + "/file.bin";
     server.Stop();
-    QElapsedTimer t;
-    t.start();
-    EXPECT_THROW(inet.OpenURLBytes(refused), ProgramError);
-    EXPECT_LT(t.elapsed(), 4000);
+    try {
+        inet.OpenURLBytes(refused);
+        ADD_FAILURE() << "a refused connection gave an answer";
+    } catch (const ProgramError& e) {
+        EXPECT_NE(e.Description(), QStringLiteral("Request timed out"));
+    }
 }
 
 TEST_F(HttpTransferTest, SilentServerFailsAtTheTimeOutAndHoldsTheThread) {
     Inet inet;
-    inet.RequestTimeout = 1;
+    inet.RequestTimeout = 3;
     bool timerRan = false;
     // The timer's call is bound to this test's lifetime: when the fetch
     // holds it back it is dropped here instead of writing into a finished
@@ -77,16 +81,21 @@ TEST_F(HttpTransferTest, SilentServerFailsAtTheTimeOutAndHoldsTheThread) {
     QTimer::singleShot(0, &scope, [&] { timerRan = true; });
     std::vector<int> states;
     QObject::connect(&inet, &Inet::StateChanged, [&](int s) { states.push_back(s); });
-    QElapsedTimer t;
-    t.start();
-    try {
-        inet.OpenURLBytes(base + "/silent");
-        ADD_FAILURE() << "a silent server gave an answer";
-    } catch (const ProgramError& e) {
-        EXPECT_EQ(e.Description(), QStringLiteral("Request timed out"));
+    {
+        // The time-out runs on the program's clock: here a tenth of a second
+        // each time the waiting control reads it.
+        SteppingClock clock(0.1);
+        const double started = clock.Peek();
+        try {
+            inet.OpenURLBytes(base + "/silent");
+            ADD_FAILURE() << "a silent server gave an answer";
+        } catch (const ProgramError& e) {
+            EXPECT_EQ(e.Description(), QStringLiteral("Request timed out"));
+        }
+        // It ended at the first reading at or past the time-out.
+        EXPECT_GE(clock.Peek() - started, 3.0);
+        EXPECT_LT(clock.Peek() - started, 3.3);
     }
-    EXPECT_GE(t.elapsed(), 900);
-    EXPECT_LT(t.elapsed(), 4000);
     EXPECT_FALSE(timerRan) << "an event ran during the fetch";
     ASSERT_FALSE(states.empty());
     EXPECT_EQ(states.back(), platform::icError);

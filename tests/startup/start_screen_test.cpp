@@ -5,6 +5,7 @@
 // buttons.
 #include "foundation/program_version.h"
 #include "start_screen_fixture.h"
+#include "support/stepping_clock.h"
 
 namespace {
 
@@ -85,27 +86,27 @@ TEST_F(StartScreenTest, UnreadableVersionsAndMissingAnswersFollowTheFailureRule)
         EXPECT_TRUE(Log().contains("No Connection Available"));
         EXPECT_EQ(Requests().count("GET /update7/update.txt "), listFetches);
     }
-    // No server at all: the same, at once.
+    // No server at all: the same, at once (refused, not timed out).
     server.Stop();
     {
-        QElapsedTimer t;
-        t.start();
         SplashScreen screen(host);
         RunScreen(screen);
-        EXPECT_LT(t.elapsed(), 8000);
         EXPECT_EQ(screen.Shown(screen.CheckVersion), QStringLiteral("No connection available"));
         EXPECT_TRUE(Log().contains(" at 13 in splashscreen.activate"));
+        EXPECT_FALSE(Log().contains("Request timed out"));
     }
 }
 
 TEST_F(StartScreenTest, ASilentServerFailsAtTenSeconds) {
     Write(dir.path() + "/rules.txt", "web\tGET /update7/version.txt\tsilence\n");
-    QElapsedTimer t;
-    t.start();
+    // The ten seconds pass on the program's clock, a quarter of a second each
+    // time the waiting transfer reads it.
+    SteppingClock clock(0.25);
+    const double started = clock.Peek();
     SplashScreen screen(host);
-    RunScreen(screen, 20000);
-    EXPECT_GE(t.elapsed(), 9500);
-    EXPECT_LT(t.elapsed(), 16000);
+    RunScreen(screen);
+    EXPECT_GE(clock.Peek() - started, 10.0);
+    EXPECT_LT(clock.Peek() - started, 11.0);
     EXPECT_EQ(screen.Shown(screen.CheckVersion), QStringLiteral("No connection available"));
     EXPECT_TRUE(Log().contains("Error:Request timed out at 13 in splashscreen.activate"));
     EXPECT_TRUE(Log().contains("No Connection Available"));

@@ -10,6 +10,7 @@
 
 #include "platform/net/http_request.h"
 #include "platform/system/ansi.h"
+#include "platform/system/clock.h"
 #include "platform/system/program_error.h"
 
 namespace platform {
@@ -49,8 +50,10 @@ private:
     QNetworkAccessManager* manager_ = nullptr;
 };
 
-// A request that must end by itself is given this much beyond its own time-out
-// before the caller stops waiting for the request's thread.
+// The time-out is kept on the program's clock, read by the waiting caller at
+// least this often. The request's own limit, this much longer in real time,
+// ends it when that clock stands still (a test's fixed clock).
+constexpr int kPollMs = 20;
 constexpr int kGraceMs = 2000;
 
 }  // namespace
@@ -72,7 +75,8 @@ Inet::~Inet() {
 QByteArray Inet::OpenURLBytes(const QString& url) {
     HttpRequest request;
     request.url = url;
-    request.timeoutMs = std::max(1, RequestTimeout) * 1000;
+    const int timeoutSeconds = std::max(1, RequestTimeout);
+    request.timeoutMs = timeoutSeconds * 1000 + kGraceMs;
     request.maxBytes = MaxBytes;
     auto exchange = std::make_shared<Exchange>();
     auto* worker = static_cast<Worker*>(worker_);
@@ -89,14 +93,16 @@ QByteArray Inet::OpenURLBytes(const QString& url) {
         exchange->Post(icRequesting);
     });
 
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(request.timeoutMs + kGraceMs);
+    Clock& clock = TheClock();
+    const double started = clock.MonotonicSeconds();
     HttpAnswer answer;
     bool ended = false;
     for (;;) {
         std::deque<int> states;
         {
             std::unique_lock lock(exchange->mutex);
-            exchange->changed.wait_until(lock, deadline, [&] { return exchange->done || !exchange->states.empty(); });
+            exchange->changed.wait_for(lock, std::chrono::milliseconds(kPollMs),
+                                       [&] { return exchange->done || !exchange->states.empty(); });
             states.swap(exchange->states);
             if (exchange->done) {
                 answer = exchange->answer;
@@ -105,7 +111,7 @@ QByteArray Inet::OpenURLBytes(const QString& url) {
         }
         for (const int s : states) emit StateChanged(s);
         if (ended) break;
-        if (std::chrono::steady_clock::now() >= deadline) {
+        if (clock.MonotonicSeconds() - started >= timeoutSeconds) {
             QMetaObject::invokeMethod(worker, [fetch] {
                 if (*fetch) (*fetch)->deleteLater();
                 *fetch = nullptr;

@@ -29,7 +29,8 @@ public:
     explicit Inet(QObject* parent = nullptr);
     ~Inet() override;
 
-    // Seconds the whole of one fetch may take, from the request to the last byte.
+    // Seconds the whole of one fetch may take, from the request to the last
+    // byte, on the program's clock.
     int RequestTimeout = 60;
     // Answers longer than this fail (0: no bound).
     qint64 MaxBytes = 0;

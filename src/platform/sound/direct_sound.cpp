@@ -301,7 +301,11 @@ void DirectSoundBuffer::SetNotificationPositions(const std::vector<PositionNotif
                        SoundError::InvalidParam);
         }
     }
+    // Kept in playing order, so that positions passed between two looks at
+    // the play cursor are told in the order they were played.
     notify_ = positions;
+    std::stable_sort(notify_.begin(), notify_.end(),
+                     [](const PositionNotify& a, const PositionNotify& b) { return a.lOffset < b.lOffset; });
     notifyPending_ = false;
     core_->Unwatch(this);
 }
@@ -315,9 +319,12 @@ std::vector<int32_t> DirectSoundBuffer::DueNotifications() {
             if (p.lOffset != DSBPN_OFFSETSTOP && p.lOffset > from && p.lOffset <= to) due.push_back(p.hEventNotify);
         }
     };
+    ALint cursor = 0;
+    if (IsPlaying()) alGetSourcei(alSource_, AL_BYTE_OFFSET, &cursor);
+    // A buffer that plays to its end while its offset is read reads offset 0:
+    // that is its end, not a turn round, and its state read after the offset
+    // says so.
     if (IsPlaying()) {
-        ALint cursor = 0;
-        alGetSourcei(alSource_, AL_BYTE_OFFSET, &cursor);
         if (cursor < lastCursor_) {  // went round
             passed(lastCursor_, desc_.lBufferBytes - 1);
             passed(-1, cursor);

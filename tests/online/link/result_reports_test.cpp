@@ -48,6 +48,20 @@ QStringList Titles(const RecordingWindow& w) {
     return out;
 }
 
+// Records each caption with the program clock's time when it was set.
+class TimedLinkWindow : public RecordingLinkWindow {
+public:
+    explicit TimedLinkWindow(platform::Clock& clock) : clock_(clock) {}
+    void SetCaption(const QString& c) override {
+        RecordingLinkWindow::SetCaption(c);
+        captions.push_back({c, clock_.MonotonicSeconds()});
+    }
+    QList<std::pair<QString, double>> captions;
+
+private:
+    platform::Clock& clock_;
+};
+
 class ResultReportsTest : public ::testing::Test {
 protected:
     ResultReportsTest() {
@@ -215,15 +229,25 @@ TEST_F(ResultReportsTest, AnAnswerDuringTheSecondWaitEndsTheAttemptsAndNakShowsI
 TEST_F(ResultReportsTest, SilenceSendsAt0_1And3SecondsThenTheRoomCarriesTheReportAt6) {
     SetRules("result\tREPORTWIN^\tsilence\n");
     Room().lobby = std::make_unique<LobbyState>();
-    const qint64 start = QDateTime::currentMSecsSinceEpoch();
+    // The waits run on the program's clock: each attempt's caption is set as
+    // it is sent, so the times the captions were set are the sends' times.
+    platform::FixedClock clock;
+    platform::SetClock(&clock);
+    TimedLinkWindow timed(clock);
+    InstallLinkWindow(&timed);
+    const double start = clock.MonotonicSeconds();
     reportwin(1, false);
-    const qint64 took = QDateTime::currentMSecsSinceEpoch() - start;
-    const auto sent = Requests();
-    ASSERT_EQ(sent.size(), 3);
-    EXPECT_NEAR(sent[0].first - start, 0, 300);
-    EXPECT_NEAR(sent[1].first - start, 1000, 300);
-    EXPECT_NEAR(sent[2].first - start, 3000, 300);
-    EXPECT_NEAR(took, 6000, 400);
+    const double took = clock.MonotonicSeconds() - start;
+    ASSERT_EQ(timed.captions.size(), 3);
+    const double expected[] = {0, 1, 3};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(timed.captions[k].first, QStringLiteral("Reporting Win - Attempt:%1").arg(k + 1));
+        EXPECT_NEAR(timed.captions[k].second - start, expected[k], 0.05) << "attempt " << k + 1;
+    }
+    EXPECT_NEAR(took, 6, 0.05);
+    // The service logs each datagram as it takes it in: wait for the third.
+    Until([&] { return RequestTexts().size() >= 3; }, 30000);
+    EXPECT_EQ(RequestTexts(), QStringList(3, ReportWinLine(1)));
     EXPECT_FALSE(ctx.link.Acked);
     EXPECT_FALSE(ctx.room.RoomQue.isEmpty());
     EXPECT_TRUE(PendingResults().isEmpty());

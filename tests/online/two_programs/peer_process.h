@@ -2,15 +2,20 @@
 // One link_peer program (tests/online/link_peer/) in a home of its own, with
 // its records file, waited for a bounded while and stopped by its process id
 // when it overstays.
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <functional>
 
 class PeerProcess {
 public:
-    static constexpr int kPeerSeconds = 400;
+    // A ceiling, not a measure: a frame takes a few minutes on a quiet
+    // machine, many more on a busy one (each program draws in software).
+    static constexpr int kPeerSeconds = 900;
 
     explicit PeerProcess(const QStringList& arguments) {
         records_ = home_.path() + QStringLiteral("/records.txt");
@@ -33,6 +38,17 @@ public:
         }
         output_ += QString::fromUtf8(process_.readAll());
         return output_;
+    }
+    // Waits up to ms for done(everything printed so far) while the program
+    // runs; true once it holds.
+    bool WaitUntil(const std::function<bool(const QString&)>& done, int ms) {
+        const QDeadlineTimer deadline(ms);
+        for (;;) {
+            output_ += QString::fromUtf8(process_.readAll());
+            if (done(output_)) return true;
+            if (deadline.hasExpired() || process_.state() == QProcess::NotRunning) return false;
+            process_.waitForReadyRead(static_cast<int>(std::clamp<qint64>(deadline.remainingTime(), 1, 200)));
+        }
     }
     int ExitCode() const { return process_.exitCode(); }
     // The lines of the records file (or of the one named with suffix).

@@ -14,7 +14,6 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
 #include "peer_process.h"
@@ -59,8 +58,16 @@ void WatchTheFrame(const QStringList& relayFaults, const QString& prefix, bool t
                                     "Good luck both"} +
                         picture("watcher.png"));
     const QString annSays = ann.Finish(), bobSays = bob.Finish();
-    // The watcher takes in what is still on its way, then stops.
-    QThread::msleep(3000);
+    // The watcher takes in what is still on its way (the players' last shot
+    // and their leaving), then stops.
+    const QString lastShot = Played(ann).value(Played(ann).size() - 1).section(QStringLiteral(" referee "), 0, 0);
+    watcher.WaitUntil(
+        [&](const QString& said) {
+            const QStringList watched = Played(watcher);
+            return said.contains(QStringLiteral("has left")) && !watched.isEmpty() &&
+                   watched.last().section(QStringLiteral(" referee "), 0, 0) == lastShot;
+        },
+        120000);
     QFile(stop).open(QIODevice::WriteOnly);
     const QString watcherSays = watcher.Finish();
     const std::string all = (annSays + "\n----\n" + bobSays + "\n----\n" + watcherSays).toStdString();

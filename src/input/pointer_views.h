@@ -27,6 +27,8 @@ public:
     virtual void ViewMouseDown(const Vec2& /*p*/) {}
     virtual void ViewPress(const Vec2& /*p*/) {}
     virtual bool HasCurrentView() const { return false; }
+    // A visible view lies under p: a press anywhere else is on no view.
+    virtual bool ViewUnderPoint(const Vec2& /*p*/) const { return false; }
     // The current view resized by delta; moved by delta from where the move
     // began.
     virtual void SizeCurrentView(const Vec2& /*delta*/) {}

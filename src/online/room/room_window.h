@@ -77,6 +77,7 @@ public:
     virtual QString StatusText() const { return QString(); }
     virtual QStringList StatusList() const { return {}; }
     virtual void SetStatusEnabled(bool /*enabled*/) {}
+    virtual bool StatusEnabled() const { return true; }
     // Empties the recent-players list.
     virtual void ClearRecentPlayers() {}
     // Shows the Post button and the compose pane.
@@ -158,6 +159,7 @@ public:
     QString StatusText() const override { return statusIndex >= 0 && statusIndex < status.size() ? status[statusIndex] : QString(); }
     QStringList StatusList() const override { return status; }
     void SetStatusEnabled(bool enabled) override { statusEnabled = enabled; }
+    bool StatusEnabled() const override { return statusEnabled; }
     void ClearRecentPlayers() override { calls << QStringLiteral("ClearRecentPlayers"); }
     void ShowPostControls() override { calls << QStringLiteral("ShowPostControls"); }
     void PaintLobby() override { calls << QStringLiteral("PaintLobby"); }

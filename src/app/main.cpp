@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include "foundation/startup_phases.h"
 #include "shell/holder.h"
 #include "shell/main_loop.h"
 
 int main(int argc, char* argv[]) {
+    StartPhaseClock();
     QSurfaceFormat format;
     format.setProfile(QSurfaceFormat::CompatibilityProfile);
     format.setDepthBufferSize(16);

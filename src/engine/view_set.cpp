@@ -114,6 +114,14 @@ void ClsViewSet::ViewAtPoint(const MouseState& m) {
     }
 }
 
+bool ClsViewSet::AnyViewAt(const Vec2& p) {
+    for (int16_t i = 1; i <= views_; ++i) {
+        const ClsView& v = view(i);
+        if (v.visible && v.HitTest(p)) return true;
+    }
+    return false;
+}
+
 void ClsViewSet::UpdateAllViewWindows() {
     for (int16_t i = 1; i <= views_; ++i) view(i).UpdatePB();
 }

@@ -121,6 +121,8 @@ public:
     // Makes the lowest-numbered visible view under m's point current; no
     // view there leaves the current view as it is.
     void ViewAtPoint(const MouseState& m);
+    // A visible view lies under p (the window's gaps between views are none).
+    bool AnyViewAt(const Vec2& p);
     // A new view Views + 1 with its camera and controls; nullptr after an
     // error (reported, not shown).
     ClsView* addview(const QString& name, int32_t CameraType, const Vec3& position,

@@ -13,6 +13,7 @@ public:
     void ViewMouseDown(const Vec2& /*p*/) override {}
     void ViewPress(const Vec2& /*p*/) override {}
     bool HasCurrentView() const override { return false; }
+    bool ViewUnderPoint(const Vec2& /*p*/) const override { return false; }
     void SizeCurrentView(const Vec2& /*delta*/) override {}
     void MoveCurrentView(const Vec2& /*delta*/) override {}
     void FinishViewMove() override {}

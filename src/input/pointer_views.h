@@ -26,6 +26,8 @@ public:
     virtual void ViewMouseDown(const Vec2& p) = 0;
     virtual void ViewPress(const Vec2& p) = 0;
     virtual bool HasCurrentView() const = 0;
+    // A visible view lies under p: a press anywhere else is on no view.
+    virtual bool ViewUnderPoint(const Vec2& p) const = 0;
     // The current view resized by delta; moved by delta from where the move
     // began.
     virtual void SizeCurrentView(const Vec2& delta) = 0;

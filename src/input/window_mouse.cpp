@@ -232,6 +232,9 @@ void Form_MouseDown(int16_t Button, int16_t Shift, float X, float Y) {
     }
 
     const int32_t mode = Modes().mode;
+    // A press outside every view (in a gap between views) does nothing: the
+    // view last under the pointer must not take it for a click on the table.
+    if (mode != kMovingView && mode != kSizingView && !views.ViewUnderPoint(sc.Mouse.pos)) return;
     if (Button == kLeft && ((mode != kRunningShot && mode != kOpponentPlaying) || Loop().PausedGame))
         views.ViewPress(sc.Mouse.pos);
 

@@ -69,14 +69,16 @@ std::vector<WordPicture> WordPictures(const OverlayState& state, const RefereeSt
     const float half = static_cast<float>(ref.Legs) / 2;
     const bool snooker = IsSnookerGame(ref.CurrentGame.GameType);
     if ((snooker || W > half) && !state.ReplayWindowVisible) words.push_back(kGameOver);
-    if (ref.CurrentGame.OpponentIndex > 0) {
+    if (ref.SpectateGameID != 0) {
+        // A watcher neither won nor lost.
+    } else if (ref.CurrentGame.OpponentIndex > 0) {
         if (ref.Winner != 0) words.push_back(ref.IAmPlayer == ref.Winner ? kWon : kLostOnLine);
     } else {
         const PlayerRecord* p1 = PlayerOrNone(ref, 1);
         const PlayerRecord* p2 = PlayerOrNone(ref, 2);
         const bool bothComputers = p1 && p2 && p1->IsComputer && p2->IsComputer;
         if (!bothComputers) {
-            if (winner && winner->IsComputer) {
+            if ((winner && winner->IsComputer) || (ref.Winner != 0 && ref.ComputerWon)) {
                 words.push_back(kLostOffLine);
             } else if (ref.Winner != 0) {
                 words.push_back(kWon);

@@ -47,6 +47,7 @@ QString MatchWonText(const QString& name) {
 // Both players are people from here on, so a finished match hands nothing
 // to the computer.
 void ForgetComputers(RefereeState& ref) {
+    ref.ComputerWon = ref.Winner != 0 && ref.Player(ref.Winner).IsComputer;
     ref.Player(1).IsComputer = false;
     ref.Player(2).IsComputer = false;
 }
@@ -125,6 +126,7 @@ void PoolLegEnd(RefereeState& ref, bool conceded) {
     if (!conceded) ref.Winner = (turnConceded || ref.ShotFouled) ? WaitingPlayer() : ref.CurrentPlayer;
     PlayerRecord& winner = ref.Player(ref.Winner);
     winner.Score = Int16(winner.Score + 1);
+    if (conceded || turnConceded) ConcedeGameTo(ref.Winner);
 
     if (!conceded && !turnConceded && winner.Score <= ref.Legs / 2.0) {
         RulesUi().redraw(false);
@@ -161,10 +163,10 @@ void NineBallMatchOver(RefereeState& ref) {
 // A conceded match: the winner the concession named takes all the legs.
 void NineBallConceded(RefereeState& ref, int16_t winner, const QString& named) {
     ShowBox(MatchWonText(named), xlate(QStringLiteral("Game over")));
-    ref.Winner = winner;
-    ref.Player(winner).Score = ref.Legs;
+    ConcedeGameTo(winner);
     SetGameOver(true, true);
-    Report(ref.Winner);
+    // A watcher reports nothing.
+    if (ref.IAmPlayer != 0) Report(ref.Winner);
     ForgetComputers(ref);
 }
 
@@ -239,6 +241,16 @@ bool ProcessConcession(bool force) {
     }
     ref.CurrentGame.OpponentConceded = 0;
     return true;
+}
+
+void ConcedeGameTo(int16_t winner) {
+    RefereeState& ref = Referee();
+    ref.Winner = winner;
+    const int32_t type = ref.CurrentGame.GameType;
+    if (winner != 0 && (type == kPool || type == kNineBall)) {
+        PlayerRecord& p = ref.Player(winner);
+        if (p.Score < ref.Legs) p.Score = ref.Legs;
+    }
 }
 
 void mnuConcede_Click() { RulesUi().ConfirmQuit(false); }

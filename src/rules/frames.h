@@ -2,6 +2,7 @@
 // The end of a frame, a leg and a match: the winner, null frames, the toss
 // for a tied frame, concessions, the results kept and reported and the
 // highest break.
+#include <cstdint>
 
 // Decides after a shot whether the frame, leg or match is over; conceded is
 // the entry of a concession, after the conceding code set Winner and the
@@ -11,6 +12,9 @@ void checkforgameover(bool conceded);
 // conceded or gone and it is the opponent's turn, or when force is set;
 // true when it did.
 bool ProcessConcession(bool force = false);
+// A conceded game goes to winner: Winner is set and, in Pool and 9 Ball, the
+// winner takes all the legs, for the match ends with it.
+void ConcedeGameTo(int16_t winner);
 // The "Concede / &Quit Game" menu: asks whether to concede the game.
 void mnuConcede_Click();
 // The re-spotted black after a tied snooker frame: who plays first.

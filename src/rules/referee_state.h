@@ -55,6 +55,9 @@ struct RefereeState {
     bool Breakshot = false;
     bool gameover = false;
     int16_t Winner = 0;
+    // The game just ended went to the computer. A finished 9 Ball match
+    // forgets who was a computer; the views still show the loser its loss.
+    bool ComputerWon = false;
     // Legs per match in Pool and 9 Ball.
     int16_t Legs = 0;
     bool RespottedBlack = false;

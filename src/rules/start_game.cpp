@@ -20,6 +20,7 @@
 #include "platform/system/file_paths.h"
 #include "rules/ball_in_hand.h"
 #include "rules/game_menus.h"
+#include "rules/loop_state.h"
 #include "rules/opponent_calls.h"
 #include "rules/racks.h"
 #include "rules/referee_state.h"
@@ -86,6 +87,8 @@ void StartGameSteps(const QString& Venue, const QString& P1Name, const QString& 
 
     ref.RetakeCount = 0;
     Opponent().ResetThinking();
+    // A new game must be seen even while the drawing rests.
+    Loop().EnergySave = false;
 
     physics.SelectedCueBall = 1;
     ref.PlayedRipple = false;
@@ -94,6 +97,7 @@ void StartGameSteps(const QString& Venue, const QString& P1Name, const QString& 
     WriteLog(QStringLiteral("Startgame"));
 
     game.OpponentConceded = 0;
+    ref.ComputerWon = false;
     ref.ShotClock = 75;
     ref.GalleryGame = false;
 
@@ -211,6 +215,8 @@ void SetGameOver(bool newvalue, bool ResetToDefaultGameType) {
     RulesWindow& ui = RulesUi();
     RulesLink& link = GameLink();
     ref.gameover = newvalue;
+    // The end of a game must be seen even while the drawing rests.
+    Loop().EnergySave = false;
     if (ref.gameover && !ref.Breakshot && ref.Winner == 0)
         ReportError(QStringLiteral("gameover set without winner (concession)?"));
     if (!ref.gameover) {

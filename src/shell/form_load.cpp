@@ -8,6 +8,7 @@
 #include "foundation/program_version.h"
 #include "foundation/hive.h"
 #include "foundation/log.h"
+#include "foundation/startup_phases.h"
 #include "foundation/random.h"
 #include "foundation/sound_engine.h"
 #include "foundation/translation.h"
@@ -74,8 +75,10 @@ void Holder::Form_Load() {
     LoadStep(__LINE__, [&] { OpenPane(chatPanel.chat, inGameChat->BlankChatPage, __LINE__); });
     LoadStep(__LINE__, [&] { OpenPane(chatPanel.SmileyBrowser, web + QStringLiteral("smileys.htm"), __LINE__); });
 
+    LogStartupPhase("chat panes opened");
     // 5. Language and texts.
     LoadLanguage(this);
+    LogStartupPhase("language chosen and loaded");
     MakeStartupTexts(startup);
 
     // 6 to 9.
@@ -99,11 +102,13 @@ void Holder::Form_Load() {
 
     // 14 to 18. The start screen; no game command runs before it closes.
     LoadStep(__LINE__, [&] { calls.LoadHints(); });
+    LogStartupPhase("settings, identity and texts");
     LoadStep(__LINE__, [] { WriteLog(QStringLiteral("Showing splash")); });
     LoadStep(__LINE__, [&] { calls.ShowSplashScreen(this); });
     LoadStep(__LINE__, [this] { CQTimer->start(); });
     LoadStep(__LINE__, [this] { game_.inPlay.Venue.clear(); });
     LoadStep(__LINE__, [] { WriteLog(QStringLiteral("splash closed")); });
+    LogStartupPhase("start screen closed");
 
     // 19. One running copy per data folder: taken by the construction,
     // before anything read or wrote the data folder.
@@ -114,6 +119,7 @@ void Holder::Form_Load() {
         dx8 = std::make_unique<platform::DirectX8>();
         InitSound(this);
     });
+    LogStartupPhase("device and sound");
     LoadStep(__LINE__, [this] { D3DX = std::make_unique<platform::D3DX8>(); });
     LoadStep(__LINE__, [this] {
         if (!dx8) RaiseError(QStringLiteral("Object variable or With block variable not set"), 91);
@@ -129,8 +135,11 @@ void Holder::Form_Load() {
         setWindowTitle(QStringLiteral("Feltmark ") + MyVersion() +
                        (Sound().SoundAvailable ? QStringLiteral("d") : QString()));
     });
+    LogStartupPhase("graphics and input");
     LoadStep(__LINE__, [] { loadmaterials(); });
+    LogStartupPhase("materials");
     LoadStep(__LINE__, [] { LoadTableSounds(); });
+    LogStartupPhase("table sounds");
 
     // 21. Sound and chat options.
     LoadStep(__LINE__, [] { WriteLog(QStringLiteral("starting game")); });
@@ -142,6 +151,7 @@ void Holder::Form_Load() {
     LoadStep(__LINE__, [] { ShotControl().ComposeHasFocus = false; });
     LoadStep(__LINE__, [this] { textbox->setFocus(); });
     LoadStep(__LINE__, [this] { game_.referee.StartingPlayer = 1; });
+    LogStartupPhase("window shown");
 
     // 24. Old log files go.
     LoadStep(__LINE__, [] { housekeep(); });
@@ -150,6 +160,7 @@ void Holder::Form_Load() {
     LoadStep(__LINE__, [] { ReportError(QStringLiteral("Testing win reporting"), false); });
     const QString webHost = WebServerHost();
     TestResultServer(link.Winsocket, NewsSocket, webHost);
+    LogStartupPhase("result server tested");
     LoadStep(__LINE__, [this] { UDPKeepAlive->start(); });
     LoadStep(__LINE__, [] { OpenGameServerSocket(Link().ArSocket); });
 }

@@ -21,6 +21,7 @@
 #include "engine/cls_grid.h"
 #include "engine/cls_d3d_engine.h"
 #include "foundation/program_version.h"
+#include "foundation/startup_phases.h"
 #include "foundation/clock.h"
 #include "foundation/error_trap.h"
 #include "foundation/hive.h"
@@ -71,6 +72,7 @@ Holder::Holder(const QStringList& args, const QString& programDir) {
     BuildMenus();
     InstallHosts();
     Sound().window = this;
+    LogStartupPhase("main window built");
 }
 
 Holder::~Holder() {
@@ -134,6 +136,7 @@ bool Holder::Form_Initialize(const QStringList& args, const QString& programDir)
     // 6. The log starts.
     WriteLog(QStringLiteral("Holder_Init"), true);
     WriteLog(version);
+    LogStartupPhase("data folder and settings");
 
     // 7. Constants of the ball and the cue.
     showskins = true;

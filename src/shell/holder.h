@@ -351,7 +351,11 @@ public:
     void SetMenuChecked(const QString& item, bool checked) override;
     bool MenuChecked(const QString& item) const override;
     void NewGame_Click() override;
-    void SetRefreshPanel() override { drawingResources_.RefreshPanel = true; }
+    // A changed score must be seen even while the drawing rests.
+    void SetRefreshPanel() override {
+        drawingResources_.RefreshPanel = true;
+        loop_.EnergySave = false;
+    }
     void FocusTextbox() override;
     QString Iam() const override;
     bool HandFlag() const override { return startup.HandFlag; }

@@ -79,6 +79,10 @@ void HolderAim::ViewPress(const Vec2& p) {
     if (ClsViewSet* views = h_.ViewSet()) views->ViewMouseDown(PointerAt(p), true);
 }
 bool HolderAim::HasCurrentView() const { return CurrentView(h_) != nullptr; }
+bool HolderAim::ViewUnderPoint(const Vec2& p) const {
+    ClsViewSet* views = h_.ViewSet();
+    return views && views->AnyViewAt(p);
+}
 void HolderAim::SizeCurrentView(const Vec2& delta) {
     if (ClsView* v = CurrentView(h_)) v->Size(delta, false);
 }

@@ -117,6 +117,8 @@ void HolderRoomWindow::SetStatusEnabled(bool enabled) {
     if (lobby_) lobby_->StatusCombo->setEnabled(enabled);
 }
 
+bool HolderRoomWindow::StatusEnabled() const { return !lobby_ || lobby_->StatusCombo->isEnabled(); }
+
 void HolderRoomWindow::ClearRecentPlayers() {
     if (lobby_) lobby_->RecentPlayers->clear();
 }

@@ -68,6 +68,7 @@ public:
     QString StatusText() const override;
     QStringList StatusList() const override;
     void SetStatusEnabled(bool enabled) override;
+    bool StatusEnabled() const override;
     void ClearRecentPlayers() override;
     void ShowPostControls() override;
     void PaintLobby() override;

@@ -4,6 +4,7 @@
 #include "foundation/clock.h"
 #include "foundation/error_trap.h"
 #include "foundation/log.h"
+#include "foundation/startup_phases.h"
 #include "platform/system/clock.h"
 
 namespace {
@@ -34,6 +35,7 @@ void MainStart(MainHost& host) {
     Step(20, [&] { table = host.StartTable(); });
     Step(30, [&] { host.SetAIOppoid(); });
     Step(40, [&] { host.StartGame(table, QString(), QString(), 1, true); });
+    LogStartupPhase("first game set up");
     Step(50, [&] { host.ResetQuePointers(); });
     Step(51, [&] { host.ResetODGQue(); });
     Step(60, [&] { host.PumpEvents(); });

@@ -8,8 +8,10 @@
 
 #include "foundation/hive.h"
 #include "foundation/leading_number.h"
+#include "foundation/startup_phases.h"
 #include "foundation/translation.h"
 #include "rules/rules_link.h"
+#include "rules/loop_state.h"
 #include "rules/modes.h"
 #include "shell/stack_form.h"
 
@@ -54,6 +56,8 @@ QString PositionKey(int16_t kind, const QString& layout) {
 long MyMsgBox(const QString& Prompt, long Buttons, const QString& title, const MsgBoxOptions& options) {
     ModeWindow& w = ModeHost();
     if (!w.EngineExists()) return 0;
+    // A box or a notice on the table view wakes the resting drawing.
+    Loop().EnergySave = false;
 
     const QString cssClass = Buttons == kNotice          ? QStringLiteral("nonCritical")
                              : Buttons == kWarningNotice ? QStringLiteral("warning")
@@ -95,6 +99,7 @@ long MyMsgBox(const QString& Prompt, long Buttons, const QString& title, const M
 
 long MyMsgBox3(const QString& Prompt, const QString& title, long op1, const QString& t1, long op2,
                const QString& t2, long op3, const QString& t3) {
+    Loop().EnergySave = false;
     if (GameLink().Spectating()) return MyMsgBox(Prompt, kNotice, QStringLiteral("Spectating"));
     StackForm* box = NewBox();
     box->Display3(Prompt, title, static_cast<int32_t>(op1), t1, static_cast<int32_t>(op2), t2,
@@ -109,6 +114,7 @@ long MyMsgBox3(const QString& Prompt, const QString& title, long op1, const QStr
 
 long MyMsgBox4(const QString& Prompt, const QString& title, long op1, const QString& t1, long op2,
                const QString& t2, long op3, const QString& t3, long op4, const QString& t4) {
+    Loop().EnergySave = false;
     if (GameLink().Spectating()) return MyMsgBox(Prompt, kNotice, QStringLiteral("Spectating"));
     StackForm* box = NewBox();
     box->Display4(Prompt, title, static_cast<int32_t>(op1), t1, static_cast<int32_t>(op2), t2,
@@ -205,4 +211,7 @@ void WelcomeQuestion() {
               xlate(QStringLiteral("For POINTS with the computer")), 34,
               xlate(QStringLiteral("With a GUEST on this computer")), 33,
               xlate(QStringLiteral("ON-LINE with another player")));
+    static bool first = true;
+    if (first) LogStartupPhase("welcome box");
+    first = false;
 }

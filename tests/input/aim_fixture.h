@@ -56,6 +56,9 @@ public:
     void ViewAtPoint(const Vec2&) override {}
     void ViewMouseDown(const Vec2&) override {}
     bool HasCurrentView() const override { return currentView; }
+    // The pointer lies on the current view unless a test puts it in a gap.
+    bool ViewUnderPoint(const Vec2&) const override { return currentView && !inGap; }
+    bool inGap = false;
     void SizeCurrentView(const Vec2&) override {}
     void UpdatePointerRay() override {}
     int32_t CurrentCameraType() const override { return cameraType; }

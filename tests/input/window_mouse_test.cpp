@@ -186,6 +186,21 @@ TEST_F(WindowMouseTest, WhatEveryPressDoesFirst) {
     EXPECT_EQ(aim.log, (QStringList{"SaveUndo", "ViewPress 10 20", "FocusGame", "RaiseYesNoBox"}));
     aim.editing = false;
     aim.yesNoBox = false;
+
+    // A press in a gap between views picks nothing up, whatever view the
+    // pointer crossed last, and in every mode that takes presses on a view.
+    for (const int32_t mode : {2, 3, 4, 9, 111}) {
+        SCOPED_TRACE(mode);
+        aim.log.clear();
+        aim.inGap = true;
+        Modes().mode = mode;
+        sc.LeftButtonDown = false;
+        Form_MouseDown(1, 0, 10, 20);
+        EXPECT_TRUE(aim.log.isEmpty()) << aim.log.join(QStringLiteral(", ")).toStdString();
+        EXPECT_FALSE(sc.LeftButtonDown);
+        EXPECT_EQ(Modes().mode, mode);
+    }
+    aim.inGap = false;
 }
 
 TEST_F(WindowMouseTest, WhichPressesReachTheModes) {

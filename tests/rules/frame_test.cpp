@@ -301,8 +301,8 @@ TEST_F(FrameTest, TheConcessionEntryEndsEveryGameForTheNamedWinner) {
     const std::vector<Case> cases = {
         {"snooker, the computer's turn", kFullSnooker, 2, false, {}, 5},
         {"snooker, Ann's turn", kFullSnooker, 1, false, {}, 5},
-        {"Pool, the computer's turn", kPool, 2, false, {}, 1},
-        {"Pool, Ann's turn", kPool, 1, false, {}, 1},
+        {"Pool, the computer's turn", kPool, 2, false, {}, 3},
+        {"Pool, Ann's turn", kPool, 1, false, {}, 3},
         {"9 Ball, the computer's turn", kNineBall, 2, false, {bobWins}, 3},
         {"9 Ball after a push-out", kNineBall, 1, true, {bobWins}, 3},
     };

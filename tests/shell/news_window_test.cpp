@@ -60,7 +60,7 @@ TEST_F(NewsWindowTest, TheNewsServiceFillsTheTickerAndCaptionAndOthersAreNotHear
     WriteTestFile(data + "/accounts.txt",
               "7^" + QCryptographicHash::hash("G-ANN", QCryptographicHash::Sha256).toHex() + "^Ann^gb^en\n");
     WriteTestFile(data + "/news.txt", "Tonight: the club final\n");
-    WriteTestFile(data + "/results.txt", "REPORTWIN^7^9^100^50^40^30^600^1^1^ 0^Club.tbl^0^7.0.0^ 0^0^0^0]\n");
+    WriteTestFile(data + "/results.txt", "REPORTWIN^7^9^100^50^40^30^600^1^1^ 0^Club.tbl^1^7.0.0^ 0^0^0^0]\n");
     WriteTestFile(data + "/messages/7.txt", "Hello\nWorld\n");
     ASSERT_TRUE(servers.Start(FELTMARK_SERVERS_PROGRAM, {"--news", "--news-port", "0", "--data", data}))
         << servers.Output().toStdString();
@@ -79,7 +79,7 @@ TEST_F(NewsWindowTest, TheNewsServiceFillsTheTickerAndCaptionAndOthersAreNotHear
     holder.SendNewsSocketData(NewsStatusLine());
     ASSERT_TRUE(Until(holder, [&] { return !boxes.boxes.empty(); }));
     EXPECT_TRUE(holder.windowTitle().startsWith(
-        QStringLiteral("Feltmark - 1 playing right now. You currently rank #1 with 1020 points. Current table:")))
+        QStringLiteral("Feltmark - 1 playing right now. You currently rank #1 with 1015 points. Current table:")))
         << holder.windowTitle().toStdString();
     EXPECT_EQ(holder.newsReplies.news, QStringLiteral("Tonight: the club final........"));
     ASSERT_EQ(boxes.boxes.size(), 1u);

@@ -7,13 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <functional>
 #include <QDir>
 #include <QFile>
 
 #include "engine/cls_d3d_engine.h"
 #include "foundation/hive.h"
 #include "foundation/log.h"
+#include "online/link/game_commands.h"
 #include "online/link/result_socket.h"
+#include "online/link/wire_messages.h"
 #include "rules/game_menus.h"
 #include "rules/rules_recorders.h"
 #include "shell/action_calls.h"
@@ -325,6 +328,44 @@ TEST_F(GameItemsTest, AMenuCommandWakesTheDrawing) {
     holder.State().EnergySave = true;
     holder.Item(QStringLiteral("MnuLay2"))->trigger();
     EXPECT_FALSE(holder.State().EnergySave);
+}
+
+// While the drawing rests, every change a player must see wakes it: a box,
+// a new game, a command from the opponent and the end of the game (here a
+// concession against the computer, answered in its box).
+TEST_F(GameItemsTest, WhatAPlayerMustSeeWakesTheRestingDrawing) {
+    Holder holder({}, ProgramDir());
+    Show(holder);
+    WaitForArea(holder);
+    ASSERT_TRUE(MainPass(holder));  // the boxes need the engine
+    RefereeState& ref = holder.Game().referee;
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"a box", [] { Window().MyMsgBox(QStringLiteral("A box"), 0, QStringLiteral("Box")); }},
+        {"a new game",
+         [&] { holder.StartGame(QStringLiteral("snooker7.scn"), QStringLiteral("Ann"), QStringLiteral("Bob"), 1, true); }},
+        {"the opponent's command",
+         [] {
+             QStringList fields;
+             ParseCommaList(QStringLiteral("CHARS^3"), fields);
+             ProcessGameCommand(fields);
+         }},
+        {"the concession's end of the game",
+         [&] {
+             ref.Player(2).IsComputer = true;
+             ref.CurrentGame.ForPoints = false;
+             ref.Breakshot = false;
+             ref.gameover = false;
+             StackButton(kConcedeFrame);
+             EXPECT_TRUE(ref.gameover);
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        holder.State().EnergySave = true;
+        change();
+        EXPECT_FALSE(holder.State().EnergySave);
+    }
+    ClearMessage(QString());
 }
 
 // The concede item asks before it concedes, during a frame only.

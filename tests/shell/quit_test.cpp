@@ -221,7 +221,10 @@ TEST_F(QuitTest, ConcedingTheFrame) {
         EXPECT_TRUE(InOrder(link.sends, c.sends));
         EXPECT_EQ(ref.Player(c.onTurn).BallOn, c.ballOn);
         EXPECT_EQ(leaving.calls.contains(QStringLiteral("checkforgameover 1")), c.computer);
-        EXPECT_EQ(ref.Winner, c.computer ? 2 : 0);
+        // The game goes to the opponent, the computer or the player on line,
+        // except a snooker frame conceded before anyone scored: it is void.
+        const bool voidFrame = !c.computer && c.type == kFullSnooker;
+        EXPECT_EQ(ref.Winner, c.conceded && !voidFrame ? 2 : 0);
         EXPECT_EQ(ui.menuEnabled.value(QStringLiteral("MnuWaitingRoom")), c.conceded);
         if (c.onTurn == 2) EXPECT_TRUE(leaving.calls.contains(QStringLiteral("InputBox Reason for quitting ?")));
     }

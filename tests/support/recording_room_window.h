@@ -75,6 +75,7 @@ public:
     QString StatusText() const override { return statusIndex >= 0 && statusIndex < status.size() ? status[statusIndex] : QString(); }
     QStringList StatusList() const override { return status; }
     void SetStatusEnabled(bool enabled) override { statusEnabled = enabled; }
+    bool StatusEnabled() const override { return statusEnabled; }
     void ClearRecentPlayers() override { calls << QStringLiteral("ClearRecentPlayers"); }
     void ShowPostControls() override { calls << QStringLiteral("ShowPostControls"); }
     void PaintLobby() override { calls << QStringLiteral("PaintLobby"); }

@@ -108,6 +108,19 @@ TEST_F(ServersTest, ServesFilesUnderWebOnlyAndAnswers404Otherwise) {
 
 // The room list: each room's link made of the Host the page was asked by; the
 // room service does not run here, so its port is the option's default.
+// The Help menu's pages answer from the first start: the help (how to aim,
+// strike, spin and place the white, and the rules) and the front page.
+TEST_F(ServersTest, TheHelpAndFrontPagesAreWrittenAtTheFirstStart) {
+    const Exchange help = Ask(port, Get("/help.htm"));
+    ASSERT_TRUE(help.reply.startsWith("HTTP/1.1 200")) << help.reply.left(200).toStdString();
+    for (const char* part : {"Aiming and striking", "Spin", "Placing the white", "Keys", "push-out", "Miss",
+                             "Free ball", "Respots", "9 Ball", "Pool"})
+        EXPECT_TRUE(Body(help.reply).contains(part)) << part;
+    const Exchange front = Ask(port, Get("/"));
+    ASSERT_TRUE(front.reply.startsWith("HTTP/1.1 200")) << front.reply.left(200).toStdString();
+    EXPECT_TRUE(Body(front.reply).contains("href=\"help.htm\""));
+}
+
 TEST_F(ServersTest, TheRoomListLinksByTheAskingHostAndRefusesAHostItCannotTrust) {
     struct Case {
         QByteArray host;  // the header line, empty: none
@@ -291,8 +304,10 @@ TEST(NewsService, TellsEachPlayerItsNewsRankAndMessageOnce) {
     const auto key = [](const char* guid) { return QCryptographicHash::hash(guid, QCryptographicHash::Sha256).toHex(); };
     WriteTestFile(data + "/accounts.txt", "7^" + key("G-ANN") + "^Ann^gb^en\n8^" + key("G-BOB") + "^Bob^gb^en\n");
     WriteTestFile(data + "/news.txt", "First item\n\nSecond item\n");
-    // Ann (7) beat Bob (8) twice, 9 beat Ann once: 9 and Ann share rank 1.
-    const QByteArray report = "^100^50^40^30^600^1^1^ 0^Club.tbl^0^7.0.0^ 0^0^0^0]";
+    // Ann (7) beat Bob (8) twice and 9 beat Ann, all for points: Ann 1015,
+    // then 1029 (quoted +14 against Bob's 985), then 1013 (-16 against 9):
+    // 9 (1016) first, Ann second, Bob (971) third.
+    const QByteArray report = "^100^50^40^30^600^1^1^ 0^Club.tbl^1^7.0.0^ 0^0^0^0]";
     WriteTestFile(data + "/results.txt", "REPORTWIN^7^8" + report + "\nREPORTWIN^7^8^101" + report.mid(4) +
                                          "\nREPORTWIN^9^7" + report + "\n");
     WriteTestFile(data + "/messages/7.txt", "Hello Ann\nSee you]later\n");
@@ -304,7 +319,7 @@ TEST(NewsService, TellsEachPlayerItsNewsRankAndMessageOnce) {
     UdpPeer ann, bob, stranger;
 
     ann.Send(port, QStringLiteral("SN^G-ANN^00-11-22-33-44-55^English.txt^7^2^3]"));
-    EXPECT_EQ(ann.Receive(2000, 3), QStringList({"YOURANK^1^1020", "NEWS^First item^^1", "MESSAGE^Hello Ann]See you]later"}));
+    EXPECT_EQ(ann.Receive(2000, 3), QStringList({"YOURANK^2^1013", "NEWS^First item^^1", "MESSAGE^Hello Ann]See you]later"}));
     EXPECT_FALSE(QFile::exists(data + "/messages/7.txt"));
     // A claimed user id is not an account: the stranger's line reads no one's rank or message.
     stranger.Send(port, QStringLiteral("SN^G-STRANGER^66-77-88-99-AA-BB^^8^2^3]"));
@@ -313,7 +328,7 @@ TEST(NewsService, TellsEachPlayerItsNewsRankAndMessageOnce) {
     EXPECT_TRUE(QFile::exists(data + "/messages/8.txt"));
     // The message went once; the items go round.
     ann.Send(port, QStringLiteral("SN^G-ANN^00-11-22-33-44-55^English.txt^7^2^3]"));
-    EXPECT_EQ(ann.Receive(2000, 2), QStringList({"YOURANK^1^1020", "NEWS^First item^^2"}));
+    EXPECT_EQ(ann.Receive(2000, 2), QStringList({"YOURANK^2^1013", "NEWS^First item^^2"}));
     EXPECT_TRUE(ann.Quiet().isEmpty());
 
     // A strike counts the installation and brings its waiting message; the
@@ -322,7 +337,7 @@ TEST(NewsService, TellsEachPlayerItsNewsRankAndMessageOnce) {
     EXPECT_EQ(bob.Receive(2000, 1), QStringList({"MESSAGE^For Bob only"}));
     WriteTestFile(data + "/messages/8.txt", "Again]\n");
     bob.Send(port, QStringLiteral("ID^G-BOB"));
-    EXPECT_EQ(bob.Receive(2000, 3), QStringList({"ID^8", "YOURANK^3^960", "MESSAGE^Again]"}));
+    EXPECT_EQ(bob.Receive(2000, 3), QStringList({"ID^8", "YOURANK^3^971", "MESSAGE^Again]"}));
     bob.Send(port, QStringLiteral("ST^G-BOB^4200^]"));
     EXPECT_TRUE(bob.Quiet().isEmpty());
 
@@ -337,6 +352,62 @@ TEST(NewsService, TellsEachPlayerItsNewsRankAndMessageOnce) {
     const QByteArray logged = log.readAll();
     EXPECT_TRUE(logged.contains("ST^*****^4200^]"));
     EXPECT_FALSE(logged.contains("G-ANN") || logged.contains("G-BOB") || logged.contains("G-STRANGER"));
+}
+
+// A player's rating moves only in games for points, and by the stake the
+// result service quoted before the game: the winner gains its win quote, the
+// loser pays its loss quote (30 less its win quote); a computer plays at the
+// strength of its level.
+TEST(ResultService, TheRatingFollowsForPointsAndChargesTheQuotedStake) {
+    QTemporaryDir dir;
+    const QString data = dir.path() + "/data";
+    const auto key = [](const char* guid) { return QCryptographicHash::hash(guid, QCryptographicHash::Sha256).toHex(); };
+    WriteTestFile(data + "/accounts.txt", "7^" + key("G-ANN") + "^Ann^gb^en\n8^" + key("G-BOB") + "^Bob^gb^en\n");
+    ServerProcess server;
+    ASSERT_TRUE(server.Start(FELTMARK_SERVERS_PROGRAM,
+                             {"--result", "--result-port", "0", "--news", "--news-port", "0", "--data", data}))
+        << server.Output().toStdString();
+    const int results = server.Port("result"), news = server.Port("news");
+    UdpPeer ann, bob;
+    const auto points = [&](UdpPeer& peer, const char* guid) {
+        peer.Send(news, QStringLiteral("ID^") + QString::fromLatin1(guid));
+        const QString rank = peer.Expect(QStringLiteral("YOURANK^"));
+        peer.Quiet();
+        return rank.section(QLatin1Char('^'), 2).toInt();
+    };
+    struct Case {
+        const char* what;
+        const char* stakes;  // asked by Ann before the game
+        const char* quote;
+        int winner, loser;
+        bool forPoints;
+        int ann, bob;
+    };
+    const Case cases[] = {
+        {"for fun, Ann beats Bob", "STAKES^7^8^1^0^0^0]", "WOULDWIN^15^1^False^False", 7, 8, false, 1000, 1000},
+        {"for points, Bob beats Ann at even strength", "STAKES^7^8^1^0^0^0]", "WOULDWIN^15^1^False^False", 8, 7,
+         true, 985, 1015},
+        {"for points, Ann beats the Master (+25/-5)", "STAKES^7^5^1^5^1^0]", "WOULDWIN^25^1^False^False", 7, 5, true,
+         1010, 1015},
+        {"for points, the Master beats Ann (+24/-6)", "STAKES^7^5^1^5^1^0]", "WOULDWIN^24^1^False^False", 5, 7, true,
+         1004, 1015},
+        {"for fun, the Master beats Ann", "STAKES^7^5^1^5^1^0]", "WOULDWIN^24^1^False^False", 5, 7, false, 1004,
+         1015},
+    };
+    int duration = 600;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ann.Send(results, QString::fromLatin1(c.stakes));
+        EXPECT_EQ(ann.Receive(), QStringList{QString::fromLatin1(c.quote)});
+        ann.Send(results, QStringLiteral("REPORTWIN^%1^%2^1^0^0^0^%3^1^1^ 0^Club.tbl^%4^7.0.0^ 0^0^0^0]")
+                              .arg(c.winner)
+                              .arg(c.loser)
+                              .arg(duration++)
+                              .arg(c.forPoints ? 1 : 0));
+        EXPECT_EQ(ann.Receive(), QStringList{"ACK"});
+        EXPECT_EQ(points(ann, "G-ANN"), c.ann);
+        EXPECT_EQ(points(bob, "G-BOB"), c.bob);
+    }
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 //
 //   "STAKES^" user "^" opponent "^" type "^" level "^" computer "^" handicap "]"
 //                 ->  "WOULDWIN^" points "^" league "^False^False": the
-//                     points the user would win, 15 at equal strength, more
-//                     against a stronger opponent, from 1 to 40; league 1
+//                     points the user would win (result_table.h: the stake
+//                     a result for points is charged); league 1
 //   "REPORTWIN^" and its 17 fields "]"
 //                 ->  "NOTFOUND" when a player (id 6 and up) has no account,
 //                     "NAK" when the line does not have its 17 fields, else
@@ -17,7 +17,8 @@
 //                     room that shows the game (live_games.h), no answer
 //
 // A player's strength is its ranking points (result_table.h); a computer's
-// is 700 plus 100 per level.
+// is that of its level, which is its id (or the level field for a computer
+// with another id).
 #include <QFile>
 #include <QMap>
 #include <QSaveFile>
@@ -60,16 +61,14 @@ protected:
     }
 
 private:
-    int Strength(qint64 id, bool computer, int level) const {
-        if (computer) return 700 + 100 * std::clamp(level, 1, 5);
-        return table_.Points(id);
-    }
-
     QString Stakes(const QStringList& f) const {
         const qint64 user = f.value(0).trimmed().toLongLong(), opponent = f.value(1).trimmed().toLongLong();
         const bool computer = f.value(4).trimmed() == QLatin1String("1");
         const int level = f.value(3).trimmed().toInt();
-        const int points = std::clamp(15 + (Strength(opponent, computer, level) - Strength(user, false, 0)) / 20, 1, 40);
+        const int opponentStrength = computer && !ResultTable::IsComputer(opponent)
+                                         ? ResultTable::ComputerStrength(level)
+                                         : table_.Strength(opponent);
+        const int points = ResultTable::WouldWin(table_.Points(user), opponentStrength);
         return QStringLiteral("WOULDWIN^%1^1^False^False").arg(points);
     }
 

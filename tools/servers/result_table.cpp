@@ -1,6 +1,24 @@
 #include "result_table.h"
 
 #include <QFile>
+#include <algorithm>
+
+namespace {
+
+// Field 12 of a result line: "1" when the game was played for points.
+constexpr int kForPointsField = 11;
+
+}  // namespace
+
+int ResultTable::WouldWin(int strength, int opponentStrength) {
+    return std::clamp(15 + (opponentStrength - strength) / 20, 1, 40);
+}
+
+int ResultTable::WouldLose(int strength, int opponentStrength) {
+    return std::max(0, 30 - WouldWin(strength, opponentStrength));
+}
+
+int ResultTable::ComputerStrength(int level) { return 700 + 100 * std::clamp(level, 1, 5); }
 
 ResultTable ResultTable::Load(const QString& file) {
     ResultTable table;
@@ -21,8 +39,15 @@ bool ResultTable::Take(const QString& line) {
     const QStringList f = Fields(line);
     if (f.size() != kReportFields || lines_.contains(line)) return false;
     lines_.insert(line);
-    ++wins_[f[0].trimmed().toLongLong()];
-    ++losses_[f[1].trimmed().toLongLong()];
+    const int64_t winner = f[0].trimmed().toLongLong(), loser = f[1].trimmed().toLongLong();
+    ++wins_[winner];
+    ++losses_[loser];
+    if (f[kForPointsField].trimmed() == QLatin1String("1")) {
+        const int ws = Strength(winner), ls = Strength(loser);
+        const int gain = WouldWin(ws, ls), loss = WouldLose(ls, ws);
+        points_[winner] = Points(winner) + gain;
+        points_[loser] = Points(loser) - loss;
+    }
     return true;
 }
 

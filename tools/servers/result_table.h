@@ -4,9 +4,15 @@
 // them: each player's wins, losses, ranking points and rank. The result
 // service records the lines; the news service tells each player its rank.
 //
-// A player's ranking points are 1000 plus 20 for each recorded win and minus
-// 20 for each recorded loss. Rank 1 has the most points; players with equal
-// points share a rank; only players with a recorded result have one.
+// Every player starts at 1000 ranking points. Only a game played for points
+// (field 12 of its line is "1") moves them, and by the stake the result
+// service quotes before the game (WouldWin): the winner gains what it was
+// quoted to win against the loser, the loser pays what it was quoted to lose
+// (30 less its own win quote, never below 0), both taken from the points as
+// they stood before this result. The lines are taken in the order recorded.
+// A computer (ids 1 to 5, its level) plays at a fixed strength of 700 plus
+// 100 per level. Rank 1 has the most points; players with equal points share
+// a rank; only players with a recorded result have one.
 #include <QMap>
 #include <QSet>
 #include <QString>
@@ -29,7 +35,19 @@ public:
     bool Take(const QString& line);
     bool Contains(const QString& line) const { return lines_.contains(line); }
 
-    int Points(int64_t id) const { return 1000 + 20 * (Wins(id) - Losses(id)); }
+    static constexpr int kStartPoints = 1000;
+    // What a player of the given strength is quoted to win against an
+    // opponent of the other: 15 at equal strength, from 1 to 40.
+    static int WouldWin(int strength, int opponentStrength);
+    // What it is quoted to lose: 30 less the win quote, never below 0.
+    static int WouldLose(int strength, int opponentStrength);
+    static bool IsComputer(int64_t id) { return id >= 1 && id <= 5; }
+    static int ComputerStrength(int level);
+
+    int Points(int64_t id) const { return points_.value(id, kStartPoints); }
+    // The strength a stake is quoted from: a computer's by its level (its id),
+    // a player's ranking points.
+    int Strength(int64_t id) const { return IsComputer(id) ? ComputerStrength(static_cast<int>(id)) : Points(id); }
     int Wins(int64_t id) const { return wins_.value(id); }
     int Losses(int64_t id) const { return losses_.value(id); }
     struct Rank {
@@ -41,5 +59,5 @@ public:
 
 private:
     QSet<QString> lines_;
-    QMap<int64_t, int> wins_, losses_;
+    QMap<int64_t, int> wins_, losses_, points_;
 };

@@ -12,6 +12,7 @@
 
 #include "platform/system/ansi.h"
 #include "platform/system/file_paths.h"
+#include "help_pages.h"
 #include "tcp_service.h"
 
 namespace {
@@ -137,6 +138,8 @@ void WriteRootPages(const QString& web) {
     WriteIfMissing(web + QStringLiteral("noticeboard.htm"), kNoticeboardPage);
     WriteIfMissing(web + QStringLiteral("helppanel.htm"), kHelpPanelPage);
     WriteIfMissing(web + QStringLiteral("close.htm"), kClosePage);
+    WriteIfMissing(web + QStringLiteral("help.htm"), HelpPage());
+    WriteIfMissing(web + QStringLiteral("index.html"), FrontPage());
     QFile list(SmileySource() + QStringLiteral("smileys.txt"));
     const QString text = list.open(QIODevice::ReadOnly) ? QString::fromUtf8(list.readAll()) : QString();
     WriteIfMissing(web + QStringLiteral("smileys.htm"), SmileysPage(text));

@@ -4,8 +4,8 @@
 // empty segments skipped (the query and a POST's body are ignored; a folder's
 // path gives its index.html). The game's root pages (compose.htm,
 // blankchat.htm, noticeboard.htm, smileys.htm with the smiley pictures,
-// helppanel.htm, close.htm) are written into web/ at the first start when
-// missing. Paths that would leave web/ (a ".." segment, a
+// helppanel.htm, close.htm) and the help pages (help.htm, index.html) are
+// written into web/ at the first start when missing. Paths that would leave web/ (a ".." segment, a
 // link pointing out), missing files and every other method get 404. Pages
 // that are computed rather than stored are registered by path, one file
 // each, with RegisterWebPage; a registered page answers before the files.

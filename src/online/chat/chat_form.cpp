@@ -1,5 +1,6 @@
 #include "online/chat/chat_form.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -97,7 +98,14 @@ ChatForm::ChatForm(const ChatOpening& o, QWidget* parent) : QWidget(parent, Qt::
     }
     BuildLanguageFlags(*Piclang, o.LanguageList, LangCursor);
     Form_Load();
-    resize(420, 360);
+    // Wide enough that the row of flags ends before the Block box and the
+    // strip's other controls at its right.
+    int flagsEnd = 0;
+    for (const QLabel* flag : Piclang->Piclang)
+        if (!flag->isHidden()) flagsEnd = std::max(flagsEnd, flag->x() + flag->width());
+    const int rightControls = SuspendScroll->width() + Smileybutton->width() + 5 + 25 + 6 + block->width() + 6;
+    setMinimumWidth(flagsEnd + rightControls);
+    resize(std::max(420, minimumWidth()), 360);
 }
 
 ChatForm::~ChatForm() = default;

@@ -12,6 +12,7 @@
 #include "platform/net/url_probe.h"
 #include "platform/system/clock.h"
 #include "rules/frames.h"
+#include "rules/players.h"
 #include "rules/referee_state.h"
 #include "rules/rules_link.h"
 #include "rules/rules_window.h"
@@ -102,6 +103,12 @@ bool ConcedeFrame() {
             ref.Player(ref.CurrentPlayer).BallOn = (game.GameType == kPool || game.GameType == kNineBall) ? -1 : 0;
             calls.checkforgameover(true);
         } else {
+            // The conceder's own views show the loss: the game goes to the
+            // opponent, but a snooker frame with nothing scored is void.
+            const bool voidFrame = IsSnookerGame(game.GameType) && ref.Player(1).Score == 0 &&
+                                   ref.Player(2).Score == 0 && ref.CurrentBreak == 0;
+            if (game.OpponentIndex != 0 && ref.IAmPlayer != 0 && !voidFrame)
+                ConcedeGameTo(Otherplayer(ref.IAmPlayer));
             SetGameOver(true, true);
             RulesUi().SetMenuEnabled(kWaitingRoomMenu, true);
         }

@@ -434,6 +434,8 @@ const std::vector<std::pair<QStringList, Handler>>& Words() {
 
 void InterpretGameCommand(const QStringList& fields) {
     const QString word = fields.value(1);
+    // What the opponent did must be seen even while the drawing rests.
+    LinkWin().SetEnergySave(false);
     for (const auto& [names, handler] : Words()) {
         if (!names.contains(word)) continue;
         try {

@@ -1,7 +1,9 @@
 #include "online/link/game_server_client.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTime>
+#include <QTimer>
 
 #include "foundation/clock.h"
 #include "foundation/foundation_state.h"
@@ -102,10 +104,16 @@ void TakeGalleryId(const QString& t) {
     link.sendgametry = 1;
     SetTimer(GameServerTimer::SendGameTimer, true);
     if (link.ProblemReport) {
-        const QString description =
-            LinkWin().InputBox(xlate(QStringLiteral("Please briefly describe the problem - I will investigate the cause:")),
-                               xlate(QStringLiteral("Game description")));
-        SendGameServerText(GalleryDescription(link.GalleryID, description, true, false));
+        // Asked once this arrival is over: a box that waited inside it would
+        // hold back the server's next answer (the upload's GOTIT^), and the
+        // upload would be given up while the player is still typing.
+        const int32_t galleryId = link.GalleryID;
+        QTimer::singleShot(0, QCoreApplication::instance(), [galleryId] {
+            const QString description = LinkWin().InputBox(
+                xlate(QStringLiteral("Please briefly describe the problem - I will investigate the cause:")),
+                xlate(QStringLiteral("Game description")));
+            SendGameServerText(GalleryDescription(galleryId, description, true, false));
+        });
     } else {
         LinkWin().ShowGalleryForm();
     }

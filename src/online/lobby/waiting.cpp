@@ -284,7 +284,10 @@ void waiting::Form_Load() {
     ReadPlace();
     // 13, 14.
     LiveScores->Navigate(QStringLiteral("about:blank"));
-    BtnPay->hide();
+    // The moderators' controls show only once the room grants their rights.
+    for (QWidget* w : std::initializer_list<QWidget*>{BtnPay, BtnBan, BtnUnBan, BtnKick, BtnShout, BtnGrant,
+                                                       BtnRevoke, RightCombo})
+        w->hide();
     loaded_ = true;
 }
 

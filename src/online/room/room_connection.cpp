@@ -45,6 +45,12 @@ void SetConnectedForGame(bool connected) {
     RulesUi().SetMenuEnabled(QStringLiteral("MnuWaitingRoom"), ref.Breakshot || ref.Player(2).IsComputer ||
                                                                    ref.gameover || ref.CurrentGame.OpponentConceded != 0);
     RulesUi().SetMenuEnabled(QStringLiteral("mnuConcede"), !ref.Breakshot && !ref.gameover);
+    // A room game has ended: the player is no longer playing. The lobby shows
+    // the status the player had chosen again, and the list may be changed.
+    if (ref.gameover && connected && room.lobby && !RoomWin().StatusEnabled()) {
+        RoomWin().SetStatusEnabled(true);
+        SendStatus();
+    }
 }
 
 void RoomSocket_Connect() { WriteLog(QStringLiteral("roomsocket_connect")); }

@@ -44,6 +44,7 @@ public:
     QString StatusText() const override { return QString(); }
     QStringList StatusList() const override { return {}; }
     void SetStatusEnabled(bool /*enabled*/) override {}
+    bool StatusEnabled() const override { return true; }
     void ClearRecentPlayers() override {}
     void ShowPostControls() override {}
     void PaintLobby() override {}

@@ -79,6 +79,7 @@ public:
     virtual QString StatusText() const = 0;
     virtual QStringList StatusList() const = 0;
     virtual void SetStatusEnabled(bool enabled) = 0;
+    virtual bool StatusEnabled() const = 0;
     // Empties the recent-players list.
     virtual void ClearRecentPlayers() = 0;
     // Shows the Post button and the compose pane.

@@ -71,6 +71,16 @@ TEST(GameStateDatagram, TheBoundRoundsHalvesToEvenAndFilesOver7909BytesAreNotSen
     EXPECT_TRUE(ReadGameStateTrailer(QByteArray(8, 'x')));
 }
 
+// A link window whose input box lets the test act while the player types.
+class AskingLinkWindow : public RecordingLinkWindow {
+public:
+    QString InputBox(const QString& prompt, const QString& title) override {
+        if (whileAsking) whileAsking();
+        return RecordingLinkWindow::InputBox(prompt, title);
+    }
+    std::function<void()> whileAsking;
+};
+
 class GameServerClientTest : public ::testing::Test {
 protected:
     GameServerClientTest() {
@@ -361,16 +371,35 @@ TEST_F(GameServerClientTest, AProblemReportAsksForItsDescriptionAndSendsItAsOneF
     ctx.link.UserID = 12;
     StartGalleryUpload(true);
     Got(1);
-    linkWindow.inputAnswer = QStringLiteral("the ^ball^ flew");
+    // The server's GOTIT^ comes while the player is still typing: it is
+    // heard then, and the upload is not given up as unacknowledged.
+    AskingLinkWindow asking;
+    InstallLinkWindow(&asking);
+    asking.inputAnswer = QStringLiteral("the ^ball^ flew");
+    bool acknowledgedWhileAsked = false;
+    asking.whileAsking = [&] {
+        SendGameTimer_Timer();  // the upload's first tick
+        const QList<QByteArray> uploads = Got(1);
+        ASSERT_EQ(uploads.size(), 1);
+        EXPECT_EQ(ReadGameStateTrailer(uploads[0])->id, 40);
+        Reply(QStringLiteral("GOTIT^40"));
+        acknowledgedWhileAsked = Until([&] { return !asking.TimerOn(GameServerTimer::SendGameTimer); }, 3000);
+    };
+    folders.WriteDataFile(QStringLiteral("ar.dat"), Pattern(400));
     Reply(QStringLiteral("GALLERYID^40"));
-    EXPECT_TRUE(linkWindow.calls.contains(
-        QStringLiteral("InputBox Game description: Please briefly describe the problem - I will investigate the cause:")));
+    ASSERT_TRUE(Until([&] { return asking.calls.contains(QStringLiteral(
+                                       "InputBox Game description: Please briefly describe the problem - I will "
+                                       "investigate the cause:")); },
+                      3000));
+    EXPECT_TRUE(acknowledgedWhileAsked);
+    EXPECT_EQ(Boxes(window), QStringList{QStringLiteral("xx|627|Your shot was received by the server #40")});
     const QStringList sent = GotText(1);
     ASSERT_EQ(sent.size(), 1);
     EXPECT_TRUE(sent[0].startsWith(QStringLiteral("GDESC^40^the |ball| flew^guid^12^")));
     EXPECT_TRUE(sent[0].endsWith(QStringLiteral("^Y^0")));
     EXPECT_FALSE(ctx.link.ProblemReport);
-    EXPECT_FALSE(linkWindow.calls.contains(QStringLiteral("GalleryForm")));
+    EXPECT_FALSE(asking.calls.contains(QStringLiteral("GalleryForm")));
+    InstallLinkWindow(&linkWindow);
 }
 
 TEST_F(GameServerClientTest, RepliesFromAnotherPortAreDroppedAndOversizedStatesAreNotSent) {

@@ -185,8 +185,8 @@ TEST_F(AccountServersTest, AFreshInstallationGetsItsIdAndNameThenPostsToTheRoom)
 TEST_F(AccountServersTest, TheLeagueLeadersListTheAccountsByRating) {
     QFile results(dir.path() + QStringLiteral("/results.txt"));
     ASSERT_TRUE(results.open(QIODevice::WriteOnly));
-    // Bob lost once to player 7 (Cy): Cy first, Bob last.
-    results.write("REPORTWIN^7^1^a^b^c^d^e^f^g^h^i^j^k^l^m^n^o]\n");
+    // Bob lost once to player 7 (Cy) for points: Cy first, Bob last.
+    results.write("REPORTWIN^7^1^a^b^c^d^e^f^g^h^i^1^k^l^m^n^o]\n");
     results.close();
     QFile accounts(dir.path() + QStringLiteral("/accounts.txt"));
     ASSERT_TRUE(accounts.open(QIODevice::Append));
@@ -199,8 +199,9 @@ TEST_F(AccountServersTest, TheLeagueLeadersListTheAccountsByRating) {
     const qsizetype cy = page.indexOf(QStringLiteral("Cy")), di = page.indexOf(QStringLiteral("Di")),
                     bob = page.indexOf(QStringLiteral("Bob"));
     EXPECT_TRUE(cy >= 0 && cy < di && di < bob) << page.toStdString();
-    EXPECT_TRUE(page.contains(QStringLiteral("1020")));
-    EXPECT_TRUE(page.contains(QStringLiteral("980")));
+    // Id 1 stands for the Novice computer (800): Cy was quoted +5, Bob -5.
+    EXPECT_TRUE(page.contains(QStringLiteral("1005")));
+    EXPECT_TRUE(page.contains(QStringLiteral("995")));
 }
 
 }  // namespace

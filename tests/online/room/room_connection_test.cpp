@@ -155,6 +155,35 @@ TEST_F(RoomConnectionTest, LeavingToPlayKeepsTheRoomLeavingForGoodLeavesAFreshHi
     EXPECT_EQ(Lines(Queued()), Lines({"STATUS^Playing^3]", "STATUS^Playing^3]"}));
 }
 
+// The end of a room game gives the player back the status chosen before it,
+// in every lobby and in the status list, once.
+TEST_F(RoomConnectionTest, TheEndOfARoomGameSendsTheChosenStatusAgain) {
+    ConnectedLobby();
+    roomWindow.SetStatusIndex(1);  // Busy
+    Leave(true);
+    ctx.room.RoomQue.clear();
+    RefereeState& ref = ctx.referee;
+    ref.Breakshot = false;
+    ref.gameover = false;
+    SetConnectedForGame(true);  // the game starts
+    EXPECT_FALSE(roomWindow.statusEnabled);
+    EXPECT_TRUE(Queued().isEmpty());
+
+    ref.gameover = true;
+    SetConnectedForGame(true);  // the game is over
+    EXPECT_TRUE(roomWindow.statusEnabled);
+    EXPECT_EQ(Lines(Queued()), "STATUS^Busy^1]");
+    ctx.room.RoomQue.clear();
+    SetConnectedForGame(true);
+    EXPECT_TRUE(Queued().isEmpty());
+
+    // Without the room nothing is sent.
+    roomWindow.statusEnabled = false;
+    SetConnectedForGame(false);
+    EXPECT_FALSE(roomWindow.statusEnabled);
+    EXPECT_TRUE(Queued().isEmpty());
+}
+
 TEST_F(RoomConnectionTest, LeavingForGoodDuringAGameInPlayIsRefusedAndTheLobbyOnlyHides) {
     ConnectedLobby();
     ctx.referee.CurrentGame.OpponentIndex = 4;

@@ -13,6 +13,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -488,14 +489,70 @@ TEST_F(NewPlayerWalkThrough, BackspaceRetakesThePlayersOwnShot) {
 TEST_F(NewPlayerWalkThrough, AConcessionEndsTheFrameAndNewGameStartsTheNext) {
     ASSERT_NO_FATAL_FAILURE(Start(true));
     ASSERT_NO_FATAL_FAILURE(PlayFirstShotForFun());
+    const QImage playing = Settled(QStringLiteral("before-concession"));
     ASSERT_TRUE(session.Menu(kGameMenu, kConcedeItem));
     ASSERT_NO_FATAL_FAILURE(Answer(QStringLiteral("^Concede$"), kYes));
+    // The views tell the end of the frame (the game-over and result words
+    // across the middle of the Cue Cam) without the pointer being moved.
+    const QRect view = CueCam();
+    const QRect words(view.center().x() - 100, view.top() + view.height() * 3 / 10, 200, view.height() * 4 / 10);
+    EXPECT_TRUE(PlayerSession::WaitUntil([&] {
+        return pictures::Changed(playing, session.Screen(), words) > words.width() * words.height() / 100;
+    })) << "the views still show the frame in play";
     Shot(QStringLiteral("conceded"));
     // The frame is over: "New Game" (only offered between frames once the
     // break is played) asks again how to play, on a fresh rack.
     ASSERT_TRUE(session.Menu(kFileMenu, kNewGameItem));
     ASSERT_FALSE(session.WaitForWindow(kWelcome).isEmpty()) << "no next frame after the concession";
     ExpectWholeTableInOverhead(Settled(QStringLiteral("next-frame")), QStringLiteral("next frame"));
+}
+
+// A click in the gap between two views is on no view: it picks nothing up
+// and holds no pointer, and the menus answer the next click.
+TEST_F(NewPlayerWalkThrough, AClickBetweenViewsDoesNothing) {
+    ASSERT_NO_FATAL_FAILURE(Start(true));
+    ASSERT_NO_FATAL_FAILURE(Choose(kForFun));
+    ASSERT_NO_FATAL_FAILURE(PlaceWhiteInD());
+    // The Cue Cam was the last view under the pointer; then the gap between
+    // the help line and the Cue Cam, at 0.41 of the drawing area's height.
+    session.MoveTo(CueCam().center());
+    Settled(QStringLiteral("pointer-on-cue-cam"));
+    const QRect area = main.adjusted(0, kMenuBar, 0, 0);
+    const QPoint gap(area.center().x(), area.top() + static_cast<int>(0.41 * area.height()));
+    session.MoveTo(gap);
+    session.ClickHere();
+    EXPECT_TRUE(PointerFree(QStringLiteral("gap-clicked"))) << "the click in the gap holds the pointer";
+    ASSERT_TRUE(session.Menu(kFileMenu, kNewGameItem));
+    EXPECT_FALSE(session.WaitForWindow(kWelcome).isEmpty()) << "the menu did not answer after the gap click";
+    EXPECT_EQ(session.Stamp(QStringLiteral("ar.dat")), 0) << "the gap click struck";
+}
+
+// Help, On-Line Help opens the help page of the program's web server, which
+// answers it: how to aim and strike and the rules of the games.
+TEST_F(NewPlayerWalkThrough, TheOnLineHelpPageAnswers) {
+    ASSERT_NO_FATAL_FAILURE(Start(true));
+    ASSERT_NO_FATAL_FAILURE(Choose(kForFun));
+    ASSERT_TRUE(session.Menu(kHelpMenu, kOnLineHelpItem));
+    QString address;
+    ASSERT_TRUE(PlayerSession::WaitUntil([&] {
+        const QStringList opened = session.OpenedAddresses();
+        address = opened.isEmpty() ? QString() : opened.last();
+        return !address.isEmpty();
+    })) << "no page was opened";
+    EXPECT_TRUE(address.endsWith(QStringLiteral("/help.htm"))) << address.toStdString();
+    const QUrl url(address);
+    QTcpSocket http;
+    http.connectToHost(url.host(), static_cast<quint16>(url.port(80)));
+    ASSERT_TRUE(http.waitForConnected(5000)) << address.toStdString();
+    http.write("GET " + url.path().toLatin1() + " HTTP/1.1\r\nHost: " + url.host().toLatin1() + "\r\n\r\n");
+    QByteArray reply;
+    PlayerSession::WaitUntil([&] {
+        http.waitForReadyRead(200);
+        reply += http.readAll();
+        return reply.contains("</html>");
+    }, 10000);
+    EXPECT_TRUE(reply.startsWith("HTTP/1.1 200")) << reply.left(200).toStdString();
+    EXPECT_TRUE(reply.contains("Aiming and striking")) << reply.left(400).toStdString();
 }
 
 TEST_F(NewPlayerWalkThrough, NewGamePoolAndNineBall) {

@@ -63,6 +63,17 @@ bool PlayerSession::StartProgram(const QString& program, const QStringList& argu
     env.insert(QStringLiteral("ALSOFT_DRIVERS"), QStringLiteral("null"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    // The desktop's opener only notes the address it is given.
+    const QString bin = home_.filePath(QStringLiteral("bin"));
+    QDir().mkpath(bin);
+    QFile opener(bin + QStringLiteral("/xdg-open"));
+    if (opener.open(QIODevice::WriteOnly)) {
+        opener.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"" + home_.filePath(QStringLiteral("opened.txt")).toLocal8Bit() +
+                     "\"\n");
+        opener.close();
+        opener.setPermissions(opener.permissions() | QFileDevice::ExeOwner);
+    }
+    env.insert(QStringLiteral("PATH"), bin + QLatin1Char(':') + env.value(QStringLiteral("PATH")));
     program_ = std::make_unique<QProcess>();
     program_->setProcessEnvironment(env);
     program_->setWorkingDirectory(QFileInfo(program).absolutePath());
@@ -73,6 +84,12 @@ bool PlayerSession::StartProgram(const QString& program, const QStringList& argu
     program_->setStandardOutputFile(home_.filePath(QStringLiteral("program-output.txt")), QIODevice::Append);
     program_->start(program, arguments);
     return program_->waitForStarted(10000);
+}
+
+QStringList PlayerSession::OpenedAddresses() const {
+    QFile f(home_.filePath(QStringLiteral("opened.txt")));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromLocal8Bit(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 bool PlayerSession::WaitForExit(int ms) {

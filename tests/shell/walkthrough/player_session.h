@@ -45,6 +45,9 @@ public:
     bool WaitForExit(int ms = kWaitMs);
     bool ProgramRunning() const { return program_ && program_->state() != QProcess::NotRunning; }
     void StopProgram();
+    // The web addresses the program asked the desktop to open, oldest first:
+    // its desktop opener (xdg-open) is one that only writes them down.
+    QStringList OpenedAddresses() const;
 
     // The visible top-level windows whose title matches pattern (a regular
     // expression, as xdotool takes it), by X window id; of this session's

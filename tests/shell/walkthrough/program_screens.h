@@ -29,6 +29,7 @@ constexpr int kGameMenu = 112;
 constexpr int kAidsMenu = 153;
 constexpr int kInternetMenu = 215;
 constexpr int kSkillMenu = 289;
+constexpr int kHelpMenu = 470;
 constexpr int kFirstItem = 29;
 constexpr int kItemStep = 22;
 constexpr int Item(int i) { return kFirstItem + i * kItemStep; }
@@ -37,6 +38,7 @@ constexpr int kExitItem = Item(2);
 constexpr int kPoolItem = Item(4);
 constexpr int kNineBallItem = Item(5);
 constexpr int kConcedeItem = 207;  // below the separator and two items
+constexpr int kOnLineHelpItem = Item(0);
 
 inline const QString kWelcome = QStringLiteral("^Welcome to Feltmark$");
 inline const QString kStartScreen = QStringLiteral("^Feltmark 7$");

@@ -1,0 +1,147 @@
+// A conceded game seen from each side, in each of the six games: the player
+// who concedes to the computer, the on-line player who concedes, the on-line
+// player whose opponent conceded, and a watcher. Every side must agree on the
+// winner: the boxes, the word pictures of the views and the result report.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "online/link/exit_program.h"
+#include "online/link/game_commands.h"
+#include "online/link/link_state.h"
+#include "online/link/link_window.h"
+#include "online/link/wire_messages.h"
+#include "render/view_overlays.h"
+#include "rules/frames.h"
+#include "rules/shot_control_state.h"
+#include "rules/shot_driver.h"
+
+namespace {
+
+// The source rows of the word pictures that tell the end of a game.
+constexpr int32_t kGameOverRow = 73;
+constexpr int32_t kWonRow = 186;
+constexpr int32_t kNextLegRow = 193;
+constexpr int32_t kLostRow = 220;
+
+// The concession reaches the servers; the frame against the computer ends
+// through the referee's own end of a frame.
+class ConnectedLeaving : public LeavingCalls {
+public:
+    bool InternetConnected() override { return true; }
+};
+
+enum class Side { ConcedesToComputer, ConcedesOnLine, OpponentConceded, Watcher };
+
+class ConcessionSidesTest : public ::testing::Test, protected ShotDriver {
+protected:
+    ConcessionSidesTest() {
+        InstallLeavingCalls(&leaving);
+        InstallLinkWindow(&linkWindow);
+        InstallShotControl(&sc);
+    }
+    ~ConcessionSidesTest() override {
+        InstallLeavingCalls(nullptr);
+        InstallLinkWindow(nullptr);
+        InstallShotControl(nullptr);
+        Link().Spectating = false;
+    }
+
+    // Plays the concession; the winner's and the loser's names.
+    void Concede(int32_t type, Side side) {
+        const bool online = side != Side::ConcedesToComputer;
+        NewGame(type, 1, !online, online ? 5 : 0, 1);
+        RefereeState& ref = ctx.referee;
+        ref.Breakshot = false;
+        ref.Legs = 3;
+        const bool snooker = IsSnookerGame(type);
+        P(1).Score = snooker ? 8 : 0;
+        P(2).Score = snooker ? 20 : 0;
+        Link().Spectating = false;
+        link.spectating = false;
+        if (side == Side::Watcher) {
+            ref.CurrentGame.OpponentIndex = 0;
+            ref.IAmPlayer = 0;
+            ref.SpectateGameID = 99;
+            ref.GameID = 99;
+            Link().Spectating = true;
+            link.spectating = true;
+        }
+        ResetRecords();
+        switch (side) {
+            case Side::ConcedesToComputer:
+            case Side::ConcedesOnLine:
+                ref.CurrentPlayer = 1;
+                ASSERT_TRUE(ConcedeFrame());
+                break;
+            case Side::OpponentConceded:
+            case Side::Watcher: {
+                ref.CurrentPlayer = 2;  // the opponent concedes in turn
+                QStringList fields;
+                ParseCommaList(QStringLiteral("CONCEDEFRAME"), fields);
+                ProcessGameCommand(fields);
+                break;
+            }
+        }
+    }
+
+    std::vector<int32_t> PictureRows() {
+        std::vector<int32_t> rows;
+        for (const WordPicture& w : WordPictures(OverlayState{}, ctx.referee)) rows.push_back(w.sy);
+        return rows;
+    }
+
+    ConnectedLeaving leaving;
+    RecordingLinkWindow linkWindow;
+    ShotControlState sc;
+};
+
+TEST_F(ConcessionSidesTest, EverySideOfEveryGameAgreesOnTheWinner) {
+    struct SideCase {
+        const char* name;
+        Side side;
+        int16_t winner;
+        int32_t result;  // the result picture's row, 0 for none
+        const char* report;
+    } sides[] = {
+        {"conceder, against the computer", Side::ConcedesToComputer, 2, kLostRow, "reportwin: 2"},
+        {"conceder, on line", Side::ConcedesOnLine, 2, kLostRow, nullptr},
+        {"winner, on line", Side::OpponentConceded, 1, kWonRow, "reportwin: 1"},
+        {"watcher", Side::Watcher, 1, 0, nullptr},
+    };
+    const int32_t games[] = {kShortSnooker, kFullSnooker, kMegaSnooker, kTestSnooker, kPool, kNineBall};
+    for (const SideCase& s : sides) {
+        for (const int32_t type : games) {
+            SCOPED_TRACE(testing::Message() << s.name << ", game type " << type);
+            Concede(type, s.side);
+            const RefereeState& ref = ctx.referee;
+            const QString winner = P(s.winner).Name, loser = P(3 - s.winner).Name;
+            EXPECT_TRUE(ref.gameover);
+            EXPECT_EQ(ref.Winner, s.winner);
+
+            // The views: the game is over, with the result this side had.
+            const std::vector<int32_t> rows = PictureRows();
+            const auto shows = [&](int32_t row) { return std::count(rows.begin(), rows.end(), row) == 1; };
+            EXPECT_TRUE(shows(kGameOverRow));
+            EXPECT_FALSE(shows(kNextLegRow));
+            EXPECT_EQ(shows(kWonRow), s.result == kWonRow);
+            EXPECT_EQ(shows(kLostRow), s.result == kLostRow);
+
+            // A box that names a winner names this one.
+            const QStringList boxes = Boxes();
+            EXPECT_TRUE(boxes.filter(loser + QStringLiteral(" wins")).isEmpty()) << boxes.join('\n').toStdString();
+            // 9 Ball names the match's winner in a box, except to the player
+            // who conceded on line.
+            if (type == kNineBall && s.side != Side::ConcedesOnLine)
+                EXPECT_EQ(boxes.filter(winner + QStringLiteral(" wins the match")).size(), 1)
+                    << boxes.join('\n').toStdString();
+
+            // Only the winner's program, or the program that lost to the
+            // computer, reports, and once.
+            const QStringList reports = link.sends.filter(QStringLiteral("reportwin"));
+            EXPECT_EQ(reports, s.report ? QStringList{QString::fromLatin1(s.report)} : QStringList{});
+        }
+    }
+}
+
+}  // namespace

@@ -42,6 +42,6 @@ case "${SERVER:-127.0.0.1}" in
 esac
 if [ "$LOCAL" = 1 ] && ! (exec 3<>"/dev/tcp/127.0.0.1/$WEB_PORT") 2>/dev/null; then
     start_server servers "$BUILD/servers" --address 127.0.0.1 --web-port "$WEB_PORT"
-    start_server relay "$BUILD/relay" --address 127.0.0.1
+    start_server relay "$BUILD/relay" --address 127.0.0.1 --check 127.0.0.1:2046
 fi
 cd "$BUILD" && ./feltmark

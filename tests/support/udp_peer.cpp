@@ -6,7 +6,11 @@
 #include "online/link/news_socket.h"
 #include "online/link/result_socket.h"
 
-UdpPeer::UdpPeer() { socket_.bind(QHostAddress::LocalHost, 0); }
+UdpPeer::UdpPeer(const QHostAddress& from) { socket_.bind(from, 0); }
+
+void UdpPeer::SendBytes(int port, const QByteArray& bytes) {
+    socket_.writeDatagram(bytes, QHostAddress::LocalHost, static_cast<quint16>(port));
+}
 
 void UdpPeer::Send(int port, const QString& text) {
     socket_.writeDatagram(Utf16LeBytes(text), QHostAddress::LocalHost, static_cast<quint16>(port));

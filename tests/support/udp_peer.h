@@ -1,13 +1,17 @@
 #pragma once
 // A bare datagram peer on 127.0.0.1 for tests of our servers: sends texts as
 // UTF-16LE datagrams to a port and collects what comes back.
+#include <QHostAddress>
 #include <QString>
 #include <QStringList>
 #include <QUdpSocket>
 
 class UdpPeer {
 public:
-    UdpPeer();
+    // from: the loopback address it sends from (127.0.0.2 plays another host).
+    explicit UdpPeer(const QHostAddress& from = QHostAddress(QHostAddress::LocalHost));
+    // Sends bytes as they are.
+    void SendBytes(int port, const QByteArray& bytes);
     void Send(int port, const QString& text);
     // Waits up to waitMs for the first datagram (or until count have come)
     // and returns every datagram's text received by then, oldest first.

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
+#include <QMessageAuthenticationCode>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -111,6 +112,10 @@ TEST_F(RoomServiceTest, RoomsAndTheKeyAreOptions) {
 }
 
 TEST_F(RoomServiceTest, TheRosterListsTheRoomFollowsStatusAndTellsOfDepartures) {
+    const QByteArray secret(32, 's');
+    QFile secretFile(dir.path() + "/secret.key");
+    ASSERT_TRUE(secretFile.open(QIODevice::WriteOnly) && secretFile.write(secret.toHex() + '\n') > 0);
+    secretFile.close();
     Start();
     RoomPeer a(port), b(port), elsewhere(port);
     a.Introduce(QStringLiteral("111"), 1);
@@ -125,8 +130,11 @@ TEST_F(RoomServiceTest, TheRosterListsTheRoomFollowsStatusAndTellsOfDepartures) 
     ASSERT_EQ(line.size(), 27);
     EXPECT_EQ(line[0], QStringLiteral("PLAYER"));
     EXPECT_EQ(line[1], QStringLiteral("Player 8"));
-    // The account's key, never the identity.
-    EXPECT_EQ(line[13], QString::fromLatin1(QCryptographicHash::hash("222", QCryptographicHash::Sha256).toHex()));
+    // A digest of the account's key under the servers' secret: neither the
+    // identity nor a plain digest of it.
+    const QByteArray stored = QCryptographicHash::hash("222", QCryptographicHash::Sha256).toHex();
+    EXPECT_EQ(line[13], QString::fromLatin1(
+                            QMessageAuthenticationCode::hash(stored, secret, QCryptographicHash::Sha256).toHex()));
     EXPECT_EQ(line[14], QStringLiteral("7.0.0"));
     EXPECT_EQ(line[23], QStringLiteral("8"));
     EXPECT_EQ(line[24], QStringLiteral("9"));

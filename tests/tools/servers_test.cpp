@@ -249,7 +249,7 @@ namespace {
 
 // The news service: a new installation number for each "SERIAL^", and for
 // "ID^" GUID the user id of that installation's account, made when new.
-TEST(NewsService, NumbersInstallationsAndGivesEachGuidItsUserId) {
+TEST(NewsService, GivesRandomIdentitiesAndEachGuidItsUserId) {
     QTemporaryDir dir;
     const QString data = dir.path() + "/data";
     // Accounts keep the digest of an identity, never the identity; a new
@@ -266,13 +266,27 @@ TEST(NewsService, NumbersInstallationsAndGivesEachGuidItsUserId) {
         const char* line;
         const char* reply;
     } asks[] = {
-        {&a, "SERIAL^00-11-22-33-44-55^123^7.0.0", "SN^1]"},
-        {&b, "SERIAL^66-77-88-99-AA-BB^456^7.0.0", "SN^2]"},
         {&a, "ID^G-OLD", "ID^1"},
         {&a, "ID^G-NEW", "ID^6"},
         {&b, "ID^G-OTHER", "ID^7"},
         {&b, "ID^G-NEW", "ID^6"},
     };
+    // Installation identities are drawn at random: whole numbers the game
+    // reads exactly (below 2^53), never one after another.
+    QList<quint64> identities;
+    for (UdpPeer* peer : {&a, &b, &a}) {
+        peer->Send(port, QStringLiteral("SERIAL^00-11-22-33-44-55^123^7.0.0"));
+        const QString reply = peer->Expect(QString());
+        ASSERT_TRUE(reply.startsWith(QStringLiteral("SN^")) && reply.endsWith(QLatin1Char(']'))) << reply.toStdString();
+        bool whole = false;
+        const quint64 n = reply.mid(3).chopped(1).toULongLong(&whole);
+        EXPECT_TRUE(whole && n >= 1 && n < (quint64{1} << 53)) << reply.toStdString();
+        EXPECT_FALSE(identities.contains(n));
+        if (!identities.isEmpty()) {
+            EXPECT_GT(qAbs(static_cast<qint64>(n - identities.back())), 1000);
+        }
+        identities << n;
+    }
     for (const Ask& ask : asks) {
         ask.peer->Send(port, QString::fromUtf8(ask.line));
         EXPECT_EQ(ask.peer->Expect(QString()), QString::fromUtf8(ask.reply)) << ask.line;

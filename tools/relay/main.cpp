@@ -2,7 +2,7 @@
 // game and watchers follow it (see relay_server.h for its rules).
 //
 //     relay [--address A] [--port N] [--silence SECONDS] [--log FILE]
-//           [--drop RATE] [--duplicate RATE] [--reorder RATE]
+//           [--check ADDRESS:PORT] [--drop RATE] [--duplicate RATE] [--reorder RATE]
 //           [--delay RATE] [--delay-range MIN-MAX] [--seed N]
 //
 // Port 0 lets the system choose; the program prints
@@ -10,7 +10,8 @@
 // (rates from 0 to 1, the delay range in milliseconds) act on the game
 // datagrams and acknowledgements the relay passes on, not on its own answers
 // (sign-on, pairing, spectator notices); see fault_injector.h. Each fault is logged with the
-// running counts.
+// running counts. With --check, sign-ons and watchers are checked with the
+// servers' player check service first (room_check.h); a LAN host runs it so.
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -21,20 +22,29 @@
 #include <QTimer>
 #include <QUdpSocket>
 #include <cstdio>
+#include <memory>
 #include <random>
 
 #include "fault_injector.h"
 #include "online/link/news_socket.h"
 #include "online/link/result_socket.h"
 #include "relay_server.h"
+#include "room_check.h"
 
 namespace {
 
 class RelayProgram : public QObject {
 public:
-    RelayProgram(qint64 silenceMs, const FaultSettings& faults, QFile* log)
+    RelayProgram(qint64 silenceMs, const FaultSettings& faults, QFile* log, const QHostAddress& checkAddress,
+                 quint16 checkPort)
         : server_(silenceMs, [this](const QString& l) { Log(l); }), faults_(faults), injector_(faults), log_(log) {
         clock_.start();
+        if (checkPort != 0) {
+            check_ = std::make_unique<RoomCheck>(
+                checkAddress, checkPort,
+                [this](const RelayAddress& from, const QString& text) { SendAll(server_.Receive(from, text, clock_.elapsed())); },
+                [this](const QString& l) { Log(l); });
+        }
         connect(&socket_, &QUdpSocket::readyRead, this, &RelayProgram::ReadPending);
         connect(&expiry_, &QTimer::timeout, this, [this] { SendAll(server_.Expire(clock_.elapsed())); });
         expiry_.start(static_cast<int>(std::clamp<qint64>(silenceMs / 4, 50, 1000)));
@@ -61,7 +71,9 @@ private:
             const QNetworkDatagram d = socket_.receiveDatagram();
             if (!d.isValid()) continue;
             const RelayAddress from{d.senderAddress(), static_cast<quint16>(d.senderPort())};
-            SendAll(server_.Receive(from, Utf16LeText(d.data()), clock_.elapsed()));
+            const QString text = Utf16LeText(d.data());
+            if (check_ && check_->Holds(from, text)) continue;
+            SendAll(server_.Receive(from, text, clock_.elapsed()));
         }
     }
 
@@ -123,6 +135,7 @@ private:
     QTimer expiry_;
     QElapsedTimer clock_;
     QHash<QString, QList<QByteArray>> held_;
+    std::unique_ptr<RoomCheck> check_;
 };
 
 bool ReadRate(const QString& text, double& rate) {
@@ -151,7 +164,11 @@ int main(int argc, char** argv) {
     const QCommandLineOption delayOpt("delay", "Rate of datagrams delayed.", "rate", "0");
     const QCommandLineOption rangeOpt("delay-range", "Delay range in milliseconds (default 50-500).", "min-max", "50-500");
     const QCommandLineOption seedOpt("seed", "Seed of the faults (default: a random one, logged).", "n");
-    p.addOptions({addressOpt, portOpt, silenceOpt, logOpt, dropOpt, dupOpt, reorderOpt, delayOpt, rangeOpt, seedOpt});
+    const QCommandLineOption checkOpt("check",
+                                      "The servers' player check service: sign-ons and watchers are taken only "
+                                      "when the room vouches for them (a LAN host sets this).",
+                                      "address:port");
+    p.addOptions({addressOpt, portOpt, silenceOpt, logOpt, dropOpt, dupOpt, reorderOpt, delayOpt, rangeOpt, seedOpt, checkOpt});
     p.process(app);
 
     auto fail = [](const QString& why) {
@@ -187,6 +204,16 @@ int main(int argc, char** argv) {
         faults.seed = std::random_device{}();
     }
 
+    QHostAddress checkAddress;
+    uint checkPort = 0;
+    if (p.isSet(checkOpt)) {
+        const QString v = p.value(checkOpt);
+        const qsizetype colon = v.lastIndexOf(QLatin1Char(':'));
+        checkPort = v.mid(colon + 1).toUInt(&ok);
+        if (colon <= 0 || !ok || checkPort == 0 || checkPort > 65535 || !checkAddress.setAddress(v.left(colon)))
+            return fail(QStringLiteral("--check takes ADDRESS:PORT: ") + v);
+    }
+
     QFile log;
     if (p.isSet(logOpt)) {
         log.setFileName(p.value(logOpt));
@@ -194,7 +221,8 @@ int main(int argc, char** argv) {
             return fail(QStringLiteral("cannot open the log %1: %2").arg(log.fileName(), log.errorString()));
         }
     }
-    RelayProgram relay(static_cast<qint64>(silence * 1000), faults, log.isOpen() ? &log : nullptr);
+    RelayProgram relay(static_cast<qint64>(silence * 1000), faults, log.isOpen() ? &log : nullptr, checkAddress,
+                       static_cast<quint16>(checkPort));
     if (!relay.Listen(address, static_cast<quint16>(port))) {
         return fail(QStringLiteral("cannot listen on %1:%2: %3").arg(address.toString()).arg(port).arg(relay.Error()));
     }

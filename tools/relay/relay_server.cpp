@@ -2,6 +2,8 @@
 
 #include "relay_lines.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kMaxIndex = 32767;
@@ -21,10 +23,33 @@ RelayServer::Entry* RelayServer::ByIndex(qint64 index) {
 }
 
 RelayServer::Entry* RelayServer::ByAddress(const RelayAddress& a) {
-    for (auto& [i, e] : entries_) {
-        if (e.address == a) return &e;
+    const auto it = byAddress_.constFind(a.Text());
+    return it == byAddress_.cend() ? nullptr : ByIndex(it.value());
+}
+
+quint64 RelayServer::PairKey(int a, int b) {
+    const auto lo = static_cast<quint64>(std::min(a, b)), hi = static_cast<quint64>(std::max(a, b));
+    return (hi << 32) | lo;
+}
+
+QString RelayServer::HostKey(const RelayAddress& a) {
+    bool v4 = false;
+    const quint32 a4 = a.host.toIPv4Address(&v4);
+    return v4 ? QHostAddress(a4).toString() : a.host.toString();
+}
+
+void RelayServer::Watch(Entry& w, int a, int b) {
+    if (w.watchA != 0) {
+        const quint64 old = PairKey(w.watchA, w.watchB);
+        auto it = watchers_.find(old);
+        if (it != watchers_.end()) {
+            it->remove(w.index);
+            if (it->isEmpty()) watchers_.erase(it);
+        }
     }
-    return nullptr;
+    w.watchA = a;
+    w.watchB = b;
+    if (a != 0) watchers_[PairKey(a, b)].insert(w.index);
 }
 
 RelayServer::Entry* RelayServer::Sender(qint64 index, const RelayAddress& a, const QString& text) {
@@ -44,8 +69,12 @@ int RelayServer::NewIndex() {
 
 std::vector<RelayServer::Entry*> RelayServer::Watchers(int a, int b) {
     std::vector<Entry*> w;
-    for (auto& [i, e] : entries_) {
-        if (e.watchA != 0 && ((e.watchA == a && e.watchB == b) || (e.watchA == b && e.watchB == a))) w.push_back(&e);
+    const auto it = watchers_.constFind(PairKey(a, b));
+    if (it == watchers_.cend()) return w;
+    QList<int> indexes(it->cbegin(), it->cend());
+    std::sort(indexes.begin(), indexes.end());
+    for (int i : indexes) {
+        if (Entry* e = ByIndex(i)) w.push_back(e);
     }
     return w;
 }
@@ -66,7 +95,7 @@ void RelayServer::LeaveWatching(Entry& w, std::vector<RelaySend>& out) {
     if (w.watchA == 0) return;
     for (Entry* m : Members(w.watchA, w.watchB, w.index)) out.push_back({m->address, LeftText(w.name)});
     log_(QStringLiteral("%1 (%2) stopped watching %3 and %4").arg(w.index).arg(w.name).arg(w.watchA).arg(w.watchB));
-    w.watchA = w.watchB = 0;
+    Watch(w, 0, 0);
 }
 
 void RelayServer::Forget(int index, std::vector<RelaySend>& out) {
@@ -75,16 +104,28 @@ void RelayServer::Forget(int index, std::vector<RelaySend>& out) {
     LeaveWatching(*e, out);
     if (Entry* partner = ByIndex(e->opponent); partner && partner->opponent == index) partner->opponent = 0;
     // Watchers of a pair that no longer exists watch nothing.
-    for (auto& [i, w] : entries_) {
-        if (w.watchA == index || w.watchB == index) w.watchA = w.watchB = 0;
+    QList<quint64> gone;
+    for (auto it = watchers_.cbegin(); it != watchers_.cend(); ++it) {
+        const int lo = static_cast<int>(it.key() & 0xffffffffu), hi = static_cast<int>(it.key() >> 32);
+        if (lo == index || hi == index) gone << it.key();
     }
+    for (quint64 pair : gone) {
+        for (int w : watchers_.take(pair)) {
+            if (Entry* we = ByIndex(w)) we->watchA = we->watchB = 0;
+        }
+    }
+    byAddress_.remove(e->address.Text());
+    if (e->user > 0 && byUser_.value(e->user) == index) byUser_.remove(e->user);
+    const QString host = HostKey(e->address);
+    if (--perHost_[host] <= 0) perHost_.remove(host);
     entries_.erase(index);
 }
 
 void RelayServer::TryPair(Entry& e, std::vector<RelaySend>& out) {
     if (e.user <= 0 || e.wants <= 0) return;
-    for (auto& [i, o] : entries_) {
-        if (o.index == e.index || o.user != e.wants || o.wants != e.user) continue;
+    if (Entry* found = ByIndex(byUser_.value(e.wants))) {
+        Entry& o = *found;
+        if (o.index == e.index || o.user != e.wants || o.wants != e.user) return;
         if (e.opponent != o.index) {
             if (Entry* old = ByIndex(e.opponent); old && old->opponent == e.index) old->opponent = 0;
             if (Entry* old = ByIndex(o.opponent); old && old->opponent == o.index) old->opponent = 0;
@@ -107,12 +148,12 @@ std::vector<RelaySend> RelayServer::Receive(const RelayAddress& from, const QStr
     case K::SignOn: {
         if (Entry* old = ByAddress(from)) Forget(old->index, out);
         if (line.user > 0) {
-            for (auto& [i, o] : entries_) {
-                if (o.user == line.user) {
-                    Forget(i, out);
-                    break;
-                }
-            }
+            if (Entry* o = ByIndex(byUser_.value(line.user))) Forget(o->index, out);
+        }
+        if (perHost_.value(HostKey(from)) >= kMostEntriesPerHost) {
+            log_(QStringLiteral("refused from %1 (its host holds %2 entries already): %3")
+                     .arg(from.Text()).arg(kMostEntriesPerHost).arg(text.left(80)));
+            break;
         }
         const int index = NewIndex();
         if (index == 0) {
@@ -126,6 +167,9 @@ std::vector<RelaySend> RelayServer::Receive(const RelayAddress& from, const QStr
         n.address = from;
         n.lastHeard = nowMs;
         entries_[index] = n;
+        byAddress_.insert(from.Text(), index);
+        if (line.user > 0) byUser_.insert(line.user, index);
+        ++perHost_[HostKey(from)];
         log_(QStringLiteral("signed on %1 (user %2, %3) from %4").arg(index).arg(line.user).arg(line.name, from.Text()));
         out.push_back({from, QStringLiteral("INDEX^") + QString::number(index)});
         return out;
@@ -177,19 +221,15 @@ std::vector<RelaySend> RelayServer::Receive(const RelayAddress& from, const QStr
         break;
     case K::Watch:
         if ((e = Sender(line.index, from, text))) {
-            Entry* a = nullptr;
-            Entry* b = nullptr;
-            for (auto& [i, o] : entries_) {
-                if (o.user == line.user && o.user > 0 && o.opponent != 0) a = &o;
-            }
-            if (a) b = ByIndex(a->opponent);
+            Entry* a = line.user > 0 ? ByIndex(byUser_.value(line.user)) : nullptr;
+            if (a && a->opponent == 0) a = nullptr;
+            Entry* b = a ? ByIndex(a->opponent) : nullptr;
             if (!a || !b || b->user != line.otherUser) {
                 log_(QStringLiteral("%1 asked to watch users %2 and %3, who are not paired").arg(e->index).arg(line.user).arg(line.otherUser));
                 break;
             }
             if (e->watchA != 0 && !(e->watchA == a->index && e->watchB == b->index)) LeaveWatching(*e, out);
-            e->watchA = a->index;
-            e->watchB = b->index;
+            Watch(*e, a->index, b->index);
             log_(QStringLiteral("%1 (%2) watches %3 and %4, game %5").arg(e->index).arg(e->name).arg(a->index).arg(b->index).arg(line.gameId));
             // Both players serve the game: each uploads it after the shots it strikes.
             for (Entry* player : {a, b}) out.push_back({player->address, QStringLiteral("GAMEPLEASE^") + QString::number(line.gameId)});

@@ -19,6 +19,8 @@
 //   acknowledgements (receiver after "#") go unchanged to the receiver, only
 //   between the two entries of one pair; game datagrams are copied to the
 //   pair's watchers.
+// - A host holds at most kMostEntriesPerHost entries; a sign-on past that
+//   is refused (logged), unless it replaces one of the host's own.
 // - Keep-alives "]", "]" n and n "]" only refresh the sender; nothing answers.
 // - "WATCH^" a "^" b "^" index "^" gid joins the watcher to the pair of users
 //   a and b: both players get "GAMEPLEASE^" gid (each serves the game after
@@ -29,7 +31,9 @@
 // - "UNWATCH^", or a watcher silent for the time-out: "INFO^" name
 //   " has left.<br>" to the pair. Any entry silent for the time-out is
 //   forgotten (its partner's pairing with it ends).
+#include <QHash>
 #include <QHostAddress>
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <map>
@@ -52,6 +56,8 @@ struct RelaySend {
 
 class RelayServer {
 public:
+    static constexpr int kMostEntriesPerHost = 128;
+
     // log receives one line per event worth knowing (sign-on, pairing, refusals).
     RelayServer(qint64 silenceMs, std::function<void(const QString&)> log);
 
@@ -84,8 +90,20 @@ private:
     std::vector<Entry*> Members(int a, int b, int skip);
     void LeaveWatching(Entry& w, std::vector<RelaySend>& out);
 
+    static quint64 PairKey(int a, int b);
+    static QString HostKey(const RelayAddress& a);
+    // Watching starts or ends: the watchers' index follows.
+    void Watch(Entry& w, int a, int b);
+
     qint64 silenceMs_;
     std::function<void(const QString&)> log_;
     std::map<int, Entry> entries_;
+    // Look-ups by key, kept beside entries_: an entry by its address, by its
+    // user id (above 0), the watchers of each watched pair and the entries
+    // of each host.
+    QHash<QString, int> byAddress_;
+    QHash<qint64, int> byUser_;
+    QHash<quint64, QSet<int>> watchers_;
+    QHash<QString, int> perHost_;
     int lastIndex_ = 0;
 };

@@ -83,7 +83,7 @@ WebReply AccountPage(const WebRequest& r, const QString& guid, const Account& a,
 const WebPageRegistration signin(QStringLiteral("/support/signin.aspx"), [](const WebRequest& r) {
     const QHash<QString, QString> form = FormFields(r.body);
     const QString guid = form.value(QStringLiteral("?GUID"), form.value(QStringLiteral("GUID"))).trimmed();
-    const std::optional<Account> a = Accounts(r.dataFolder).ForGuid(guid);
+    const std::optional<Account> a = Accounts(r.dataFolder).ForGuid(guid, r.peer);
     if (!a) return Unknown();
     return SeeOther(AccountAddress(guid, *a));
 });

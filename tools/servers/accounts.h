@@ -11,9 +11,12 @@
 // "False") and "1" once the player chose the name on the account page ("0"
 // before). Lines written before the last two fields existed read as "False"
 // and "0". A GUID seen for the first time gets the next id after the
-// highest (6 for the first) and the name "Player " id. The file is read at
-// each look-up, so every service of the program shares it; a line that is
-// no account is kept as it is.
+// highest (6 for the first) and the name "Player " id. The file is read
+// once and kept in memory, shared by every service of the program; each
+// batch of changes (all made in one turn of the event loop) is written in
+// one go. A line that is no account is kept as it is. A host makes at most
+// kAccountsPerMinute new accounts a minute.
+#include <QHostAddress>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -29,6 +32,8 @@ struct Account {
     bool chosen = false;
 };
 
+inline constexpr int kAccountsPerMinute = 30;
+
 // A name a player may choose: 2 to 16 letters, digits, blanks, "-" and "_".
 inline constexpr int kShortestName = 2;
 inline constexpr int kLongestName = 16;
@@ -38,9 +43,9 @@ public:
     // folder ends in "/".
     explicit Accounts(QString folder) : file_(std::move(folder) + QStringLiteral("accounts.txt")) {}
 
-    // The account of guid, made and stored when new. None for an empty guid
-    // or when the file cannot be written.
-    std::optional<Account> ForGuid(const QString& guid) const;
+    // The account of guid, made when new. None for an empty guid, or when
+    // new and from has made its share of accounts this minute.
+    std::optional<Account> ForGuid(const QString& guid, const QHostAddress& from) const;
     // The account of guid if there is one (none is made).
     std::optional<Account> FindGuid(const QString& guid) const;
 
@@ -52,8 +57,8 @@ public:
     std::vector<Account> All() const;
 
     // Account id takes the name it chose and the handicap flag. "" when
-    // stored, else why not: the name's form, another account's name in any
-    // letter case, or the file.
+    // taken, else why not: the name's form or another account's name in any
+    // letter case.
     QString ChooseName(int32_t id, const QString& name, bool hand) const;
 
     // The stored form of an identity.

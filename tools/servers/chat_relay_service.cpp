@@ -2,8 +2,10 @@
 //
 // "]" n signs user id n on: the sender's address and port become where n's
 // datagrams go, but only when the sender's host is that of n's room
-// connection (room service); the last sign-on wins, and one not renewed
-// within 30 s lapses. A datagram with "^" (from^to^...) goes unchanged to
+// connection (room service); one not renewed within 30 s lapses. While a
+// place is live, a sign-on from another port takes it only once n signed in
+// to the room again (a restarted program), never another program of the
+// same host beside it. A datagram with "^" (from^to^...) goes unchanged to
 // the place of its field 2, only when its field 1 is the id signed on from
 // its very sender (address and port) and field 2 has a place. Everything
 // else is dropped and counted ("chat: dropped <why> (<count>)" on standard
@@ -74,6 +76,7 @@ private:
         QHostAddress address;
         quint16 port = 0;
         qint64 at = 0;
+        quint64 signIn = 0;  // the room sign-in it was made under
     };
 
     void SignOn(const QHostAddress& from, quint16 fromPort, const QString& idText) {
@@ -82,7 +85,12 @@ private:
         if (!ok || id == 0) return Drop(QStringLiteral("a sign-on without an id"));
         if (!SameHost(RoomAddressOf(id), from))
             return Drop(QStringLiteral("a sign-on of ") + QString::number(id) + QStringLiteral(" not from its room connection"));
-        places_[id] = {from, fromPort, clock_.elapsed()};
+        const quint64 signIn = RoomSignInOf(id);
+        if (const Place* live = Live(id); live && !(SameHost(live->address, from) && live->port == fromPort) &&
+                                          live->signIn == signIn)
+            return Drop(QStringLiteral("a sign-on of ") + QString::number(id) +
+                        QStringLiteral(" from another port while its place is live"));
+        places_[id] = {from, fromPort, clock_.elapsed(), signIn};
     }
 
     // The place of a signed-on id, none once it lapsed.

@@ -27,6 +27,12 @@ bool LiveGames::Between(int32_t a, int32_t b) const {
     return false;
 }
 
+const LiveGame* LiveGames::Find(int32_t gameId) const {
+    for (const LiveGame& g : games_)
+        if (g.gameId == gameId) return &g;
+    return nullptr;
+}
+
 QList<int> LiveGames::EndedBy(int32_t player) {
     QList<int> rooms;
     for (qsizetype i = games_.size() - 1; i >= 0; --i) {

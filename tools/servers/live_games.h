@@ -28,6 +28,8 @@ public:
     int32_t Paired(int room, int32_t player1, const QString& name1, int32_t player2, const QString& name2);
     // A game between the two players runs.
     bool Between(int32_t a, int32_t b) const;
+    // The running game of this id, if any.
+    const LiveGame* Find(int32_t gameId) const;
     // Ends the games the player plays; the rooms that changed.
     QList<int> EndedBy(int32_t player);
     // LIVESCORES's field for a room.

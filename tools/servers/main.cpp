@@ -2,7 +2,7 @@
 // Core/Network program whose services are chosen by options.
 //
 //     servers [--address A] [--data DIR] [--log FILE] [--rules FILE]
-//             [--web] [--web-port N] [--news] [--news-port N] ...
+//             [--idle SECONDS] [--web] [--web-port N] [--news] [--news-port N] ...
 //
 // With no service named, every service runs. Port 0 lets the system choose;
 // each service prints "<name> listening on <address>:<port>" once it
@@ -12,6 +12,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -35,7 +37,9 @@ int main(int argc, char** argv) {
     const QCommandLineOption dataOpt("data", "Folder of the servers' records and web/ pages.", "folder", defaultData);
     const QCommandLineOption logOpt("log", "Write every request to this file.", "file");
     const QCommandLineOption rulesOpt("rules", "Test rules file (see test_rules.h).", "file");
-    p.addOptions({addressOpt, dataOpt, logOpt, rulesOpt});
+    const QCommandLineOption idleOpt("idle", "Seconds after which a silent connection not signed in is closed (default 30).",
+                                     "seconds");
+    p.addOptions({addressOpt, dataOpt, logOpt, rulesOpt, idleOpt});
     std::vector<QCommandLineOption> runOpts, portOpts;
     for (const ServiceEntry& s : services) {
         runOpts.emplace_back(s.name, QStringLiteral("Run the %1 service.").arg(s.name));
@@ -52,6 +56,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "servers: %s\n", qPrintable(why));
         return 1;
     };
+    if (p.isSet(idleOpt) && !(p.value(idleOpt).toDouble() > 0)) return fail(QStringLiteral("not a time: ") + p.value(idleOpt));
+    // As many connections as the system lets this user have.
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
     QHostAddress address;
     if (!address.setAddress(p.value(addressOpt))) return fail(QStringLiteral("not an address: ") + p.value(addressOpt));
     QString dataFolder = QDir(p.value(dataOpt)).absolutePath();

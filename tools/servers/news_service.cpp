@@ -2,8 +2,11 @@
 // news the game shows in its ticker and caption. Lines are UTF-16LE text, as
 // the game sends them; replies have no closing "]".
 //
-//   "SERIAL^" machine "^" ...   ->  "SN^" n "]", n a new installation number
-//                                   (counted in serials.txt of the data folder)
+//   "SERIAL^" machine "^" ...   ->  "SN^" n "]", n a new installation
+//                                   identity: a whole number from 1 to
+//                                   2^53 - 1 (which the game reads exactly)
+//                                   from the system's cryptographic random
+//                                   source, so nobody can guess another's
 //   "ID^" GUID                  ->  "ID^" the user id of that installation's
 //                                   account (accounts.h), then the player's
 //                                   rank and waiting message (below)
@@ -19,7 +22,8 @@
 //                               longer counted
 //
 // A status line, a strike and a user id request count their installation as
-// heard. The rank and the message are those of the account the GUID signs
+// heard, and tell the other services that the account is signed in from the
+// sender's host (room_addresses.h). The rank and the message are those of the account the GUID signs
 // in (never of the user id a line claims):
 //   "YOURANK^" rank "^" points  when the player has a recorded result
 //                               (result_table.h), before the NEWS it shows in
@@ -32,11 +36,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <QStringList>
 
 #include "accounts.h"
 #include "result_table.h"
+#include "room_addresses.h"
 #include "udp_service.h"
 
 namespace {
@@ -45,7 +50,10 @@ constexpr qint64 kHeardWithinMs = 60 * 1000;
 
 class NewsService : public UdpService {
 public:
-    explicit NewsService(const ServiceContext& c) : UdpService(c), accounts_(c.dataFolder) { clock_.start(); }
+    explicit NewsService(const ServiceContext& c) : UdpService(c), accounts_(c.dataFolder) {
+        clock_.start();
+        PublishNewsHeard();
+    }
 
 protected:
     void Handle(const QHostAddress& from, quint16 fromPort, const QByteArray& datagram) override {
@@ -54,13 +62,13 @@ protected:
         const QStringList f = text.split(QLatin1Char('^'));
         QStringList replies;
         if (text.startsWith(QLatin1String("SERIAL^"))) {
-            const qint64 n = NextSerial();
-            if (n > 0) replies << QStringLiteral("SN^") + QString::number(n) + QLatin1Char(']');
+            replies << QStringLiteral("SN^") + QString::number(NewIdentity()) + QLatin1Char(']');
         } else if (text.startsWith(QLatin1String("ID^"))) {
             const QString guid = text.mid(3);
             if (!guid.contains(QLatin1Char('^')) && !guid.contains(QLatin1Char('\n'))) {
-                if (const std::optional<Account> account = accounts_.ForGuid(guid)) {
+                if (const std::optional<Account> account = accounts_.ForGuid(guid, from)) {
                     Heard(guid, sender);
+                    HeardAccountAt(account->id, from);
                     replies << QStringLiteral("ID^") + QString::number(account->id);
                     replies << RankOf(*account) << WaitingMessage(*account);
                 }
@@ -68,12 +76,16 @@ protected:
         } else if (text.startsWith(QLatin1String("SN^")) && f.size() >= 2 && !f[1].isEmpty()) {
             Heard(f[1], sender);
             const std::optional<Account> account = accounts_.FindGuid(f[1]);
+            if (account) HeardAccountAt(account->id, from);
             if (account) replies << RankOf(*account);
             replies << QStringLiteral("NEWS^") + NextNews() + QStringLiteral("^^") + QString::number(HeardLately());
             if (account) replies << WaitingMessage(*account);
         } else if (text.startsWith(QLatin1String("ST^")) && f.size() >= 2 && !f[1].isEmpty()) {
             Heard(f[1], sender);
-            if (const std::optional<Account> account = accounts_.FindGuid(f[1])) replies << WaitingMessage(*account);
+            if (const std::optional<Account> account = accounts_.FindGuid(f[1])) {
+                HeardAccountAt(account->id, from);
+                replies << WaitingMessage(*account);
+            }
         } else if (text == QLatin1String("UN^]")) {
             heard_.remove(senders_.take(sender));
         }
@@ -98,16 +110,9 @@ protected:
     }
 
 private:
-    // The next installation number, stored at once; 0 when it cannot be stored.
-    qint64 NextSerial() {
-        const QString file = Context().dataFolder + QStringLiteral("serials.txt");
-        QFile in(file);
-        qint64 last = 0;
-        if (in.open(QIODevice::ReadOnly)) last = QString::fromUtf8(in.readAll()).trimmed().toLongLong();
-        QSaveFile out(file);
-        if (!out.open(QIODevice::WriteOnly)) return 0;
-        out.write(QByteArray::number(last + 1) + '\n');
-        return out.commit() ? last + 1 : 0;
+    static quint64 NewIdentity() {
+        constexpr quint64 kLargest = (quint64{1} << 53) - 1;
+        return 1 + QRandomGenerator::system()->bounded(kLargest);
     }
 
     void Heard(const QString& guid, const QString& sender) {

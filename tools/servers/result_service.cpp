@@ -16,6 +16,11 @@
 //                     livescores.txt (one line per user) and sent to the
 //                     room that shows the game (live_games.h), no answer
 //
+// While a room or news service runs beside it, a result is taken only from
+// a host where its winner or loser is signed in, and live scores only from
+// where their sender (field 2) is (room_addresses.h); others are refused
+// without an answer (refusals.h).
+//
 // A player's strength is its ranking points (result_table.h); a computer's
 // is that of its level, which is its id (or the level field for a computer
 // with another id).
@@ -23,10 +28,13 @@
 #include <QMap>
 #include <QSaveFile>
 #include <QStringList>
+#include <QTimer>
 #include <algorithm>
 
 #include "accounts.h"
 #include "live_games.h"
+#include "refusals.h"
+#include "room_addresses.h"
 #include "result_table.h"
 #include "udp_service.h"
 
@@ -53,9 +61,9 @@ protected:
         } else if (text.startsWith(QLatin1String("STAKES^"))) {
             answer = Stakes(ResultTable::Fields(text));
         } else if (text.startsWith(QLatin1String("REPORTWIN^"))) {
-            answer = Report(text);
+            answer = Report(text, from);
         } else if (text.startsWith(QLatin1String("NEWSCORES^"))) {
-            KeepScores(text);
+            KeepScores(text, from);
         }
         if (!answer.isEmpty()) Send(from, fromPort, ReplyBytes(answer));
     }
@@ -74,11 +82,16 @@ private:
 
     bool KnownPlayer(qint64 id) const { return id < kLowestPlayerId || accounts_.Known(static_cast<int32_t>(id)); }
 
-    QString Report(const QString& text) {
+    QString Report(const QString& text, const QHostAddress& from) {
         const QStringList f = ResultTable::Fields(text);
         if (f.size() != ResultTable::kReportFields) return QStringLiteral("NAK");
         const qint64 winner = f[0].trimmed().toLongLong(), loser = f[1].trimmed().toLongLong();
         if (!KnownPlayer(winner) || !KnownPlayer(loser)) return QStringLiteral("NOTFOUND");
+        if (PlayersKnown() && !SignedInFrom(Id32(winner), from) && !SignedInFrom(Id32(loser), from)) {
+            Refused(Name(), QStringLiteral("a result of %1 and %2").arg(winner).arg(loser), from,
+                    QStringLiteral("neither is signed in there"));
+            return QString();
+        }
         if (table_.Contains(text)) return QStringLiteral("ACK");
         QFile out(results_);
         if (!out.open(QIODevice::Append) || out.write(text.toUtf8() + '\n') < 0 || !out.flush()) return QString();
@@ -86,13 +99,27 @@ private:
         return QStringLiteral("ACK");
     }
 
-    void KeepScores(const QString& text) {
+    static int32_t Id32(qint64 id) { return id > 0 && id <= INT32_MAX ? static_cast<int32_t>(id) : 0; }
+
+    void KeepScores(const QString& text, const QHostAddress& from) {
         const qint64 user = ResultTable::Fields(text).value(0).trimmed().toLongLong();
         if (user <= 0) return;
+        if (PlayersKnown() && !SignedInFrom(Id32(user), from)) {
+            Refused(Name(), QStringLiteral("live scores of %1").arg(user), from, QStringLiteral("not signed in there"));
+            return;
+        }
         RunningGames().HeardNewScores((QStringLiteral("^") + text + QStringLiteral("^")).split(QLatin1Char('^')));
         QString line = text;
         line.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
         scores_[user] = line;
+        // One write for all the scores heard in this turn of the event loop.
+        if (writing_) return;
+        writing_ = true;
+        QTimer::singleShot(0, this, [this] { WriteScores(); });
+    }
+
+    void WriteScores() {
+        writing_ = false;
         QByteArray all;
         for (const QString& line : std::as_const(scores_)) all += line.toUtf8() + '\n';
         QSaveFile out(Context().dataFolder + QStringLiteral("livescores.txt"));
@@ -106,6 +133,7 @@ private:
     QString results_;
     ResultTable table_;
     QMap<qint64, QString> scores_;
+    bool writing_ = false;
 };
 
 const ServiceRegistration registration{"result", 2040,

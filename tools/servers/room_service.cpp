@@ -13,8 +13,9 @@
 // sign-ins; STATUS goes to the whole room as "STATUS^" id "^" text "^"
 // index; a closed connection as "PLAYERLEFT^" id to the others.
 //
-// A PLAYER line's key (field 14) is the account's stored digest, never the
-// identity itself: every player sees every other's key.
+// A PLAYER line's key (field 14) is a digest of the account's stored key
+// under the servers' secret (server_secret.h), never the identity or a plain
+// digest of it: every player sees every other's key.
 //
 // The room's noticeboard and live scores (room_board.h, live_games.h): after
 // the sign-in the newcomer gets the room's whole board (NOTICEBOARD) and its
@@ -36,6 +37,8 @@
 #include <QHash>
 #include <QMap>
 #include <QPointer>
+#include <QSet>
+#include <QTimer>
 #include <QTcpSocket>
 #include <algorithm>
 #include <cmath>
@@ -51,6 +54,7 @@
 #include "room_moderation.h"
 #include "result_table.h"
 #include "room_list.h"
+#include "server_secret.h"
 #include "foundation/leading_number.h"
 #include "online/link/news_socket.h"
 #include "online/link/result_socket.h"
@@ -69,6 +73,10 @@ constexpr int kLevelField = 15;
 constexpr int kPlayerFields = 27;
 constexpr int kRecentSignIns = 20;
 constexpr int kStatusPlaying = 3;
+// The longest message a player sends, and the most bytes a member may leave
+// unread: past that it is dropped.
+constexpr qsizetype kMostMessageBytes = 256 * 1024;
+constexpr qint64 kMostUnsentBytes = 4 * 1024 * 1024;
 
 // The languages players may write their messages in: flag|code|name.
 const QString kLanguageList = QStringLiteral(
@@ -102,12 +110,30 @@ public:
                 if (it.value().account.id == id) return it.key()->peerAddress();
             return QHostAddress();
         });
+        PublishRoomSignIns([this](int32_t id) -> quint64 {
+            for (const Member& m : std::as_const(members_))
+                if (m.account.id == id) return m.signIn;
+            return 0;
+        });
         return true;
     }
 
 protected:
-    qsizetype RequestLength(const QByteArray& buffered) const override {
-        return 2 * FirstMessageLength(Utf16LeText(buffered), key_);
+    // A message ends at its first "]" once unscrambled from its start; the
+    // characters looked at before are not looked at again.
+    qsizetype RequestLength(const QByteArray& buffered, qsizetype& scanned) const override {
+        const qsizetype chars = buffered.size() / 2;
+        for (qsizetype i = scanned / 2; i < chars; ++i) {
+            const char16_t c = static_cast<char16_t>(static_cast<uchar>(buffered[2 * i]) |
+                                                     (static_cast<uchar>(buffered[2 * i + 1]) << 8));
+            if ((c ^ key_[static_cast<size_t>((i + 1) % 26)]) == u']') return 2 * (i + 1);
+        }
+        scanned = 2 * chars;
+        return 0;
+    }
+    qsizetype MaxPendingBytes() const override { return kMostMessageBytes; }
+    bool KeepsIdle(const QTcpSocket* connection) const override {
+        return members_.contains(const_cast<QTcpSocket*>(connection));
     }
 
     QString RequestText(const QByteArray& request) const override { return Scramble(Utf16LeText(request)); }
@@ -146,12 +172,12 @@ protected:
             const ResultTable results = Results();
             for (const Member& m : std::as_const(members_))
                 if (m.room == me.room) lines << PlayerLine(m, results);
-            connection->write(Wire(lines));
+            Deliver(connection, Wire(lines));
         } else if (word == QLatin1String("GETRECENTPLAYERS")) {
             QStringList lines;
             for (const Recent& r : recent_.value(me.room))
                 lines << QStringLiteral("RECENTPLAYER^%1^%2^%3").arg(r.id).arg(r.name, r.time);
-            connection->write(Wire(lines));
+            Deliver(connection, Wire(lines));
         } else if (word == QLatin1String("STATUS")) {
             me.statusText = f.value(2);
             me.status = f.value(3).toInt();
@@ -187,6 +213,7 @@ private:
         int status = 0;
         QString statusText;
         QDateTime signedIn;
+        quint64 signIn = 0;  // which sign-in of the service this is
     };
     struct Recent {
         int32_t id;
@@ -209,14 +236,14 @@ private:
 
     // The player's line of 27 fields as the lobby reads it; the rating is the
     // account's ranking points (within the 16 bits the lobby reads).
-    static QString PlayerLine(const Member& m, const ResultTable& results) {
+    QString PlayerLine(const Member& m, const ResultTable& results) const {
         QStringList f(kPlayerFields + 1);
         f[1] = QStringLiteral("PLAYER");
         f[2] = m.account.name;
         f[5] = QStringLiteral("0");
         f[6] = m.signedIn.toString(Qt::ISODate);
         for (int i = 7; i <= 11; ++i) f[i] = QStringLiteral("0");
-        f[14] = m.account.key;
+        f[14] = PublicPlayerKey(Context().dataFolder, m.account.key);
         f[15] = m.version;
         f[17] = QString::number(std::clamp(results.Points(m.account.id), -32768, 32767));
         f[20] = m.account.country;
@@ -231,7 +258,7 @@ private:
     // A message to every player of room except one.
     void ToRoom(int room, QTcpSocket* except, const QString& message) {
         for (auto it = members_.cbegin(); it != members_.cend(); ++it)
-            if (it.value().room == room && it.key() != except) it.key()->write(Wire({message}));
+            if (it.value().room == room && it.key() != except) Deliver(it.key(), Wire({message}));
     }
 
     void Left(QTcpSocket* connection) {
@@ -251,6 +278,20 @@ private:
 
     QString Scramble(const QString& text) const { return ScrambleText(text, key_); }
 
+    // Sends bytes to a member; one that leaves more than kMostUnsentBytes
+    // unread is dropped (closed once the current work is done).
+    void Deliver(QTcpSocket* to, const QByteArray& bytes) {
+        if (dropping_.contains(to)) return;
+        to->write(bytes);
+        if (to->bytesToWrite() <= kMostUnsentBytes) return;
+        dropping_.insert(to);
+        Note(Source(to) + QStringLiteral(" left more than %1 bytes unread: dropped").arg(kMostUnsentBytes));
+        QPointer<QTcpSocket> later(to);
+        QTimer::singleShot(0, this, [later] {
+            if (later) later->abort();
+        });
+    }
+
     // The messages (without their "]"), each closed and scrambled on its own.
     QByteArray Wire(const QStringList& messages) const {
         QByteArray bytes;
@@ -264,7 +305,7 @@ private:
     }
 
     void SignIn(QTcpSocket* connection, const QStringList& f) {
-        const std::optional<Account> account = accounts_.ForGuid(f.value(kIdentityField));
+        const std::optional<Account> account = accounts_.ForGuid(f.value(kIdentityField), connection->peerAddress());
         if (!account) {
             Note(Source(connection) + QStringLiteral(" signed in without an identity: closed"));
             connection->abort();
@@ -274,7 +315,7 @@ private:
         QString refusal;
         if (!moderation_->SignIn(*account, grants, refusal)) {
             Note(Source(connection) + QStringLiteral(" is banned: closed"));
-            connection->write(Wire({refusal}));
+            Deliver(connection, Wire({refusal}));
             connection->disconnectFromHost();
             return;
         }
@@ -295,18 +336,22 @@ private:
         m.version = f.value(kVersionField);
         m.level = f.value(kLevelField).toInt();
         m.signedIn = QDateTime::currentDateTimeUtc();
+        m.signIn = ++signIns_;
         QList<Recent>& recent = recent_[room];
         recent.append({account->id, account->name, m.signedIn.toString(Qt::ISODate)});
         while (recent.size() > kRecentSignIns) recent.removeFirst();
         // A connection signs in once (a second INTRODUCE on it is another word).
         connect(connection, &QTcpSocket::disconnected, this, [this, connection] { Left(connection); });
-        connect(connection, &QObject::destroyed, this, [this, connection] { members_.remove(connection); });
+        connect(connection, &QObject::destroyed, this, [this, connection] {
+            members_.remove(connection);
+            dropping_.remove(connection);
+        });
         const QString roomName = RoomName(rooms_, room);
         QString address = connection->peerAddress().toString();
         bool v4 = false;
         const quint32 a4 = connection->peerAddress().toIPv4Address(&v4);
         if (v4) address = QHostAddress(a4).toString();
-        connection->write(Wire({
+        Deliver(connection, Wire({
             QStringList{"YOURID", QString::number(account->id), account->name, account->language, kLanguageList,
                         account->country}
                 .join(QLatin1Char('^')),
@@ -317,7 +362,7 @@ private:
             QStringLiteral("NOTICEBOARD^") + board_.Board(room, roomName),
             QStringLiteral("LIVESCORES^") + RunningGames().Page(room),
         }));
-        connection->write(Wire(grants));
+        Deliver(connection, Wire(grants));
         ToRoom(room, connection, PlayerLine(m, Results()));
     }
 
@@ -341,9 +386,9 @@ private:
             }
             return nullptr;
         };
-        place.send = [this](QTcpSocket* to, const QStringList& messages) { to->write(Wire(messages)); };
+        place.send = [this](QTcpSocket* to, const QStringList& messages) { Deliver(to, Wire(messages)); };
         place.toEveryone = [this](const QString& message) {
-            for (auto it = members_.cbegin(); it != members_.cend(); ++it) it.key()->write(Wire({message}));
+            for (auto it = members_.cbegin(); it != members_.cend(); ++it) Deliver(it.key(), Wire({message}));
         };
         moderation_ = std::make_unique<RoomModeration>(Context().dataFolder, beans, check, std::move(place));
         return true;
@@ -360,7 +405,7 @@ private:
             }
             return p;
         };
-        challenges_.send = [this](QTcpSocket* to, const QStringList& messages) { to->write(Wire(messages)); };
+        challenges_.send = [this](QTcpSocket* to, const QStringList& messages) { Deliver(to, Wire(messages)); };
         challenges_.playingTogether = [](int32_t a, int32_t b) { return RunningGames().Between(a, b); };
         challenges_.paired = [this](int room, int32_t challenger, int32_t acceptor) {
             const int32_t game = RunningGames().Paired(room, challenger, challenges_.playerOf(challenger).name, acceptor,
@@ -378,6 +423,8 @@ private:
     QMap<int, QString> rooms_;
     QHash<QTcpSocket*, Member> members_;
     QHash<int, QList<Recent>> recent_;
+    quint64 signIns_ = 0;
+    QSet<QTcpSocket*> dropping_;
 };
 
 const ServiceRegistration registration{

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QTcpSocket>
 #include <QUrl>
+#include <algorithm>
 #include <memory>
 
 #include "platform/system/ansi.h"
@@ -57,6 +58,7 @@ WebReply NotFound() { return {404, "text/html", "<html><body>404 Not Found</body
 // webRoot. Names match in any letter case; empty segments
 // ("rooms/1//noticeboard.htm") are skipped.
 WebReply ServeWebFile(const QString& webRoot, const QString& path) {
+    if (path.size() > kLongestWebPath || path.count(QLatin1Char('/')) > kMostWebSegments) return NotFound();
     const QStringList segments = path.split('/', Qt::SkipEmptyParts);
     for (const QString& s : segments) {
         if (s == QLatin1String("..") || s.contains('\\') || s.contains(QChar(0))) return NotFound();
@@ -158,17 +160,19 @@ public:
     }
 
 protected:
-    qsizetype RequestLength(const QByteArray& buffered) const override { return HttpRequestLength(buffered); }
+    qsizetype RequestLength(const QByteArray& buffered, qsizetype& scanned) const override {
+        return HttpRequestLength(buffered, scanned);
+    }
     QByteArray LoggedBytes(const QByteArray&, const QString& text) const override { return LoggedText(text).toUtf8(); }
     QString LoggedText(const QString& text) const override { return MaskIdentities(text); }
 
     void Handle(QTcpSocket* connection, const QByteArray& request) override {
-        connection->write(HttpResponse(Answer(request)));
+        connection->write(HttpResponse(Answer(request, connection->peerAddress())));
         connection->disconnectFromHost();
     }
 
 private:
-    WebReply Answer(const QByteArray& request) const {
+    WebReply Answer(const QByteArray& request, const QHostAddress& peer) const {
         const qsizetype lineEnd = request.indexOf('\n');
         const QList<QByteArray> parts = request.left(lineEnd).trimmed().split(' ');
         if (parts.size() < 2) return {400, "text/html", "<html><body>400 Bad Request</body></html>"};
@@ -183,6 +187,7 @@ private:
         qsizetype headerEnd = request.indexOf("\r\n\r\n");
         r.body = headerEnd >= 0 ? request.mid(headerEnd + 4) : request.mid(request.indexOf("\n\n") + 2);
         r.dataFolder = Context().dataFolder;
+        r.peer = peer;
         r.options = Context().options;
         const qsizetype headEnd = headerEnd >= 0 ? headerEnd : request.indexOf("\n\n");
         for (const QByteArray& line : request.left(headEnd).split('\n').mid(1)) {
@@ -239,15 +244,21 @@ WebPrefixRegistration::WebPrefixRegistration(const QString& prefix, WebPage page
     Prefixes().insert(prefix, std::move(page));
 }
 
-qsizetype HttpRequestLength(const QByteArray& buffered) {
-    qsizetype headerEnd = buffered.indexOf("\r\n\r\n");
+qsizetype HttpRequestLength(const QByteArray& buffered, qsizetype& scanned) {
+    // The end of the headers may straddle what was scanned before.
+    const qsizetype from = std::max<qsizetype>(0, scanned - 3);
+    qsizetype headerEnd = buffered.indexOf("\r\n\r\n", from);
     qsizetype sepLen = 4;
-    const qsizetype bare = buffered.indexOf("\n\n");
+    const qsizetype bare = buffered.indexOf("\n\n", from);
     if (bare >= 0 && (headerEnd < 0 || bare < headerEnd)) {
         headerEnd = bare;
         sepLen = 2;
     }
-    if (headerEnd < 0) return 0;
+    if (headerEnd < 0) {
+        scanned = buffered.size();
+        return buffered.size() > kLongestHttpHead ? -1 : 0;
+    }
+    if (headerEnd > kLongestHttpHead) return -1;
     qint64 contentLength = 0;
     for (const QByteArray& line : buffered.left(headerEnd).split('\n')) {
         const qsizetype colon = line.indexOf(':');

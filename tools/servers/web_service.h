@@ -5,7 +5,8 @@
 // path gives its index.html). The game's root pages (compose.htm,
 // blankchat.htm, noticeboard.htm, smileys.htm with the smiley pictures,
 // helppanel.htm, close.htm) and the help pages (help.htm, index.html) are
-// written into web/ at the first start when missing. Paths that would leave web/ (a ".." segment, a
+// written into web/ at the first start when missing. Connections idle for 30 s
+// are closed (tcp_service.h). Paths that would leave web/ (a ".." segment, a
 // link pointing out), missing files and every other method get 404. Pages
 // that are computed rather than stored are registered by path, one file
 // each, with RegisterWebPage; a registered page answers before the files.
@@ -24,6 +25,7 @@ struct WebRequest {
     QByteArray body;
     QString dataFolder;  // the servers' data folder, ends in "/"
     QString host;        // the Host header as sent ("" when none)
+    QHostAddress peer;   // the address the request came from
     // The program's parsed command line.
     const QCommandLineParser* options = nullptr;
 };
@@ -66,8 +68,16 @@ struct WebPrefixRegistration {
 WebReply ServeWebFile(const QString& webRoot, const QString& path);
 
 // The length of the first whole HTTP request in buffered (headers, then
-// Content-Length bytes of body); 0 while incomplete, -1 when malformed.
-qsizetype HttpRequestLength(const QByteArray& buffered);
+// Content-Length bytes of body); 0 while incomplete, -1 when malformed or
+// when its headers pass kLongestHttpHead bytes. scanned: the bytes an earlier
+// call found no end of the headers in (moved on here).
+inline constexpr qsizetype kLongestHttpHead = 16 * 1024;
+qsizetype HttpRequestLength(const QByteArray& buffered, qsizetype& scanned);
+
+// A path the web service looks up at all: at most kLongestWebPath characters
+// and kMostWebSegments segments (anything longer is answered 404 unread).
+inline constexpr qsizetype kLongestWebPath = 1024;
+inline constexpr qsizetype kMostWebSegments = 32;
 
 // The bytes of a whole HTTP/1.1 response that closes the connection.
 QByteArray HttpResponse(const WebReply& reply);

@@ -18,6 +18,7 @@
 #include "online/room/challenge_lock.h"
 #include "online/room/lobby_controls.h"
 #include "online/room/lobby_life.h"
+#include "platform/system/file_paths.h"
 #include "online/room/room_connection.h"
 #include "online/room/room_protocol.h"
 #include "online/room/room_state.h"
@@ -66,6 +67,19 @@ void ChallengeFrom(Steps& s) {
     if (s.Test([] { return TheResponder().Visible(); })) {
         s.Step([&] {
             QRoomData(QStringLiteral("CHALLENGEDECLINED^Player has been challenged by someone else.^") + Number(id) +
+                      QStringLiteral("^]"));
+        });
+        return;
+    }
+    // The table is loaded from the tables folder by this name: anything but a
+    // plain file name (a path, a drive, an address) is declined unseen; none
+    // at all leaves the default table.
+    if (!s.Check([&] {
+            const QString table = s.Slots() >= 13 ? s.F(13).trimmed() : QString();
+            return table.isEmpty() || platform::IsBareName(table);
+        })) {
+        s.Step([&] {
+            QRoomData(QStringLiteral("CHALLENGEDECLINED^The table is not a plain file name.^") + Number(id) +
                       QStringLiteral("^]"));
         });
         return;

@@ -61,7 +61,13 @@ TEST(ChatRelayTest, OnlyARoomPlayersHostSignsItsIdOnAndOnlyItsPlaceSpeaksForIt) 
     // Nobody signed on as 99: dropped.
     a.Send(id + QStringLiteral("^99^1^x^Ann"), chat);
     EXPECT_TRUE(servers.WaitForOutput(QStringLiteral("a datagram for 99, not signed on")));
-    // The last sign-on wins.
+    // Another program of the host cannot take a live place ...
+    b.Send("]" + id, chat);
+    ASSERT_TRUE(servers.WaitForOutput(QStringLiteral("a sign-on of ") + id + QStringLiteral(" from another port while its place is live")));
+    // ... but a program that signed in to the room again can.
+    RoomPeer again1(servers.Port(QStringLiteral("room")));
+    again1.Introduce(QStringLiteral("guid-1"), 1);
+    ASSERT_EQ(again1.Read(1).value(0).section(QLatin1Char('^'), 1, 1), id);
     b.Send("]" + id, chat);
     const QString again = id + "^" + id + QStringLiteral("^3^b^Ann");
     b.Send(again, chat);

@@ -294,6 +294,14 @@ TEST_F(ChallengeTest, ReceivingRefusalsKeepTheChallengeBeingAnswered) {
     EXPECT_EQ(Lines(Queued()), "CHALLENGEDECLINED^You have been temporarily blocked by Bob^23]");
     EXPECT_EQ(responder.displays, 1);
 
+    // A table that is not a plain file name is declined unseen.
+    for (const char* venue : {"../../../../etc/passwd", "http://example.org/x.scn", "C:\\x.scn", "tables/x.scn", ".."}) {
+        Word(From(31, venue));
+        EXPECT_EQ(Lines(Queued()), "CHALLENGEDECLINED^The table is not a plain file name.^31^]") << venue;
+        EXPECT_EQ(responder.displays, 1) << venue;
+        EXPECT_EQ(in.OpponentID, 23) << venue;
+    }
+
     // A malformed number skips its own field only.
     Word(QStringLiteral("CHALLENGEFROM^17^Ann^de^de^x^3^1^0^0^0^5^t.scn^9^1]"));
     EXPECT_EQ(responder.displays, 2);

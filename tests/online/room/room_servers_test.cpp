@@ -94,8 +94,8 @@ TEST_F(RoomServersTest, TheLobbyListsTheRoomAndFollowsStatusAndDepartures) {
     EXPECT_EQ(lobby->grid.At(own, 0).backColour, kOwnRowColour);
 
     c.Send(QStringLiteral("STATUS^Busy^1]"));
-    const int32_t cId = lobby->RoomPlayers[FindPlayerByGuid(*lobby, QString::fromLatin1(
-        QCryptographicHash::hash("300", QCryptographicHash::Sha256).toHex()))].ID;
+    const int32_t cId = c.messages[0].split(QLatin1Char('^')).value(1).toInt();
+    ASSERT_GE(FindPlayerById(*lobby, cId), 0);
     ASSERT_TRUE(Until([&] {
         const int row = FindGridRowById(*lobby, cId);
         return row > 0 && lobby->grid.Text(row, 4) == QLatin1String("Busy");

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 
 #if defined(__has_feature)
@@ -19,6 +21,14 @@
 #endif
 
 int main(int argc, char** argv) {
+    // A test that starts this program again to run one of its disabled tests
+    // (a child) wants that test run: the share of the tests that a ctest entry
+    // gives the parent through the environment is not the child's.
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--gtest_also_run_disabled_tests") == 0) {
+            unsetenv("GTEST_TOTAL_SHARDS");
+            unsetenv("GTEST_SHARD_INDEX");
+        }
     ::testing::InitGoogleTest(&argc, argv);
     int result = 0;
     {

@@ -165,12 +165,14 @@ TEST_F(RoomServiceTest, TheRosterListsTheRoomFollowsStatusAndTellsOfDepartures) 
     EXPECT_EQ(elsewhere.Read(7, 300).size(), 6);
 }
 
-// A PLAYER line's rating (field 17) is the account's: 1000, 20 up for each
-// recorded win and 20 down for each loss, as the results stand when it is sent.
+// A PLAYER line's rating (field 17) is the account's ranking points as the
+// results stand when it is sent: 1000, moved by the quoted stake of each game
+// played for points (15 at equal strength, one less or more per 20 points
+// between the players).
 TEST_F(RoomServiceTest, PlayerLinesCarryTheAccountsRating) {
     const auto result = [](int winner, int loser, int game) {
         QStringList f{QStringLiteral("REPORTWIN"), QString::number(winner), QString::number(loser)};
-        for (int i = 3; i <= ResultFields; ++i) f << QString::number(i == 3 ? game : 0);
+        for (int i = 3; i <= ResultFields; ++i) f << QString::number(i == 3 ? game : i == 12 ? 1 : 0);  // for points
         return f.join(QLatin1Char('^')) + QStringLiteral("]\n");
     };
     const auto write = [&](const QString& lines) {
@@ -187,14 +189,14 @@ TEST_F(RoomServiceTest, PlayerLinesCarryTheAccountsRating) {
     ASSERT_EQ(b.Read(6).size(), 6);
     ASSERT_EQ(a.Read(7).size(), 7);
     EXPECT_EQ(a.messages[6].section('^', 23, 23), QStringLiteral("7"));
-    EXPECT_EQ(a.messages[6].section('^', 16, 16), QStringLiteral("1040"));
+    EXPECT_EQ(a.messages[6].section('^', 16, 16), QStringLiteral("1029"));
 
     write(result(7, 6, 1) + result(7, 6, 2) + result(6, 7, 3));
     b.Send(QStringLiteral("GETCURRENTPLAYERS]"));
     ASSERT_EQ(b.Read(8).size(), 8);
     QMap<QString, QString> ratings;
     for (int i = 6; i < 8; ++i) ratings[b.messages[i].section('^', 23, 23)] = b.messages[i].section('^', 16, 16);
-    EXPECT_EQ(ratings, (QMap<QString, QString>{{"6", "980"}, {"7", "1020"}}));
+    EXPECT_EQ(ratings, (QMap<QString, QString>{{"6", "988"}, {"7", "1012"}}));
 }
 
 TEST(RoomServiceOptions, AKeyOfAnotherLengthIsRefused) {

@@ -408,6 +408,10 @@ TEST(ResultService, TheRatingFollowsForPointsAndChargesTheQuotedStake) {
         {"for fun, the Master beats Ann", "STAKES^7^5^1^5^1^0]", "WOULDWIN^24^1^False^False", 5, 7, false, 1004,
          1015},
     };
+    // Both players' programs have been heard by the news service from this
+    // host, as a running program is, so their results are taken from here.
+    points(ann, "G-ANN");
+    points(bob, "G-BOB");
     int duration = 600;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -104,10 +104,13 @@ bool ConcedeFrame() {
             calls.checkforgameover(true);
         } else {
             // The conceder's own views show the loss: the game goes to the
-            // opponent, but a snooker frame with nothing scored is void.
+            // opponent, but a snooker frame with nothing scored is void. Out of
+            // turn the opponent may still complete the break, which the
+            // conceder's table follows: no winner is named here then.
             const bool voidFrame = IsSnookerGame(game.GameType) && ref.Player(1).Score == 0 &&
                                    ref.Player(2).Score == 0 && ref.CurrentBreak == 0;
-            if (game.OpponentIndex != 0 && ref.IAmPlayer != 0 && !voidFrame)
+            const bool inTurn = ref.CurrentPlayer == ref.IAmPlayer;
+            if (game.OpponentIndex != 0 && ref.IAmPlayer != 0 && inTurn && !voidFrame)
                 ConcedeGameTo(Otherplayer(ref.IAmPlayer));
             SetGameOver(true, true);
             RulesUi().SetMenuEnabled(kWaitingRoomMenu, true);

@@ -15,6 +15,7 @@
 #include "rules/frames.h"
 #include "rules/shot_control_state.h"
 #include "rules/shot_driver.h"
+#include "support/recording_link_window.h"
 
 namespace {
 
@@ -29,6 +30,10 @@ constexpr int32_t kLostRow = 220;
 class ConnectedLeaving : public LeavingCalls {
 public:
     bool InternetConnected() override { return true; }
+    void SetQuitComputerGo() override {}
+    void SetProgramEnding() override {}
+    void CloseRoomSocket() override {}
+    QString InputBox(const QString&, const QString&, const QString& Default) override { return Default; }
 };
 
 enum class Side { ConcedesToComputer, ConcedesOnLine, OpponentConceded, Watcher };

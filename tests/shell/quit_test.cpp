@@ -223,8 +223,11 @@ TEST_F(QuitTest, ConcedingTheFrame) {
         EXPECT_EQ(leaving.calls.contains(QStringLiteral("checkforgameover 1")), c.computer);
         // The game goes to the opponent, the computer or the player on line,
         // except a snooker frame conceded before anyone scored: it is void.
+        // Out of turn the opponent may still complete the break, so no winner
+        // is named yet.
         const bool voidFrame = !c.computer && c.type == kFullSnooker;
-        EXPECT_EQ(ref.Winner, c.conceded && !voidFrame ? 2 : 0);
+        const bool breakGoesOn = !c.computer && c.onTurn != 1;
+        EXPECT_EQ(ref.Winner, c.conceded && !voidFrame && !breakGoesOn ? 2 : 0);
         EXPECT_EQ(ui.menuEnabled.value(QStringLiteral("MnuWaitingRoom")), c.conceded);
         if (c.onTurn == 2) EXPECT_TRUE(leaving.calls.contains(QStringLiteral("InputBox Reason for quitting ?")));
     }

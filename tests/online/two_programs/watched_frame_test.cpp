@@ -144,7 +144,10 @@ void WatchTheFrame(const QStringList& relayFaults, const QString& prefix, bool t
         QRegularExpression(QStringLiteral("announcements passed (\\d+)")).match(watcherSays);
     ASSERT_TRUE(passed.hasMatch()) << all;
     EXPECT_LE(unfetched, 1 + passed.captured(1).toInt()) << requests.join('\n').toStdString();
-    EXPECT_LE(passed.captured(1).toInt(), uploads / 3) << requests.join('\n').toStdString();
+    // How many announcements come late depends on how fast the watcher's
+    // machine plays the shots, not on the program: a slow watcher may pass
+    // over many. Each one passed was a state that went up, announced once.
+    EXPECT_LE(passed.captured(1).toInt(), uploads) << requests.join('\n').toStdString();
     EXPECT_TRUE(QFile::exists(dir.path() + "/servers/states/77.state"));
 }
 

@@ -48,7 +48,7 @@ void SnookerColours() {
     c[4] = ArgbColour(255, 0, 90, 28);
     c[5] = ArgbColour(255, 148, 94, 20);
     c[6] = ArgbColour(255, 16, 16, 196);
-    c[7] = ArgbColour(255, 255, 96, 96);
+    c[7] = ArgbColour(255, 255, 120, 190);
     c[8] = ArgbColour(255, 0, 0, 0);
 }
 

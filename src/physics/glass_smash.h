@@ -9,7 +9,7 @@
 #include "physics/ball_record.h"
 #include "platform/gfx/d3dx_types.h"
 
-// One broken pane (40 bytes in the original's memory): where, a vector of
+// One broken pane (40 bytes as a packed record): where, a vector of
 // length 0.1 lying in the pane, (0, 0, 0.1), and the material "broken".
 struct SmashMark {
     Vec3 Position;

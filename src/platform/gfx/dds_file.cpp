@@ -3,6 +3,8 @@
 #include <QDataStream>
 #include <QFile>
 #include <algorithm>
+#include <thread>
+#include <vector>
 #include <squish.h>
 
 #include "platform/gfx/gfx_device.h"
@@ -55,9 +57,54 @@ int32_t Dxt3LevelBytes(int32_t width, int32_t height) {
 
 QByteArray CompressDxt3(const QImage& picture) {
     const QImage rgba = picture.convertToFormat(QImage::Format_RGBA8888);
-    QByteArray blocks(Dxt3LevelBytes(rgba.width(), rgba.height()), '\0');
-    squish::CompressImage(rgba.constBits(), rgba.width(), rgba.height(),
-                          static_cast<int>(rgba.bytesPerLine()), blocks.data(), squish::kDxt3);
+    const int32_t width = rgba.width();
+    const int32_t height = rgba.height();
+    QByteArray blocks(Dxt3LevelBytes(width, height), '\0');
+    // Each 4 x 4 block is packed on its own, texels past the picture's edge
+    // masked out: what libsquish's whole-picture call does, but without its
+    // thread team, which on a busy machine spends far more time waiting for
+    // its threads than packing the small levels of a mip chain. The blocks
+    // are stored a row of blocks after another, so bands of block rows pack
+    // into their own part of the level, large levels on several cores.
+    const int32_t blockColumns = (width + 3) / 4;
+    const int32_t blockRows = (height + 3) / 4;
+    const auto pack = [&](int32_t firstRow, int32_t rows) {
+        char* out = blocks.data() + static_cast<qsizetype>(firstRow) * blockColumns * 16;
+        for (int32_t by = firstRow; by < firstRow + rows; ++by) {
+            for (int32_t bx = 0; bx < blockColumns; ++bx, out += 16) {
+                uint8_t texels[16 * 4] = {};
+                int mask = 0;
+                for (int32_t py = 0; py < 4; ++py) {
+                    const int32_t y = by * 4 + py;
+                    if (y >= height) break;
+                    const uchar* line = rgba.constScanLine(y);
+                    for (int32_t px = 0; px < 4; ++px) {
+                        const int32_t x = bx * 4 + px;
+                        if (x >= width) break;
+                        std::copy_n(line + x * 4, 4, texels + (py * 4 + px) * 4);
+                        mask |= 1 << (py * 4 + px);
+                    }
+                }
+                squish::CompressMasked(texels, mask, out, squish::kDxt3);
+            }
+        }
+    };
+    constexpr int64_t kPixelsPerBand = 128 * 128;
+    const auto cores = static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency()));
+    const auto bands = static_cast<int32_t>(
+        std::clamp<int64_t>(int64_t{width} * height / kPixelsPerBand, 1, std::min(cores, blockRows)));
+    std::vector<std::jthread> workers;
+    workers.reserve(static_cast<size_t>(bands) - 1);
+    int32_t row = 0;
+    for (int32_t band = 0; band < bands; ++band) {
+        const int32_t rows = blockRows / bands + (band < blockRows % bands ? 1 : 0);
+        if (band + 1 < bands) {
+            workers.emplace_back(pack, row, rows);
+        } else {
+            pack(row, rows);
+        }
+        row += rows;
+    }
     return blocks;
 }
 

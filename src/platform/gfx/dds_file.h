@@ -1,6 +1,6 @@
 #pragma once
 // Compressed textures on disk: DXT3 pictures with their mip chains, stored
-// as DDS files the way the original texture library wrote them (the "DDS "
+// as DDS files the way the common texture tools write them (the "DDS "
 // mark, a 124-byte header, a 32-byte pixel format naming "DXT3", then the
 // blocks of every level, largest first). libsquish packs and unpacks the
 // 4 x 4 blocks; every level is stored top row first.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <squish.h>
 
 #include "platform/gfx/dds_file.h"
 #include "platform/system/program_error.h"
@@ -34,6 +35,22 @@ TEST(DdsFileTest, BlocksKeepColourAndAlphaWithinTheirPrecision) {
     const QImage back = platform::DecompressDxt3(platform::CompressDxt3(picture), 8, 8);
     EXPECT_EQ(back.pixel(1, 1), 0x880000FFu);  // alpha 0x80 kept in 4 bits: 0x88
     EXPECT_EQ(back.pixel(5, 1), 0xFFFF0000u);
+}
+
+// Large levels are packed in bands on several cores: the bytes must be
+// those of one pass, also where the last band holds a partial block row.
+TEST(DdsFileTest, APictureIsPackedAsInOnePassWhateverItsSize) {
+    for (const QSize size : {QSize(800, 400), QSize(301, 198), QSize(7, 130), QSize(130, 3)}) {
+        QImage picture(size, QImage::Format_ARGB32);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                picture.setPixel(x, y, qRgba((x * 7 + y) & 0xFF, (x * y) & 0xFF, (y * 5) & 0xFF, (x + y * 3) & 0xFF));
+        const QImage rgba = picture.convertToFormat(QImage::Format_RGBA8888);
+        QByteArray whole(platform::Dxt3LevelBytes(size.width(), size.height()), '\0');
+        squish::CompressImage(rgba.constBits(), size.width(), size.height(), static_cast<int>(rgba.bytesPerLine()),
+                              whole.data(), squish::kDxt3);
+        EXPECT_EQ(platform::CompressDxt3(picture), whole) << size.width() << "x" << size.height();
+    }
 }
 
 TEST(DdsFileTest, AnythingButAWholeDxt3TextureIsRefused) {

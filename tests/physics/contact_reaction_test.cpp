@@ -7,6 +7,7 @@
 #include "physics/glass_smash.h"
 #include "physics/guide_state.h"
 #include "physics/simulation_tick.h"
+#include "support/stepping_clock.h"
 #include "tick_fixture.h"
 
 namespace {
@@ -235,6 +236,9 @@ public:
 };
 
 TEST_F(ContactReactionTest, GlassBreaksOnceASecondWithTheSettingOnAndIsAnnouncedAfterTheTick) {
+    // The program's clock stands still: both balls meet the glass in the
+    // same second however slowly the tick runs.
+    SteppingClock clock(0);
     RecordingSmashLink link;
     InstallSmashReport(&link);
     ctx.materials.entries[kCushionMaterial].name = QStringLiteral("Glass");

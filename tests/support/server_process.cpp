@@ -8,9 +8,11 @@ ServerProcess::~ServerProcess() { Stop(); }
 bool ServerProcess::Start(const QString& program, const QStringList& arguments) {
     process_.setProcessChannelMode(QProcess::MergedChannels);
     process_.start(program, arguments);
-    if (!process_.waitForStarted(10000)) return false;
+    // Ceilings, not expectations: a sanitized servers program on a busy
+    // machine can take many seconds to come up.
+    if (!process_.waitForStarted(60000)) return false;
     static const QRegularExpression listening(QStringLiteral("^(\\S+) listening on (\\S+):(\\d+)$"));
-    const QDeadlineTimer deadline(10000);
+    const QDeadlineTimer deadline(60000);
     QByteArray pending;
     while (!deadline.hasExpired()) {
         if (!process_.canReadLine() && !process_.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) break;

@@ -183,8 +183,14 @@ protected:
             return link.x() >= 0;
         })) << "no room in the list";
         Shot(p, QStringLiteral("room-chooser"));
-        p.session.Click(link);
-        ASSERT_TRUE(p.session.WaitForNoWindow(kChooser)) << "the room link did not enter the room";
+        // A busy program may miss a click on a page it is still laying out:
+        // the link is clicked until the chooser closes, never again once it
+        // has (a late click would land on what is under it).
+        ASSERT_TRUE(PlayerSession::WaitUntil([&] {
+            if (p.session.Windows(kChooser).isEmpty()) return true;
+            p.session.Click(link);
+            return p.session.WaitForNoWindow(kChooser, 10000);
+        })) << "the room link did not enter the room";
     }
 
     // The lobby's place on the screen, as its settings put it.

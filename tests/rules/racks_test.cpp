@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <cstdlib>
+
 #include "foundation/random.h"
 #include "physics/ball_colours.h"
 #include "rules/racks.h"
@@ -87,6 +90,22 @@ TEST_F(RacksTest, FullSnookerOnAThreeSixtySixFrame) {
     EXPECT_EQ(static_cast<uint32_t>(ctx.ballColours[2]), 0xFFD20A14u);
     EXPECT_EQ(static_cast<uint32_t>(ctx.ballColours[8]), 0xFF000000u);
     ExpectNoOverlap();
+}
+
+// The table's light changes how bright a ball looks, not its hue: every
+// coloured snooker ball must differ from every other in hue, or a pink reads
+// as a red in the pack.
+TEST_F(RacksTest, EachSnookerColourIsPlainlyItsOwn) {
+    Setupballs(kFullSnooker);
+    const char* names[] = {"", "", "red", "yellow", "green", "brown", "blue", "pink"};
+    for (int a = 2; a <= 7; ++a) {
+        for (int b = a + 1; b <= 7; ++b) {
+            const QColor ca = QColor::fromRgba(static_cast<QRgb>(ctx.ballColours[static_cast<size_t>(a)]));
+            const QColor cb = QColor::fromRgba(static_cast<QRgb>(ctx.ballColours[static_cast<size_t>(b)]));
+            const int apart = std::abs(ca.hsvHue() - cb.hsvHue());
+            EXPECT_GE(std::min(apart, 360 - apart), 20) << names[a] << " and " << names[b];
+        }
+    }
 }
 
 TEST_F(RacksTest, BallCountsAndReds) {

@@ -334,9 +334,13 @@ void ClsZone::check(TableState& table, BallRecord& ball, const Vec3& finish, int
                    box.YMin - grow > high.y || box.ZMax + grow < low.z || box.ZMin - grow > high.z;
         };
         if (apart(extents, reach + kQuadrantMargin)) return;
-        for (int i = 1; i <= PlaneCount(); ++i) {
+        // The loops below run over the lists themselves: their indices are
+        // in range by construction, and the sweep runs for every moving ball
+        // in every sub-step.
+        const int planeCount = PlaneCount();
+        for (int i = 1; i <= planeCount; ++i) {
             stage = 10;
-            const ClsCollisionPlane& plane = CollisionPlane(i);
+            const ClsCollisionPlane& plane = *planes_[static_cast<size_t>(i)];
             if (plane.triangles > 0 && apart(plane.extents, reach)) continue;
             bool hit = false;
             stage = 20;
@@ -378,10 +382,11 @@ void ClsZone::check(TableState& table, BallRecord& ball, const Vec3& finish, int
             if (sim.EarliestFraction == 0) return;
         }
         stage = 90;
-        for (int c = 1; c <= ChildCount(); ++c) {
+        const int childCount = ChildCount();
+        for (int c = 1; c <= childCount; ++c) {
             // A child the ball cannot reach would return at once: it is not
             // entered.
-            const ClsZone& child = Child(c);
+            const ClsZone& child = *children_[static_cast<size_t>(c)];
             if (!child.extents.Contains(ball.Position, physics.Maxd + R) ||
                 apart(child.extents, reach + kQuadrantMargin)) {
                 continue;

@@ -1,15 +1,16 @@
-// The Master's snooker search on the positions where it thinks longest in
+// The Master's snooker search on the positions where it works hardest in
 // play: a seeded Full Snooker self-play between two Masters is played first
 // (FELTMARK_MASTER_FRAMES frames, 20 unless set, each stopped after 150
-// turns), every search of it timed; the five slowest are kept with the
-// whole state the search reads, and each is then searched again per
-// iteration.
+// turns); the five searches that simulated the most ticks in their trials
+// (a measure the machine's load does not move, so that every build and run
+// picks the same positions) are kept with the whole state the search reads,
+// and each is then searched again per iteration.
 //
 // Every run is checked before it counts: the search put back must choose
 // the strike the self-play chose (pose and nomination, to the bit) on every
-// repetition. The label gives the frame, the turn and the time the search
-// took in the self-play; the counters the searches the self-play made and
-// the lines a search adds to the error log.
+// repetition. The label gives the frame, the turn, the trials' ticks and
+// the time the search took in the self-play; the counters the searches the
+// self-play made and the lines a search adds to the error log.
 #include "offscreen_bench_main.h"
 #include <benchmark/benchmark.h>
 
@@ -31,6 +32,7 @@
 #include "opponent/game_shot_chooser.h"
 #include "opponent/self_play.h"
 #include "opponent/snooker_shot_choice.h"
+#include "opponent/trial_shots.h"
 #include "platform/system/clock.h"
 #include "rules/players.h"
 #include "rules/referee_state.h"
@@ -59,6 +61,7 @@ struct SearchStart {
     RandomSource rng;
     CuePose chosen;
     int16_t nominated = 0;
+    int64_t ticks = 0;
     double seconds = 0;
     int frame = 0;
     int turn = 0;
@@ -77,9 +80,10 @@ struct MasterGame {
     std::optional<SelfPlay> play;
     bool loaded = false;
     QString failure;
-    // The searches the self-play made, and the slowest of them, slowest first.
+    // The searches the self-play made, and the five of them with the most
+    // ticks, most first.
     int searches = 0;
-    std::vector<SearchStart> slowest;
+    std::vector<SearchStart> busiest;
 
     void Capture(SearchStart& s) const {
         s.table = ctx.table;
@@ -113,33 +117,37 @@ struct MasterGame {
     }
 };
 
-// The self-play's chooser: times every snooker search and keeps the slowest
-// with the state it began from.
+// The self-play's chooser: times every snooker search, counts its trials'
+// ticks and keeps the five busiest with the state each began from.
 class TimingChooser : public GameShotChooser {
 public:
     explicit TimingChooser(MasterGame& game) : game_(game) {}
     CuePose ChooseSnookerShot() override {
         SearchStart s;
         game_.Capture(s);
+        ticks = 0;
         QElapsedTimer timer;
         timer.start();
         const CuePose pose = GameShotChooser::ChooseSnookerShot();
         s.seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
         s.chosen = pose;
+        s.ticks = ticks;
         s.nominated = game_.ctx.referee.NominatedBall;
         s.frame = frame;
         s.turn = ++turn;
         ++searches;
-        std::vector<SearchStart>& kept = game_.slowest;
+        std::vector<SearchStart>& kept = game_.busiest;
         kept.push_back(std::move(s));
         std::stable_sort(kept.begin(), kept.end(),
-                         [](const SearchStart& a, const SearchStart& b) { return a.seconds > b.seconds; });
+                         [](const SearchStart& a, const SearchStart& b) { return a.ticks > b.ticks; });
         if (kept.size() > kKept) kept.pop_back();
         return pose;
     }
     int frame = 0;
     int turn = 0;
     int searches = 0;
+    // The ticks of the current search's trials so far.
+    int64_t ticks = 0;
 
 private:
     MasterGame& game_;
@@ -171,6 +179,7 @@ MasterGame& Game() {
         g->play.emplace();
         TimingChooser chooser(*g);
         InstallShotChooser(&chooser);
+        WatchTrials([&](const TrialRecord&) { chooser.ticks += g->ctx.computer.TrialTicks; });
         const int count = qEnvironmentVariableIsSet("FELTMARK_MASTER_FRAMES")
                               ? std::max(1, qEnvironmentVariableIntValue("FELTMARK_MASTER_FRAMES"))
                               : 20;
@@ -185,9 +194,10 @@ MasterGame& Game() {
             chooser.turn = 0;
             g->play->PlayFrame(setup);
         }
+        WatchTrials(nullptr);
         InstallShotChooser(nullptr);
         g->searches = chooser.searches;
-        if (g->slowest.size() < kKept)
+        if (g->busiest.size() < kKept)
             g->failure = QStringLiteral("the self-play made fewer than five searches");
         g->loaded = g->failure.isEmpty();
         return g;
@@ -201,7 +211,7 @@ void BM_MasterTurn(benchmark::State& state, int rank) {
         state.SkipWithError(game.failure.toStdString().c_str());
         return;
     }
-    const SearchStart& start = game.slowest[static_cast<size_t>(rank)];
+    const SearchStart& start = game.busiest[static_cast<size_t>(rank)];
     GameShotChooser chooser;
     InstallShotChooser(&chooser);
     const qsizetype logBefore = ErrorFormText().count(QLatin1Char('\n'));
@@ -224,16 +234,17 @@ void BM_MasterTurn(benchmark::State& state, int rank) {
     // may report the physics' own diagnostics); the self-play wrote them too.
     state.counters["log/turn"] =
         static_cast<double>(ErrorFormText().count(QLatin1Char('\n')) - logBefore) / static_cast<double>(state.iterations());
-    state.SetLabel(QStringLiteral("frame %1 turn %2, %3 ms in play")
+    state.SetLabel(QStringLiteral("frame %1 turn %2, %3 ticks, %4 ms in play")
                        .arg(start.frame)
                        .arg(start.turn)
+                       .arg(start.ticks)
                        .arg(start.seconds * 1000, 0, 'f', 1)
                        .toStdString());
 }
 
 void Register() {
     for (int rank = 0; rank < kKept; ++rank) {
-        benchmark::RegisterBenchmark(("MasterTurn/slowest" + std::to_string(rank + 1)).c_str(),
+        benchmark::RegisterBenchmark(("MasterTurn/busiest" + std::to_string(rank + 1)).c_str(),
                                      [rank](benchmark::State& s) { BM_MasterTurn(s, rank); })
             ->Unit(benchmark::kMillisecond)
             ->Iterations(3);

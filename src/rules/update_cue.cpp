@@ -252,24 +252,33 @@ Vec3 LiftCueClearOfBalls() {
     const float R = Physics().BallRadius;
     const int16_t S = Physics().SelectedCueBall;
     const Vec3 c = Vec3Scale(Vec3Normalize(Vec3Sub(cue.Butt, cue.Tip)), cue.CueLength);
+    // Whether ball i touches the cue raised by h.
+    const auto touches = [&](int16_t i, float h) {
+        const Vec3 ball = table.Ball(i).Position;
+        const Vec3 s = Vec3Add(cue.Tip, Vec3{0, 0, h});
+        const Vec3 e = Vec3Add(s, c);
+        const Vec3 p = ClosestPointOnLine(MakeSegment(s, e), ball);
+        if (!(Vec3Dot(Vec3Sub(e, p), c) > 0 && Vec3Dot(Vec3Sub(s, p), c) < 0)) return false;
+        const float t = Vec3Dist(s, p) / cue.CueLength;
+        if (!(t > 0 && t < 1)) return false;
+        const float r = cue.TipRadius + (cue.ButtRadius - cue.TipRadius) * t;
+        return r + R > Vec3Dist(p, ball);
+    };
+    // The lift is the first of the 1.1 mm steps at which no ball touches the
+    // cue. A ball that touches it raises it step by step until that ball is
+    // clear; the balls are tried again at the new height until a whole pass
+    // raises nothing. Every step is taken because some ball touches the cue
+    // at the height before it, so the steps are those of trying every ball
+    // at every height, without the passes over balls already clear.
     float h = 0;
-    bool again = true;
-    while (again) {
-        again = false;
+    bool raised = true;
+    while (raised) {
+        raised = false;
         for (int16_t i = 1; i <= table.NumBalls; ++i) {
             if (i == S) continue;
-            const Vec3 ball = table.Ball(i).Position;
-            const Vec3 s = Vec3Add(cue.Tip, Vec3{0, 0, h});
-            const Vec3 e = Vec3Add(s, c);
-            const Vec3 p = ClosestPointOnLine(MakeSegment(s, e), ball);
-            if (!(Vec3Dot(Vec3Sub(e, p), c) > 0 && Vec3Dot(Vec3Sub(s, p), c) < 0)) continue;
-            const float t = Vec3Dist(s, p) / cue.CueLength;
-            if (!(t > 0 && t < 1)) continue;
-            const float r = cue.TipRadius + (cue.ButtRadius - cue.TipRadius) * t;
-            if (r + R > Vec3Dist(p, ball)) {
+            while (touches(i, h)) {
                 h = h + 0.0011f;
-                again = true;
-                break;
+                raised = true;
             }
         }
     }

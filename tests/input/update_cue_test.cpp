@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "input/place_chalk_spot.h"
@@ -84,6 +85,36 @@ TEST_F(UpdateCueTest, ABallUnderTheCueLiftsItIn1Point1MillimetreSteps) {
 // cue tilts about the chalk spot instead: no lift, the tip below the top of
 // the ball, the obstacle cleared, and RefPoint moved onto the tilted line so
 // that the stroke (from RefPoint to the ball) carries the tip into the ball.
+TEST_F(UpdateCueTest, SeveralBallsUnderTheCueLiftItClearOfEveryOne) {
+    // Two balls under the cue, either needing the larger lift, in either
+    // index order: the lift clears both, and one step less touches one.
+    struct Layout {
+        Vec2 two, three;
+    };
+    const Layout layouts[] = {
+        {{0.035f, -0.6f}, {-0.04f, -0.75f}},
+        {{-0.04f, -0.75f}, {0.035f, -0.6f}},
+        {{0.038f, -0.62f}, {-0.036f, -0.66f}},
+    };
+    for (const Layout& l : layouts) {
+        SCOPED_TRACE(testing::Message() << l.two.x << " " << l.two.y << " / " << l.three.x << " " << l.three.y);
+        Place(1, 0, 0);
+        Place(2, l.two.x, l.two.y);
+        Place(3, l.three.x, l.three.y);
+        AimFrom(Vec3{0, -1, 0}, 0.5f);
+        const Vec3 lift = updatecue(true);
+        const CuePose& cue = ctx.cuePose;
+        ASSERT_GT(lift.z, 0);
+        const float steps = lift.z / 0.0011f;
+        EXPECT_NEAR(steps, std::round(steps), 1e-3);
+        EXPECT_LE(Overlap(2, cue.Tip, cue.Butt), 0);
+        EXPECT_LE(Overlap(3, cue.Tip, cue.Butt), 0);
+        const Vec3 down{0, 0, -0.0011f};
+        const Vec3 tip = Vec3Add(cue.Tip, down), butt = Vec3Add(cue.Butt, down);
+        EXPECT_GT(std::max(Overlap(2, tip, butt), Overlap(3, tip, butt)), 0);
+    }
+}
+
 TEST_F(UpdateCueTest, AnObstacleTooHighTiltsTheCueSoThatItStillMeetsTheBall) {
     for (float behind : {0.3f, 0.9f}) {
         SCOPED_TRACE(behind);

@@ -2,6 +2,7 @@
 // The triangles of one zone that lie in one plane. The plane holds shared
 // references: the zone builder moves triangles from a parent's planes into
 // its children's, and the picking list keeps references too.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -41,10 +42,15 @@ public:
     // HOTEDGES() raises for a damaged count.
     bool HotTriangleNear(const Vec3& p, float margin) const {
         if (triangles > INT16_MAX / 3) HOTEDGES();
-        for (int i = 1; i <= triangles; ++i) {
-            const ClsCollisionTriangle& tri = triangle(i);
-            if (tri.HOTEDGES != 0 && tri.extents.Contains(p, margin)) return true;
+        // The list read directly within its room; a count beyond the room
+        // raises as triangle() would, after the triangles within it.
+        const int inRoom = std::min<int>(triangles, TriangleRoom());
+        for (int i = 1; i <= inRoom; ++i) {
+            const ClsCollisionTriangle* tri = list_[static_cast<size_t>(i)].get();
+            if (!tri) NotSet();
+            if (tri->HOTEDGES != 0 && tri->extents.Contains(p, margin)) return true;
         }
+        if (triangles > inRoom) triangle(inRoom + 1);
         return false;
     }
     // The shared reference at index (may be empty), for handing the triangle

@@ -113,8 +113,8 @@ void ClsZone::AddTriangle(const TableState& table, std::shared_ptr<ClsCollisionT
     }
     if (!home) {
         Incremented(PlaneCount());
-        planes_.push_back(std::make_unique<ClsCollisionPlane>());
-        home = planes_.back().get();
+        planes_.emplace_back();
+        home = &planes_.back();
         home->plane(p);
     }
     home->AddTriangle(std::move(tri), table);
@@ -205,11 +205,11 @@ void ClsZone::MakeChildren() {
         {MakeVec3(xm, extents.YMin, z0), MakeVec3(extents.XMax, ym, z1)},
     };
     children_.clear();
-    children_.resize(1);
+    children_.reserve(4);
     for (int c = 1; c <= 4; ++c) {
-        auto child = std::make_unique<ClsZone>();
-        child->depth = Incremented(depth);
-        child->init(corners[c][0], corners[c][1]);
+        ClsZone child;
+        child.depth = Incremented(depth);
+        child.init(corners[c][0], corners[c][1]);
         children_.push_back(std::move(child));
     }
 }
@@ -244,7 +244,7 @@ void ClsZone::Subdivide(const TableState& table) {
             ++j;
         } else {
             // The last plane fills the slot, which is examined again.
-            planes_[static_cast<size_t>(j)] = std::move(planes_.back());
+            if (j < PlaneCount()) planes_[static_cast<size_t>(j - 1)] = std::move(planes_.back());
             planes_.pop_back();
         }
     }
@@ -266,18 +266,16 @@ void ClsZone::LoadAt(RecordReader& ff, const TableState& table, int16_t expected
     const int16_t planeCount = ff.Integer();
     if (planeCount < 0) OutOfRange();
     planes_.clear();
-    planes_.resize(1);
     for (int i = 1; i <= planeCount; ++i) {
-        planes_.push_back(std::make_unique<ClsCollisionPlane>());
-        planes_.back()->Load(ff, table);
+        planes_.emplace_back();
+        planes_.back().Load(ff, table);
     }
     const int16_t childCount = ff.Integer();
     if (childCount != 0 && childCount != 4) BadFormat();
     children_.clear();
-    children_.resize(1);
     for (int i = 1; i <= childCount; ++i) {
-        children_.push_back(std::make_unique<ClsZone>());
-        children_.back()->LoadAt(ff, table, static_cast<int16_t>(depth + 1));
+        children_.emplace_back();
+        children_.back().LoadAt(ff, table, static_cast<int16_t>(depth + 1));
     }
     TriangleCount_ = 0;
     HotEdgeCount_ = 0;
@@ -334,9 +332,13 @@ void ClsZone::check(TableState& table, BallRecord& ball, const Vec3& finish, int
                    box.YMin - grow > high.y || box.ZMax + grow < low.z || box.ZMin - grow > high.z;
         };
         if (apart(extents, reach + kQuadrantMargin)) return;
-        for (int i = 1; i <= PlaneCount(); ++i) {
+        // The loops below run over the lists themselves: their indices are
+        // in range by construction, and the sweep runs for every moving ball
+        // in every sub-step.
+        const int planeCount = PlaneCount();
+        for (int i = 1; i <= planeCount; ++i) {
             stage = 10;
-            const ClsCollisionPlane& plane = CollisionPlane(i);
+            const ClsCollisionPlane& plane = planes_[static_cast<size_t>(i - 1)];
             if (plane.triangles > 0 && apart(plane.extents, reach)) continue;
             bool hit = false;
             stage = 20;
@@ -378,10 +380,11 @@ void ClsZone::check(TableState& table, BallRecord& ball, const Vec3& finish, int
             if (sim.EarliestFraction == 0) return;
         }
         stage = 90;
-        for (int c = 1; c <= ChildCount(); ++c) {
+        const int childCount = ChildCount();
+        for (int c = 1; c <= childCount; ++c) {
             // A child the ball cannot reach would return at once: it is not
             // entered.
-            const ClsZone& child = Child(c);
+            const ClsZone& child = children_[static_cast<size_t>(c - 1)];
             if (!child.extents.Contains(ball.Position, physics.Maxd + R) ||
                 apart(child.extents, reach + kQuadrantMargin)) {
                 continue;

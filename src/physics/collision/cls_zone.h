@@ -98,17 +98,17 @@ public:
     // ray meets; first empties the list before.
     void PickTriangles(const Segment& ray, bool first, const TableState& table) const;
 
-    int16_t PlaneCount() const { return static_cast<int16_t>(planes_.size() - 1); }
+    int16_t PlaneCount() const { return static_cast<int16_t>(planes_.size()); }
     // Plane i (1..PlaneCount); others raise "Subscript out of range".
     ClsCollisionPlane& CollisionPlane(int i) const {
         if (i < 1 || i > PlaneCount()) OutOfRange();
-        return *planes_[static_cast<size_t>(i)];
+        return planes_[static_cast<size_t>(i - 1)];
     }
-    int16_t ChildCount() const { return static_cast<int16_t>(children_.size() - 1); }
+    int16_t ChildCount() const { return static_cast<int16_t>(children_.size()); }
     // Child i (1..ChildCount); others raise "Subscript out of range".
     ClsZone& Child(int i) const {
         if (i < 1 || i > ChildCount()) OutOfRange();
-        return *children_[static_cast<size_t>(i)];
+        return children_[static_cast<size_t>(i - 1)];
     }
     // Triangles added and not moved on to a child (while building only).
     int16_t TriangleCount() const { return TriangleCount_; }
@@ -123,10 +123,13 @@ private:
     bool FindEdge(const EdgeList& list, int16_t a, int16_t b) const;
     void LoadAt(RecordReader& ff, const TableState& table, int16_t expectedDepth);
 
-    // Elements 1..count; element 0 stays empty.
-    std::vector<std::unique_ptr<ClsCollisionPlane>> planes_ =
-        std::vector<std::unique_ptr<ClsCollisionPlane>>(1);
-    std::vector<std::unique_ptr<ClsZone>> children_ = std::vector<std::unique_ptr<ClsZone>>(1);
+    // Plane i and child i at element i - 1, held side by side: the ball
+    // sweep reads the boxes of every plane and child it passes, for every
+    // moving ball in every sub-step. Mutable as the references the accessors
+    // hand out always were; nothing keeps a reference across a change of
+    // these lists.
+    mutable std::vector<ClsCollisionPlane> planes_;
+    mutable std::vector<ClsZone> children_;
     int16_t TriangleCount_ = 0;
     int16_t HotEdgeCount_ = 0;
 };

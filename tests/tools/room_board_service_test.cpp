@@ -56,6 +56,16 @@ protected:
         while (s.waitForReadyRead(3000)) reply += s.readAll();
         return reply;
     }
+    // The first message starting with prefix that came since the last one
+    // taken (those before it are passed over); "" when none comes.
+    QString next(RoomPeer& p, const QString& prefix = QString()) {
+        for (int n = static_cast<int>(p.messages.size()) + 1;; ++n) {
+            for (int& i = taken[&p]; i < p.messages.size();)
+                if (p.messages[i++].startsWith(prefix)) return p.messages[i - 1];
+            if (p.Read(n, 3000).size() < n) return QString();
+        }
+    }
+    QHash<RoomPeer*, int> taken;
     QTemporaryDir dir;
     ServerProcess server;
     int port = 0;
@@ -149,6 +159,34 @@ TEST_F(RoomBoardServiceTest, AcceptedChallengesShowInTheLiveScoresUntilAPlayerLe
     EXPECT_TRUE(ann.messages[12].contains(QStringLiteral("No games in progress")));
 }
 
+// The two programs tell the room of a frame's end one after the other: the
+// first to show another status may at once challenge the second, who still
+// shows Playing, to a new game; the game ends when neither plays.
+TEST_F(RoomBoardServiceTest, AFrameEndedOnOneSideLetsItsPlayersStartANewGame) {
+    RoomPeer ann(port), bob(port);
+    SignIn(ann, "111", 1);  // id 1
+    SignIn(bob, "222", 1);  // id 2
+    ann.Send(QStringLiteral("CHALLENGE^2^2^3^1^0^0^0^snooker7.scn^517^18]"));
+    next(bob, QStringLiteral("CHALLENGEFROM"));
+    bob.Send(QStringLiteral("CHALLENGEACCEPTED^Player 2^2^1^ 1^en^en^1^5^2]"));
+    next(ann, QStringLiteral("CHALLENGEACCEPTED"));
+    ann.Send(QStringLiteral("STATUS^Playing^3]"));
+    bob.Send(QStringLiteral("STATUS^Playing^3]"));
+    next(ann, QStringLiteral("STATUS^2^Playing"));
+    ann.Send(QStringLiteral("STATUS^Free^0]"));  // Ann's frame is over
+    next(bob, QStringLiteral("STATUS^1^Free"));
+    ann.Send(QStringLiteral("CHALLENGE^2^2^3^1^0^0^0^snooker7.scn^517^18]"));
+    EXPECT_FALSE(next(bob, QStringLiteral("CHALLENGEFROM^1^")).isEmpty()) << "the new game's challenge was declined";
+    ann.Send(QStringLiteral("WITHDRAWCHALLENGE^^2]"));
+    next(bob, QStringLiteral("WITHDRAWCHALLENGE"));
+    // Bob's frame is over too: the game has ended, a third player sees it gone.
+    RoomPeer cid(port);
+    SignIn(cid, "333", 1);
+    taken[&cid] = static_cast<int>(cid.messages.size());
+    bob.Send(QStringLiteral("STATUS^Free^0]"));
+    EXPECT_TRUE(next(cid, QStringLiteral("LIVESCORES^")).contains(QStringLiteral("No games in progress")));
+}
+
 TEST_F(RoomBoardServiceTest, ChallengesPassOnlyWithinAPendingChallenge) {
     RoomPeer ann(port), bob(port), cid(port), far(port);
     SignIn(ann, "111", 1);  // id 1
@@ -157,16 +195,6 @@ TEST_F(RoomBoardServiceTest, ChallengesPassOnlyWithinAPendingChallenge) {
     SignIn(far, "444", 2);  // id 4, another room
     ann.Read(7);
     bob.Read(6);
-    // The first message starting with prefix that came since the last one
-    // taken (those before it are passed over); "" when none comes.
-    QHash<RoomPeer*, int> taken;
-    auto next = [&taken](RoomPeer& p, const QString& prefix = QString()) {
-        for (int n = static_cast<int>(p.messages.size()) + 1;; ++n) {
-            for (int& i = taken[&p]; i < p.messages.size();)
-                if (p.messages[i++].startsWith(prefix)) return p.messages[i - 1];
-            if (p.Read(n, 3000).size() < n) return QString();
-        }
-    };
     taken[&ann] = static_cast<int>(ann.messages.size());
     taken[&bob] = static_cast<int>(bob.messages.size());
     taken[&cid] = static_cast<int>(cid.messages.size());

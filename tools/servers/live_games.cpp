@@ -44,6 +44,15 @@ QList<int> LiveGames::EndedBy(int32_t player) {
     return rooms;
 }
 
+QList<int32_t> LiveGames::OpponentsOf(int32_t player) const {
+    QList<int32_t> opponents;
+    for (const LiveGame& g : games_) {
+        if (g.player1 == player) opponents << g.player2;
+        if (g.player2 == player) opponents << g.player1;
+    }
+    return opponents;
+}
+
 QString LiveGames::Page(int room) const {
     QString html = QStringLiteral("<TABLE class=\"scores\">");
     int shown = 0;

@@ -32,6 +32,8 @@ public:
     const LiveGame* Find(int32_t gameId) const;
     // Ends the games the player plays; the rooms that changed.
     QList<int> EndedBy(int32_t player);
+    // The players the player plays a running game against.
+    QList<int32_t> OpponentsOf(int32_t player) const;
     // LIVESCORES's field for a room.
     QString Page(int room) const;
     // The result service heard a pair's "NEWSCORES^" (field 1 the word, 2

@@ -183,7 +183,7 @@ protected:
             me.status = f.value(3).toInt();
             ToRoom(me.room, nullptr,
                    QStringLiteral("STATUS^%1^%2^%3").arg(me.account.id).arg(me.statusText).arg(me.status));
-            if (me.status != kStatusPlaying) GamesEndedBy(me.account.id);
+            if (me.status != kStatusPlaying && !OpponentStillPlaying(me.account.id)) GamesEndedBy(me.account.id);
         } else if (word == QLatin1String("POSTMESSAGE")) {
             if (moderation_->HasRight(me.account.id, QStringLiteral("GAG"))) {
                 Note(QStringLiteral("post of gagged player ") + QString::number(me.account.id) + QStringLiteral(" dropped"));
@@ -269,6 +269,18 @@ private:
         ToRoom(m.room, nullptr, QStringLiteral("PLAYERLEFT^%1").arg(m.account.id));
         challenges_.Left(m.account.id, m.account.name);
         GamesEndedBy(m.account.id);
+    }
+
+    // A game runs on while one of its players still shows Playing: the two
+    // programs tell the room of a frame's end one after the other, and the
+    // first may challenge the second to a new game before the second has.
+    // The game ends with the second's status, or when either leaves.
+    bool OpponentStillPlaying(int32_t player) const {
+        for (const int32_t other : RunningGames().OpponentsOf(player)) {
+            const ChallengePlayer them = challenges_.playerOf(other);
+            if (them.connection && them.status == kStatusPlaying) return true;
+        }
+        return false;
     }
 
     void GamesEndedBy(int32_t player) {

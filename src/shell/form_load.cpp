@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QTimer>
 
-#include "foundation/program_version.h"
+#include "protocol/program_version.h"
 #include "foundation/hive.h"
 #include "foundation/log.h"
 #include "foundation/startup_phases.h"

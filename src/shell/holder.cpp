@@ -20,7 +20,7 @@
 
 #include "engine/cls_grid.h"
 #include "engine/cls_d3d_engine.h"
-#include "foundation/program_version.h"
+#include "protocol/program_version.h"
 #include "foundation/startup_phases.h"
 #include "foundation/clock.h"
 #include "foundation/error_trap.h"

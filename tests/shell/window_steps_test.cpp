@@ -12,7 +12,7 @@
 #include "online/link/game_commands.h"
 #include "online/link/link_state.h"
 #include "online/link/scripted_relay.h"
-#include "online/link/wire_messages.h"
+#include "protocol/wire_messages.h"
 #include "online/lobby/lobby_composer.h"
 #include "online/lobby/waiting.h"
 #include "online/room/challenge_answer.h"

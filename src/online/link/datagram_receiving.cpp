@@ -2,7 +2,7 @@
 
 #include "foundation/clock.h"
 #include "foundation/error_trap.h"
-#include "foundation/leading_number.h"
+#include "protocol/leading_number.h"
 #include "foundation/log.h"
 #include "foundation/translation.h"
 #include "foundation/window_services.h"
@@ -12,7 +12,8 @@
 #include "online/link/relay_handshake.h"
 #include "online/link/relay_socket.h"
 #include "online/link/spectating.h"
-#include "online/link/wire_messages.h"
+#include "protocol/utf16le_text.h"
+#include "protocol/wire_messages.h"
 #include "platform/net/datagram_socket.h"
 #include "rules/referee_state.h"
 

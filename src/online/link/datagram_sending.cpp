@@ -15,7 +15,7 @@
 #include "online/link/relay_socket.h"
 #include "online/link/room_input.h"
 #include "online/link/spectating.h"
-#include "online/link/wire_messages.h"
+#include "protocol/wire_messages.h"
 #include "platform/system/program_error.h"
 #include "rules/referee_state.h"
 #include "rules/rules_link.h"

@@ -5,7 +5,7 @@
 #include "foundation/clock.h"
 #include "foundation/error_trap.h"
 #include "foundation/event_wait.h"
-#include "foundation/leading_number.h"
+#include "protocol/leading_number.h"
 #include "foundation/log.h"
 #include "foundation/translation.h"
 #include "foundation/window_services.h"

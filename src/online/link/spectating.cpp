@@ -1,7 +1,7 @@
 #include "online/link/spectating.h"
 
 #include "foundation/foundation_state.h"
-#include "foundation/leading_number.h"
+#include "protocol/leading_number.h"
 #include "foundation/log.h"
 #include "foundation/support_address.h"
 #include "foundation/translation.h"

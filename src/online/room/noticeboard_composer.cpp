@@ -1,7 +1,7 @@
 #include "online/room/noticeboard_composer.h"
 
 #include "foundation/hive.h"
-#include "foundation/protocol_text.h"
+#include "protocol/protocol_text.h"
 #include "foundation/translation.h"
 #include "foundation/window_services.h"
 #include "online/chat/compose_box.h"

@@ -6,7 +6,7 @@
 #include "foundation/event_wait.h"
 #include "foundation/hive.h"
 #include "foundation/interaction_modes.h"
-#include "foundation/leading_number.h"
+#include "protocol/leading_number.h"
 #include "foundation/log.h"
 #include "foundation/translation.h"
 #include "foundation/window_services.h"

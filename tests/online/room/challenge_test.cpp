@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "foundation/program_version.h"
+#include "protocol/program_version.h"
 #include "foundation/random.h"
 #include "online/chat/challenge_answers.h"
 #include "online/chat/challenge_life.h"
@@ -14,6 +14,7 @@
 #include "online/room/challenge_answer.h"
 #include "online/room/challenge_lock.h"
 #include "online/lobby/responder.h"
+#include "protocol/utf16le_text.h"
 #include "rules/frames.h"
 #include "lobby_fixture.h"
 

@@ -14,7 +14,7 @@
 #include "foundation/translation.h"
 #include "foundation/window_services.h"
 #include "rules/shot_control_state.h"
-#include "online/chat/chat_panel.h"
+#include "online/chat_windows/chat_panel.h"
 #include "online/chat/compose_state.h"
 #include "online/link/datagram_queue.h"
 #include "online/link/game_server_client.h"

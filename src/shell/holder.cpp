@@ -35,7 +35,7 @@
 #include "foundation/sound_controls.h"
 #include "foundation/translation.h"
 #include "input/window_mouse.h"
-#include "online/chat/chat_panel.h"
+#include "online/chat_windows/chat_panel.h"
 #include "online/link/datagram_sending.h"
 #include "online/link/game_server_client.h"
 #include "online/link/keep_alive.h"

@@ -22,7 +22,7 @@
 #include "foundation/sound_engine.h"
 #include "protocol/utf16le_text.h"
 #include "rules/shot_control_state.h"
-#include "online/chat/chat_panel.h"
+#include "online/chat_windows/chat_panel.h"
 #include "online/chat/compose_state.h"
 #include "online/link/identity.h"
 #include "online/link/link_state.h"

@@ -8,6 +8,7 @@
 
 #include "online/lobby/waiting.h"
 #include "online/room/noticeboard_composer.h"
+#include "online/room/room_state.h"
 #include "platform/web/web_browser.h"
 
 namespace {
@@ -152,4 +153,11 @@ bool LobbyComposer::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return ColourButtonClick(box, colours, watched);
+}
+
+void LobbyFlagMouseDown(ComposeBox& box, int Index, Qt::MouseButton Button, Qt::KeyboardModifiers Shift) {
+    const bool translated = PiclangMouseDown(box, Index, Button, Shift);
+    LobbyState* lobby = Room().lobby.get();
+    if (!translated || !lobby || !box.Piclang) return;
+    lobby->PostLang = LanguageFlags::Tag(box.Piclang->Piclang[static_cast<size_t>(Index)]);
 }

@@ -16,7 +16,7 @@
 #include "foundation/skin_painter.h"
 #include "foundation/translation.h"
 #include "foundation/window_services.h"
-#include "online/chat/compose_box.h"
+#include "online/chat_windows/compose_box.h"
 #include "online/link/link_state.h"
 #include "online/link/result_socket.h"
 #include "online/lobby/lobby_composer.h"

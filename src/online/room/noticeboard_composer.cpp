@@ -4,7 +4,7 @@
 #include "protocol/protocol_text.h"
 #include "foundation/translation.h"
 #include "foundation/window_services.h"
-#include "online/chat/compose_box.h"
+#include "online/chat/compose_document.h"
 #include "online/chat/compose_state.h"
 #include "online/link/result_socket.h"
 #include "online/room/lobby_controls.h"
@@ -59,13 +59,6 @@ void BtnPost_Click() {
     }
     w.ClearComposer();
     lobby->PostLang = PostLanguageSetting();
-}
-
-void LobbyFlagMouseDown(ComposeBox& box, int Index, Qt::MouseButton Button, Qt::KeyboardModifiers Shift) {
-    const bool translated = PiclangMouseDown(box, Index, Button, Shift);
-    LobbyState* lobby = Room().lobby.get();
-    if (!translated || !lobby || !box.Piclang) return;
-    lobby->PostLang = LanguageFlags::Tag(box.Piclang->Piclang[static_cast<size_t>(Index)]);
 }
 
 void BrowserTimer_Timer() {

@@ -1,4 +1,4 @@
-#include "online/chat/chat_form.h"
+#include "online/chat_windows/chat_form.h"
 
 #include <algorithm>
 #include <QApplication>

@@ -12,7 +12,6 @@ QByteArray Utf16LeBytes(const QString& l) {
 
 QString Utf16LeText(const QByteArray& bytes) {
     QString text(bytes.size() / 2, Qt::Uninitialized);
-    for (qsizetype i = 0; i < text.size(); ++i)
-        text[i] = QChar(qFromLittleEndian<quint16>(bytes.constData() + i * 2));
+    for (qsizetype i = 0; i < text.size(); ++i) text[i] = QChar(qFromLittleEndian<quint16>(bytes.constData() + i * 2));
     return text;
 }

@@ -39,6 +39,7 @@
 #include "online/link/datagram_sending.h"
 #include "online/link/game_server_client.h"
 #include "online/link/keep_alive.h"
+#include "online/link/link_dispatch.h"
 #include "online/link/link_state.h"
 #include "online/link/result_socket.h"
 #include "online/room/room_protocol.h"

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "foundation/language_form.h"
+#include "online/link/link_queues.h"
 #include "protocol/program_version.h"
 #include "online/link/datagram_queue.h"
 #include "platform/system/program_error.h"

@@ -9,9 +9,8 @@ namespace {
 
 TEST(ProgramVersionTest, ThreePlainNumbersOfMajorVersionSevenAsTheReadmeSays) {
     EXPECT_EQ(MyVersion(), QStringLiteral("7.0.0"));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^(0|[1-9][0-9]*)(\\.(0|[1-9][0-9]*)){2}$"))
-                    .match(MyVersion())
-                    .hasMatch());
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^(0|[1-9][0-9]*)(\\.(0|[1-9][0-9]*)){2}$")).match(MyVersion()).hasMatch());
     QFile readme(qEnvironmentVariable("FELTMARK_SOURCE_DIR") + QStringLiteral("/README.md"));
     ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(readme.readAll()).contains(QStringLiteral("Feltmark ") + MyVersion()));

@@ -55,8 +55,8 @@ TEST(ParseCommaList, AnEmptyTextLeavesTheArrayAndOldFieldsOutliveShorterMessages
 }
 
 TEST(ScrambleText, TwiceGivesTheTextBackAndTheKeyRepeatsEvery26) {
-    for (const QString& text : {QString(), QStringLiteral("LOGIN^Ann^secret]"), QString(60, QChar(0x20AC)),
-                                QString::fromUtf16(u"a\0b", 3)}) {
+    for (const QString& text :
+         {QString(), QStringLiteral("LOGIN^Ann^secret]"), QString(60, QChar(0x20AC)), QString::fromUtf16(u"a\0b", 3)}) {
         const QString once = ScrambleText(text);
         EXPECT_EQ(once.size(), text.size());
         EXPECT_EQ(ScrambleText(once), text);

@@ -54,8 +54,7 @@ void ReplaceTypedSmiley(platform::WebDocument* document) {
             body->setInnerHTML(typed);
             CtrlEnd();
             NamePictures(*body, e.ImageSrc, e.Caption);
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
         return;
     }
 }

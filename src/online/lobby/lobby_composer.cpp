@@ -125,7 +125,8 @@ bool LobbyComposer::SmileyBrowser_BeforeNavigate2(const QString& URL) {
     const bool picked = !form_.SmileyBrowser->isHidden();
     if (!SmileyLink(box, URL)) return false;
     // The family hid the picker; the board goes back down once.
-    if (picked && form_.SmileyBrowser->isHidden()) form_.NoticeBoard->move(form_.NoticeBoard->x(), form_.NoticeBoard->y() + PickerShift());
+    if (picked && form_.SmileyBrowser->isHidden())
+        form_.NoticeBoard->move(form_.NoticeBoard->x(), form_.NoticeBoard->y() + PickerShift());
     return true;
 }
 

@@ -1,7 +1,6 @@
 #include "online/room/noticeboard_composer.h"
 
 #include "foundation/hive.h"
-#include "protocol/protocol_text.h"
 #include "foundation/translation.h"
 #include "foundation/window_services.h"
 #include "online/chat/compose_document.h"
@@ -13,6 +12,7 @@
 #include "online/room/room_window.h"
 #include "platform/system/clock.h"
 #include "platform/web/web_document.h"
+#include "protocol/protocol_text.h"
 
 namespace {
 
@@ -52,8 +52,8 @@ void BtnPost_Click() {
             } else if (!Meaningful(html).isEmpty()) {
                 // The HTML is a typed field like any other: a "]" or "^" in
                 // it must not end the message or the field.
-                QRoomData(QStringLiteral("POSTMESSAGE^") + EscapeProtocolText(html) + QLatin1Char('^') + lobby->PostLang +
-                          QLatin1Char(']'));
+                QRoomData(QStringLiteral("POSTMESSAGE^") + EscapeProtocolText(html) + QLatin1Char('^') +
+                          lobby->PostLang + QLatin1Char(']'));
             }
         }
     }

@@ -32,7 +32,6 @@ QString PostLanguageSetting();
 // set back to the setting. Nothing happens without a loaded lobby.
 void BtnPost_Click();
 
-
 // The lobby's browser timer: unless the scroll-suspend box is ticked, the
 // board's document kept (BoardDocument), scrolled to its end, events let run
 // once; the composer's document kept (ComposeDocument) with its body

@@ -14,6 +14,7 @@
 #include "online/link/game_commands.h"
 #include "online/link/game_server_client.h"
 #include "protocol/game_state_datagram.h"
+#include "online/link/link_dispatch.h"
 #include "online/link/link_window.h"
 #include "online/link/scripted_relay.h"
 #include "online/link/spectating.h"

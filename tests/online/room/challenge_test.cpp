@@ -10,6 +10,7 @@
 #include "online/chat/challenge_answers.h"
 #include "online/chat/challenge_life.h"
 #include "online/link/datagram_receiving.h"
+#include "online/link/link_dispatch.h"
 #include "online/link/result_socket.h"
 #include "online/room/challenge_answer.h"
 #include "online/room/challenge_lock.h"

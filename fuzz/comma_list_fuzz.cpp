@@ -6,7 +6,8 @@
 #include <cstdlib>
 
 #include "online/link/news_socket.h"
-#include "online/link/wire_messages.h"
+#include "protocol/utf16le_text.h"
+#include "protocol/wire_messages.h"
 #include "support/fuzz_world.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -6,7 +6,8 @@
 
 #include "online/link/game_commands.h"
 #include "online/link/news_socket.h"
-#include "online/link/wire_messages.h"
+#include "protocol/utf16le_text.h"
+#include "protocol/wire_messages.h"
 #include "physics/table_state.h"
 #include "support/fuzz_world.h"
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "online/link/game_server_client.h"
-#include "online/link/game_state_datagram.h"
+#include "protocol/game_state_datagram.h"
 #include "support/fuzz_world.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

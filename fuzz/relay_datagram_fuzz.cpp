@@ -7,7 +7,10 @@
 #include "online/link/datagram_receiving.h"
 #include "online/link/datagram_sending.h"
 #include "online/link/game_commands.h"
+#include "online/link/link_dispatch.h"
+#include "online/link/link_queues.h"
 #include "online/link/news_socket.h"
+#include "protocol/utf16le_text.h"
 #include "support/fuzz_world.h"
 
 namespace {

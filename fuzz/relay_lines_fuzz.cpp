@@ -9,6 +9,7 @@
 #include "online/link/news_socket.h"
 #include "relay_lines.h"
 #include "relay_server.h"
+#include "protocol/utf16le_text.h"
 #include "support/fuzz_world.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -3,6 +3,7 @@
 // stakes it sets stay whole numbers of their fields' ranges.
 #include "online/link/news_socket.h"
 #include "online/link/result_reports.h"
+#include "protocol/utf16le_text.h"
 #include "support/fuzz_world.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

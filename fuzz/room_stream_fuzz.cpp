@@ -9,6 +9,7 @@
 #include "online/room/room_commands.h"
 #include "online/room/room_protocol.h"
 #include "online/room/room_state.h"
+#include "protocol/utf16le_text.h"
 #include "rules/rules_window.h"
 #include "support/fuzz_world.h"
 

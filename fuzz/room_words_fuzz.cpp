@@ -5,7 +5,8 @@
 #include <cstdlib>
 
 #include "online/link/news_socket.h"
-#include "online/link/wire_messages.h"
+#include "protocol/utf16le_text.h"
+#include "protocol/wire_messages.h"
 #include "online/room/lobby_life.h"
 #include "online/room/room_state.h"
 #include "online/room/room_words.h"

@@ -8,7 +8,7 @@
 #include "editor/structural_edits.h"
 #include "engine/camera_state.h"
 #include "engine/cls_grid.h"
-#include "foundation/leading_number.h"
+#include "protocol/leading_number.h"
 #include "physics/table_in_play.h"
 #include "platform/gfx/d3dx_math.h"
 #include "platform/system/program_error.h"

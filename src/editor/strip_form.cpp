@@ -20,7 +20,7 @@
 #include "editor/slider_steps.h"
 #include "foundation/error_trap.h"
 #include "foundation/foundation_state.h"
-#include "foundation/leading_number.h"
+#include "protocol/leading_number.h"
 #include "foundation/sound_engine.h"
 #include "foundation/text_numbers.h"
 #include "platform/system/file_paths.h"

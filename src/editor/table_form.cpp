@@ -6,7 +6,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 
-#include "foundation/leading_number.h"
+#include "protocol/leading_number.h"
 #include "foundation/text_numbers.h"
 
 namespace {

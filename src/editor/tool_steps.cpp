@@ -10,7 +10,7 @@
 #include "engine/cls_grid.h"
 #include "foundation/error_trap.h"
 #include "foundation/sound_engine.h"
-#include "foundation/leading_number.h"
+#include "protocol/leading_number.h"
 #include "platform/system/program_error.h"
 #include "rules/modes.h"
 #include "rules/shot_control_state.h"

@@ -7,7 +7,7 @@
 #include "engine/engine_parts.h"
 #include "foundation/foundation_state.h"
 #include "foundation/hive.h"
-#include "foundation/leading_number.h"
+#include "protocol/leading_number.h"
 #include "foundation/log.h"
 #include "platform/gfx/d3dx_math.h"
 #include "platform/gfx/device_errors.h"

@@ -2,7 +2,7 @@
 // shown the report, may send it to the result server, and the program ends.
 #include "engine/cls_d3d_engine.h"
 #include "engine/engine_host.h"
-#include "foundation/protocol_text.h"
+#include "protocol/protocol_text.h"
 #include "foundation/window_services.h"
 #include "platform/gfx/device_errors.h"
 

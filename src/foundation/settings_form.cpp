@@ -5,7 +5,7 @@
 #include "foundation/error_trap.h"
 #include "foundation/foundation_state.h"
 #include "foundation/hive.h"
-#include "foundation/leading_number.h"
+#include "protocol/leading_number.h"
 #include "foundation/physics_tuning.h"
 #include "foundation/set_slider.h"
 #include "foundation/settings_table.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Numbers turned into text the way the program has always written them.
-// Reading a number back from text is LeadingNumber (foundation/leading_number.h).
+// Reading a number back from text is LeadingNumber (protocol/leading_number.h).
 #include <QString>
 
 // The general text form of a Single: a blank (or "-" for a negative value),

@@ -8,7 +8,7 @@
 #include "foundation/file_helpers.h"
 #include "foundation/foundation_state.h"
 #include "foundation/hive.h"
-#include "foundation/leading_number.h"
+#include "protocol/leading_number.h"
 #include "foundation/text_numbers.h"
 #include "foundation/translation.h"
 #include "foundation/window_services.h"

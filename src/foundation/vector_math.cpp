@@ -4,7 +4,7 @@
 #include <cfloat>
 #include <cmath>
 
-#include "foundation/leading_number.h"
+#include "protocol/leading_number.h"
 #include "foundation/log.h"
 #include "foundation/profiler.h"
 #include "foundation/text_numbers.h"

@@ -4,7 +4,7 @@
 #include "engine/cls_grid.h"
 #include "foundation/error_trap.h"
 #include "foundation/foundation_state.h"
-#include "foundation/protocol_text.h"
+#include "protocol/protocol_text.h"
 #include "foundation/translation.h"
 #include "rules/loop_state.h"
 #include "engine/device_switches.h"

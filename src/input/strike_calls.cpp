@@ -2,6 +2,7 @@
 
 #include "input/strike.h"
 #include "online/link/datagram_sending.h"
+#include "online/link/link_dispatch.h"
 
 void StrikeCalls::Shoot() { ::Shoot(); }
 

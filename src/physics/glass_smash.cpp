@@ -2,7 +2,7 @@
 
 #include "foundation/clock.h"
 #include "foundation/hive.h"
-#include "foundation/protocol_text.h"
+#include "protocol/protocol_text.h"
 #include "foundation/translation.h"
 #include "foundation/vector_math.h"
 #include "foundation/window_services.h"

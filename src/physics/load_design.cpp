@@ -5,7 +5,7 @@
 
 #include "foundation/error_trap.h"
 #include "foundation/hive.h"
-#include "foundation/leading_number.h"
+#include "protocol/leading_number.h"
 #include "foundation/log.h"
 #include "foundation/settings_table.h"
 #include "foundation/strip_extension.h"

@@ -6,7 +6,7 @@
 #include "foundation/error_trap.h"
 #include "foundation/foundation_state.h"
 #include "foundation/hive.h"
-#include "foundation/leading_number.h"
+#include "protocol/leading_number.h"
 #include "foundation/random.h"
 #include "foundation/referee_voice.h"
 #include "foundation/sound_engine.h"

@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QTimer>
 
-#include "foundation/program_version.h"
+#include "protocol/program_version.h"
 #include "foundation/hive.h"
 #include "foundation/log.h"
 #include "foundation/startup_phases.h"
@@ -14,7 +14,7 @@
 #include "foundation/translation.h"
 #include "foundation/window_services.h"
 #include "rules/shot_control_state.h"
-#include "online/chat/chat_panel.h"
+#include "online/chat_windows/chat_panel.h"
 #include "online/chat/compose_state.h"
 #include "online/link/datagram_queue.h"
 #include "online/link/game_server_client.h"

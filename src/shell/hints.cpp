@@ -5,7 +5,7 @@
 #include "foundation/file_helpers.h"
 #include "foundation/foundation_state.h"
 #include "foundation/hive.h"
-#include "foundation/leading_number.h"
+#include "protocol/leading_number.h"
 #include "platform/system/file_paths.h"
 #include "platform/system/program_error.h"
 

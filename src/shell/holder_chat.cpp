@@ -2,7 +2,7 @@
 // window's side of what it asks.
 #include <QLabel>
 
-#include "online/chat/chat_panel.h"
+#include "online/chat_windows/chat_panel.h"
 #include "online/link/game_server_client.h"
 #include "platform/web/web_browser.h"
 #include "platform/web/web_document.h"

@@ -23,7 +23,7 @@
 #include "online/link/news_socket.h"
 #include "online/link/result_reports.h"
 #include "online/link/result_socket.h"
-#include "online/chat/chat_form.h"
+#include "online/chat_windows/chat_form.h"
 #include "opponent/ai_opponent.h"
 #include "physics/guide_state.h"
 #include "physics/table_in_play.h"

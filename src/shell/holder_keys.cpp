@@ -17,7 +17,7 @@
 #include "foundation/hive.h"
 #include "foundation/translation.h"
 #include "rules/shot_control_state.h"
-#include "online/chat/compose_box.h"
+#include "online/chat_windows/compose_box.h"
 #include "physics/table_in_play.h"
 #include "platform/input/key_codes.h"
 #include "platform/web/web_browser.h"

@@ -10,8 +10,9 @@
 
 #include "engine/cls_d3d_engine.h"
 #include "foundation/hive.h"
-#include "online/chat/compose_box.h"
+#include "online/chat_windows/compose_box.h"
 #include "online/link/datagram_queue.h"
+#include "online/link/link_queues.h"
 #include "online/link/link_state.h"
 #include "platform/web/web_browser.h"
 #include "platform/web/web_document.h"

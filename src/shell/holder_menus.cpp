@@ -12,7 +12,7 @@
 #include "opponent/skill_levels.h"
 #include "rules/frames.h"
 #include "rules/game_menus.h"
-#include "online/chat/chat_panel.h"
+#include "online/chat_windows/chat_panel.h"
 #include "foundation/error_trap.h"
 #include "shell/design_file_items.h"
 #include "shell/design_menu.h"

@@ -7,6 +7,7 @@
 #include "online/link/news_socket.h"
 #include "physics/table_in_play.h"
 #include "platform/gfx/drawing_area.h"
+#include "protocol/utf16le_text.h"
 #include "shell/holder.h"
 #include "shell/news_line.h"
 

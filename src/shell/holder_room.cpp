@@ -4,7 +4,7 @@
 
 #include "foundation/skin_painter.h"
 #include "foundation/translation.h"
-#include "online/chat/chat_panel.h"
+#include "online/chat_windows/chat_panel.h"
 #include "online/lobby/lobby_composer.h"
 #include "online/lobby/lobby_grid_view.h"
 #include "online/room/private_chat.h"

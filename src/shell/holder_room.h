@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QString>
 
-#include "online/chat/my_account.h"
+#include "online/chat_windows/my_account.h"
 #include "online/lobby/room_connect.h"
 #include "online/lobby/waiting.h"
 #include "online/room/room_window.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "foundation/hive.h"
-#include "foundation/leading_number.h"
+#include "protocol/leading_number.h"
 #include "foundation/startup_phases.h"
 #include "foundation/translation.h"
 #include "rules/rules_link.h"

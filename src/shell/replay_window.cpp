@@ -17,7 +17,7 @@
 #include "engine/cls_view.h"
 #include "foundation/error_trap.h"
 #include "foundation/hive.h"
-#include "foundation/leading_number.h"
+#include "protocol/leading_number.h"
 #include "foundation/log.h"
 #include "foundation/settings_table.h"
 #include "physics/ball_queries.h"

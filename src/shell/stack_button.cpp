@@ -6,7 +6,7 @@
 #include "foundation/clock.h"
 #include "foundation/error_trap.h"
 #include "foundation/hive.h"
-#include "foundation/leading_number.h"
+#include "protocol/leading_number.h"
 #include "foundation/translation.h"
 #include "foundation/window_services.h"
 #include "online/link/exit_program.h"

@@ -5,7 +5,8 @@
 #include <cstdlib>
 
 #include "foundation/language_form.h"
-#include "foundation/program_version.h"
+#include "online/link/link_queues.h"
+#include "protocol/program_version.h"
 #include "online/link/datagram_queue.h"
 #include "platform/system/program_error.h"
 #include "shell/hints.h"

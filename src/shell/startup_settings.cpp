@@ -5,7 +5,7 @@
 
 #include "foundation/foundation_state.h"
 #include "foundation/hive.h"
-#include "foundation/leading_number.h"
+#include "protocol/leading_number.h"
 #include "foundation/settings_table.h"
 #include "rules/shot_control_state.h"
 #include "online/link/link_state.h"

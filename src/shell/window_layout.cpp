@@ -4,7 +4,7 @@
 
 #include "foundation/clock.h"
 #include "foundation/hive.h"
-#include "foundation/leading_number.h"
+#include "protocol/leading_number.h"
 #include "foundation/text_numbers.h"
 #include "shell/main_loop.h"
 

@@ -6,7 +6,7 @@
 
 #include "foundation/file_helpers.h"
 #include "foundation/log.h"
-#include "foundation/program_version.h"
+#include "protocol/program_version.h"
 #include "foundation/skin_painter.h"
 #include "foundation/translation.h"
 #include "platform/system/program_error.h"

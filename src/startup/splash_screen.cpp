@@ -11,7 +11,7 @@
 #include "foundation/foundation_state.h"
 #include "foundation/hive.h"
 #include "foundation/log.h"
-#include "foundation/program_version.h"
+#include "protocol/program_version.h"
 #include "foundation/skin_painter.h"
 #include "foundation/translation.h"
 #include "platform/system/clock.h"

@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "foundation/foundation_state.h"
-#include "foundation/leading_number.h"
+#include "protocol/leading_number.h"
 #include "foundation/log.h"
 #include "foundation/translation.h"
 #include "platform/system/ansi.h"

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "foundation/file_helpers.h"
+#include "protocol/utf16le_text.h"
 #include "support/test_folders.h"
 
 namespace {

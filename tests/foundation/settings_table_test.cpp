@@ -2,7 +2,7 @@
 
 #include "foundation/foundation_state.h"
 #include "foundation/hive.h"
-#include "foundation/leading_number.h"
+#include "protocol/leading_number.h"
 #include "foundation/settings_table.h"
 #include "foundation/text_numbers.h"
 #include "support/test_folders.h"

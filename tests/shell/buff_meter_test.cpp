@@ -8,6 +8,7 @@
 
 #include "holder_fixture.h"
 #include "online/link/datagram_sending.h"
+#include "online/link/link_dispatch.h"
 #include "online/link/link_state.h"
 #include "rules/referee_state.h"
 #include "rules/rules_link.h"

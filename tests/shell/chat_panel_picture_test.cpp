@@ -16,7 +16,7 @@
 
 #include "engine/camera_type.h"
 #include "foundation/hive.h"
-#include "online/chat/chat_panel.h"
+#include "online/chat_windows/chat_panel.h"
 #include "platform/web/web_browser.h"
 #include "rules/modes.h"
 #include "support/server_process.h"

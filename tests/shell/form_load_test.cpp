@@ -14,14 +14,15 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "foundation/program_version.h"
+#include "protocol/program_version.h"
 #include "foundation/foundation_state.h"
 #include "foundation/hive.h"
 #include "foundation/log.h"
 #include "foundation/settings_table.h"
 #include "foundation/sound_engine.h"
+#include "protocol/utf16le_text.h"
 #include "rules/shot_control_state.h"
-#include "online/chat/chat_panel.h"
+#include "online/chat_windows/chat_panel.h"
 #include "online/chat/compose_state.h"
 #include "online/link/identity.h"
 #include "online/link/link_state.h"

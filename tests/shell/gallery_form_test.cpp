@@ -8,7 +8,7 @@
 #include <QUdpSocket>
 #include <gtest/gtest.h>
 
-#include "foundation/program_version.h"
+#include "protocol/program_version.h"
 #include "online/link/gallery_request.h"
 #include "online/link/link_state.h"
 #include "platform/net/datagram_socket.h"

@@ -14,6 +14,7 @@
 #include "foundation/clock.h"
 #include "foundation/log.h"
 #include "foundation/profiler.h"
+#include "online/link/shot_under_way.h"
 #include "platform/system/program_error.h"
 #include "rules/loop_state.h"
 #include "shell/game_frame.h"

@@ -10,7 +10,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "foundation/program_version.h"
+#include "protocol/program_version.h"
 #include "engine/cls_grid.h"
 #include "engine/camera_type.h"
 #include "engine/cls_d3d_engine.h"

@@ -16,7 +16,7 @@
 #include "foundation/log.h"
 #include "online/link/game_commands.h"
 #include "online/link/result_socket.h"
-#include "online/link/wire_messages.h"
+#include "protocol/wire_messages.h"
 #include "rules/game_menus.h"
 #include "rules/rules_recorders.h"
 #include "shell/action_calls.h"

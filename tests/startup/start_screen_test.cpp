@@ -3,7 +3,7 @@
 // check with newer, same and older versions, the offer (recorded), the
 // signed update list, a silent server, updates switched off, and the
 // buttons.
-#include "foundation/program_version.h"
+#include "protocol/program_version.h"
 #include "start_screen_fixture.h"
 #include "support/stepping_clock.h"
 

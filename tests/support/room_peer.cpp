@@ -1,3 +1,4 @@
+#include "protocol/utf16le_text.h"
 #include "support/room_peer.h"
 
 #include <QElapsedTimer>

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "online/link/scramble_text.h"
+#include "protocol/scramble_text.h"
 
 class RoomPeer {
 public:

@@ -1,3 +1,4 @@
+#include "protocol/utf16le_text.h"
 #include "support/udp_peer.h"
 
 #include <QDeadlineTimer>

@@ -18,9 +18,10 @@
 #include <memory>
 #include <vector>
 
-#include "online/link/game_state_datagram.h"
+#include "protocol/game_state_datagram.h"
 #include "online/link/news_socket.h"
 #include "online/link/result_socket.h"
+#include "protocol/utf16le_text.h"
 #include "support/room_peer.h"
 #include "support/server_process.h"
 #include "support/udp_peer.h"

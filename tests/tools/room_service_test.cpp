@@ -14,7 +14,7 @@
 
 #include "online/link/news_socket.h"
 #include "online/link/result_socket.h"
-#include "online/link/scramble_text.h"
+#include "protocol/scramble_text.h"
 #include "support/room_peer.h"
 #include "support/server_process.h"
 

@@ -26,10 +26,9 @@
 #include <random>
 
 #include "fault_injector.h"
-#include "online/link/news_socket.h"
-#include "online/link/result_socket.h"
 #include "relay_server.h"
 #include "room_check.h"
+#include "protocol/utf16le_text.h"
 
 namespace {
 

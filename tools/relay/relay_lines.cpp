@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <cmath>
 
-#include "foundation/leading_number.h"
+#include "protocol/leading_number.h"
 
 namespace {
 

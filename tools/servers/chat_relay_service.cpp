@@ -21,9 +21,9 @@
 #include <QHash>
 #include <cstdio>
 
-#include "online/link/news_socket.h"
 #include "room_addresses.h"
 #include "udp_service.h"
+#include "protocol/utf16le_text.h"
 
 namespace {
 

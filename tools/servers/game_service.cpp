@@ -30,14 +30,14 @@
 #include <QSaveFile>
 #include <QSet>
 
-#include "online/link/game_state_datagram.h"
-#include "online/link/news_socket.h"
+#include "protocol/game_state_datagram.h"
 #include "platform/system/ansi.h"
 #include "host_rate.h"
 #include "live_games.h"
 #include "refusals.h"
 #include "room_addresses.h"
 #include "udp_service.h"
+#include "protocol/utf16le_text.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include "foundation/protocol_text.h"
+#include "protocol/protocol_text.h"
 #include "platform/web/html_cleaner.h"
 
 namespace {

@@ -7,7 +7,7 @@
 // optional port, gets 400: the page never repeats what it cannot trust.
 #include <QCommandLineParser>
 
-#include "online/room/room_chooser.h"
+#include "protocol/plain_host.h"
 #include "room_list.h"
 #include "web_service.h"
 

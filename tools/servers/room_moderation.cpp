@@ -5,7 +5,7 @@
 #include <QSaveFile>
 #include <QTcpSocket>
 
-#include "online/room/bean_payments.h"
+#include "protocol/pay_check.h"
 
 namespace {
 

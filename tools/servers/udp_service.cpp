@@ -3,10 +3,9 @@
 #include <QNetworkDatagram>
 #include <QTimer>
 
-#include "online/link/news_socket.h"
-#include "online/link/result_socket.h"
 #include "request_log.h"
 #include "test_rules.h"
+#include "protocol/utf16le_text.h"
 
 UdpService::UdpService(const ServiceContext& context) : Service(context) {
     connect(&socket_, &QUdpSocket::readyRead, this, &UdpService::ReadPending);

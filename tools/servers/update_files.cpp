@@ -6,7 +6,7 @@
 // signatures, the files the list names) is an ordinary file under web/.
 #include <QFile>
 
-#include "foundation/program_version.h"
+#include "protocol/program_version.h"
 #include "platform/system/file_paths.h"
 #include "web_service.h"
 

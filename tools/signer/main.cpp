@@ -15,7 +15,7 @@
 #include <QStringList>
 #include <cstdio>
 
-#include "foundation/program_version.h"
+#include "protocol/program_version.h"
 #include "platform/system/file_paths.h"
 #include "platform/system/signature.h"
 

@@ -13,6 +13,7 @@
 #include "foundation/window_services.h"
 #include "online/chat/challenge_answers.h"
 #include "online/link/datagram_queue.h"
+#include "online/link/link_queues.h"
 #include "online/link/link_state.h"
 #include "online/link/relay_socket.h"
 #include "online/room/challenge_lock.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The game link's queues of 601 slots: the outgoing datagrams (ODGQue), the
 // incoming datagrams (IDGQue) and the ring of received game commands
-// (GameCommandQueue), and their resets.
+// (GameCommandQueue); their resets: link_queues.h.
 //
 // Sequence numbers count 0, 1, ... 32453 and then start again at 0: 32454 is
 // 54 × 601, so number s always lives in slot s Mod 601, across the wrap too.
@@ -55,14 +55,3 @@ struct DatagramQueue {
 int32_t NextSequence(int32_t s);
 // How far s lies ahead of from, 0 .. 32453 (modulo the wrap).
 int32_t SequenceAhead(int32_t s, int32_t from);
-
-// The three queues made anew: 601 empty slots each, pointers at 0.
-void SizeDatagramQueues();
-// New empty slots for the outgoing and incoming queues, their pointers at 0,
-// nothing buffered to send and nothing half received. The command ring stays.
-void ResetODGQue();
-// The pointers of the three queues go to 0; the slots keep their contents.
-void ResetQuePointers();
-// Pairing with a new opponent: the command ring and the incoming queue made
-// anew (601 empty slots, pointers at 0), then ResetODGQue.
-void NewLinkQueues();

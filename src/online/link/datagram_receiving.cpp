@@ -2,18 +2,15 @@
 
 #include "foundation/clock.h"
 #include "foundation/error_trap.h"
-#include "foundation/leading_number.h"
 #include "foundation/log.h"
 #include "foundation/translation.h"
 #include "foundation/window_services.h"
 #include "online/link/game_commands.h"
 #include "online/link/link_state.h"
-#include "online/link/news_socket.h"
-#include "online/link/relay_handshake.h"
 #include "online/link/relay_socket.h"
-#include "online/link/spectating.h"
-#include "online/link/wire_messages.h"
 #include "platform/net/datagram_socket.h"
+#include "protocol/leading_number.h"
+#include "protocol/wire_messages.h"
 #include "rules/referee_state.h"
 
 namespace {
@@ -39,8 +36,8 @@ void Restored(const QString& title) {
     Window().MyMsgBox(xlate(QStringLiteral("Connection appears to be restored - please play on")), 627, xlate(title));
 }
 
-// "ACKDG" s "]#" index: marks this program's datagram s acknowledged when
-// the slot holds it in flight, and takes back the warnings it caused.
+}  // namespace
+
 void TakeAcknowledgement(const QString& d) {
     LinkState& link = Link();
     ChallengeInfo& game = Referee().CurrentGame;
@@ -69,45 +66,42 @@ void TakeAcknowledgement(const QString& d) {
     }
 }
 
-void TakeGameDatagram(const QString& d) {
+std::optional<WatchedDatagram> TakeGameDatagram(const QString& d) {
     LinkState& link = Link();
     const ChallengeInfo& game = Referee().CurrentGame;
     const qsizetype colon = d.indexOf(QLatin1Char(':'));
     if (colon < 0 || colon >= kSenderWithin) {
         // A watcher's copy of an acknowledgement goes without a word.
         if (!d.startsWith(QLatin1String("ACKDG"))) Report(QStringLiteral("Datagram SQN: missing ") + d);
-        return;
+        return std::nullopt;
     }
     const double sender = LeadingNumber(d.left(colon));
     if (sender != game.OpponentIndex && !link.Spectating) {
-        Report(QStringLiteral("received data from player ") + d.left(colon) + QStringLiteral(" whilst connected to player ") +
-               QString::number(game.OpponentIndex));
-        return;
+        Report(QStringLiteral("received data from player ") + d.left(colon) +
+               QStringLiteral(" whilst connected to player ") + QString::number(game.OpponentIndex));
+        return std::nullopt;
     }
     const QString text = d.mid(colon + 1);
-    if (text.isEmpty()) return;
+    if (text.isEmpty()) return std::nullopt;
     const qsizetype caret = text.indexOf(QLatin1Char('^'));
     if (caret < 0) {
         Report(QStringLiteral("Datagram missing header"));
-        return;
+        return std::nullopt;
     }
     const int32_t s = SequenceNumber(text.left(caret));
-    if (game.OpponentIndex == 0 && !link.Spectating) return;
+    if (game.OpponentIndex == 0 && !link.Spectating) return std::nullopt;
 
     const qsizetype hash = text.lastIndexOf(QLatin1Char('#'));
     if (hash < caret) {
         Report(QStringLiteral("Datagram missing trailer ") + d);
-        return;
+        return std::nullopt;
     }
     const qsizetype dot = text.indexOf(QLatin1Char('.'), hash);
     const double gameNumber = dot < 0 ? 0 : LeadingNumber(text.mid(dot + 1));
-    if (gameNumber != game.GameNumber && !link.Spectating) return;
+    if (gameNumber != game.GameNumber && !link.Spectating) return std::nullopt;
     const QString payload = text.mid(caret + 1, hash - caret - 1);
 
-    if (link.Spectating) {
-        TakeWatchedDatagram(static_cast<int32_t>(sender), s, payload);
-        return;
-    }
+    if (link.Spectating) return WatchedDatagram{static_cast<int32_t>(sender), s, payload};
     DatagramSlot& slot = link.IDGQue.Slot(s);
     const int32_t ahead = SequenceAhead(s, link.IDGQue.ReadPointer);
     if (ahead < kQueueSlots) {
@@ -119,11 +113,15 @@ void TakeGameDatagram(const QString& d) {
         // Its slot still holds an undelivered datagram: it comes again later.
         WriteLog(QStringLiteral("Datagram ") + QString::number(s) + QStringLiteral(" is too far ahead of ") +
                  QString::number(link.IDGQue.ReadPointer) + QStringLiteral(" (dropped)"));
-        return;
+        return std::nullopt;
     }
     // Behind ReadPointer: delivered already; its acknowledgement was lost.
-    SendUdpData(QStringLiteral("ACKDG") + QString::number(s) + QStringLiteral("]#") + QString::number(game.OpponentIndex));
+    SendUdpData(QStringLiteral("ACKDG") + QString::number(s) + QStringLiteral("]#") +
+                QString::number(game.OpponentIndex));
+    return std::nullopt;
 }
+
+namespace {
 
 bool RingFull() {
     const DatagramQueue& ring = Link().GameCommandQueue;
@@ -132,63 +130,22 @@ bool RingFull() {
 
 }  // namespace
 
-void TakeRelayDatagram(const QString& d) {
-    const bool spectating = Link().Spectating;
-    if (TakeOppoReply(d) || TakeIndexReply(d)) return;
-    if (d.startsWith(QLatin1String("INFO^")) || d.startsWith(QLatin1String("SAY^"))) {
-        ProcessGameCommand((QStringLiteral("^") + d).split(QLatin1Char('^')));
-        return;
-    }
-    if (d.startsWith(QLatin1String("FETCH^"))) {
-        TakeFetch(d);
-        return;
-    }
-    if (d.startsWith(QLatin1String("GAMEPLEASE^"))) {
-        TakeGamePlease(d);
-        return;
-    }
-    if (d.startsWith(QLatin1String("ACKDG")) && !spectating) {
-        TakeAcknowledgement(d);
-        return;
-    }
-    if (d == QLatin1String("]")) {
-        Report(QStringLiteral("Probe char arrived"));
-        return;
-    }
-    TakeGameDatagram(d);
-}
-
-void UDPsocket_DataArrival(int bytesTotal) {
-    if (bytesTotal == 0) return;
-    TrapErrors(
-        [] {
-            platform::DatagramSocket& socket = *Link().UDPsocket;
-            const QString d = Utf16LeText(socket.GetData());
-            if (!socket.FromRemote()) {
-                WriteLog(QStringLiteral("Datagram from ") + socket.RemoteHostIP() + QLatin1Char(':') +
-                         QString::number(socket.SenderPort()) + QStringLiteral(", not the relay (dropped): ") + d);
-                return;
-            }
-            TakeRelayDatagram(d);
-        },
-        [](const ProgramError& e) { return e.Description() + QStringLiteral(" in udpsocket_dataarrival"); }, false);
-}
-
-void ProcessIDGQue() {
+void DeliverGameDatagrams() {
     LinkState& link = Link();
-    if (link.Spectating) {
-        DeliverWatchedDatagrams();
-        return;
-    }
     DatagramQueue& in = link.IDGQue;
     if (in.ReadPointer >= 0) {
-        for (DatagramSlot* slot = &in.Slot(in.ReadPointer); slot->Sqn == in.ReadPointer; slot = &in.Slot(in.ReadPointer)) {
+        for (DatagramSlot* slot = &in.Slot(in.ReadPointer); slot->Sqn == in.ReadPointer;
+             slot = &in.Slot(in.ReadPointer)) {
             link.ReassemblyBuffer += slot->Text;
             *slot = DatagramSlot{};
             in.ReadPointer = static_cast<int16_t>(NextSequence(in.ReadPointer));
         }
     }
     CutCommands(link.ReassemblyBuffer);
+}
+
+void NoteWatchedCommand(int32_t from, const QString& command) {
+    if (command.startsWith(QLatin1String("SHOOT^"))) Link().Watched.ShotCut(from);
 }
 
 void CutCommands(QString& buffer, int32_t from) {

@@ -1,5 +1,6 @@
 #pragma once
-// Everything the relay sends arrives on the relay socket: the sign-on and
+// Everything the relay sends arrives on the relay socket (the dispatcher,
+// link_dispatch.h, hands each datagram to its taker): the sign-on and
 // pairing answers, chat and notices for watchers, acknowledgements of this
 // program's datagrams, probes and the opponent's game datagrams. Game
 // datagrams are acknowledged, put back in order in IDGQue and cut into whole
@@ -15,17 +16,7 @@
 // old game is never applied.
 #include <QString>
 #include <cstdint>
-
-// The relay socket's arrival event: reads the datagram as UTF-16LE text; one
-// that did not come from the relay (ServerIP, the relay port) is logged and
-// dropped; the rest goes to TakeRelayDatagram. A fault is reported (not
-// shown) as its description & " in udpsocket_dataarrival".
-void UDPsocket_DataArrival(int bytesTotal);
-// One datagram from the relay, by its beginning (first match wins): "OPPO^"
-// and "INDEX^" (not while watching), "INFO^" and "SAY^" run at once,
-// "ACKDG" (not while watching), a lone "]" logged as a probe, anything else
-// a game datagram. Faults propagate.
-void TakeRelayDatagram(const QString& d);
+#include <optional>
 
 // Cuts buffer at each "]": "SAY" and "CHARS" lines run at once, every other
 // command joins the ring (GameCommandQueue); while the ring is full the rest
@@ -33,13 +24,33 @@ void TakeRelayDatagram(const QString& d);
 // commands carry from, the relay index of the player who sent them.
 void CutCommands(QString& buffer, int32_t from = 0);
 
-// A watcher's datagrams go to its senders' own queues (spectating.h).
-// Otherwise: appends the stored payloads, in order from IDGQue.ReadPointer, to
-// ReassemblyBuffer (emptying their slots), then cuts the buffer at each "]":
-// "SAY" and "CHARS" lines run at once, every other command joins the ring
-// (GameCommandQueue); while the ring is full the rest waits in the buffer,
-// as does the text after the last "]".
-void ProcessIDGQue();
+// A player's received datagrams: appends the stored payloads, in order from
+// IDGQue.ReadPointer, to ReassemblyBuffer (emptying their slots), then cuts
+// the buffer at each "]": "SAY" and "CHARS" lines run at once, every other
+// command joins the ring (GameCommandQueue); while the ring is full the rest
+// waits in the buffer, as does the text after the last "]". A watcher's
+// datagrams go to its senders' own queues instead (ProcessIDGQue,
+// link_dispatch.h).
+void DeliverGameDatagrams();
+
+// A command of player index from has joined a watcher's command ring.
+void NoteWatchedCommand(int32_t from, const QString& command);
+
+// "ACKDG" s "]#" index: marks this program's datagram s acknowledged when
+// the slot holds it in flight, and takes back the warnings it caused.
+// Faults propagate.
+void TakeAcknowledgement(const QString& d);
+
+// A watcher's game datagram, as the relay brought it.
+struct WatchedDatagram {
+    int32_t sender = 0;
+    int32_t sequence = 0;
+    QString payload;
+};
+// A game datagram: a player's is checked (sender, game), stored and
+// acknowledged; a watcher's is returned for its sender's queue. Faults
+// propagate.
+std::optional<WatchedDatagram> TakeGameDatagram(const QString& d);
 
 // The relay socket's error event: a refusal of an earlier datagram (10054)
 // is logged with the socket's remote address and port; any other fault as

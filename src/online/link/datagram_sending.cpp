@@ -3,19 +3,14 @@
 #include <QColor>
 
 #include "foundation/clock.h"
-#include "foundation/interaction_modes.h"
 #include "foundation/log.h"
 #include "foundation/support_address.h"
 #include "foundation/translation.h"
 #include "foundation/window_services.h"
-#include "online/link/datagram_receiving.h"
 #include "online/link/game_commands.h"
 #include "online/link/link_state.h"
 #include "online/link/link_window.h"
 #include "online/link/relay_socket.h"
-#include "online/link/room_input.h"
-#include "online/link/spectating.h"
-#include "online/link/wire_messages.h"
 #include "platform/system/program_error.h"
 #include "rules/referee_state.h"
 #include "rules/rules_link.h"
@@ -25,45 +20,11 @@
 namespace {
 
 const QString kWaitingRoomMenu = QStringLiteral("MnuWaitingRoom");
-constexpr int kCommandsPerTick = 100;
 constexpr int16_t kResendsPerTick = 5;
 constexpr int16_t kMaxRetries = 150;
 constexpr double kCharsInterval = 2.0;
 const QColor kFailingColour(255, 0, 0);
 const QColor kWorkingColour(0, 200, 20);
-
-// The ring of received commands holds one.
-bool RingHoldsCommand() {
-    const DatagramQueue& ring = Link().GameCommandQueue;
-    return ring.ReadPointer != ring.WritePointer;
-}
-
-// The received commands wait while a shot runs and while it is judged: the
-// verdict lets events run, and the opponent's next strike must not start in
-// the middle of it.
-bool CommandsWait() { return ShotUnderWay() || WatchedCommandsWait(); }
-
-// Up to 100 commands of the ring, none while a shot runs or is judged.
-void RunReceivedCommands() {
-    DatagramQueue& ring = Link().GameCommandQueue;
-    if (ring.ReadPointer < 0) return;
-    for (int pass = 0; pass < kCommandsPerTick; ++pass) {
-        if (!CommandsWait() && RingHoldsCommand()) {
-            const DatagramSlot& slot = ring.Slots[static_cast<size_t>(ring.ReadPointer)];
-            const QString command = slot.Text;
-            const int32_t from = slot.From;
-            ring.ReadPointer = static_cast<int16_t>((ring.ReadPointer + 1) % kQueueSlots);
-            if (Link().Spectating && !TakeWatchedCommand(from, command)) continue;
-            QStringList fields;
-            ParseCommaList(command, fields);
-            Link().CommandFrom = from;
-            ProcessGameCommand(fields);
-            if (!RingHoldsCommand() || CommandsWait()) break;
-        }
-        if (!RingHoldsCommand()) break;
-        Window().DoEvents();
-    }
-}
 
 QString GameDatagram(int32_t sqn, const QString& text) {
     return QString::number(Link().MyIndex) + QLatin1Char(':') + QString::number(sqn) + QLatin1Char('^') + text;
@@ -93,8 +54,9 @@ void CutDatagrams() {
         slot.Sqn = s;
         SendUdpData(GameDatagram(s, slot.Text));
         if (InFlight(slot)) {
-            GiveUpLink(QStringLiteral("Unrecoverrable connection error - If the problem persists or recurrs please contact ") +
-                       SupportAddress());
+            GiveUpLink(
+                QStringLiteral("Unrecoverrable connection error - If the problem persists or recurrs please contact ") +
+                SupportAddress());
             game.OpponentIndex = 0;
             return;
         }
@@ -107,48 +69,6 @@ void CutDatagrams() {
         DatagramSlot& next = link.ODGQue.Slot(link.ODGQue.WritePointer);
         if (!InFlight(next)) next.SentAt = 0;
     }
-}
-
-// The bar and the new datagrams of one tick.
-void SendSide() {
-    LinkState& link = Link();
-    ChallengeInfo& game = Referee().CurrentGame;
-    link.UnackedCount = ResendDatagrams(kResendsPerTick);
-    if (game.OpponentIndex <= 0) return;
-    if (link.UnackedCount >= kFailingUnacked) {
-        LinkWin().DrawBuffMeter((link.GameDataBuffer.size() + 100) / double(kBufferLimit), kFailingColour);
-        // The green bar is drawn afresh when the link recovers.
-        link.BuffMeterDrawn = -1;
-        if (link.GameDataBuffer.size() > kBufferLimit) {
-            GiveUpLink(QStringLiteral("Connection failure - The connection to the opponent was lost for too long - you "
-                                      "may continue your break and report a win if enough points are scored."));
-            link.GameDataBuffer.clear();
-            game.OpponentIndex = 0;
-        }
-        return;
-    }
-    LinkWin().ShowBuffMeter();
-    if (link.UnackedCount != link.BuffMeterDrawn) {
-        LinkWin().DrawBuffMeter((link.UnackedCount + 1) / 21.0, kWorkingColour);
-        link.BuffMeterDrawn = link.UnackedCount;
-    }
-    CutDatagrams();
-}
-
-// The typing notice of the in-game chat.
-void ComposeUpkeep() {
-    LinkState& link = Link();
-    ShotControlState& sc = ShotControl();
-    if (!sc.ComposeEdited || LinkWin().ComposeHtmlLength() < 0) return;
-    LinkWin().ReplaceTypedSmiley();
-    const int n = LinkWin().ComposeHtmlLength();
-    const double now = HighResClock();
-    if (now - link.LastCharsTime > kCharsInterval && n != link.LastComposeLength) {
-        link.LastComposeLength = n;
-        link.LastCharsTime = now;
-        if (!link.Spectating) GameLink().QGameData(QStringLiteral("CHARS^") + QString::number(n) + QLatin1Char(']'));
-    }
-    sc.ComposeEdited = false;
 }
 
 // Runs body with the running mark set, whatever happens inside.
@@ -206,6 +126,47 @@ bool WarnByRetries(int16_t n) {
 
 }  // namespace
 
+void SendSide() {
+    LinkState& link = Link();
+    ChallengeInfo& game = Referee().CurrentGame;
+    link.UnackedCount = ResendDatagrams(kResendsPerTick);
+    if (game.OpponentIndex <= 0) return;
+    if (link.UnackedCount >= kFailingUnacked) {
+        LinkWin().DrawBuffMeter((link.GameDataBuffer.size() + 100) / double(kBufferLimit), kFailingColour);
+        // The green bar is drawn afresh when the link recovers.
+        link.BuffMeterDrawn = -1;
+        if (link.GameDataBuffer.size() > kBufferLimit) {
+            GiveUpLink(
+                QStringLiteral("Connection failure - The connection to the opponent was lost for too long - you "
+                               "may continue your break and report a win if enough points are scored."));
+            link.GameDataBuffer.clear();
+            game.OpponentIndex = 0;
+        }
+        return;
+    }
+    LinkWin().ShowBuffMeter();
+    if (link.UnackedCount != link.BuffMeterDrawn) {
+        LinkWin().DrawBuffMeter((link.UnackedCount + 1) / 21.0, kWorkingColour);
+        link.BuffMeterDrawn = link.UnackedCount;
+    }
+    CutDatagrams();
+}
+
+void ComposeUpkeep() {
+    LinkState& link = Link();
+    ShotControlState& sc = ShotControl();
+    if (!sc.ComposeEdited || LinkWin().ComposeHtmlLength() < 0) return;
+    LinkWin().ReplaceTypedSmiley();
+    const int n = LinkWin().ComposeHtmlLength();
+    const double now = HighResClock();
+    if (now - link.LastCharsTime > kCharsInterval && n != link.LastComposeLength) {
+        link.LastComposeLength = n;
+        link.LastCharsTime = now;
+        if (!link.Spectating) GameLink().QGameData(QStringLiteral("CHARS^") + QString::number(n) + QLatin1Char(']'));
+    }
+    sc.ComposeEdited = false;
+}
+
 int32_t ResendDatagrams(int16_t p) {
     LinkState& link = Link();
     if (link.Resending) {
@@ -231,30 +192,4 @@ int32_t ResendDatagrams(int16_t p) {
         }
     }
     return count;
-}
-
-bool ShotUnderWay() { return RulesUi().mode() == kRunningShot || Referee().JudgingShot; }
-
-void CQTimer_Timer() {
-    try {
-        HandleRoomInput();
-        if (Link().Spectating) WatchedConcessionUpkeep();
-        RunReceivedCommands();
-        LinkState& link = Link();
-        const ChallengeInfo& game = Referee().CurrentGame;
-        if (game.OpponentIndex != 0 && !LinkWin().BuffMeterVisible()) LinkWin().ShowBuffMeter();
-        if (game.OpponentIndex > 0 && !link.Spectating) {
-            SendSide();
-            Window().DoEvents();
-            ProcessIDGQue();
-        }
-        if (link.Spectating) {
-            ProcessIDGQue();
-            WatchedFetchUpkeep();
-        }
-        ComposeUpkeep();
-    } catch (...) {
-        const ProgramError e = AsProgramError(std::current_exception());
-        ReportError(e.Description() + QStringLiteral(" at 0 in cqtimer_timer"), true);
-    }
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The game link's sending side and its 100 ms tick. The relay forwards single
+// The game link's sending side (the 100 ms tick that drives it: link_dispatch.h). The relay forwards single
 // datagrams and promises neither delivery nor order; on top of it each side
 // numbers its datagrams, keeps each until the other side acknowledges it and
 // sends it again when it grows old.
@@ -19,24 +19,6 @@ constexpr int kChunksPerTick = 15;
 constexpr int32_t kFailingUnacked = 20;
 constexpr int kBufferLimit = 32000;
 
-// One tick of the game-command timer CQTimer (100 ms; the strike also runs
-// it at once, so that a shot leaves without waiting). In order: the waiting
-// room's input (ProcessWRInQue); up to 100 received commands from the ring,
-// each split into an array of its own and run with ProcessGameCommand, none
-// while a shot runs (mode 22) or is judged (JudgingShot) or a watcher waits
-// for a state (spectating.h), events let run between them while more wait;
-// the bar BuffMeter shown once an opponent is set; with an opponent and not
-// watching: overdue datagrams resent (ResendDatagrams(5)), then either the
-// failing link's red bar (and above 32,000 buffered characters the
-// "Connection failure" box and the end of the link) or the green bar and up
-// to 15 new datagrams, then events and ProcessIDGQue; a watcher delivers its
-// datagrams and fetches an announced state that has become due; the compose box's typing notice "CHARS^" n "]". A fault is
-// reported, shown, as its description & " at 0 in cqtimer_timer".
-void CQTimer_Timer();
-
-// A shot runs (mode 22) or is being judged.
-bool ShotUnderWay();
-
 // Resends at most p datagrams that are unacknowledged and older than their
 // age limit (3 s for the first two resends, 4 s for the next two, then 5 s;
 // never more than 150 times), scanning the slots in order, and returns how
@@ -46,3 +28,13 @@ bool ShotUnderWay();
 // made while one runs only logs "WARN:ResendDatagrams was re-entrant" and
 // returns 0.
 int32_t ResendDatagrams(int16_t p);
+
+// One tick's sending side, with an opponent and not watching: overdue
+// datagrams resent (ResendDatagrams(5)), then either the failing link's red
+// bar (and above 32,000 buffered characters the "Connection failure" box and
+// the end of the link) or the green bar and up to 15 new datagrams.
+void SendSide();
+// The in-game compose box's typing notice: its typed smiley codes replaced,
+// then "CHARS^" n "]" queued (not while watching) when its length n changed
+// and 2 s have passed since the last notice.
+void ComposeUpkeep();

@@ -4,7 +4,7 @@
 
 #include "foundation/clock.h"
 #include "foundation/hive.h"
-#include "foundation/protocol_text.h"
+#include "protocol/protocol_text.h"
 #include "foundation/translation.h"
 #include "foundation/window_services.h"
 #include "online/link/game_command_interpreter.h"

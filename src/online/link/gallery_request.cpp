@@ -1,6 +1,6 @@
 #include "online/link/gallery_request.h"
 
-#include "foundation/program_version.h"
+#include "protocol/program_version.h"
 #include "online/link/link_state.h"
 #include "platform/system/ansi.h"
 

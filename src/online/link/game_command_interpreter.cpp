@@ -7,7 +7,7 @@
 #include "foundation/clock.h"
 #include "foundation/hive.h"
 #include "foundation/interaction_modes.h"
-#include "foundation/leading_number.h"
+#include "protocol/leading_number.h"
 #include "foundation/log.h"
 #include "foundation/sound_engine.h"
 #include "foundation/translation.h"

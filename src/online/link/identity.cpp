@@ -8,7 +8,7 @@
 #include "foundation/clock.h"
 #include "foundation/foundation_state.h"
 #include "foundation/hive.h"
-#include "foundation/leading_number.h"
+#include "protocol/leading_number.h"
 #include "foundation/window_services.h"
 #include "online/link/link_state.h"
 #include "online/link/load_step.h"

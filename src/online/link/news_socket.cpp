@@ -1,12 +1,10 @@
 #include "online/link/news_socket.h"
 
-#include <QtEndian>
-
 #include "foundation/hive.h"
 #include "online/link/link_state.h"
-#include "online/link/result_socket.h"
 #include "platform/net/datagram_socket.h"
 #include "platform/system/program_error.h"
+#include "protocol/utf16le_text.h"
 
 void SendNewsSocketData(platform::DatagramSocket& news, const QString& l) {
     try {
@@ -15,13 +13,6 @@ void SendNewsSocketData(platform::DatagramSocket& news, const QString& l) {
     } catch (const ProgramError&) {
         // A lost news line is not worth telling the player about.
     }
-}
-
-QString Utf16LeText(const QByteArray& bytes) {
-    QString text(bytes.size() / 2, Qt::Uninitialized);
-    for (qsizetype i = 0; i < text.size(); ++i)
-        text[i] = QChar(qFromLittleEndian<quint16>(bytes.constData() + i * 2));
-    return text;
 }
 
 namespace {

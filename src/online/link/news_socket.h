@@ -1,7 +1,6 @@
 #pragma once
 // The news server's datagram socket: lines go out as the UTF-16LE bytes of
 // their text, always to the servers' address; replies come back the same way.
-#include <QByteArray>
 #include <QString>
 
 namespace platform {
@@ -11,9 +10,6 @@ class DatagramSocket;
 // Points news at the servers' address when it holds another host, then sends
 // l as one datagram; a failure to send is ignored.
 void SendNewsSocketData(platform::DatagramSocket& news, const QString& l);
-
-// The text of a datagram of UTF-16LE bytes (an odd last byte is dropped).
-QString Utf16LeText(const QByteArray& bytes);
 
 // The news server's reply "SN^" & identity: the installation identity, which
 // becomes myGUID. True when text was that reply. The other replies belong to

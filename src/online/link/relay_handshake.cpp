@@ -1,16 +1,14 @@
 #include "online/link/relay_handshake.h"
 
-#include <cmath>
-
 #include "foundation/clock.h"
 #include "foundation/error_trap.h"
 #include "foundation/event_wait.h"
-#include "foundation/leading_number.h"
 #include "foundation/log.h"
 #include "foundation/translation.h"
 #include "foundation/window_services.h"
 #include "online/link/datagram_queue.h"
 #include "online/link/datagram_receiving.h"
+#include "online/link/link_dispatch.h"
 #include "online/link/link_state.h"
 #include "online/link/link_window.h"
 #include "online/link/relay_socket.h"
@@ -23,14 +21,6 @@ namespace {
 constexpr int kAttempts = 5;
 constexpr double kOpenWait = 2.0;
 constexpr double kFirstWait = 2.0;
-
-// A whole number read from the start of text; a fault (6, overflow) when it
-// does not fit between lo and hi.
-int32_t WholeNumber(const QString& text, double lo, double hi) {
-    const double v = std::round(LeadingNumber(text));
-    if (!(v >= lo && v <= hi)) RaiseError(QStringLiteral("Overflow"), 6);
-    return static_cast<int32_t>(v);
-}
 
 }  // namespace
 
@@ -54,7 +44,8 @@ void udpconnect() {
             while (socket.State() != platform::sckOpen && HighResClock() - opening < kOpenWait) WaitStep();
             if (socket.State() != platform::sckOpen) {
                 WriteLog(QStringLiteral("UDP sock not open"));
-                Window().MyMsgBox(xlate(QStringLiteral("Failure Type C ")), 0, xlate(QStringLiteral("Connection failed")));
+                Window().MyMsgBox(xlate(QStringLiteral("Failure Type C ")), 0,
+                                  xlate(QStringLiteral("Connection failed")));
             } else {
                 link.SignedOnAs = link.UserID;
                 SendUdpData(QStringLiteral("ID^") + QString::number(link.UserID) + QLatin1Char('^') + RulesUi().Iam() +
@@ -67,8 +58,9 @@ void udpconnect() {
             const double started = HighResClock();
             while (link.MyIndex == 0 && HighResClock() - started < wait) WaitStep();
             if (link.MyIndex != 0) {
-                LinkWin().SetLobbyCaption(QStringLiteral("Connected to Vantor on socket ") + QString::number(link.MyIndex) +
-                                          QStringLiteral(" in ") + QString::number(HighResClock() - started, 'f', 2) +
+                LinkWin().SetLobbyCaption(QStringLiteral("Connected to Vantor on socket ") +
+                                          QString::number(link.MyIndex) + QStringLiteral(" in ") +
+                                          QString::number(HighResClock() - started, 'f', 2) +
                                           QStringLiteral(" seconds and ") + QString::number(attempt) +
                                           QStringLiteral(" attempt(s)... Loading Players . . ."));
                 return;
@@ -85,33 +77,10 @@ void udpconnect() {
                           0, QStringLiteral("Can't connect"), options);
     } catch (...) {
         const ProgramError e = AsProgramError(std::current_exception());
-        Window().MyMsgBox(QStringLiteral("Error ") + QString::number(e.Number()) + QStringLiteral(" (") + e.Description() +
+        Window().MyMsgBox(QStringLiteral("Error ") + QString::number(e.Number()) + QStringLiteral(" (") +
+                              e.Description() +
                               QStringLiteral(")\r\nPlease close the waiting room window, check your internet "
                                              "connection  and try again."),
                           0, QStringLiteral("Connection error"));
     }
-}
-
-bool TakeIndexReply(const QString& d) {
-    if (Link().Spectating || !d.startsWith(QLatin1String("INDEX^"))) return false;
-    Link().MyIndex = static_cast<int16_t>(WholeNumber(d.mid(6), -32768, 32767));
-    return true;
-}
-
-bool TakeOppoReply(const QString& d) {
-    if (Link().Spectating || !d.startsWith(QLatin1String("OPPO^"))) return false;
-    ChallengeInfo& game = Referee().CurrentGame;
-    if (game.OpponentIndex != 0) {
-        ReportError(QStringLiteral("received ") + d + QStringLiteral(" when oppo was already ") +
-                        QString::number(game.OpponentIndex) + QStringLiteral(" (ignored)"),
-                    false);
-        return true;
-    }
-    game.OpponentIndex = WholeNumber(d.mid(5), -2147483648.0, 2147483647.0);
-    game.OpponentConceded = 0;
-    ReportError(QStringLiteral("Received index of ") + game.OpponentName + QStringLiteral(" as ") +
-                    QString::number(game.OpponentIndex),
-                false);
-    NewLinkQueues();
-    return true;
 }

@@ -1,9 +1,6 @@
 #pragma once
-// Signing on with the relay ("Vantor" in the waiting room's captions) and
-// its two answers: "INDEX^" n gives this program its relay index (MyIndex),
-// "OPPO^" n the opponent's (OpponentIndex of the current game) once the two
-// programs have asked to be paired. Both are taken at any time, never while
-// spectating.
+// Signing on with the relay ("Vantor" in the waiting room's captions); its
+// answers are taken by relay_answers.h.
 #include <QString>
 
 // Up to five attempts, each on a new relay socket (remote host ServerIP,
@@ -18,12 +15,3 @@
 // "Failure type G]]..." titled "Can't connect". A fault ends it with the
 // box "Error " n " (" description ")" ... titled "Connection error".
 void udpconnect();
-
-// "INDEX^" n (not while spectating): MyIndex := n, read as a leading
-// number. True when d was that answer.
-bool TakeIndexReply(const QString& d);
-// "OPPO^" n (not while spectating): with no opponent yet, OpponentIndex := n,
-// the opponent not conceded, "Received index of " name " as " n logged and
-// the link's queues made new (NewLinkQueues); with one, only "received " d " when oppo was
-// already " index " (ignored)" logged. True when d was that answer.
-bool TakeOppoReply(const QString& d);

@@ -7,6 +7,7 @@
 #include "foundation/window_services.h"
 #include "online/link/link_state.h"
 #include "online/link/result_socket.h"
+#include "protocol/utf16le_text.h"
 
 namespace {
 

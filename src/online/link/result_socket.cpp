@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QUrl>
-#include <QtEndian>
 
 #include "foundation/foundation_state.h"
 #include "foundation/hive.h"
@@ -11,6 +10,7 @@
 #include "online/link/link_state.h"
 #include "platform/system/file_paths.h"
 #include "platform/system/program_error.h"
+#include "protocol/utf16le_text.h"
 
 QString BuiltInServerIP() {
     QFile file(platform::FindFile(Shared().ProgramFolder + kServerFileName));
@@ -59,14 +59,6 @@ QString WebServerAddress() {
 }
 
 QString WebServerHost() { return QUrl(WebServerAddress()).host(); }
-
-QByteArray Utf16LeBytes(const QString& l) {
-    QByteArray bytes(l.size() * 2, Qt::Uninitialized);
-    for (qsizetype i = 0; i < l.size(); ++i) {
-        qToLittleEndian<quint16>(l.at(i).unicode(), bytes.data() + i * 2);
-    }
-    return bytes;
-}
 
 void SendWinSocketData(const QString& l) {
     try {

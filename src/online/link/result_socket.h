@@ -1,7 +1,6 @@
 #pragma once
 // The result server's datagram socket: messages go out as the UTF-16LE bytes
 // of their text, one datagram each.
-#include <QByteArray>
 #include <QString>
 
 // The servers' address and ports, kept as the settings "ServerIP",
@@ -40,9 +39,6 @@ int ChatPortSetting();
 QString WebServerAddress();
 // The host name of the web server's address.
 QString WebServerHost();
-
-// The bytes of l as UTF-16LE, 2 per character, no terminator or byte-order mark.
-QByteArray Utf16LeBytes(const QString& l);
 
 // Sends l as one datagram on Winsocket to the remote host and port the
 // caller set; a failure to send is ignored.

@@ -1,7 +1,5 @@
 #include "online/link/room_input.h"
 
-#include "online/room/room_protocol.h"
-
 namespace {
 
 std::function<void()>& Handler() {
@@ -9,14 +7,18 @@ std::function<void()>& Handler() {
     return handler;
 }
 
+void (*g_roomDrain)() = nullptr;
+
 }  // namespace
 
 void HandleRoomInput() {
     if (Handler()) {
         Handler()();
-    } else {
-        ProcessWRInQue();
+    } else if (g_roomDrain) {
+        g_roomDrain();
     }
 }
 
 void InstallRoomInput(std::function<void()> handler) { Handler() = std::move(handler); }
+
+void SetRoomDrain(void (*drain)()) { g_roomDrain = drain; }

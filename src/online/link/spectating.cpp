@@ -1,17 +1,17 @@
 #include "online/link/spectating.h"
 
 #include "foundation/foundation_state.h"
-#include "foundation/leading_number.h"
+#include "protocol/leading_number.h"
 #include "foundation/log.h"
 #include "foundation/support_address.h"
 #include "foundation/translation.h"
 #include "foundation/window_services.h"
 #include "online/link/datagram_receiving.h"
-#include "online/link/datagram_sending.h"
 #include "online/link/game_server_client.h"
 #include "online/link/link_state.h"
 #include "online/link/link_window.h"
 #include "online/link/relay_socket.h"
+#include "online/link/shot_under_way.h"
 #include "online/room/lobby_life.h"
 #include "online/room/room_window.h"
 #include "rules/frames.h"
@@ -112,10 +112,6 @@ bool TakeWatchedCommand(int32_t from, const QString& command) {
     if (command.startsWith(QLatin1String("SHOOT^")))
         link.Watched.ShotRun(from, link.GotSpectateGame ? Referee().CurrentPlayer : int16_t{0});
     return link.GotSpectateGame;
-}
-
-void NoteWatchedCommand(int32_t from, const QString& command) {
-    if (command.startsWith(QLatin1String("SHOOT^"))) Link().Watched.ShotCut(from);
 }
 
 void TakeGamePlease(const QString& d) {

@@ -44,8 +44,6 @@ bool WatchedCommandsWait();
 // is dropped instead: before the first state has come the watcher's table
 // is not the game's, and the state brings what the commands did.
 bool TakeWatchedCommand(int32_t from, const QString& command);
-// A command of player index from has joined a watcher's command ring.
-void NoteWatchedCommand(int32_t from, const QString& command);
 // "GAMEPLEASE^" id: id becomes SpectateGameID; the game is saved to
 // spectate.dat and uploaded under it, unless a shot is running or being
 // judged: a moving table cannot be restored, and the shot's end serves the

@@ -8,6 +8,7 @@
 
 #include "online/lobby/waiting.h"
 #include "online/room/noticeboard_composer.h"
+#include "online/room/room_state.h"
 #include "platform/web/web_browser.h"
 
 namespace {
@@ -124,7 +125,8 @@ bool LobbyComposer::SmileyBrowser_BeforeNavigate2(const QString& URL) {
     const bool picked = !form_.SmileyBrowser->isHidden();
     if (!SmileyLink(box, URL)) return false;
     // The family hid the picker; the board goes back down once.
-    if (picked && form_.SmileyBrowser->isHidden()) form_.NoticeBoard->move(form_.NoticeBoard->x(), form_.NoticeBoard->y() + PickerShift());
+    if (picked && form_.SmileyBrowser->isHidden())
+        form_.NoticeBoard->move(form_.NoticeBoard->x(), form_.NoticeBoard->y() + PickerShift());
     return true;
 }
 
@@ -152,4 +154,11 @@ bool LobbyComposer::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return ColourButtonClick(box, colours, watched);
+}
+
+void LobbyFlagMouseDown(ComposeBox& box, int Index, Qt::MouseButton Button, Qt::KeyboardModifiers Shift) {
+    const bool translated = PiclangMouseDown(box, Index, Button, Shift);
+    LobbyState* lobby = Room().lobby.get();
+    if (!translated || !lobby || !box.Piclang) return;
+    lobby->PostLang = LanguageFlags::Tag(box.Piclang->Piclang[static_cast<size_t>(Index)]);
 }

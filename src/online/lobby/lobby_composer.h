@@ -6,11 +6,11 @@
 // timer (running from the window's load) and the refocus timer (500 ms, one
 // tick after a smiley was inserted). What they do lives in the room's code
 // (online/room/noticeboard_composer.h) and the compose-box family
-// (online/chat/compose_box.h); this makes the controls and wires them.
+// (online/chat_windows/compose_box.h); this makes the controls and wires them.
 #include <QObject>
 #include <memory>
 
-#include "online/chat/compose_box.h"
+#include "online/chat_windows/compose_box.h"
 
 class QFrame;
 class QLabel;
@@ -54,3 +54,7 @@ private:
 
     waiting& form_;
 };
+
+// A flag of the lobby's row pressed: the family's flag press, and after a
+// translation into the flag's language that language is the next post's.
+void LobbyFlagMouseDown(ComposeBox& box, int Index, Qt::MouseButton Button, Qt::KeyboardModifiers Shift);

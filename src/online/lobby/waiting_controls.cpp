@@ -10,7 +10,7 @@
 #include <QPushButton>
 
 #include "foundation/skin_painter.h"
-#include "online/chat/compose_box.h"
+#include "online/chat_windows/compose_box.h"
 #include "online/lobby/lobby_grid_view.h"
 #include "online/lobby/waiting.h"
 #include "online/room/bean_payments.h"

@@ -1,7 +1,7 @@
 #include "online/room/bean_payments.h"
 
 #include "foundation/hive.h"
-#include "foundation/protocol_text.h"
+#include "protocol/protocol_text.h"
 #include "foundation/text_numbers.h"
 #include "foundation/translation.h"
 #include "foundation/window_services.h"
@@ -19,13 +19,6 @@ void Box(const char* text, const char* title) {
 }
 
 }  // namespace
-
-int32_t PayCheckNumber(int32_t payer, int32_t payee, int32_t amount, int32_t multiplier) {
-    const uint32_t m = static_cast<uint32_t>(multiplier);
-    uint32_t h = static_cast<uint32_t>(payer) * m + static_cast<uint32_t>(payee);
-    h = h * m + static_cast<uint32_t>(amount);
-    return static_cast<int32_t>(h * m);
-}
 
 int32_t PayCheckMultiplier() {
     bool ok = false;

@@ -6,22 +6,19 @@
 //
 //     "PAY^" payer "^" payee "^ " amount "^" check "^" message "]"
 //
-// The check number lets the room server recognise a payment made by this
-// program: PayCheckNumber of payer, payee and amount, with the multiplier of
-// the setting "PayCheck" (kPayCheckMultiplier when unset); the room service
-// uses the same function with its own option.
+// The check number (protocol/pay_check.h) takes the multiplier of the
+// setting "PayCheck" (kPayCheckMultiplier when unset); the room service uses
+// the same function with its own option.
 #include <QString>
 #include <cstdint>
 
-constexpr int32_t kPayCheckMultiplier = 40503;
-constexpr int16_t kMaxPayment = 100;
+#include "protocol/pay_check.h"
+
 constexpr int kPaymentMessageLength = 100;
 
 void BtnPay_Click();
 void PayBeans();
 
-// ((payer * m + payee) * m + amount) * m in 32-bit two's complement.
-int32_t PayCheckNumber(int32_t payer, int32_t payee, int32_t amount, int32_t multiplier);
 // The multiplier this program uses.
 int32_t PayCheckMultiplier();
 // The message as it goes: its first 100 characters, "cunt", "fuck" and

@@ -9,6 +9,7 @@
 #include "foundation/translation.h"
 #include "foundation/window_services.h"
 #include "online/link/datagram_queue.h"
+#include "online/link/link_queues.h"
 #include "online/link/link_state.h"
 #include "online/link/relay_socket.h"
 #include "online/room/lobby_calls.h"

@@ -1,6 +1,6 @@
 #include "online/room/challenge_lock.h"
 
-#include "foundation/program_version.h"
+#include "protocol/program_version.h"
 #include "foundation/translation.h"
 #include "foundation/window_services.h"
 #include "online/room/lobby_calls.h"

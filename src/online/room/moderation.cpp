@@ -3,7 +3,7 @@
 #include <QLocale>
 #include <cmath>
 
-#include "foundation/protocol_text.h"
+#include "protocol/protocol_text.h"
 #include "foundation/text_numbers.h"
 #include "foundation/translation.h"
 #include "foundation/window_services.h"

@@ -1,10 +1,9 @@
 #include "online/room/noticeboard_composer.h"
 
 #include "foundation/hive.h"
-#include "foundation/protocol_text.h"
 #include "foundation/translation.h"
 #include "foundation/window_services.h"
-#include "online/chat/compose_box.h"
+#include "online/chat/compose_document.h"
 #include "online/chat/compose_state.h"
 #include "online/link/result_socket.h"
 #include "online/room/lobby_controls.h"
@@ -13,6 +12,7 @@
 #include "online/room/room_window.h"
 #include "platform/system/clock.h"
 #include "platform/web/web_document.h"
+#include "protocol/protocol_text.h"
 
 namespace {
 
@@ -52,20 +52,13 @@ void BtnPost_Click() {
             } else if (!Meaningful(html).isEmpty()) {
                 // The HTML is a typed field like any other: a "]" or "^" in
                 // it must not end the message or the field.
-                QRoomData(QStringLiteral("POSTMESSAGE^") + EscapeProtocolText(html) + QLatin1Char('^') + lobby->PostLang +
-                          QLatin1Char(']'));
+                QRoomData(QStringLiteral("POSTMESSAGE^") + EscapeProtocolText(html) + QLatin1Char('^') +
+                          lobby->PostLang + QLatin1Char(']'));
             }
         }
     }
     w.ClearComposer();
     lobby->PostLang = PostLanguageSetting();
-}
-
-void LobbyFlagMouseDown(ComposeBox& box, int Index, Qt::MouseButton Button, Qt::KeyboardModifiers Shift) {
-    const bool translated = PiclangMouseDown(box, Index, Button, Shift);
-    LobbyState* lobby = Room().lobby.get();
-    if (!translated || !lobby || !box.Piclang) return;
-    lobby->PostLang = LanguageFlags::Tag(box.Piclang->Piclang[static_cast<size_t>(Index)]);
 }
 
 void BrowserTimer_Timer() {

@@ -8,12 +8,10 @@
 // through LobbyWin().
 #include <QString>
 #include <memory>
-#include <qnamespace.h>
 
 namespace platform {
 class WebDocument;
 }
-struct ComposeBox;
 struct LobbyState;
 
 // The texts of the Post button's boxes.
@@ -33,10 +31,6 @@ QString PostLanguageSetting();
 // typed room field is). In every case the composer is emptied and PostLang
 // set back to the setting. Nothing happens without a loaded lobby.
 void BtnPost_Click();
-
-// A flag of the lobby's row pressed: the family's flag press, and after a
-// translation into the flag's language that language is the next post's.
-void LobbyFlagMouseDown(ComposeBox& box, int Index, Qt::MouseButton Button, Qt::KeyboardModifiers Shift);
 
 // The lobby's browser timer: unless the scroll-suspend box is ticked, the
 // board's document kept (BoardDocument), scrolled to its end, events let run

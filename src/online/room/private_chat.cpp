@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <exception>
 
-#include "foundation/leading_number.h"
+#include "protocol/leading_number.h"
 #include "foundation/log.h"
 #include "foundation/translation.h"
 #include "foundation/window_services.h"
@@ -16,6 +16,7 @@
 #include "online/room/room_steps.h"
 #include "platform/system/program_error.h"
 #include "platform/web/html_cleaner.h"
+#include "protocol/utf16le_text.h"
 #include "rules/referee_state.h"
 #include "rules/rules_window.h"
 

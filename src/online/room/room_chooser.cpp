@@ -3,7 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "foundation/leading_number.h"
+#include "protocol/leading_number.h"
+#include "protocol/plain_host.h"
 #include "foundation/log.h"
 #include "online/link/exit_program.h"
 #include "online/link/result_socket.h"
@@ -38,17 +39,6 @@ QString NoConnectionText(const QString& host) {
                        QStringLiteral("(If TRACERT reaches ") + host +
                            QStringLiteral(" - it may mean the waiting room is down - if not, it's a network/routing problem)")}
         .join(QStringLiteral("\r\n"));
-}
-
-bool IsPlainHost(const QString& host) {
-    if (host.isEmpty() || host.startsWith(QLatin1Char('-'))) return false;
-    for (const QChar c : host) {
-        const bool plain = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
-                           (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.') ||
-                           c == QLatin1Char('-') || c == QLatin1Char(':');
-        if (!plain) return false;
-    }
-    return true;
 }
 
 bool ReadRoomId(const QString& text, int16_t& id) {

@@ -55,9 +55,6 @@ constexpr int kProbeTimeout = 10;
 QString RoomListAddress();
 // The no-connection box's text for the web server's host, lines joined by CR LF.
 QString NoConnectionText(const QString& host);
-// A host the tracer may be given: letters, digits, ".", "-" and ":" only,
-// not empty and not starting with "-" (which the tracer would read as an option).
-bool IsPlainHost(const QString& host);
 // The room id of a link's third part: the number the text begins with
 // (blanks skipped, none: 0) to the nearest integer, a tie to the even one.
 // False when it lies outside the 16-bit range.

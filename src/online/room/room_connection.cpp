@@ -6,11 +6,12 @@
 #include "foundation/event_wait.h"
 #include "foundation/hive.h"
 #include "foundation/interaction_modes.h"
-#include "foundation/leading_number.h"
+#include "protocol/leading_number.h"
 #include "foundation/log.h"
 #include "foundation/translation.h"
 #include "foundation/window_services.h"
 #include "online/link/link_state.h"
+#include "online/link/room_input.h"
 #include "online/room/lobby_life.h"
 #include "online/room/room_protocol.h"
 #include "online/room/room_state.h"
@@ -86,6 +87,7 @@ void ConnectRoomSocketEvents() {
     socket.DataArrival = [](qint64 bytesTotal) { RoomSocket_DataArrival(bytesTotal); };
     socket.CloseEvent = [] { RoomSocket_Close(); };
     socket.ErrorEvent = [](int number, const QString& description) { RoomSocket_Error(number, description); };
+    SetRoomDrain(ProcessWRInQue);
 }
 
 void CloseRoomSocket() { Room().RoomSocket.Close(); }

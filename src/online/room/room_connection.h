@@ -22,7 +22,8 @@ void RoomSocket_Close();
 // Error" whose button (action 21) closes the socket and turns the sender on
 // again. ConnectedToRoom is left as it was.
 void RoomSocket_Error(int number, const QString& description);
-// Points the room socket's events at the handlers above.
+// Points the room socket's events at the handlers above, and gives the
+// link's game-command tick the room's drain of its input (ProcessWRInQue).
 void ConnectRoomSocketEvents();
 
 // Closes the room connection (nothing is told).

@@ -4,10 +4,10 @@
 
 #include "foundation/clock.h"
 #include "foundation/event_wait.h"
-#include "foundation/leading_number.h"
+#include "protocol/leading_number.h"
 #include "foundation/log.h"
-#include "foundation/program_version.h"
-#include "foundation/protocol_text.h"
+#include "protocol/program_version.h"
+#include "protocol/protocol_text.h"
 #include "foundation/translation.h"
 #include "foundation/translator_setup.h"
 #include "foundation/window_services.h"

@@ -4,10 +4,9 @@
 #include "foundation/interaction_modes.h"
 #include "foundation/log.h"
 #include "foundation/window_services.h"
-#include "online/link/news_socket.h"
-#include "online/link/result_socket.h"
-#include "online/link/scramble_text.h"
-#include "online/link/wire_messages.h"
+#include "protocol/scramble_text.h"
+#include "protocol/utf16le_text.h"
+#include "protocol/wire_messages.h"
 #include "online/room/room_commands.h"
 #include "online/room/room_state.h"
 #include "online/room/room_window.h"
@@ -32,21 +31,6 @@ bool DrainNow(const RoomState& room) {
 }
 
 }  // namespace
-
-qsizetype FirstMessageLength(const QString& scrambled, std::u16string_view key) {
-    // The same as unscrambling the whole text and finding its first "]", but
-    // only as far as that "]".
-    for (qsizetype i = 0; i < scrambled.size(); ++i) {
-        if ((scrambled.at(i).unicode() ^ key[static_cast<size_t>((i + 1) % 26)]) == u']') return i + 1;
-    }
-    return 0;
-}
-
-qsizetype TakeFirstMessage(const QByteArray& waiting, QString& message) {
-    const qsizetype c = FirstMessageLength(Utf16LeText(waiting));
-    message = c == 0 ? QString() : ScrambleMessage(Utf16LeText(waiting.left(2 * c)));
-    return 2 * c;
-}
 
 void QRoomData(const QString& Data) {
     if (!Data.endsWith(QLatin1Char(']'))) ReportError(QStringLiteral("tried to send unterminated string ") + Data, false);

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "foundation/leading_number.h"
+#include "protocol/leading_number.h"
 #include "foundation/log.h"
 
 namespace {

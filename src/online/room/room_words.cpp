@@ -5,7 +5,7 @@
 
 #include "foundation/foundation_state.h"
 #include "foundation/hive.h"
-#include "foundation/leading_number.h"
+#include "protocol/leading_number.h"
 #include "foundation/log.h"
 #include "foundation/random.h"
 #include "foundation/translation.h"

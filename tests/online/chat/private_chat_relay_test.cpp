@@ -10,6 +10,7 @@
 
 #include "online/link/news_socket.h"
 #include "online/link/result_socket.h"
+#include "protocol/utf16le_text.h"
 #include "support/event_waits.h"
 #include "support/room_peer.h"
 #include "support/server_process.h"

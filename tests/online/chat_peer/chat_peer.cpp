@@ -26,7 +26,7 @@
 #include "context/game_context.h"
 #include "foundation/hive.h"
 #include "foundation/window_services.h"
-#include "online/chat/chat_form.h"
+#include "online/chat_windows/chat_form.h"
 #include "online/link/link_state.h"
 #include "online/room/lobby_life.h"
 #include "online/room/private_chat.h"

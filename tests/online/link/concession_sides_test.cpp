@@ -10,7 +10,7 @@
 #include "online/link/game_commands.h"
 #include "online/link/link_state.h"
 #include "online/link/link_window.h"
-#include "online/link/wire_messages.h"
+#include "protocol/wire_messages.h"
 #include "render/view_overlays.h"
 #include "rules/frames.h"
 #include "rules/shot_control_state.h"

@@ -16,6 +16,8 @@
 #include "online/link/game_commands.h"
 #include "online/link/identity.h"
 #include "online/link/keep_alive.h"
+#include "online/link/link_dispatch.h"
+#include "online/link/link_queues.h"
 #include "online/link/link_window.h"
 #include "online/link/news_socket.h"
 #include "online/link/relay_socket.h"

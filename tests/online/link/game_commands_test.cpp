@@ -10,7 +10,7 @@
 #include "online/link/link_state.h"
 #include "online/link/link_window.h"
 #include "online/link/spectating.h"
-#include "online/link/wire_messages.h"
+#include "protocol/wire_messages.h"
 #include "physics/guide_state.h"
 #include "physics/physics_params.h"
 #include "platform/system/clock.h"

@@ -13,7 +13,7 @@
 #include "foundation/hive.h"
 #include "foundation/log.h"
 #include "online/link/game_server_client.h"
-#include "online/link/game_state_datagram.h"
+#include "protocol/game_state_datagram.h"
 #include "online/link/link_window.h"
 #include "platform/system/ansi.h"
 #include "platform/system/clock.h"

@@ -9,6 +9,7 @@
 #include "online/link/news_socket.h"
 #include "online/link/result_socket.h"
 #include "context/game_context.h"
+#include "protocol/utf16le_text.h"
 #include "support/test_folders.h"
 
 namespace {

@@ -17,6 +17,7 @@
 #include "foundation/support_address.h"
 #include "online/link/link_window.h"
 #include "online/link/news_socket.h"
+#include "online/link/relay_answers.h"
 #include "online/link/relay_handshake.h"
 #include "online/link/relay_socket.h"
 #include "online/link/result_socket.h"

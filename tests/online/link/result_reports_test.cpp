@@ -13,7 +13,7 @@
 
 #include "foundation/hive.h"
 #include "foundation/log.h"
-#include "foundation/program_version.h"
+#include "protocol/program_version.h"
 #include "online/link/link_window.h"
 #include "online/link/result_reports.h"
 #include "online/link/result_socket.h"
@@ -21,6 +21,7 @@
 #include "online/room/room_window.h"
 #include "platform/system/clock.h"
 #include "platform/system/file_paths.h"
+#include "protocol/utf16le_text.h"
 #include "rules/rules_recorders.h"
 #include "context/game_context.h"
 #include "support/event_waits.h"

@@ -8,6 +8,7 @@
 
 #include "online/link/news_socket.h"
 #include "online/link/result_socket.h"
+#include "protocol/utf16le_text.h"
 
 struct ScriptedRelay {
     ScriptedRelay() { socket.bind(QHostAddress::LocalHost, 0); }

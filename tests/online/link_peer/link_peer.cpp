@@ -30,6 +30,7 @@
 #include "foundation/hive.h"
 #include "online/link/datagram_sending.h"
 #include "online/link/game_commands.h"
+#include "online/link/link_dispatch.h"
 #include "online/link/link_state.h"
 #include "online/link/relay_handshake.h"
 #include "online/link/relay_socket.h"

@@ -12,7 +12,7 @@
 
 #include "foundation/hive.h"
 #include "online/chat/compose_state.h"
-#include "online/chat/my_account.h"
+#include "online/chat_windows/my_account.h"
 #include "online/lobby/lobby_composer.h"
 #include "online/link/link_state.h"
 #include "online/link/result_socket.h"

@@ -5,15 +5,17 @@
 #include <cmath>
 #include <vector>
 
-#include "foundation/program_version.h"
+#include "protocol/program_version.h"
 #include "foundation/random.h"
 #include "online/chat/challenge_answers.h"
 #include "online/chat/challenge_life.h"
 #include "online/link/datagram_receiving.h"
+#include "online/link/link_dispatch.h"
 #include "online/link/result_socket.h"
 #include "online/room/challenge_answer.h"
 #include "online/room/challenge_lock.h"
 #include "online/lobby/responder.h"
+#include "protocol/utf16le_text.h"
 #include "rules/frames.h"
 #include "lobby_fixture.h"
 

@@ -11,6 +11,7 @@
 #include "online/room/private_chat.h"
 #include "online/room/room_state.h"
 #include "room_fixture.h"
+#include "protocol/utf16le_text.h"
 
 class RecordingChatWindow : public PrivateChatWindow {
 public:

@@ -3,7 +3,7 @@
 // lines, for the tests of the player grid, the moderators' buttons and the
 // bean payments.
 #include "foundation/hive.h"
-#include "online/link/wire_messages.h"
+#include "protocol/wire_messages.h"
 #include "online/room/lobby_controls.h"
 #include "online/room/lobby_life.h"
 #include "online/room/room_words.h"

@@ -14,7 +14,7 @@
 #include "online/room/lobby_life.h"
 #include "online/room/room_protocol.h"
 #include "online/room/room_words.h"
-#include "online/link/wire_messages.h"
+#include "protocol/wire_messages.h"
 #include "platform/system/clock.h"
 #include "room_fixture.h"
 #include "support/quiet_lobby_controls.h"

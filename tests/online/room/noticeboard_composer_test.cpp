@@ -11,6 +11,7 @@
 #include "online/chat/compose_state.h"
 #include "online/lobby/lobby_composer.h"
 #include "online/lobby/waiting.h"
+#include "online/lobby/lobby_composer.h"
 #include "online/room/noticeboard_composer.h"
 #include "platform/system/translator.h"
 #include "platform/web/web_browser.h"

@@ -2,7 +2,7 @@
 // PLAYERLEFT and STATUS lines, the rows' contents, pictures and colours,
 // sorting with its markers, and the selected player's highlight.
 #include "foundation/translation.h"
-#include "online/link/wire_messages.h"
+#include "protocol/wire_messages.h"
 #include "online/room/lobby_life.h"
 #include "online/room/player_list.h"
 #include "online/room/room_words.h"

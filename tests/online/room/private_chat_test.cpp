@@ -6,6 +6,7 @@
 #include "chat_transport_fixture.h"
 #include "grid_fixture.h"
 #include "online/link/result_socket.h"
+#include "protocol/utf16le_text.h"
 #include "rules/referee_state.h"
 
 namespace {

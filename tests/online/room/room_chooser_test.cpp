@@ -169,14 +169,6 @@ TEST_F(RoomChooserTest, AFailedRoomListSaysSoInTheDocumentAndIsHandled) {
     EXPECT_FALSE(cancel);
 }
 
-TEST_F(RoomChooserTest, OnlyAPlainHostIsGivenToTheTracer) {
-    const std::vector<std::pair<const char*, bool>> hosts = {
-        {"127.0.0.1", true}, {"rooms.example-site.org", true}, {"::1", true}, {"", false},
-        {"-n", false},       {"a b", false},                   {"a;rm", false}, {"a/b", false}, {"$(x)", false},
-    };
-    for (const auto& [host, plain] : hosts) EXPECT_EQ(IsPlainHost(QString::fromLatin1(host)), plain) << host;
-}
-
 TEST_F(RoomChooserTest, AnEmptyProbeAnswerOffersTheTraceAndEachShowingProbesAgain) {
     QDir().mkpath(data.path() + "/web/update7");
     QFile empty(data.path() + "/web/update7/version.txt");

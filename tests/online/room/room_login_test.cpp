@@ -7,7 +7,7 @@
 #include "online/link/link_state.h"
 #include "online/room/room_login.h"
 #include "online/room/room_protocol.h"
-#include "online/link/wire_messages.h"
+#include "protocol/wire_messages.h"
 #include "online/room/room_words.h"
 #include "platform/system/clock.h"
 #include "room_fixture.h"

@@ -6,6 +6,7 @@
 #include "foundation/interaction_modes.h"
 #include "online/room/room_protocol.h"
 #include "room_fixture.h"
+#include "protocol/utf16le_text.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "foundation/hive.h"
 #include "foundation/random.h"
 #include "online/link/link_state.h"
-#include "online/link/wire_messages.h"
+#include "protocol/wire_messages.h"
 #include "online/room/lobby_life.h"
 #include "online/room/room_words.h"
 #include "platform/sound/wave_player.h"

@@ -8,16 +8,18 @@
 // of a box sends or posts its HTML and wires the handlers below to its
 // controls.
 //
-// Caret placement uses keys the program types itself (simulated_keys.h): one
-// Left arrow after a box was emptied, Ctrl+End after a smiley was inserted.
-// They go to whatever has the keyboard focus, so a caller gives the box the
-// focus first.
+// Caret placement uses keys the program types itself (compose_document.h):
+// one Left arrow after a box was emptied, Ctrl+End after a smiley was
+// inserted. They go to whatever has the keyboard focus, so a caller gives the
+// box the focus first.
 #include <QLabel>
 #include <QObject>
 #include <QString>
 #include <array>
 #include <cstdint>
 #include <vector>
+
+#include "online/chat/compose_document.h"
 
 class QTimer;
 
@@ -147,12 +149,3 @@ void ComposePageLoaded(ComposeBox& box);
 // file has one), when the page has a body.
 void TranslatePageText(platform::WebBrowser* browser);
 
-// A smiley's code typed and followed by a blank becomes its picture: the
-// first smiley in table order found so, one per call.
-void ReplaceTypedSmiley(platform::WebDocument* document);
-
-// Posts the press (down) or release of the key with virtual-key code vk to
-// the focused control.
-void SendKey(int16_t vk, bool down);
-void TapLeftArrow();
-void CtrlEnd();

@@ -1,7 +1,7 @@
 // The private chat window on a fixed clock: its pages are blank documents
 // (no web server), its timers are driven by the test, and what it sends is
 // read from the lobby's chat queue.
-#include "online/chat/chat_form.h"
+#include "online/chat_windows/chat_form.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

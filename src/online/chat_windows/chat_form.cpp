@@ -1,4 +1,4 @@
-#include "online/chat/chat_form.h"
+#include "online/chat_windows/chat_form.h"
 
 #include <algorithm>
 #include <QApplication>
@@ -13,7 +13,7 @@
 
 #include "foundation/foundation_state.h"
 #include "foundation/log.h"
-#include "foundation/protocol_text.h"
+#include "protocol/protocol_text.h"
 #include "foundation/translation.h"
 #include "online/link/link_state.h"
 #include "online/link/result_socket.h"

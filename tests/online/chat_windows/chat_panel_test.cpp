@@ -1,7 +1,7 @@
 // The in-game chat panel on bare controls: its pages from the servers
 // program's web service (a process started and stopped by its id), the
 // history's link rule, the picker, the strip and the menu items.
-#include "online/chat/chat_panel.h"
+#include "online/chat_windows/chat_panel.h"
 
 #include <QAction>
 #include <QElapsedTimer>

@@ -26,7 +26,7 @@
 #include <memory>
 #include <vector>
 
-#include "online/chat/compose_box.h"
+#include "online/chat_windows/compose_box.h"
 #include "online/room/private_chat.h"
 
 class QCheckBox;

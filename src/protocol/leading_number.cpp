@@ -1,4 +1,4 @@
-#include "foundation/leading_number.h"
+#include "protocol/leading_number.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "online/link/game_state_datagram.h"
+#include "protocol/game_state_datagram.h"
 
 #include <QtEndian>
 #include <zlib.h>

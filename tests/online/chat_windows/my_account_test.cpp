@@ -1,7 +1,7 @@
 // The account window: what the addresses its pages land on set, in order;
 // that only the web server's own addresses are read; its place; and the
 // gallery links.
-#include "online/chat/my_account.h"
+#include "online/chat_windows/my_account.h"
 
 #include <QApplication>
 

@@ -1,4 +1,4 @@
-#include "foundation/program_version.h"
+#include "protocol/program_version.h"
 
 #include <QStringList>
 

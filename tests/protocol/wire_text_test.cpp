@@ -1,12 +1,9 @@
-// Splitting messages into fields, queuing game commands, and the room
+// The wire's text helpers: splitting a message into fields and the room
 // protocol's scrambler.
 #include <gtest/gtest.h>
 
-#include "foundation/protocol_text.h"
-#include "online/link/online_link.h"
-#include "online/link/scramble_text.h"
-#include "online/link/wire_messages.h"
-#include "context/game_context.h"
+#include "protocol/scramble_text.h"
+#include "protocol/wire_messages.h"
 
 namespace {
 
@@ -57,47 +54,9 @@ TEST(ParseCommaList, AnEmptyTextLeavesTheArrayAndOldFieldsOutliveShorterMessages
     EXPECT_EQ(array.mid(1, 3), (QStringList{"z", "2", "3"}));
 }
 
-TEST(QGameData, QueuesOnlyWhilePlayingSomeoneAndAddsNothing) {
-    GameContext ctx;
-    OnlineLink link;
-    struct Case {
-        int32_t opponent;
-        bool spectating;
-        const char* command;
-        const char* buffer;  // after the call, from empty
-    } cases[] = {
-        {0, false, "YOULOSE]", ""},
-        {7, true, "YOULOSE]", ""},
-        {7, false, "YOULOSE]", "YOULOSE]"},
-        {7, false, "SHOOT^1^2", "SHOOT^1^2"},  // no "]" is added
-        {-1, false, "MORETIME]CHARS^0]", "MORETIME]CHARS^0]"},
-    };
-    for (const Case& c : cases) {
-        ctx.referee.CurrentGame.OpponentIndex = c.opponent;
-        ctx.link.Spectating = c.spectating;
-        ctx.link.GameDataBuffer.clear();
-        link.QGameData(QString::fromUtf8(c.command));
-        EXPECT_EQ(ctx.link.GameDataBuffer, QString::fromUtf8(c.buffer)) << c.command;
-    }
-    // Commands follow one another in queue order.
-    link.QGameData(QStringLiteral("A]"));
-    EXPECT_EQ(ctx.link.GameDataBuffer, QStringLiteral("MORETIME]CHARS^0]A]"));
-}
-
-TEST(QGameData, AChatLineWithFramingCharactersStaysOneMessage) {
-    GameContext ctx;
-    ctx.referee.CurrentGame.OpponentIndex = 3;
-    GameLink().QGameData(QStringLiteral("SAY^") + EscapeProtocolText(QStringLiteral("a]b^c")) + QStringLiteral("^Ann^1^0]"));
-    const QString buffer = ctx.link.GameDataBuffer;
-    ASSERT_EQ(buffer.count(QLatin1Char(']')), 1);
-    QStringList fields;
-    ParseCommaList(buffer.left(buffer.indexOf(QLatin1Char(']'))), fields);
-    EXPECT_EQ(fields.mid(1, 5), (QStringList{"SAY", "a|b~c", "Ann", "1", "0"}));
-}
-
 TEST(ScrambleText, TwiceGivesTheTextBackAndTheKeyRepeatsEvery26) {
-    for (const QString& text : {QString(), QStringLiteral("LOGIN^Ann^secret]"), QString(60, QChar(0x20AC)),
-                                QString::fromUtf16(u"a\0b", 3)}) {
+    for (const QString& text :
+         {QString(), QStringLiteral("LOGIN^Ann^secret]"), QString(60, QChar(0x20AC)), QString::fromUtf16(u"a\0b", 3)}) {
         const QString once = ScrambleText(text);
         EXPECT_EQ(once.size(), text.size());
         EXPECT_EQ(ScrambleText(once), text);

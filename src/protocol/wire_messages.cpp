@@ -1,4 +1,4 @@
-#include "online/link/wire_messages.h"
+#include "protocol/wire_messages.h"
 
 void ParseCommaList(const QString& list, QStringList& ListArray) {
     const QChar separator = list.contains(QLatin1Char('^')) ? QLatin1Char('^') : QLatin1Char(',');

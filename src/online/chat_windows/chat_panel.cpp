@@ -1,4 +1,4 @@
-#include "online/chat/chat_panel.h"
+#include "online/chat_windows/chat_panel.h"
 
 #include <QAction>
 #include <QEvent>

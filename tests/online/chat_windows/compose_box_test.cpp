@@ -1,6 +1,6 @@
 // The compose boxes' shared operations on bare panes: colours, the flag row
 // and flag presses, typed smileys and picker links, the caret keys.
-#include "online/chat/compose_box.h"
+#include "online/chat_windows/compose_box.h"
 
 #include <QApplication>
 #include <QFile>

@@ -2,9 +2,9 @@
 // Every on-line message is a command word and its fields joined by "^" and
 // closed by "]" ("SHOOT^...]", "YOULOSE]"); a few control lines of the relay
 // and the servers carry no "]". User text inside a field goes through
-// EscapeProtocolText first (foundation/protocol_text.h), so a field never
+// EscapeProtocolText first (protocol/protocol_text.h), so a field never
 // holds "^" or "]". On the relay, the room and the result and news servers a
-// message travels as its UTF-16LE code units (Utf16LeBytes, result_socket.h).
+// message travels as its UTF-16LE code units (protocol/utf16le_text.h).
 #include <QString>
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "online/link/scramble_text.h"
+#include "protocol/scramble_text.h"
 
 QString ScrambleText(const QString& text) { return ScrambleText(text, MessageKey); }
 

@@ -1,4 +1,4 @@
-#include "online/chat/compose_box.h"
+#include "online/chat_windows/compose_box.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -14,9 +14,9 @@
 #include "foundation/skin_painter.h"
 #include "foundation/translation.h"
 #include "foundation/window_services.h"
+#include "online/chat/compose_document.h"
 #include "online/chat/compose_state.h"
 #include "online/chat/message_translation.h"
-#include "platform/input/simulated_keys.h"
 #include "platform/system/file_paths.h"
 #include "platform/system/program_error.h"
 #include "platform/web/web_browser.h"
@@ -25,11 +25,6 @@ namespace {
 
 const QString kWhite = QStringLiteral("#FFFFFF");
 const QString kWhiteSmall = QStringLiteral("#ffffff");
-
-// Virtual-key codes of the keys the boxes type.
-constexpr int16_t kVkControl = 17;
-constexpr int16_t kVkEnd = 35;
-constexpr int16_t kVkLeft = 37;
 
 // Text colours by button, for the chat window, the main window and the lobby.
 const char* const kColours[kComposeColours][3] = {
@@ -62,32 +57,8 @@ QLabel* PictureButton(QWidget* parent, const QString& name, const QString& tip) 
 }
 
 // The page's body, or nullptr.
-platform::HtmlNode* BodyOf(const platform::WebDocument* document) { return document ? document->Body() : nullptr; }
 platform::HtmlNode* BodyOf(const platform::WebBrowser* browser) {
-    return browser ? BodyOf(browser->Document().get()) : nullptr;
-}
-
-// The elements below node with this tag (capitals), in document order.
-void Collect(platform::HtmlNode& node, const char* tag, std::vector<platform::HtmlNode*>& out) {
-    for (const auto& child : node.children()) {
-        if (!child->IsElement()) continue;
-        if (child->Is(tag)) out.push_back(child.get());
-        Collect(*child, tag, out);
-    }
-}
-std::vector<platform::HtmlNode*> ElementsOf(platform::HtmlNode& node, const char* tag) {
-    std::vector<platform::HtmlNode*> out;
-    Collect(node, tag, out);
-    return out;
-}
-
-// Every picture of the body whose address holds src gets text as alt and title.
-void NamePictures(platform::HtmlNode& body, const QString& src, const QString& text) {
-    for (platform::HtmlNode* img : ElementsOf(body, "IMG")) {
-        if (!img->getAttribute(QStringLiteral("src")).contains(src)) continue;
-        img->setAttribute(QStringLiteral("alt"), text);
-        img->setAttribute(QStringLiteral("title"), text);
-    }
+    return browser ? ::BodyOf(browser->Document().get()) : nullptr;
 }
 
 // Right to left for Arabic and Hebrew, left to right for every other language.
@@ -376,39 +347,4 @@ void TranslatePageText(platform::WebBrowser* browser) {
         body->setInnerHTML(xlate(body->innerHTML(), true));
     } catch (const std::exception&) {
     }
-}
-
-void ReplaceTypedSmiley(platform::WebDocument* document) {
-    platform::HtmlNode* body = BodyOf(document);
-    if (!body) return;
-    const ComposeState& c = Compose();
-    const QString html = body->innerHTML();
-    for (int i = 1; i <= c.SmileyCount && static_cast<size_t>(i) < c.Smileys.size(); ++i) {
-        const SmileyEntry e = c.Smileys[static_cast<size_t>(i)];
-        if (e.Code.isEmpty() || !html.contains(e.Code + QLatin1Char(' '))) continue;
-        try {
-            document->execCommand(QStringLiteral("InsertImage"), false, e.ImageSrc);
-            QString typed = body->innerHTML();
-            typed.remove(e.Code);
-            body->setInnerHTML(typed);
-            CtrlEnd();
-            NamePictures(*body, e.ImageSrc, e.Caption);
-        } catch (const std::exception&) {
-        }
-        return;
-    }
-}
-
-void SendKey(int16_t vk, bool down) { platform::PostVirtualKey(vk, down); }
-
-void TapLeftArrow() {
-    SendKey(kVkLeft, true);
-    SendKey(kVkLeft, false);
-}
-
-void CtrlEnd() {
-    SendKey(kVkControl, true);
-    SendKey(kVkEnd, true);
-    SendKey(kVkEnd, false);
-    SendKey(kVkControl, false);
 }

@@ -15,7 +15,7 @@
 #include <array>
 #include <memory>
 
-#include "online/chat/compose_box.h"
+#include "online/chat_windows/compose_box.h"
 
 class QAction;
 class QLabel;

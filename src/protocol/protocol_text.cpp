@@ -1,4 +1,4 @@
-#include "foundation/protocol_text.h"
+#include "protocol/protocol_text.h"
 
 QString EscapeProtocolText(const QString& text) {
     QString escaped = text;

@@ -1,10 +1,6 @@
-// The referee's blocking pause on the program clock, and the version text
-// the build defines once.
-#include <QFile>
-#include <QRegularExpression>
+// The referee's blocking pause on the program clock.
 #include <gtest/gtest.h>
 
-#include "foundation/program_version.h"
 #include "foundation/sleep_seconds.h"
 #include "platform/system/clock.h"
 
@@ -37,16 +33,6 @@ TEST(SleepSecondsTest, WaitsTheNearestWholeMillisecondsHalvesToEven) {
         const int waited = c.sleeps.isEmpty() ? 0 : c.sleeps.front();
         EXPECT_NEAR(clock.MonotonicSeconds() - before, waited / 1000.0, 1e-9) << c.seconds;
     }
-}
-
-TEST(ProgramVersionTest, ThreePlainNumbersOfMajorVersionSevenAsTheReadmeSays) {
-    EXPECT_EQ(MyVersion(), QStringLiteral("7.0.0"));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^(0|[1-9][0-9]*)(\\.(0|[1-9][0-9]*)){2}$"))
-                    .match(MyVersion())
-                    .hasMatch());
-    QFile readme(qEnvironmentVariable("FELTMARK_SOURCE_DIR") + QStringLiteral("/README.md"));
-    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(QString::fromUtf8(readme.readAll()).contains(QStringLiteral("Feltmark ") + MyVersion()));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "online/chat/my_account.h"
+#include "online/chat_windows/my_account.h"
 
 #include <QResizeEvent>
 #include <QUrl>

@@ -125,6 +125,9 @@ TEST_F(ChatTransportTest, TheQueueLeavesOldestFirstEachItemOneDatagram) {
     EXPECT_TRUE(Lobby().ChatQTimer.isActive());
     EXPECT_EQ(Lobby().ChatQTimer.interval(), 200);
     EXPECT_FALSE(Lobby().ChatXChangeTimer.isActive());
+    // The test runs the timer's ticks itself: on a busy machine the real one
+    // may fire while the queue is being filled.
+    Lobby().ChatQTimer.stop();
     quechat(QStringLiteral("42^17^1^a|b]c^Ann"));
     quechat(QStringLiteral("42^17^1^ACK"));
     quechat(QStringLiteral("42^17^CHARS^3^Ann"));

@@ -44,6 +44,10 @@ bool WatchedCommandsWait();
 // is dropped instead: before the first state has come the watcher's table
 // is not the game's, and the state brings what the commands did.
 bool TakeWatchedCommand(int32_t from, const QString& command);
+// A state has been loaded on a watcher: the ball positions the players told
+// since the last strike (run or dropped) are run again, so the next strike
+// starts from the positions its striker sent, as on the players' tables.
+void RetellPositions();
 // A command of player index from has joined a watcher's command ring.
 void NoteWatchedCommand(int32_t from, const QString& command);
 // "GAMEPLEASE^" id: id becomes SpectateGameID; the game is saved to

@@ -11,6 +11,7 @@
 #include "physics/guide_state.h"
 #include "physics/guides.h"
 #include "physics/physics_params.h"
+#include "physics/physics_world.h"
 #include "physics/simulation_state.h"
 #include "physics/table_in_play.h"
 #include "physics/table_state.h"
@@ -68,6 +69,9 @@ void SendAim() {
     ShotControlState& sc = ShotControl();
     const RefereeState& referee = Referee();
     if (referee.CurrentGame.OpponentIndex <= 0 || referee.CurrentPlayer != referee.IAmPlayer) return;
+    // A trial's cue (the computer searching for the player on turn) is no aim
+    // of the player's: the opponent sees only the live cue.
+    if (&World().Out() != &GameOutlet()) return;
     const double now = HighResClock();
     if (now - sc.LastAimSendTime <= kAimSendInterval) return;
     if (cue.Spin.x != sc.LastSpinSent.x || cue.Spin.y != sc.LastSpinSent.y)

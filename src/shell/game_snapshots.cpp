@@ -118,7 +118,7 @@ bool Rebuild(SnapshotWindow& window, const GameSnapshot& s, bool SetCameras, con
     physics.SelectedCueBall = s.SelectedCueBall;
     table.NumBalls = n;
     for (int i = 1; i <= n; ++i) {
-        table.Ball(i).Supported = true;
+        table.Ball(i).Supported = s.balls[static_cast<size_t>(i - 1)].OnTable;
         table.Ball(i).AtRest = true;
     }
 
@@ -167,7 +167,10 @@ bool Rebuild(SnapshotWindow& window, const GameSnapshot& s, bool SetCameras, con
         BallRecord& b = table.Ball(i);
         b.OnTable = s.balls[static_cast<size_t>(i - 1)].OnTable;
         b.Position = s.balls[static_cast<size_t>(i - 1)].position;
-        b.Supported = true;
+        // As on the tables the game was played on: a ball at rest on the
+        // table is held by it, a potted one lies where it fell, held by
+        // nothing. A watcher's next strike starts from the players' table.
+        b.Supported = b.OnTable;
         b.AtRest = true;
         b.Spin = {};
         b.SpinOffset = {};

@@ -218,7 +218,9 @@ TEST_F(TrialShotTest, APotAndAFoulAreReportedAndTheBallOnStays) {
 
 // In an on-line game the player on turn may search with the computer's
 // trials: the trials are judged with no nomination, but the nomination in
-// play stays and no nomination goes to the opponent.
+// play stays; neither a nomination nor the trials' cue positions go to the
+// opponent (the strike carries the whole aim it is played with), while the
+// player's own aim still does.
 TEST_F(TrialShotTest, ATrialOnLineKeepsTheNominationAndSendsNothing) {
     Setup(kFullSnooker, {{2, {0.6f, 0, 0}}, {17, {0.9f, 0.4f, 0}}}, 0, 0);
     ctx.referee.CurrentGame.OpponentIndex = 3;
@@ -226,13 +228,20 @@ TEST_F(TrialShotTest, ATrialOnLineKeepsTheNominationAndSendsNothing) {
     ctx.referee.Players[2].BallOn = kBallOnAnyColour;
     ctx.referee.NominatedBall = 17;
     ctx.referee.LastNominationSent = 17;
+    // The last aim went out long before: the pace of aim messages lets the next through.
+    ctx.shotControl.LastAimSendTime = -10;
     link.sends.clear();
     const Kept before = Keep();
     Try(Vec3Normalize({0.3f, 0.4f, 0}), 0.4f);
     Try(kAlongX, 0.4f);
-    EXPECT_TRUE(link.sends.filter(QStringLiteral("NOMINATE")).isEmpty()) << link.sends.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(link.sends.isEmpty()) << link.sends.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(ctx.referee.LastNominationSent, 17);
     ExpectRestored(before, "on line");
+
+    ctx.cuePose.RefPoint = Vec3Sub(ctx.table.Ball(1).Position, Vec3{0.3f, 0, 0});
+    ctx.shotControl.LastAimSendTime = -10;
+    updatecue(false);
+    EXPECT_EQ(link.sends.filter(QStringLiteral("opponent: PP^")).size(), 1) << link.sends.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(TrialShotTest, PowerIsClampedAndARepeatedTrialGivesTheSameEnd) {

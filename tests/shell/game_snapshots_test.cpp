@@ -57,7 +57,8 @@ TEST_F(GameSnapshots, AGameSavedAndLoadedComesBackWholeAndAtRest) {
     EXPECT_FALSE(Ball(7).OnTable);
     for (int i = 1; i <= ctx.table.NumBalls; ++i) {
         EXPECT_TRUE(Ball(i).AtRest) << i;
-        EXPECT_TRUE(Ball(i).Supported) << i;
+        // A potted ball lies where it fell, held by nothing, as it did when saved.
+        EXPECT_EQ(Ball(i).Supported, Ball(i).OnTable) << i;
         EXPECT_EQ(Xyz(Ball(i).Velocity), Xyz({})) << i;
     }
     EXPECT_EQ(P(1).Score, 40);

@@ -17,6 +17,7 @@
 #include "online/link/link_state.h"
 #include "online/link/link_window.h"
 #include "online/link/result_socket.h"
+#include "online/link/spectating.h"
 #include "online/room/room_steps.h"
 #include "physics/ball_snapshots.h"
 #include "physics/table_state.h"
@@ -145,6 +146,14 @@ void TakeGameState(const QByteArray& d, int& step) {
                               0, xlate(QStringLiteral("Game Over")));
             ForgetGameID();
         }
+    } else if (link.Spectating && !link.Watched.StateInPlace()) {
+        // A later strike has come: the server's newest state may be that
+        // shot's. The watcher plays on from the commands and takes the next
+        // announced state.
+        link.GotGame = true;
+        SetTimer(GameServerTimer::getgametimer, false);
+        WriteLog(QStringLiteral("Game state ") + QString::number(state->id) +
+                 QStringLiteral(" passed by: a later strike has come, the next announced state is taken"));
     } else {
         step = 4;
         link.GotGame = true;
@@ -171,6 +180,7 @@ void TakeGameState(const QByteArray& d, int& step) {
             if (link.Spectating) ref.IAmPlayer = 0;
             SetGameOver(false, true);
             SetMenusFromGameType(ref.CurrentGame.GameType, 0);
+            if (link.Spectating) RetellPositions();
             if (!link.Spectating) {
                 // The state was saved at the strike: the game goes on by playing it again.
                 SaveBallsToFile(0);

@@ -46,3 +46,9 @@ bool WatchedSenders::FetchAnnounced(int32_t sender) {
     dueAt_ = at;
     return true;
 }
+
+bool WatchedSenders::StateInPlace() {
+    if (cut_ <= fetchedAt_) return true;
+    ++statesPassed_;
+    return false;
+}

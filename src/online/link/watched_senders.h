@@ -12,7 +12,12 @@
 // new state ("FETCH^") when the shot it struck has ended, so the state is
 // the table after that player's last strike the watcher has received; the
 // watcher fetches it once it has played that strike to its end, before the
-// next command runs.
+// next command runs. The game server keeps only a game's newest state, so
+// once a later strike has reached the watcher the state fetched may be
+// that later shot's: it is not loaded (the watcher's table would pass over
+// a shot, or play it twice) and the watcher takes the next announced state,
+// playing every shot meanwhile from the commands. The first state, asked
+// for when watching begins, is its place only while no strike has come.
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -59,11 +64,22 @@ public:
     int64_t FetchesPassed() const { return passed_; }
     // A state is due: its strike has run (the caller waits for the shot's end).
     bool FetchDue() const { return dueAt_ >= 0 && run_ >= dueAt_; }
-    void FetchStarted() { dueAt_ = -1; }
+    // The due state is asked for; it belongs after that strike.
+    void FetchStarted() {
+        fetchedAt_ = dueAt_;
+        dueAt_ = -1;
+    }
+    // The state that has come may be loaded: no strike later than the one it
+    // belongs after has reached the watcher. False counts it as passed by.
+    bool StateInPlace();
+    int64_t StatesPassed() const { return statesPassed_; }
 
 private:
     std::map<int32_t, WatchedSender> senders_;
     int64_t cut_ = 0, run_ = 0;
     int64_t dueAt_ = -1;
+    // The strike the state asked for belongs after (0: before any strike).
+    int64_t fetchedAt_ = 0;
     int64_t passed_ = 0;
+    int64_t statesPassed_ = 0;
 };

@@ -186,12 +186,14 @@ TEST_F(SpectatingTest, AnAnnouncedStateIsFetchedWhenItsShotHasEndedAndTheNextCom
     };
     spectate(700, 1400, 55);
     RelayGot(1);
+    const auto loads = [&] { return linkWindow.calls.filter(QStringLiteral("LoadState")).size(); };
     // Before the first state the watcher's table is not the game's: what
-    // comes is dropped, and the first state is taken whenever it comes.
-    TakeRelayDatagram(QStringLiteral("4:7^PP^1|2|3]SHOOT^1]#5.0042"));
+    // comes is dropped, and the first state is taken while no strike has come.
+    TakeRelayDatagram(QStringLiteral("4:7^PP^1|2|3]#5.0042"));
     ticks(2);
     EXPECT_TRUE(commands.run.isEmpty());
     TakeGameServerReply(state());
+    EXPECT_EQ(loads(), 1);
     EXPECT_TRUE(ctx.link.GotSpectateGame);
     EXPECT_EQ(ctx.referee.IAmPlayer, 0);
     EXPECT_FALSE(ctx.link.FetchingGame);
@@ -211,7 +213,12 @@ TEST_F(SpectatingTest, AnAnnouncedStateIsFetchedWhenItsShotHasEndedAndTheNextCom
     ticks(2);
     EXPECT_EQ(GameServerGot(1), QList<QByteArray>{"GETGAME^55"});
     EXPECT_EQ(commands.run, QStringList{"SHOOT^2"});
+    // Player 5's strike has come before the state: the server's newest may
+    // be shot 3's, so the state is passed by and shot 3 is played.
     TakeGameServerReply(state());
+    EXPECT_EQ(loads(), 1);
+    EXPECT_EQ(ctx.link.Watched.StatesPassed(), 1);
+    EXPECT_FALSE(ctx.link.FetchingGame);
     ticks(1);
     EXPECT_EQ(commands.run, (QStringList{"SHOOT^2", "PP^4|5|6", "SHOOT^3"}));
 
@@ -223,6 +230,14 @@ TEST_F(SpectatingTest, AnAnnouncedStateIsFetchedWhenItsShotHasEndedAndTheNextCom
     EXPECT_TRUE(GameServerGot(0).isEmpty());
     ticks(1);
     EXPECT_EQ(commands.run.mid(3), (QStringList{"SHOOT^4", "SHOOT^5"}));
+    EXPECT_EQ(GameServerGot(1), QList<QByteArray>{"GETGAME^55"});
+    // Nothing later has come: this state is loaded where it belongs.
+    TakeGameServerReply(state());
+    EXPECT_EQ(loads(), 2);
+    EXPECT_EQ(ctx.link.Watched.StatesPassed(), 1);
+    // The next announced state never comes.
+    TakeRelayDatagram(QStringLiteral("FETCH^55^5"));
+    ticks(1);
     EXPECT_EQ(GameServerGot(1), QList<QByteArray>{"GETGAME^55"});
     // A state that never comes holds the commands only for the fetch's tries.
     TakeRelayDatagram(QStringLiteral("4:10^NOMINATE^3]#5.0042"));
@@ -243,6 +258,25 @@ TEST_F(SpectatingTest, AnAnnouncedStateIsFetchedWhenItsShotHasEndedAndTheNextCom
     EXPECT_TRUE(GameServerGot(0).isEmpty());
     EXPECT_EQ(ctx.link.Watched.FetchesPassed(), 1);
     EXPECT_TRUE(ReadLog().contains(QStringLiteral("Game state announced by 5 is older than the table")));
+}
+
+// The striker tells every ball's position just before its strike; a state
+// loaded between the two (the first one here, before which commands are
+// dropped) is told them again, and a strike makes them old.
+TEST_F(SpectatingTest, PositionsToldBeforeTheNextStrikeAreToldAgainAfterAState) {
+    const auto state = [] { return *MakeGameStateDatagram(55, QByteArray(700, 's')); };
+    spectate(700, 1400, 55);
+    RelayGot(1);
+    TakeRelayDatagram(QStringLiteral("4:7^PB^2^1|2|3^1^0]SHOOT^1]PB^2^4|5|6^1^0]POSITIONBALL^3^7|8|9^0^1]#5.0042"));
+    CQTimer_Timer();
+    EXPECT_TRUE(commands.run.isEmpty());
+    TakeGameServerReply(state());
+    // A strike came before the state, which is passed by: nothing is told.
+    EXPECT_TRUE(commands.run.isEmpty());
+    TakeRelayDatagram(QStringLiteral("FETCH^55^4"));
+    CQTimer_Timer();
+    TakeGameServerReply(state());
+    EXPECT_EQ(commands.run, (QStringList{"PB^2^4|5|6^1^0", "POSITIONBALL^3^7|8|9^0^1"}));
 }
 
 TEST_F(SpectatingTest, APlayerAskedForTheGameDuringAShotServesItAtTheShotsEnd) {

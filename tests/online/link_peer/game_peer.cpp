@@ -42,6 +42,7 @@
 #include "rules/loop_state.h"
 #include "physics/cue_pose.h"
 #include "physics/physics_params.h"
+#include "physics/shot_record.h"
 #include "physics/table_state.h"
 #include "rules/game_menus.h"
 #include "rules/modes.h"
@@ -223,14 +224,8 @@ public:
 
     // The table and the cue as the strike leaves them, before the first tick.
     void Struck() {
-        CuePose& c = Cue();
-        const QString line = StateLine(shots_ + 1, true) + QStringLiteral(" cue %1 %2 %3 %4 %5 draw %6 pack %7")
-                                 .arg(Hex(&c.RefPoint, sizeof c.RefPoint), Hex(&c.Tip, sizeof c.Tip), Hex(&c.Butt, sizeof c.Butt),
-                                      Hex(&c.Spin, sizeof c.Spin), Hex(&c.CueVelocity, sizeof c.CueVelocity))
-                                 .arg(ShotControl().FullDraw)
-                                 .arg(Referee().packDevelopment);
         QFile f(records + QStringLiteral(".strikes"));
-        if (f.open(QIODevice::Append)) f.write((line + QLatin1Char('\n')).toUtf8());
+        if (f.open(QIODevice::Append)) f.write((PeerStrikeLine(shots_ + 1) + QLatin1Char('\n')).toUtf8());
     }
 
 private:
@@ -582,3 +577,22 @@ int RunGamePeer(int argc, char** argv) {
 }
 
 QString PeerStateLine(int shot) { return StateLine(shot, false); }
+
+QString PeerStrikeLine(int shot) {
+    CuePose& c = Cue();
+    // What the ball records hold besides the rest line's fields.
+    QString flags = QStringLiteral(" flags");
+    TableState& table = Table();
+    for (int i = 1; i <= table.NumBalls; ++i) {
+        const BallRecord& b = table.Ball(i);
+        flags += QStringLiteral(" %1:%2%3%4%5").arg(i).arg(b.AtRest).arg(b.Supported).arg(b.Sliding).arg(b.RestingInPocket);
+    }
+    const ShotRecord& s = Shot();
+    flags += QStringLiteral(" chalk %1 %2 %3%4").arg(Hex(&s.ChalkSpot, sizeof s.ChalkSpot), Hex(&s.ChalkNormal, sizeof s.ChalkNormal))
+                 .arg(s.CueMeetsBall).arg(s.Cueable);
+    return StateLine(shot, true) + flags + QStringLiteral(" cue %1 %2 %3 %4 %5 draw %6 pack %7")
+                                       .arg(Hex(&c.RefPoint, sizeof c.RefPoint), Hex(&c.Tip, sizeof c.Tip), Hex(&c.Butt, sizeof c.Butt),
+                                            Hex(&c.Spin, sizeof c.Spin), Hex(&c.CueVelocity, sizeof c.CueVelocity))
+                                       .arg(ShotControl().FullDraw)
+                                       .arg(Referee().packDevelopment);
+}

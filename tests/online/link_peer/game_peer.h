@@ -19,7 +19,8 @@
 // rest, it writes one line to FILE: the shot's number, every ball's record
 // (position, velocity and spin as bytes, its flags; "h" for the on-table flag
 // of a white in hand) and the referee's state, and at every strike one line
-// to FILE.strikes: the same with the turn, and the cue as struck.
+// to FILE.strikes: the same with the turn, every ball's flags (at rest,
+// supported, sliding, in a pocket), the chalk spot and the cue as struck.
 //
 // With --scenario NAME the player also plays its side of a scripted part of
 // the frame (peer_scenarios.h); the program's random numbers come from seed
@@ -64,3 +65,6 @@ int StartPeerProgram(Holder& holder, WindowServices& window, const QString& rela
 // The table and the referee's state after shot number shot, as the line
 // written to the records file.
 QString PeerStateLine(int shot);
+// The same with the turn and the cue as the strike of shot number shot
+// leaves them, before the first tick: the line written to FILE.strikes.
+QString PeerStrikeLine(int shot);

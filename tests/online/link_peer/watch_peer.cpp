@@ -6,10 +6,12 @@
 #include <QFile>
 #include <QThread>
 #include <cstdio>
+#include <functional>
 #include <unistd.h>
 
 #include "foundation/interaction_modes.h"
 #include "foundation/window_services.h"
+#include "online/link/game_commands.h"
 #include "online/link/link_state.h"
 #include "online/link/relay_socket.h"
 #include "online/link/spectating.h"
@@ -31,6 +33,22 @@ int Say(const QString& line, int code = 0) {
     std::fflush(stdout);
     return code;
 }
+
+// Every command runs between two looks at the table (notice): the end of a
+// shot is noted before the next command (a concession, the next strike)
+// runs, and a strike before the first tick, as the players' peers note them.
+class NoticingCommands : public GameCommands {
+public:
+    explicit NoticingCommands(std::function<void()> notice) : notice_(std::move(notice)) {}
+    void ProcessGameCommand(const QStringList& fields) override {
+        notice_();
+        GameCommands::ProcessGameCommand(fields);
+        notice_();
+    }
+
+private:
+    std::function<void()> notice_;
+};
 
 }  // namespace
 
@@ -60,6 +78,36 @@ int RunWatchPeer(int argc, char** argv) {
                                             p.value(userOpt).toInt(), late))
         return failed;
     LinkState& link = Link();
+    const QString records = p.value(recordsOpt);
+    QFile::remove(records);
+    QFile::remove(records + QStringLiteral(".strikes"));
+    int shots = 0;
+    bool wasRunning = false, synced = false;
+    // Only shots struck on the game's own table, from its first state on,
+    // are the game's: each strike goes to FILE.strikes as the strike leaves
+    // it, each end to FILE, as the players' peers write them.
+    const auto notice = [&] {
+        // Events run inside the referee's verdict too: the shot has ended
+        // once the verdict is over.
+        if (Referee().JudgingShot) return;
+        const bool running = Modes().mode == kRunningShot;
+        if (!wasRunning && running) {
+            synced = link.GotSpectateGame;
+            QFile f(records + QStringLiteral(".strikes"));
+            if (synced && f.open(QIODevice::Append)) f.write((PeerStrikeLine(shots + 1) + QLatin1Char('\n')).toUtf8());
+        }
+        if (wasRunning && !running && synced) {
+            const QString line = PeerStateLine(++shots);
+            Say(QStringLiteral("shot ") + line.section(' ', 0, 0) + QStringLiteral(" ") +
+                line.section(QStringLiteral(" referee "), 1));
+            QFile f(records);
+            if (f.open(QIODevice::Append)) f.write((line + QLatin1Char('\n')).toUtf8());
+        }
+        wasRunning = running;
+    };
+    // From the first state on, which may come before the first datagram's pass ends.
+    NoticingCommands commands(notice);
+    InstallGameCommands(&commands);
 
     // Asked as the lobby's link asks, until the players' first datagram.
     qint64 lastAsk = -kAskAgainMs;
@@ -73,11 +121,8 @@ int RunWatchPeer(int argc, char** argv) {
     }
     Say(QStringLiteral("watching"));
 
-    const QString records = p.value(recordsOpt);
-    QFile::remove(records);
     PeerScript script(holder, QString(), 0);
-    bool wasRunning = false, synced = false, said = false;
-    int shots = 0;
+    bool said = false;
     while (!QFile::exists(p.value(untilOpt))) {
         if (late()) return Say(QStringLiteral("FAIL: deadline watching after %1 shots").arg(shots), 2);
         if (!MainPass(holder)) return Say(QStringLiteral("FAIL: the program ended"), 1);
@@ -85,25 +130,17 @@ int RunWatchPeer(int argc, char** argv) {
             script.Say(p.value(sayOpt));
             said = true;
         }
-        // Only shots struck on the game's own table, from its first state
-        // on, are the game's.
-        const bool running = Modes().mode == kRunningShot;
-        if (!wasRunning && running) synced = link.GotSpectateGame;
-        if (wasRunning && !running && synced) {
-            const QString line = PeerStateLine(++shots);
-            Say(QStringLiteral("shot ") + line.section(' ', 0, 0) + QStringLiteral(" ") +
-                line.section(QStringLiteral(" referee "), 1));
-            QFile f(records);
-            if (f.open(QIODevice::Append)) f.write((line + QLatin1Char('\n')).toUtf8());
-        }
-        wasRunning = running;
+        notice();
     }
+    InstallGameCommands(nullptr);
     SendUdpData(QStringLiteral("UNWATCH^") + QString::number(link.MyIndex));
     for (int i = 0; i < 20 && MainPass(holder); ++i) {
     }
     if (p.isSet(pictureOpt)) holder.grab().save(p.value(pictureOpt));
     // Announcements that came after the watcher had struck a later shot.
     Say(QStringLiteral("announcements passed %1").arg(link.Watched.FetchesPassed()));
+    // States that came after a later strike had (and were not loaded).
+    Say(QStringLiteral("states passed by %1").arg(link.Watched.StatesPassed()));
     Say(QStringLiteral("ok"));
     std::fflush(nullptr);
     _exit(0);

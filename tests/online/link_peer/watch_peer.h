@@ -13,9 +13,13 @@
 // times 7), again every 3 s until the first of their datagrams comes. Then
 // it runs the frame loop: the players' shots are replayed on its table and
 // each state they upload is fetched from the game server and loaded. After
-// every shot, at rest, it writes the line the players write (game_peer.h).
+// every shot, at rest, it writes the line the players write (game_peer.h),
+// and at every strike on the game's table the players' strike line to
+// FILE.strikes.
 // When the file --until exists it stops watching ("UNWATCH^"), saves its
 // window's picture (--picture), prints how many announced states came after
-// it had struck a later shot ("announcements passed N") and "ok" (exit 0); "FAIL: ..." exit 1,
+// it had struck a later shot ("announcements passed N"), how many fetched
+// states came after a later strike and were not loaded ("states passed by
+// N") and "ok" (exit 0); "FAIL: ..." exit 1,
 // at the deadline (default 300 s) exit 2.
 int RunWatchPeer(int argc, char** argv);

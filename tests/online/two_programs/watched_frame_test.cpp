@@ -85,9 +85,10 @@ void WatchTheFrame(const QStringList& relayFaults, const QString& prefix, bool t
     EXPECT_TRUE(watcherSays.contains(QRegularExpression(QStringLiteral("box: A player has left\\|\\d+\\|Peer 702 has left")))) << all;
 
     // Every shot the watcher saw end ends as on the players' tables, in order,
-    // up to the last one. The game server keeps only a game's newest state,
-    // so a fetch answered after the next shot has ended brings that shot's
-    // state, and the watcher's table passes over it unplayed: at most once.
+    // from its first to the players' last, none passed over: a state fetched
+    // after a later strike had come is not loaded (the game server keeps only
+    // the newest, which may be that later shot's), and the watcher plays
+    // every shot from the commands.
     QStringList played = Played(ann), watched = Played(watcher);
     ASSERT_EQ(played, Played(bob));
     if (tablesOnly) {
@@ -95,59 +96,49 @@ void WatchTheFrame(const QStringList& relayFaults, const QString& prefix, bool t
             for (QString& l : *lines) l = l.section(QStringLiteral(" referee "), 0, 0);
     }
     ASSERT_GE(watched.size(), 3) << all;
-    qsizetype at = played.indexOf(watched.first());
-    ASSERT_GE(at, 0) << "the watcher's first shot is none of the players': " << watched.first().toStdString();
-    qsizetype passedOver = 0;
-    for (const QString& line : watched) {
-        ASSERT_LT(at, played.size()) << all;
-        const qsizetype later = line == played[at] ? -1 : played.indexOf(line, at + 1);
-        if (later > at) {
-            passedOver += later - at;
-            at = later;
-        }
-        EXPECT_EQ(line.toStdString(), played[at].toStdString()) << "players' shot " << at + 1;
-        ++at;
-    }
-    EXPECT_LE(passedOver, 1) << "shots the watcher's table passed over";
-    EXPECT_EQ(at, played.size()) << "the watcher saw the last shot";
+    const qsizetype first = played.size() - watched.size();
+    ASSERT_GE(first, 0) << "the watcher saw more shots than were played";
+    for (qsizetype k = 0; k < watched.size(); ++k)
+        EXPECT_EQ(watched[k].toStdString(), played[first + k].toStdString()) << "players' shot " << first + k + 1;
+    // Each strike it played started from the players' table and cue, the
+    // ball records' flags and the chalk spot included.
+    QStringList struck = watcher.Records(QStringLiteral(".strikes"));
+    QStringList strikes = ann.Records(QStringLiteral(".strikes"));
+    for (QStringList* lines : {&struck, &strikes})
+        for (QString& l : *lines) l = l.section(QLatin1Char(' '), 1);
+    ASSERT_EQ(struck.size(), watched.size()) << all;
+    ASSERT_GE(strikes.size(), played.size());
+    for (qsizetype k = 0; k < struck.size(); ++k)
+        EXPECT_EQ(struck[k].toStdString(), strikes[first + k].toStdString()) << "players' strike " << first + k + 1;
     if (::testing::Test::HasFailure()) ADD_FAILURE() << all;
 
     // The relay asked the players for the game, which went to the game server
-    // and was fetched after each announced shot; duplicates and reordering
-    // happened on the way; the watcher stopped watching.
+    // and was fetched; duplicates and reordering happened on the way; the
+    // watcher stopped watching.
     const QString relayLog = FileText(dir.path() + "/relay.log");
     EXPECT_TRUE(relayLog.contains(QStringLiteral("watches"))) << relayLog.toStdString();
     EXPECT_TRUE(relayLog.contains(QStringLiteral("stopped watching"))) << relayLog.toStdString();
     if (relayFaults.contains(QStringLiteral("--duplicate"))) EXPECT_TRUE(relayLog.contains(QStringLiteral("duplicated")));
     if (relayFaults.contains(QStringLiteral("--reorder"))) EXPECT_TRUE(relayLog.contains(QStringLiteral("reordered")));
-    // Each state the players upload (on the request and after each shot
-    // they strike) is announced and fetched before the next one goes up,
-    // but for the two players' answers to the request, which come back to
-    // back, and announcements that reached the watcher after it had struck
-    // the next shot (its table is then newer than the state).
+    // States went up on the request and after shots, and the watcher asked
+    // for them. How many it loaded and how many came after a later strike
+    // (passed by) depends on how fast each machine plays, not on the program.
     const QStringList requests = FileText(dir.path() + "/requests.log").split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    int uploads = 0, unfetched = 0;
-    bool waiting = false;
+    int uploads = 0, fetches = 0;
     for (const QString& r : requests) {
         if (!r.contains(QStringLiteral("\tgame\t"))) continue;
-        if (r.contains(QStringLiteral("GETGAME^77"))) {
-            waiting = false;
-            continue;
-        }
-        ++uploads;
-        if (waiting) ++unfetched;
-        waiting = true;
+        if (r.contains(QStringLiteral("GETGAME^77"))) ++fetches;
+        else ++uploads;
     }
-    if (waiting) ++unfetched;
     EXPECT_GE(uploads, 3) << requests.join('\n').toStdString();
+    EXPECT_GE(fetches, 1) << requests.join('\n').toStdString();
     const QRegularExpressionMatch passed =
         QRegularExpression(QStringLiteral("announcements passed (\\d+)")).match(watcherSays);
     ASSERT_TRUE(passed.hasMatch()) << all;
-    EXPECT_LE(unfetched, 1 + passed.captured(1).toInt()) << requests.join('\n').toStdString();
-    // How many announcements come late depends on how fast the watcher's
-    // machine plays the shots, not on the program: a slow watcher may pass
-    // over many. Each one passed was a state that went up, announced once.
     EXPECT_LE(passed.captured(1).toInt(), uploads) << requests.join('\n').toStdString();
+    const QRegularExpressionMatch passedBy = QRegularExpression(QStringLiteral("states passed by (\\d+)")).match(watcherSays);
+    ASSERT_TRUE(passedBy.hasMatch()) << all;
+    EXPECT_LE(passedBy.captured(1).toInt(), fetches) << requests.join('\n').toStdString();
     EXPECT_TRUE(QFile::exists(dir.path() + "/servers/states/77.state"));
 }
 

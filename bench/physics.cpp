@@ -285,7 +285,7 @@ void RunTrials(benchmark::State& state, bool accurate, bool onACopy) {
             game.ctx.referee.RedPotted = false;
             game.ctx.referee.MiscueCalled = false;
             NominateBall(0);
-            ClearBallShotFlags();
+            ClearBallShotFlags(Table());
             Strike(shot.aim, shot.power, accurate);
             check.RunShot();
             sum = Fold(sum, BallsDigest());

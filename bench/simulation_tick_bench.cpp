@@ -131,7 +131,7 @@ void RunTicks(benchmark::State& state, const std::vector<BallRecord>& start) {
             b.Supported = start[i].Supported;
         }
         Simulation().RemainingFraction = 0;
-        benchmark::DoNotOptimize(cycle());
+        benchmark::DoNotOptimize(cycle(Live()));
     }
     state.counters["ticks/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

@@ -31,6 +31,7 @@
 #include "physics/guides.h"
 #include "physics/physics_params.h"
 #include "physics/table_state.h"
+#include "physics/physics_world.h"
 #include "rules/players.h"
 #include "rules/referee_state.h"
 #include "rules/rules_link.h"
@@ -190,7 +191,7 @@ void Dinput_MouseChange(Dinput& d) {
     GuideState& guides = GuideSet();
     if (guides.GrowingGuide && Guide(S).Count > 1) {
         guides.GrowingGuide = false;
-        StartTrueGuides(Cue());
+        StartTrueGuides(Live(), Cue());
     }
 
     if (!views.HasCurrentView()) return;

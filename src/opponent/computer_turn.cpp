@@ -23,6 +23,7 @@
 #include "physics/guides.h"
 #include "physics/physics_params.h"
 #include "physics/table_state.h"
+#include "physics/physics_world.h"
 #include "platform/system/clock.h"
 #include "platform/system/program_error.h"
 #include "rules/ball_in_hand.h"
@@ -164,10 +165,10 @@ void Computergo() {
 
             step = 12;
             if (ref.TrueGuides) {
-                StartTrueGuides(target);
-                GrowTrueGuides(1000);
+                StartTrueGuides(Live(), target);
+                GrowTrueGuides(Live(), 1000);
             } else {
-                MakeStraightguides();
+                MakeStraightguides(Live());
             }
             HideAllGuides();
 
@@ -218,7 +219,7 @@ void Computergo() {
             ref.ShotFouled = false;
             ref.MiscueCalled = false;
             ref.MissFlag = false;
-            ClearBallShotFlags();
+            ClearBallShotFlags(Table());
             physics.SelectedCueBall = 1;
             Shot().PowerPercent = PowerOf(Cue());
             strike = true;

@@ -123,7 +123,7 @@ int32_t tryshot(const Vec3& aim, float power, int16_t maxCueCushions, int16_t ma
         // are, and the copy's sounds go nowhere. Only the cue's lifted pose
         // is handed back to the live cue (the searches keep it as their
         // choice).
-        PhysicsWorld& live = World();
+        PhysicsWorld& live = Live();
         PhysicsWorld trial = live;
         std::optional<CurrentWorldScope> judged(std::in_place, trial);
         TableState& table = trial.table;
@@ -250,7 +250,7 @@ int32_t tryago(int16_t maxCueCushions, int16_t maxObjectCushions, int16_t maxCon
         // Piled up, earlier trials' pots would excuse this one from the cushion rules.
         ref.PottedCount = 0;
         ref.PottedBalls.assign(1, 0);
-        ClearBallShotFlags();
+        ClearBallShotFlags(Table());
 
         step = 2;
         const int32_t cap = Computer().TrialCapSeconds * Physics().CyclesPerSecond;

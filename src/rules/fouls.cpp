@@ -13,6 +13,7 @@
 #include "physics/ball_snapshots.h"
 #include "physics/physics_params.h"
 #include "physics/table_state.h"
+#include "physics/physics_world.h"
 #include "foundation/sleep_seconds.h"
 #include "rules/ball_on.h"
 #include "rules/integer_math.h"
@@ -245,6 +246,6 @@ void fouldRetakeShotHandling() { TrapErrors(QStringLiteral("fouldRetakeShotHandl
 void ReplaceBallsAfterMiss() {
     NextPlayer();
     LoadBallsFromFile(0);
-    StopAllBalls();
+    StopAllBalls(Live());
     RulesUi().SetRefreshPanel();
 }

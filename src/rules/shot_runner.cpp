@@ -12,6 +12,7 @@
 #include "physics/simulation_state.h"
 #include "physics/simulation_tick.h"
 #include "physics/table_state.h"
+#include "physics/physics_world.h"
 #include "platform/system/program_error.h"
 #include "foundation/translation.h"
 #include "foundation/window_services.h"
@@ -71,7 +72,7 @@ void whack() {
         sim.ObjectCushionCount = 0;
         referee.PottedCount = 0;
         referee.PottedBalls.assign(1, 0);
-        ClearBallShotFlags();
+        ClearBallShotFlags(table);
 
         line = 60;
         // The replay starts from this file and strikes through here again:
@@ -102,7 +103,7 @@ void whack() {
 
         line = 50;
         SetSpinFromChalkSpot();
-        StopAllBalls();
+        StopAllBalls(Live());
 
         line = 70;
         if (referee.Breakshot) {
@@ -143,7 +144,7 @@ void whack() {
 void EndShotAtRest() {
     CuePose& cue = Cue();
     cue.CueFading = false;
-    StopAllBalls();
+    StopAllBalls(Live());
     cue.CueVisible = false;
     cue.CueFade = 1.0f;
     ShotControl().WhitePoseSaved = false;
@@ -151,9 +152,9 @@ void EndShotAtRest() {
     AfterShot();
 }
 
-bool ShotAtRest() { return !BallsMoving() && Cue().CueStopped; }
+bool ShotAtRest() { return !BallsMoving(Table()) && Cue().CueStopped; }
 
-int32_t StepShot() { return cycle(); }
+int32_t StepShot() { return cycle(Live()); }
 
 bool RunShotToRest(int32_t maxTicks) {
     for (int32_t tick = 0; tick < maxTicks; ++tick) {

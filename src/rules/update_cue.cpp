@@ -14,6 +14,7 @@
 #include "physics/simulation_state.h"
 #include "physics/table_in_play.h"
 #include "physics/table_state.h"
+#include "physics/physics_world.h"
 #include "platform/system/program_error.h"
 #include "rules/referee_state.h"
 #include "rules/rules_link.h"
@@ -33,7 +34,7 @@ bool CrossesTable(const Segment& seg) {
     SimulationState& sim = Simulation();
     sim.EarliestFraction = 1;
     if (!inPlay.Zone) return false;
-    sim.EarliestFraction = inPlay.Zone->CastSegment(Table(), seg, 1);
+    sim.EarliestFraction = inPlay.Zone->CastSegment(Live(), seg, 1);
     return sim.EarliestFraction < 1;
 }
 
@@ -52,9 +53,9 @@ void UpdateGuides(bool RefreshGuides) {
         if (!Vec3Equal(cue.RefPoint, sc.LastRefPointSent) || cue.Spin.x != sc.LastSpinSent.x ||
             cue.Spin.y != sc.LastSpinSent.y) {
             if ((cue.Spin.x == 0 && cue.Butt.z <= 0.4f) || !Referee().TrueGuides) {
-                MakeStraightguides();
+                MakeStraightguides(Live());
             } else if (RefreshGuides) {
-                StartTrueGuides(cue);
+                StartTrueGuides(Live(), cue);
             }
         }
     } else {

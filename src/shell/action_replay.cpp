@@ -9,6 +9,7 @@
 #include "physics/guide_state.h"
 #include "physics/guides.h"
 #include "physics/physics_params.h"
+#include "physics/physics_world.h"
 #include "render/ball_trails.h"
 #include "rules/referee_state.h"
 #include "rules/rules_window.h"
@@ -53,7 +54,7 @@ void NextReplay(ReplayWindow& window) {
     const CuePose stored = Cue();
     updatecue(true);
     SetSpinFromChalkSpot();
-    GrowTrueGuides(1000);
+    GrowTrueGuides(Live(), 1000);
     SetGuideVisible(GuideSet().GuideHitBall, true);
     Cue() = stored;
 

@@ -234,7 +234,7 @@ TEST_F(StartTableTest, AFullPowerAccurateStrokeSendsTheWhiteAtTheGreatestSpeed) 
         tickWindow.paused = true;
         int steps = 0;
         while (Ball(1).AtRest && steps < 400) {
-            cycle();
+            cycle(Live());
             ++steps;
         }
         tickWindow.paused = false;
@@ -276,7 +276,7 @@ TEST_F(StartTableTest, AStrokeLiftedOverABallStillMeetsTheWhite) {
         EXPECT_LT(ctx.cuePose.Tip.z, white.z + 0.9f * ctx.physics.BallRadius);
         int ticks = 0;
         while (!ctx.cuePose.CueFading && !ctx.cuePose.CueStopped && ticks < 400) {
-            cycle();
+            cycle(Live());
             ++ticks;
         }
         EXPECT_TRUE(ctx.cuePose.CueFading) << "the cue never met the white";

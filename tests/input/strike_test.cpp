@@ -121,9 +121,9 @@ TEST_F(StrikeTest, SideSpinTurnsTheBallOffTheCushionTowardsTheSideStruck) {
         // The sideways speed the first bounce off the cushion adds.
         float turn = 0;
         bool bounced = false;
-        for (int t = 0; t < 4000 && !bounced && (BallsMoving() || !ctx.cuePose.CueStopped); ++t) {
+        for (int t = 0; t < 4000 && !bounced && (BallsMoving(Table()) || !ctx.cuePose.CueStopped); ++t) {
             const Vec3 before = Ball(1).Velocity;
-            cycle();
+            cycle(Live());
             if (before.y > 0 && Ball(1).Velocity.y < 0) {
                 bounced = true;
                 turn = Ball(1).Velocity.x - before.x;
@@ -162,8 +162,8 @@ TEST_F(StrikeTest, AStrikeReplayedFromWhatItSavedEndsWhereTheLiveOneDid) {
         return b;
     };
     const auto runToRest = [&] {
-        for (int t = 0; t < 4000 && (BallsMoving() || !ctx.cuePose.CueStopped); ++t) cycle();
-        return !BallsMoving();
+        for (int t = 0; t < 4000 && (BallsMoving(Table()) || !ctx.cuePose.CueStopped); ++t) cycle(Live());
+        return !BallsMoving(Table());
     };
     struct Case {
         const char* name;

@@ -20,7 +20,7 @@ protected:
         s.z = s.z + h - ctx.cuePose.TipRadius;
         e.z = e.z + h - ctx.cuePose.ButtRadius;
         ctx.simulation.EarliestFraction = 1;
-        return ctx.inPlay.Zone->CastSegment(ctx.table, MakeSegment(s, e), 1) < 1;
+        return ctx.inPlay.Zone->CastSegment(Live(), MakeSegment(s, e), 1) < 1;
     }
 
     // How far the cue overlaps ball i (positive: it does), the cue's radius

@@ -221,7 +221,7 @@ TEST_F(ShotPotsTest, SnookerFirstContacts) {
 TEST_F(ShotPotsTest, OnlyTheWhitesFirstContactIsJudgedButEveryContactCounts) {
     SnookerShot(32);
     ctx.referee.ContactCount = 0;
-    EXPECT_EQ(ShotReferee().FirstContact(Red, Red2), 0);
+    EXPECT_EQ(ShotReferee().FirstContact(Live(), Red, Red2), 0);
     EXPECT_EQ(ctx.referee.FirstBallHit, 0);
     EXPECT_EQ(Hit(Red), 0);
     EXPECT_EQ(Hit(Pink), 0);  // the second ball the white meets is not judged

@@ -94,7 +94,7 @@ TEST_F(AimingPictureTest, GuidesJumpShadowAndCueShadowInCueCamAndOverhead) {
         Aim(game, c.pitch, 0.05f, 0.8f);
         Setmode(2, 0, true);
         updatecue(true);
-        GrowTrueGuides(1000);
+        GrowTrueGuides(Live(), 1000);
         const CuePose cue = game.cuePose;
         ASSERT_EQ(cue.Butt.z > 0.4f, c.jump);
         const GuideRecord& white = game.guides.Guides[1];

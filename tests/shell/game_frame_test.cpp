@@ -130,7 +130,7 @@ protected:
     }
     // The balls and the cue have come to rest.
     void ComeToRest() {
-        StopAllBalls();
+        StopAllBalls(Live());
         ctx.cuePose.CueStopped = true;
     }
 
@@ -335,7 +335,7 @@ TEST_F(RedrawTest, ADrawingFailureMidShotStillEndsTheShotAndHandsItOverOnce) {
     ASSERT_FALSE(ui.modes.isEmpty());
     EXPECT_EQ(calls.filter(QStringLiteral("DrawViews")).size(), 1);  // nothing drawn while paused
     EXPECT_EQ(calls.filter(QStringLiteral("Present")).size(), 1);
-    EXPECT_FALSE(BallsMoving());
+    EXPECT_FALSE(BallsMoving(Table()));
     const QStringList handedOver = ui.modes;
     redraw(frameWindow, false);
     EXPECT_EQ(ui.modes, handedOver);  // once

@@ -58,11 +58,11 @@ TEST_F(PlayableTableTest, AGuestFrameFromTheWelcomeToTheReferee) {
     EXPECT_TRUE(Loop().PausedGame);
     Loop().PausedGame = false;
     int frames = 0;
-    while (frames < 2000 && (BallsMoving() || !Cue().CueStopped)) {
+    while (frames < 2000 && (BallsMoving(Table()) || !Cue().CueStopped)) {
         ASSERT_TRUE(MainPass(holder));
         ++frames;
     }
-    ASSERT_FALSE(BallsMoving());
+    ASSERT_FALSE(BallsMoving(Table()));
     EXPECT_EQ(TableBytes(), shot.atRest);
 }
 

@@ -303,7 +303,7 @@ inline bool PlayStroke(const Counts::Start& start, bool accurate, int stroke, co
     std::array<int, MaxBalls + 1> hovering{};
     int tick = 0;
     while (moving && tick < kTickCap) {
-        cycle();
+        cycle(Live());
         ++tick;
         moving = !ShotAtRest();
         for (int i = 1; i <= table.NumBalls; ++i) {

@@ -124,7 +124,7 @@ inline void StrikeFrom(const Vec3& refPoint, Vec2 spin, int16_t powerPercent, bo
     cue.RefPoint = refPoint;
     updatecue(false);
     SetSpinFromChalkSpot();
-    StopAllBalls();
+    StopAllBalls(Live());
 
     SimulationState& sim = Simulation();
     sim.EarliestFraction = 2;

@@ -508,7 +508,7 @@ int RunGamePeer(int argc, char** argv) {
                            .arg(peer.Shots())
                            .arg(Modes().mode)
                            .arg(ref.CurrentPlayer)
-                           .arg(BallsMoving())
+                           .arg(BallsMoving(Table()))
                            .arg(Cue().CueStopped)
                            .arg(Loop().PausedGame)
                            .arg((link.GameCommandQueue.WritePointer - link.GameCommandQueue.ReadPointer + kQueueSlots) % kQueueSlots)),

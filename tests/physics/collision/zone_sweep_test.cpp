@@ -333,18 +333,18 @@ TEST_F(ZoneSweepTest, HitEdgeSweepsTheEdgeAndTheSphereAroundItsStartOnly) {
 
 TEST_F(ZoneSweepTest, CastSegmentGivesTheFreeFractionOfTheLine) {
     const auto zone = Floor();
-    EXPECT_EQ(zone->CastSegment(table, {{-0.5f, -0.5f, 0.5f}, {-0.5f, -0.5f, -0.5f}}, 1), 0.5f);
+    EXPECT_EQ(zone->CastSegment(Live(), {{-0.5f, -0.5f, 0.5f}, {-0.5f, -0.5f, -0.5f}}, 1), 0.5f);
     EXPECT_EQ(sim.EarliestFraction, 0.5f);
 
     // Parallel to every plane, or ending short of it: what the caller set.
     for (const Segment seg : {Segment{{-0.5f, -0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}},
                               Segment{{-0.5f, -0.5f, 0.5f}, {-0.5f, -0.5f, 0.1f}}}) {
         sim.EarliestFraction = 0.7f;
-        EXPECT_EQ(zone->CastSegment(table, seg, 1), 0.7f);
+        EXPECT_EQ(zone->CastSegment(Live(), seg, 1), 0.7f);
     }
     // Crossing the plane outside the triangle.
     sim.EarliestFraction = 1;
-    EXPECT_EQ(zone->CastSegment(table, {{0.9f, 0.9f, 0.5f}, {0.9f, 0.9f, -0.5f}}, 1), 1);
+    EXPECT_EQ(zone->CastSegment(Live(), {{0.9f, 0.9f, 0.5f}, {0.9f, 0.9f, -0.5f}}, 1), 1);
 }
 
 TEST_F(ZoneSweepTest, PickTrianglesListsEveryTriangleUnderTheRay) {
@@ -353,23 +353,23 @@ TEST_F(ZoneSweepTest, PickTrianglesListsEveryTriangleUnderTheRay) {
     AddTriangle(table, {0.5f, 0.5f, 0}, {0.9f, 0.5f, 0}, {0.5f, 0.9f, 0}, 3);
     const auto zone = BuildZones(table, Box({-1, -1, -0.5f}, {1, 1, 0}));
 
-    zone->PickTriangles({{-0.5f, -0.5f, 1}, {-0.5f, -0.5f, 0.9f}}, true, table);
+    zone->PickTriangles({{-0.5f, -0.5f, 1}, {-0.5f, -0.5f, 0.9f}}, true, Live());
     ASSERT_EQ(sim.PickedTriangleCount, 2);
     EXPECT_EQ(sim.PickedTriangles[1]->MaterialIndex, 1);
     EXPECT_EQ(sim.PickedTriangles[2]->MaterialIndex, 2);
 
     // A ray that misses the box: first empties the list, otherwise it stays.
     const Segment away{{5, 5, 1}, {6, 6, 1}};
-    zone->PickTriangles(away, false, table);
+    zone->PickTriangles(away, false, Live());
     EXPECT_EQ(sim.PickedTriangleCount, 2);
-    zone->PickTriangles(away, true, table);
+    zone->PickTriangles(away, true, Live());
     EXPECT_EQ(sim.PickedTriangleCount, 0);
 }
 
 TEST_F(ZoneSweepTest, PickedListGrowsByTenWhenFull) {
     for (int k = 0; k < 12; ++k) AddSmallTriangle(table, 0, 0, 0.5f, k + 1, -0.01f * k);
     const auto zone = BuildZones(table, Box({0, 0, -0.2f}, {0.5f, 0.5f, 0}));
-    zone->PickTriangles({{0.1f, 0.1f, 1}, {0.1f, 0.1f, 0}}, true, table);
+    zone->PickTriangles({{0.1f, 0.1f, 1}, {0.1f, 0.1f, 0}}, true, Live());
     EXPECT_EQ(sim.PickedTriangleCount, 12);
     EXPECT_EQ(sim.PickedTriangles.size(), 21u);
 }

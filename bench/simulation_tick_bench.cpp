@@ -16,6 +16,7 @@
 #include "physics/table_in_play.h"
 #include "physics/table_state.h"
 #include "physics/cue_pose.h"
+#include "physics/physics_world.h"
 #include "scene/material_library.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #include "context/game_context.h"
 
 #include "online/room/room_connection.h"
+#include "physics/physics_world.h"
 
 GameContext::GameContext() {
     InstallFoundationState(&foundation);

@@ -221,7 +221,7 @@ void Dinput_MouseChange(Dinput& d) {
             GuideRecord& guide = Guide(S);
             if (guide.MaxCount > 10) guide.MaxCount = 10;
         }
-        updatecue(true);
+        updatecue(Live(), true);
     } else if (now == kSwingCue || now == kSetSpin || now == kChalkSpot) {
         CuePose& cue = Cue();
         cue.Spin = Vec2Add(cue.Spin, Vec2{delta.x / 5000, -delta.y / 5000});
@@ -229,7 +229,7 @@ void Dinput_MouseChange(Dinput& d) {
         delta.x = 0;
         delta.y = 0;
         SwingCue(delta, false);
-        updatecue(true);
+        updatecue(Live(), true);
     }
 }
 

@@ -182,7 +182,7 @@ void PreviewWhite() {
     const float R = Physics().BallRadius;
     sc.MousePoint.z = 0;
     if (!validwhitepositiom(sc.MousePoint)) return;
-    if (!IsPositionFree(Vec3Add(sc.MousePoint, Vec3{0, 0, R}), 1)) return;
+    if (!IsPositionFree(Live(), Vec3Add(sc.MousePoint, Vec3{0, 0, R}), 1)) return;
     BallRecord& white = table.Ball(1);
     white.Position = sc.MousePoint;
     white.OnTable = true;

@@ -95,8 +95,8 @@ bool IsEmptyPose(const CuePose& pose) {
     return IsZero(pose.RefPoint) && IsZero(pose.Tip) && IsZero(pose.Butt);
 }
 
-void ComputerCalls::ScoreCueBallSpot(int16_t ball, float minCos, float& value, bool& found) {
-    ::ScoreCueBallSpot(ball, minCos, value, found);
+void ComputerCalls::ScoreCueBallSpot(PhysicsWorld& w, int16_t ball, float minCos, float& value, bool& found) {
+    ::ScoreCueBallSpot(w, ball, minCos, value, found);
 }
 
 void ComputerCalls::AutoPlaceCueBall() { ::AutoPlaceCueBall(); }
@@ -209,9 +209,9 @@ void Computergo() {
             Cue() = target;
             rules.saveState(temp + QStringLiteral("thunk.dat"));
             HideAllGuides();
-            updatecue(false);
+            updatecue(Live(), false);
             HideAllGuides();
-            SetSpinFromChalkSpot();
+            SetSpinFromChalkSpot(Live());
             Sound().Muted = false;
             ref.worstfoul = 0;
             ref.FirstBallHit = 0;

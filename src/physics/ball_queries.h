@@ -1,6 +1,6 @@
 #pragma once
 // Operations on all the balls in use (1..NumBalls) of a world's table; the
-// forms without a world act on the current one.
+// forms without one act on the live world.
 struct PhysicsWorld;
 struct TableState;
 

@@ -87,7 +87,7 @@ int32_t Strike(PhysicsWorld& w, BallRecord& ball) {
     int32_t result = 0;
 
     if (!paused) w.Out().CueStruck(S, w.guides.GuideHitBall);
-    if (physics.AccuratePhysics && !cueable()) {
+    if (physics.AccuratePhysics && !cueable(w)) {
         // A glancing stroke: the cue slides off the ball.
         cue.CueVelocity = Vec3Scale(cue.CueVelocity, 0.7f);
         const Vec3 d = Vec3Sub(ball.Position, cue.Tip);

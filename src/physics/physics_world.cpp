@@ -66,10 +66,6 @@ void InstallWorld(PhysicsWorld* world) {
     ConnectPhysicsTuning();
 }
 
-CurrentWorldScope::CurrentWorldScope(PhysicsWorld& world) : previous_(g_world) { g_world = &world; }
-
-CurrentWorldScope::~CurrentWorldScope() { g_world = previous_; }
-
 TableState& Table() { return Live().table; }
 PhysicsParams& Physics() { return Live().physics; }
 SimulationState& Simulation() { return Live().simulation; }

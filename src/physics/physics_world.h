@@ -58,7 +58,7 @@ public:
 };
 
 // The game's outlet: the sound engine, the main window, the guides and
-// shot control of the current world.
+// shot control of the live world.
 WorldOutlet& GameOutlet();
 
 // The world's hold on its outlet. Built, it holds the game's; a copy holds
@@ -114,16 +114,3 @@ PhysicsWorld& Live();
 // Installs the live world (nullptr restores the built-in one). The caller
 // keeps ownership.
 void InstallWorld(PhysicsWorld* world);
-
-// Makes world the live one for the scope's lifetime; the one before comes
-// back at its end. A trial judges its copy's end through it.
-class CurrentWorldScope {
-public:
-    explicit CurrentWorldScope(PhysicsWorld& world);
-    ~CurrentWorldScope();
-    CurrentWorldScope(const CurrentWorldScope&) = delete;
-    CurrentWorldScope& operator=(const CurrentWorldScope&) = delete;
-
-private:
-    PhysicsWorld* previous_;
-};

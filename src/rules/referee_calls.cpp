@@ -127,7 +127,8 @@ int16_t SnookerPot(TableState& table, int16_t ball) {
     return outcome;
 }
 
-int16_t PoolPot(TableState& table, int16_t ball) {
+int16_t PoolPot(PhysicsWorld& w, int16_t ball) {
+    TableState& table = w.table;
     RefereeState& ref = Referee();
     const BallRecord& b = table.Ball(ball);
     const uint8_t group = OnTurn().Group;
@@ -146,7 +147,7 @@ int16_t PoolPot(TableState& table, int16_t ball) {
         return 0;
     }
     if (b.Group == kOnTheBlack) {
-        if (GroupCleared()) {
+        if (GroupCleared(w)) {
             AddPoints(1);
             return 0;
         }
@@ -241,7 +242,7 @@ int16_t PotBall(PhysicsWorld& w, int16_t ball, int16_t pocket) {
     if (IsSnookerGame(gameType)) {
         outcome = SnookerPot(table, ball);
     } else if (gameType == kPool) {
-        outcome = PoolPot(table, ball);
+        outcome = PoolPot(w, ball);
     } else if (gameType == kNineBall) {
         outcome = NineBallPot(table, ball);
     }
@@ -275,7 +276,7 @@ int16_t FirstContact(PhysicsWorld& w, int16_t ball, int16_t otherBall) {
         }
         return 0;
     }
-    if (gameType == kNineBall && !ref.PushoutShot && IsBallOn(otherBall) != 1) {
+    if (gameType == kNineBall && !ref.PushoutShot && IsBallOn(w, otherBall) != 1) {
         ref.ShotFouled = true;
         return kOutcomeWrongFirstBall;
     }

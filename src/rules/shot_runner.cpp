@@ -97,12 +97,12 @@ void whack() {
             // Measured, not moved: the chalk spot and the side check follow
             // the pose as it stands.
             const CuePose kept = Cue();
-            updatecue(false);
+            updatecue(Live(), false);
             Cue() = kept;
         }
 
         line = 50;
-        SetSpinFromChalkSpot();
+        SetSpinFromChalkSpot(Live());
         StopAllBalls(Live());
 
         line = 70;
@@ -152,26 +152,26 @@ void EndShotAtRest() {
     AfterShot();
 }
 
-bool ShotAtRest() { return !BallsMoving(Table()) && Cue().CueStopped; }
+bool ShotAtRest(const PhysicsWorld& w) { return !BallsMoving(w.table) && w.cue.CueStopped; }
 
-int32_t StepShot() { return cycle(Live()); }
+int32_t StepShot(PhysicsWorld& w) { return cycle(w); }
 
 bool RunShotToRest(int32_t maxTicks) {
     for (int32_t tick = 0; tick < maxTicks; ++tick) {
-        if (ShotAtRest()) return true;
-        StepShot();
+        if (ShotAtRest(Live())) return true;
+        StepShot(Live());
     }
     return false;
 }
 
 void EndOfShotFoulsAtRest() {
-    if (!ShotAtRest()) return;
+    if (!ShotAtRest(Live())) return;
     EndOfShotFouls();
 }
 
 void RunningShotFrameStep(bool DontCycle) {
     LoopState& loop = Loop();
-    if (ShotAtRest()) {
+    if (ShotAtRest(Live())) {
         EndShotAtRest();
         if (loop.ActionReplay && !loop.PausedGame) {
             loop.PausedGame = true;
@@ -183,5 +183,5 @@ void RunningShotFrameStep(bool DontCycle) {
     if (DontCycle || loop.PausedGame)
         Window().DoEvents();
     else
-        StepShot();
+        StepShot(Live());
 }

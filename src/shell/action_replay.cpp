@@ -52,8 +52,8 @@ void NextReplay(ReplayWindow& window) {
     // The guides are made from the cue rebuilt by the aiming code; the
     // strike must use the cue exactly as the file stored it.
     const CuePose stored = Cue();
-    updatecue(true);
-    SetSpinFromChalkSpot();
+    updatecue(Live(), true);
+    SetSpinFromChalkSpot(Live());
     GrowTrueGuides(Live(), 1000);
     SetGuideVisible(GuideSet().GuideHitBall, true);
     Cue() = stored;

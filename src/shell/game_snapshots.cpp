@@ -192,7 +192,7 @@ bool Rebuild(SnapshotWindow& window, const GameSnapshot& s, bool SetCameras, con
     // The next shot's ball-ball reaction reads how far the reds have spread.
     // The snapshot does not carry it: it is the table's own, as the verdict
     // of the shot that left this table measured it.
-    if (IsSnookerGame(s.GameType) && ref.NumReds > 0) ref.packDevelopment = PackDeveloped();
+    if (IsSnookerGame(s.GameType) && ref.NumReds > 0) ref.packDevelopment = PackDeveloped(Live());
     return true;
 }
 

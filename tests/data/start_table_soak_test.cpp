@@ -13,6 +13,7 @@
 
 #include "physics/ball_checks.h"
 #include "physics/table_load_fixture.h"
+#include "physics/physics_world.h"
 #include "rules/referee_state.h"
 #include "support/soak_strokes.h"
 
@@ -117,7 +118,7 @@ protected:
                 const BallRecord& b = Table().Ball(i);
                 if (b.OnTable) highest = std::max(highest, b.Position.z);
             }
-            if (ShotAtRest()) return true;
+            if (ShotAtRest(Live())) return true;
         }
         return false;
     }
@@ -197,7 +198,7 @@ TEST_F(LooseBallsTest, ABallLandingOnARailsTopRollsOnItAndRestsOnlyWhenHeld) {
         int held = 0, hovering = 0, longestHover = 0, tick = 0;
         float lastSpeed = 0;
         bool wasHeld = false;
-        for (; tick < soak::kTickCap && !ShotAtRest(); ++tick) {
+        for (; tick < soak::kTickCap && !ShotAtRest(Live()); ++tick) {
             cycle(Live());
             const double floor = faces.FloorBelow(b.Position);
             const bool overTop = b.OnTable && floor > 0.03;
@@ -215,7 +216,7 @@ TEST_F(LooseBallsTest, ABallLandingOnARailsTopRollsOnItAndRestsOnlyWhenHeld) {
             wasHeld = isHeld;
             lastSpeed = speed;
         }
-        EXPECT_TRUE(ShotAtRest());
+        EXPECT_TRUE(ShotAtRest(Live()));
         EXPECT_GT(held, 0);
         // Hovering over the top, not held, for ticks in a row: hopping.
         EXPECT_LT(longestHover, 2);

@@ -12,6 +12,7 @@
 #include "physics/table_load_fixture.h"
 #include "engine/cls_d3d_engine.h"
 #include "physics/cue_power.h"
+#include "physics/physics_world.h"
 #include "rules/referee_state.h"
 #include "rules/shot_control_state.h"
 #include "rules/shot_runner.h"
@@ -379,10 +380,10 @@ TEST_F(StartTableTest, AFullPowerBreakRunsToRestThroughTheShotRunnerWithoutAnEng
     whack();
     EXPECT_FALSE(ctx.cuePose.CueStopped);
     EXPECT_NEAR(Vec3Length(ctx.cuePose.CueVelocity), ctx.physics.Maxd / kCueToBall, 1e-6f);
-    EXPECT_FALSE(ShotAtRest());
+    EXPECT_FALSE(ShotAtRest(Live()));
 
     ASSERT_TRUE(RunShotToRest(60 * ctx.physics.CyclesPerSecond));
-    EXPECT_TRUE(ShotAtRest());
+    EXPECT_TRUE(ShotAtRest(Live()));
     EXPECT_GT(Vec3Dist(white, Ball(1).Position), 0.1f);
     int redsMoved = 0;
     for (int i = 2; i <= 16; ++i) {

@@ -10,6 +10,7 @@
 #include "physics/ball_snapshots.h"
 #include "physics/simulation_tick.h"
 #include "physics/tick_window.h"
+#include "physics/physics_world.h"
 #include "rules/shot_runner.h"
 #include "turn_recorders.h"
 

@@ -2,6 +2,7 @@
 
 #include "physics/ball_queries.h"
 #include "physics/physics_fixture.h"
+#include "physics/physics_world.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "physics/glass_smash.h"
 #include "physics/guide_state.h"
 #include "physics/simulation_tick.h"
+#include "physics/physics_world.h"
 #include "tick_fixture.h"
 
 namespace {

@@ -26,6 +26,7 @@
 #include "foundation/settings_table.h"
 #include "physics/ball_queries.h"
 #include "physics/simulation_tick.h"
+#include "physics/physics_world.h"
 #include "support/soak_strokes.h"
 #include "tick_fixture.h"
 

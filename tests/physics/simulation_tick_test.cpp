@@ -9,6 +9,7 @@
 #include "physics/ball_checks.h"
 #include "physics/event_search.h"
 #include "physics/simulation_tick.h"
+#include "physics/physics_world.h"
 #include "tick_fixture.h"
 
 namespace {

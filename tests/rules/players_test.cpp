@@ -9,6 +9,7 @@
 #include "support/test_folders.h"
 #include "rules_recorders.h"
 #include "support/recording_window.h"
+#include "physics/physics_world.h"
 
 namespace {
 
@@ -146,13 +147,13 @@ TEST_F(PlayersTest, RedsOnTableCountsBallsTwoToNumRedsPlusOne) {
     ctx.table.NumBalls = 8;  // Test Snooker: one red
     ctx.referee.NumReds = 1;
     for (auto& b : ctx.table.Balls) b.OnTable = true;
-    EXPECT_EQ(CountRedsOnTable(), 1);
+    EXPECT_EQ(CountRedsOnTable(Live()), 1);
     ctx.table.NumBalls = 22;
     ctx.referee.NumReds = 15;
     ctx.table.Balls[5].OnTable = false;
-    EXPECT_EQ(CountRedsOnTable(), 14);
+    EXPECT_EQ(CountRedsOnTable(Live()), 14);
     ctx.table.NumBalls = 1;
-    EXPECT_EQ(CountRedsOnTable(), 0);
+    EXPECT_EQ(CountRedsOnTable(Live()), 0);
 }
 
 TEST_F(PlayersTest, PotBallParksTheBallAndRecordsThePot) {

@@ -27,6 +27,7 @@
 #include "physics/referee_link.h"
 #include "physics/simulation_tick.h"
 #include "physics/table_state.h"
+#include "physics/physics_world.h"
 #include "platform/system/clock.h"
 #include "rules/after_shot.h"
 #include "rules/cushion_rules.h"

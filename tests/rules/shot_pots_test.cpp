@@ -6,6 +6,7 @@
 #include "rules/referee_calls.h"
 #include "foul_sounds.h"
 #include "shot_driver.h"
+#include "physics/physics_world.h"
 
 namespace {
 
@@ -352,7 +353,7 @@ TEST_F(ShotPotsTest, CushionRules) {
         Cushion(std::initializer_list<int16_t>{});
         for (int16_t b : c.cushions) Ball(b).CushionTouched = true;
         ResetRecords();
-        CheckCushionRules();
+        CheckCushionRules(Live());
         EXPECT_EQ(ctx.referee.ShotFouled, c.fouled);
         EXPECT_EQ(Boxes(), c.boxes);
     }

@@ -19,6 +19,7 @@
 #include "shell/game_frame.h"
 #include "rules/shot_driver.h"
 #include "support/recording_window.h"
+#include "physics/physics_world.h"
 
 // Lists of texts in test messages.
 inline void PrintTo(const QStringList& list, std::ostream* os) { *os << list.join(QStringLiteral(" | ")).toStdString(); }

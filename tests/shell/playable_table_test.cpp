@@ -15,6 +15,7 @@
 #include "shell/stack_form.h"
 #include "guest_shot.h"
 #include "holder_fixture.h"
+#include "physics/physics_world.h"
 
 namespace {
 
@@ -91,8 +92,8 @@ TEST_F(PlayableTableTest, AFreshDataFolderRacksTheGameItsSettingsName) {
     EXPECT_EQ(ref.CurrentGame.GameType, kShortSnooker);
     EXPECT_EQ(ref.NumReds, 10);
     EXPECT_EQ(Table().NumBalls, 17);
-    EXPECT_EQ(CountRedsOnTable(), 10);
-    EXPECT_EQ(PackDeveloped(), 0);
+    EXPECT_EQ(CountRedsOnTable(Live()), 10);
+    EXPECT_EQ(PackDeveloped(Live()), 0);
     EXPECT_FALSE(ErrorFormText().contains(QStringLiteral("Gametype was zero"))) << ErrorFormText().toStdString();
 }
 

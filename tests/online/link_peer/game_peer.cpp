@@ -43,6 +43,7 @@
 #include "physics/cue_pose.h"
 #include "physics/physics_params.h"
 #include "physics/table_state.h"
+#include "physics/physics_world.h"
 #include "rules/game_menus.h"
 #include "rules/modes.h"
 #include "rules/referee_state.h"
@@ -197,7 +198,7 @@ public:
         target.CueVisible = true;
         target.CueFade = 1;
         Cue() = target;
-        updatecue(false);
+        updatecue(Live(), false);
         Cue() = target;
         Say(QStringLiteral("strike %1").arg(shots_ + 1));
         // The click that strikes wakes the drawing, as the mouse's button does.

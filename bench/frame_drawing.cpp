@@ -47,6 +47,7 @@
 #include "rules/shot_runner.h"
 #include "rules/update_cue.h"
 #include "physics/ball_queries.h"
+#include "physics/physics_world.h"
 #include "platform/gfx/drawing_area.h"
 #include "platform/gfx/surface_format.h"
 #include "platform/system/clock.h"
@@ -124,7 +125,7 @@ public:
         game.cuePose.CueVisible = true;
         game.cuePose.CueFade = 1;
         Setmode(kAiming, 0, true);
-        updatecue(false);
+        updatecue(Live(), false);
         for (int i = 0; i < 3; ++i) Frame();
         Setmode(kRunningShot, 0, true);
         whack();

@@ -274,22 +274,26 @@ void RunTrials(benchmark::State& state, bool accurate, bool onACopy) {
         uint64_t sum = 0;
         for (const MidFrameShot& shot : shots) {
             SaveBallsToFile(0);
+            // The copy is played as the live world while the trial runs.
             std::optional<PhysicsWorld> trial;
-            std::optional<CurrentWorldScope> current;
             if (onACopy) {
                 trial.emplace(game.ctx.world);
-                current.emplace(*trial);
+                InstallWorld(&*trial);
             }
             ShotReferee().ResetShotRecord();
             game.ctx.referee.ShotPoints = 0;
             game.ctx.referee.RedPotted = false;
             game.ctx.referee.MiscueCalled = false;
             NominateBall(0);
-            ClearBallShotFlags();
+            ClearBallShotFlags(Table());
             Strike(shot.aim, shot.power, accurate);
             check.RunShot();
             sum = Fold(sum, BallsDigest());
-            if (!onACopy) LoadBallsFromFile(0);
+            if (onACopy) {
+                InstallWorld(&game.ctx.world);
+            } else {
+                LoadBallsFromFile(0);
+            }
         }
         // The trials leave the table as they found it.
         check.EndRepetition(sum, BallFileBytes() == before);

@@ -16,6 +16,7 @@
 #include "physics/table_in_play.h"
 #include "physics/table_state.h"
 #include "physics/cue_pose.h"
+#include "physics/physics_world.h"
 #include "scene/material_library.h"
 
 namespace {
@@ -131,7 +132,7 @@ void RunTicks(benchmark::State& state, const std::vector<BallRecord>& start) {
             b.Supported = start[i].Supported;
         }
         Simulation().RemainingFraction = 0;
-        benchmark::DoNotOptimize(cycle());
+        benchmark::DoNotOptimize(cycle(Live()));
     }
     state.counters["ticks/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

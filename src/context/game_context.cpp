@@ -1,6 +1,7 @@
 #include "context/game_context.h"
 
 #include "online/room/room_connection.h"
+#include "physics/physics_world.h"
 
 GameContext::GameContext() {
     InstallFoundationState(&foundation);
@@ -8,16 +9,19 @@ GameContext::GameContext() {
     InstallSettings(&settings);
     InstallSound(&sound);
     InstallMaterialLibrary(&materials);
+    // The live world answers to this context's referee, opponent, shot
+    // record and settings.
+    world.links.referee = &shotReferee;
+    world.links.opponent = &shotOpponent;
+    world.links.shot = &shotRecord;
+    world.links.settings = &settings;
     InstallWorld(&world);
     InstallSnapshots(&snapshots);
     InstallSmashes(&smashes);
-    InstallShot(&shotRecord);
     InstallReferee(&referee);
-    InstallShotReferee(&shotReferee);
     InstallLoadReferee(&loadReferee);
     InstallBallColours(&ballColours);
     InstallComputer(&computer);
-    InstallShotOpponent(&shotOpponent);
     InstallLink(&link);
     // A link installed before the context (a test's recorder) stays in place.
     if (!GameLinkInstalled()) InstallGameLink(&onlineLink);
@@ -42,16 +46,13 @@ GameContext::~GameContext() {
     if (&Settings() == &settings) InstallSettings(nullptr);
     if (&Sound() == &sound) InstallSound(nullptr);
     if (&Materials() == &materials) InstallMaterialLibrary(nullptr);
-    if (&World() == &world) InstallWorld(nullptr);
+    if (&Live() == &world) InstallWorld(nullptr);
     if (&Snapshots() == &snapshots) InstallSnapshots(nullptr);
     if (&Smashes() == &smashes) InstallSmashes(nullptr);
-    if (&Shot() == &shotRecord) InstallShot(nullptr);
     if (&Referee() == &referee) InstallReferee(nullptr);
-    if (&ShotReferee() == &shotReferee) InstallShotReferee(nullptr);
     if (&LoadReferee() == &loadReferee) InstallLoadReferee(nullptr);
     if (&BallColours() == &ballColours) InstallBallColours(nullptr);
     if (&Computer() == &computer) InstallComputer(nullptr);
-    if (&ShotOpponent() == &shotOpponent) InstallShotOpponent(nullptr);
     if (&Link() == &link) InstallLink(nullptr);
     if (&GameLink() == &onlineLink) InstallGameLink(nullptr);
     if (&Room() == &room) InstallRoom(nullptr);

@@ -12,8 +12,8 @@ void DrawEditcursor(ClsD3dEngine& engine, const ClsGrid& grid, const Vec3& Mouse
 
     const float h = grid.Minor / 2;
     Vec3 a, b;
-    D3DXVec3TransformNormal(a, Vec3{h, 0, 0}, grid.GridToWorld());
-    D3DXVec3TransformNormal(b, Vec3{0, h, 0}, grid.GridToWorld());
+    D3DXVec3TransformNormal(a, Vec3{h, 0, 0}, grid.GridToWorldMatrix());
+    D3DXVec3TransformNormal(b, Vec3{0, h, 0}, grid.GridToWorldMatrix());
     DrawEditCursorLine(engine, Vec3Sub(MousePoint, a), Vec3Add(MousePoint, a), kCursorWhite, kCursorWhite);
     DrawEditCursorLine(engine, Vec3Sub(MousePoint, b), Vec3Add(MousePoint, b), kCursorWhite, kCursorWhite);
 

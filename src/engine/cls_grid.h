@@ -47,7 +47,7 @@ public:
     // than 1000 vertices are in use (at most 1004).
     void CreateLines();
     const Matrix& WorldToGrid() const { return worldToGrid_; }
-    const Matrix& GridToWorld() const { return gridToWorld_; }
+    const Matrix& GridToWorldMatrix() const { return gridToWorld_; }
     // World transform 0 := grid-to-world (left so), then the line list as
     // count / 2 lines of 16-byte vertices.
     void DrawGrid(ClsD3dEngine& engine) const;

@@ -57,6 +57,7 @@ void Fill(int i, bool translated) {
 }  // namespace
 
 SettingsTable& Settings() { return *g_table; }
+SettingsTable& ProgramSettings() { return g_builtin; }
 void InstallSettings(SettingsTable* table) { g_table = table ? table : &g_builtin; }
 
 void ResetDefaultSettings(bool ResetAll) {

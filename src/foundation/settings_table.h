@@ -29,6 +29,8 @@ constexpr size_t kGravitySetting = 11;
 
 // The table in use: the one installed, else the program's own.
 SettingsTable& Settings();
+// The program's own table.
+SettingsTable& ProgramSettings();
 // Installs a table (nullptr restores the program's own). The caller keeps ownership.
 void InstallSettings(SettingsTable* table);
 

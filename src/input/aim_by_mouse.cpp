@@ -31,6 +31,7 @@
 #include "physics/guides.h"
 #include "physics/physics_params.h"
 #include "physics/table_state.h"
+#include "physics/physics_world.h"
 #include "rules/players.h"
 #include "rules/referee_state.h"
 #include "rules/rules_link.h"
@@ -190,7 +191,7 @@ void Dinput_MouseChange(Dinput& d) {
     GuideState& guides = GuideSet();
     if (guides.GrowingGuide && Guide(S).Count > 1) {
         guides.GrowingGuide = false;
-        StartTrueGuides(Cue());
+        StartTrueGuides(Live(), Cue());
     }
 
     if (!views.HasCurrentView()) return;
@@ -220,7 +221,7 @@ void Dinput_MouseChange(Dinput& d) {
             GuideRecord& guide = Guide(S);
             if (guide.MaxCount > 10) guide.MaxCount = 10;
         }
-        updatecue(true);
+        updatecue(Live(), true);
     } else if (now == kSwingCue || now == kSetSpin || now == kChalkSpot) {
         CuePose& cue = Cue();
         cue.Spin = Vec2Add(cue.Spin, Vec2{delta.x / 5000, -delta.y / 5000});
@@ -228,7 +229,7 @@ void Dinput_MouseChange(Dinput& d) {
         delta.x = 0;
         delta.y = 0;
         SwingCue(delta, false);
-        updatecue(true);
+        updatecue(Live(), true);
     }
 }
 

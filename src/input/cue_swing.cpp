@@ -18,6 +18,7 @@
 #include "rules/update_cue.h"
 #include "physics/physics_params.h"
 #include "physics/table_state.h"
+#include "physics/physics_world.h"
 #include "rules/players.h"
 #include "rules/referee_state.h"
 
@@ -124,7 +125,7 @@ void SwingCue(const Vec3& delta, bool Force) {
 
     Shot().PowerPercent = PowerPercentOfDraw(DrawFraction(ball, cue.RefPoint, R, sc.FullDraw));
 
-    updatecue(true);
+    updatecue(Live(), true);
 }
 
 void RandomizePower(float pm) {

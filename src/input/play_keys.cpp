@@ -6,6 +6,7 @@
 #include "opponent/computer_turn.h"
 #include "physics/ball_checks.h"
 #include "physics/simulation_tick.h"
+#include "physics/physics_world.h"
 #include "rules/frames.h"
 
 namespace {
@@ -43,9 +44,9 @@ void PlayKeys::SendTestNotFound() {
 
 void PlayKeys::Computergo() { ::Computergo(); }
 
-void PlayKeys::cycle() { ::cycle(); }
+void PlayKeys::cycle() { ::cycle(Live()); }
 
-void PlayKeys::CheckOverlap() { ::CheckOverlap(); }
+void PlayKeys::CheckOverlap() { ::CheckOverlap(Live()); }
 
 PlayKeys& PlayHost() { return *g_current; }
 

@@ -26,6 +26,7 @@
 #include "physics/physics_params.h"
 #include "physics/simulation_state.h"
 #include "physics/table_state.h"
+#include "physics/physics_world.h"
 #include "rules/game_menus.h"
 #include "rules/referee_state.h"
 #include "rules/rules_link.h"
@@ -60,7 +61,7 @@ void Shoot() {
         PointerWindow& pointer = WindowUnderPointer();
         RefereeState& referee = Referee();
         line = 10;
-        SetSpinFromChalkSpot();
+        SetSpinFromChalkSpot(Live());
 
         line = 20;
         const bool myTurn = referee.IAmPlayer == referee.CurrentPlayer;

@@ -30,6 +30,7 @@
 #include "physics/physics_params.h"
 #include "physics/table_in_play.h"
 #include "physics/table_state.h"
+#include "physics/physics_world.h"
 #include "platform/system/program_error.h"
 #include "rules/players.h"
 #include "rules/referee_state.h"
@@ -181,7 +182,7 @@ void PreviewWhite() {
     const float R = Physics().BallRadius;
     sc.MousePoint.z = 0;
     if (!validwhitepositiom(sc.MousePoint)) return;
-    if (!IsPositionFree(Vec3Add(sc.MousePoint, Vec3{0, 0, R}), 1)) return;
+    if (!IsPositionFree(Live(), Vec3Add(sc.MousePoint, Vec3{0, 0, R}), 1)) return;
     BallRecord& white = table.Ball(1);
     white.Position = sc.MousePoint;
     white.OnTable = true;
@@ -366,7 +367,7 @@ void Form_MouseMove(int16_t /*Button*/, int16_t /*Shift*/, float X, float Y) {
                 break;
             case kProbingZones:
                 // The zones exist once a table has loaded.
-                if (const auto& zone = InPlay().Zone) zone->PickTriangles(sc.Mouse.ray, true, Table());
+                if (const auto& zone = InPlay().Zone) zone->PickTriangles(sc.Mouse.ray, true, Live());
                 break;
             default:
                 break;

@@ -23,6 +23,7 @@
 #include "physics/guides.h"
 #include "physics/physics_params.h"
 #include "physics/table_state.h"
+#include "physics/physics_world.h"
 #include "platform/system/clock.h"
 #include "platform/system/program_error.h"
 #include "rules/ball_in_hand.h"
@@ -94,8 +95,8 @@ bool IsEmptyPose(const CuePose& pose) {
     return IsZero(pose.RefPoint) && IsZero(pose.Tip) && IsZero(pose.Butt);
 }
 
-void ComputerCalls::ScoreCueBallSpot(int16_t ball, float minCos, float& value, bool& found) {
-    ::ScoreCueBallSpot(ball, minCos, value, found);
+void ComputerCalls::ScoreCueBallSpot(PhysicsWorld& w, int16_t ball, float minCos, float& value, bool& found) {
+    ::ScoreCueBallSpot(w, ball, minCos, value, found);
 }
 
 void ComputerCalls::AutoPlaceCueBall() { ::AutoPlaceCueBall(); }
@@ -164,10 +165,10 @@ void Computergo() {
 
             step = 12;
             if (ref.TrueGuides) {
-                StartTrueGuides(target);
-                GrowTrueGuides(1000);
+                StartTrueGuides(Live(), target);
+                GrowTrueGuides(Live(), 1000);
             } else {
-                MakeStraightguides();
+                MakeStraightguides(Live());
             }
             HideAllGuides();
 
@@ -208,9 +209,9 @@ void Computergo() {
             Cue() = target;
             rules.saveState(temp + QStringLiteral("thunk.dat"));
             HideAllGuides();
-            updatecue(false);
+            updatecue(Live(), false);
             HideAllGuides();
-            SetSpinFromChalkSpot();
+            SetSpinFromChalkSpot(Live());
             Sound().Muted = false;
             ref.worstfoul = 0;
             ref.FirstBallHit = 0;
@@ -218,7 +219,7 @@ void Computergo() {
             ref.ShotFouled = false;
             ref.MiscueCalled = false;
             ref.MissFlag = false;
-            ClearBallShotFlags();
+            ClearBallShotFlags(Table());
             physics.SelectedCueBall = 1;
             Shot().PowerPercent = PowerOf(Cue());
             strike = true;

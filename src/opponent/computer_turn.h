@@ -9,6 +9,8 @@
 #include "physics/cue_pose.h"
 #include "rules/opponent_calls.h"
 
+struct PhysicsWorld;
+
 void Computergo();
 // The thinking flag and "Thinking..." as a new commentary line.
 void ShowThinking();
@@ -25,6 +27,6 @@ bool IsEmptyPose(const CuePose& pose);
 class ComputerCalls : public OpponentCalls {
 public:
     void ResetThinking() override { ::ResetThinking(); }
-    void ScoreCueBallSpot(int16_t ball, float minCos, float& value, bool& found) override;
+    void ScoreCueBallSpot(PhysicsWorld& world, int16_t ball, float minCos, float& value, bool& found) override;
     void AutoPlaceCueBall() override;
 };

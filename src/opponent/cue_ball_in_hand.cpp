@@ -8,6 +8,7 @@
 #include "physics/physics_params.h"
 #include "physics/table_in_play.h"
 #include "physics/table_state.h"
+#include "physics/physics_world.h"
 #include "rules/ball_on.h"
 #include "rules/referee_state.h"
 
@@ -20,10 +21,10 @@ float GridValue(int i) { return static_cast<float>(-0.45 + 0.1 * i); }
 
 }  // namespace
 
-void ScoreCueBallSpot(int16_t ball, float minCos, float& value, bool& found) {
+void ScoreCueBallSpot(PhysicsWorld& w, int16_t ball, float minCos, float& value, bool& found) {
     ClsPotlist list;
     int16_t added = 0;
-    EvaluatePotLine(list, ball, minCos, 1, 1, added);
+    EvaluatePotLine(w, list, ball, minCos, 1, 1, added);
     found = list.count > 0;
     if (found) value = list.v(1);
 }
@@ -62,14 +63,14 @@ void AutoPlaceCueBall() {
                 haveFree = true;
                 free = white.Position;
             }
-            if (!CanSeeBall(lowest)) continue;
+            if (!CanSeeBall(Live(), lowest)) continue;
             if (!haveSeeing) {
                 haveSeeing = true;
                 seeing = white.Position;
             }
             float value = 0;
             bool found = false;
-            ScoreCueBallSpot(lowest, 0, value, found);
+            ScoreCueBallSpot(Live(), lowest, 0, value, found);
             if (found) return;
         }
     }

@@ -3,6 +3,8 @@
 // it puts the white down, and the pot test of the white where it lies.
 #include <cstdint>
 
+struct PhysicsWorld;
+
 // On the break the white goes beside the baulk line's centre, up to 0.25 m
 // either way across the table. Otherwise a grid of ten by ten spots is
 // scanned from the head end (x outer, y inner from -S) for the first spot
@@ -15,4 +17,4 @@ void AutoPlaceCueBall();
 // Does the white, where it lies, have a pot on ball with a cut no thinner
 // than minCos? found tells; value gets the lowest candidate's score and is
 // left alone when there is none.
-void ScoreCueBallSpot(int16_t ball, float minCos, float& value, bool& found);
+void ScoreCueBallSpot(PhysicsWorld& world, int16_t ball, float minCos, float& value, bool& found);

@@ -12,6 +12,7 @@
 #include "opponent/skill_levels.h"
 #include "physics/physics_params.h"
 #include "physics/table_state.h"
+#include "physics/physics_world.h"
 #include "rules/ball_on.h"
 #include "rules/cue_ball_paths.h"
 #include "rules/game_menus.h"
@@ -32,7 +33,7 @@ bool SkillChecked(int level) { return RulesUi().MenuChecked(SkillMenuItems()[lev
 
 // The white's path to point passes no ball but excepted.
 bool ClearTo(const Vec3& point, int16_t excepted) {
-    return PathIsClear(point, excepted, false, 2, 0, -1);
+    return PathIsClear(Live(), point, excepted, false, 2, 0, -1);
 }
 
 // offset i of n, -1.86R to +1.86R.
@@ -59,7 +60,7 @@ Pose PlantTheNine(int16_t lowest) {
     const RefereeState& ref = Referee();
     ClsPotlist list;
     int16_t added = 0;
-    EvaluatePotLine(list, kNineBall9, 0.95f, lowest, 1, added);
+    EvaluatePotLine(Live(), list, kNineBall9, 0.95f, lowest, 1, added);
     for (int i = 1; i <= list.count; ++i) {
         const Vec3 P = list.PositionAt(i);
         if (!ClearTo(P, lowest)) continue;
@@ -77,7 +78,7 @@ Pose Pot(int16_t lowest) {
     const RefereeState& ref = Referee();
     ClsPotlist list;
     int16_t added = 0;
-    EvaluatePotLine(list, lowest, kCos70, 1, 1, added);
+    EvaluatePotLine(Live(), list, lowest, kCos70, 1, 1, added);
     const bool novice = SkillChecked(1);
     for (int i = 1; i <= list.count; ++i) {
         const Vec3 aim = AimAt(list.PositionAt(i));
@@ -164,12 +165,12 @@ CuePose ChooseNineBallShot() {
         chosen = Break(R);
     } else {
         const int16_t lowest = LowestBall();
-        if (lowest != 0 && CanSeeBall(lowest)) {
+        if (lowest != 0 && CanSeeBall(Live(), lowest)) {
             if (lowest != kNineBall9) chosen = PlantTheNine(lowest);
             bool seen = true;
             if (!chosen) {
                 Comment(QStringLiteral("Potting"));
-                seen = CanSeeBall(lowest);
+                seen = CanSeeBall(Live(), lowest);
                 if (seen) chosen = Pot(lowest);
             }
             if (!chosen && seen) chosen = PlantOrDouble(lowest, R);

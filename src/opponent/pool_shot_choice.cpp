@@ -10,6 +10,7 @@
 #include "opponent/skill_levels.h"
 #include "physics/physics_params.h"
 #include "physics/table_state.h"
+#include "physics/physics_world.h"
 #include "rules/ball_on.h"
 #include "rules/cue_ball_paths.h"
 #include "rules/referee_state.h"
@@ -20,7 +21,7 @@ constexpr double kTwoPi = 2 * 3.14159265358979323846;
 
 using Pose = std::optional<CuePose>;
 
-bool On(int16_t ball) { return IsBallOn(ball) == 1; }
+bool On(int16_t ball) { return IsBallOn(Live(), ball) == 1; }
 
 CuePose Break() {
     Trial(AimAt(Table().Ball(4).Position), 1.0f, 0, 0, 1);
@@ -36,7 +37,7 @@ Pose Pot() {
     for (int16_t b = 2; b <= table.NumBalls; ++b) {
         if (!On(b) || !table.Ball(b).OnTable) continue;
         int16_t added = 0;
-        EvaluatePotLine(list, b, kCos70, 1, 1, added);
+        EvaluatePotLine(Live(), list, b, kCos70, 1, 1, added);
         if (added == 0) continue;
         for (int i = 1; i <= list.count; ++i) {
             const Vec3 aim = AimAt(list.PositionAt(i));
@@ -66,7 +67,7 @@ bool Snooker(CuePose& best) {
         for (float power : {0.2f, 0.3f, 0.4f}) {
             for (float k : {-1.86f, -1.116f, -0.372f, 0.372f, 1.116f}) {
                 const Vec3 point = SideOffsetPoint(table.Ball(1).Position, target, k * R);
-                if (!PathIsClear(point, b, false, 2, 0, -1)) continue;
+                if (!PathIsClear(Live(), point, b, false, 2, 0, -1)) continue;
                 const TrialResult t = Trial(AimAt(point), power, 2, 2, 6);
                 if (t.outcome == 1) break;
                 if (ref.ShotFouled || t.canSee >= bestCount) continue;
@@ -88,7 +89,7 @@ Pose Blast() {
     for (int16_t b = 2; b <= table.NumBalls; ++b) {
         if (!On(b)) continue;
         const Vec3 centre = table.Ball(b).Position;
-        if (!PathIsClear(centre, b, false, 2, 0, -1)) continue;
+        if (!PathIsClear(Live(), centre, b, false, 2, 0, -1)) continue;
         Trial(AimAt(centre), 0.6f, 2, 1, 30);
         if (!ref.ShotFouled && ref.ShotPoints != 0) {
             Comment(QStringLiteral("blasting ") + table.Ball(b).Name);

@@ -5,6 +5,7 @@
 #include "foundation/line_geometry.h"
 #include "foundation/vector_math.h"
 #include "physics/physics_params.h"
+#include "physics/physics_world.h"
 #include "platform/system/program_error.h"
 #include "rules/cue_ball_paths.h"
 
@@ -41,10 +42,10 @@ void ClsPotlist::Add(int16_t ball, float distance, float cutCos, const Vec3& pos
     ++count;
 }
 
-void EvaluatePotLine(ClsPotlist& list, int16_t ball, float minCos, int16_t cueBall,
+void EvaluatePotLine(PhysicsWorld& world, ClsPotlist& list, int16_t ball, float minCos, int16_t cueBall,
                      int16_t weight, int16_t& found) {
-    TableState& table = Table();
-    const float R = Physics().BallRadius;
+    TableState& table = world.table;
+    const float R = world.physics.BallRadius;
     const Vec3 B = table.Ball(ball).Position;
     const Vec3 S = table.Ball(cueBall).Position;
     for (size_t p = 1; p < table.Pockets.size(); ++p) {
@@ -81,7 +82,7 @@ void EvaluatePotLine(ClsPotlist& list, int16_t ball, float minCos, int16_t cueBa
         const Vec3 G = Vec3Add(B, Vec3Scale(Vec3Normalize(Vec3Sub(B, T)), 2 * R));
         const Vec3 h = Vec3Normalize(Vec3Sub(G, S));
         const Vec3 Q = Vec3Add(G, Vec3Scale(h, R));
-        if (!PathIsClear(Q, ball, false, 2, 0, -1, cueBall)) continue;
+        if (!PathIsClear(world, Q, ball, false, 2, 0, -1, cueBall)) continue;
 
         const float distance = Vec3Length(Vec3Sub(Q, S)) + Vec3Length(Vec3Sub(B, T));
         list.Add(ball, distance, c, Q, nearPocket, table.Balls, weight);

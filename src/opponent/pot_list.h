@@ -9,6 +9,8 @@
 #include "platform/gfx/d3dx_types.h"
 #include "physics/table_state.h"
 
+struct PhysicsWorld;
+
 struct PotCandidate {
     // Cue ball to its aim position plus object ball to the pocket target, metres.
     float Distance = 0;
@@ -43,5 +45,5 @@ private:
 // Adds to list every pocket that ball can be potted into, played by ball
 // cueBall with a cut no thinner than minCos (or, near the pocket, 0.05);
 // found returns how many were added.
-void EvaluatePotLine(ClsPotlist& list, int16_t ball, float minCos, int16_t cueBall,
+void EvaluatePotLine(PhysicsWorld& world, ClsPotlist& list, int16_t ball, float minCos, int16_t cueBall,
                      int16_t weight, int16_t& found);

@@ -15,6 +15,7 @@
 #include "physics/simulation_state.h"
 #include "physics/table_in_play.h"
 #include "physics/table_state.h"
+#include "physics/physics_world.h"
 #include "rules/ball_on.h"
 #include "rules/cue_ball_paths.h"
 #include "rules/pack_development.h"
@@ -110,7 +111,7 @@ public:
         computer.ChosenPose.RefPoint = {0, 0, 0};
         const int spins = search_.level == kMaster ? 5 : search_.level == kPro ? 2 : 1;
         needSnookers_ = NeedSnookers(ref.CurrentPlayer, true);
-        packNow_ = PackDeveloped();
+        packNow_ = PackDeveloped(Live());
         if (packNow_ < 40 && !breakShot_) {
             sweep_.low = 0.05;
             sweep_.high = 0.5;
@@ -126,7 +127,7 @@ public:
             for (int pass = -1; pass <= 1 && !chosen; pass += 2) {
                 for (int b = 2; b <= table.NumBalls && !chosen; ++b) {
                     const auto ball = static_cast<int16_t>(b);
-                    if (IsBallOn(ball) != 1) continue;
+                    if (IsBallOn(Live(), ball) != 1) continue;
                     ComputerUi().AddCommentary(QStringLiteral("Snookering off ") + table.Ball(b).Name,
                                                false, false);
                     for (int k = 0; !chosen; ++k) {
@@ -167,7 +168,7 @@ private:
             const float apart = Vec3Length(back);
             if (apart < 4 * R) T = Vec3Add(T, Vec3Scale(Vec3Normalize(back), 1.2f * R));
             else if (apart < 8 * R) T = Vec3Add(T, Vec3Scale(Vec3Normalize(back), 0.8f * R));
-            if (!PathIsClear(T, ball, false, 2, 0, pass)) continue;
+            if (!PathIsClear(Live(), T, ball, false, 2, 0, pass)) continue;
 
             Cue().Spin = spin;
             const Vec3 aim = Vec3Normalize(Vec3Sub(T, white));

@@ -17,6 +17,7 @@
 #include "physics/guide_state.h"
 #include "physics/physics_params.h"
 #include "physics/table_state.h"
+#include "physics/physics_world.h"
 #include "rules/ball_on.h"
 #include "rules/cue_ball_paths.h"
 #include "rules/pack_development.h"
@@ -64,13 +65,13 @@ StageEnd RollUpStage(SnookerSearch& search) {
     search.shotKind = 1;
     for (int b = 2; b <= table.NumBalls; ++b) {
         const auto ball = static_cast<int16_t>(b);
-        if (IsBallOn(ball) != 1) continue;
+        if (IsBallOn(Live(), ball) != 1) continue;
         ComputerUi().AddCommentary(QStringLiteral("Snooker behind ") + table.Ball(b).Name, false, false);
         for (int k = 0;; ++k) {
             const double power = 0.03 + k * 0.025;
             if (power > 0.15 + 0.001) break;
             const Vec3 target = table.Ball(b).Position;
-            if (!PathIsClear(target, ball, false, 2, 0, 1)) continue;
+            if (!PathIsClear(Live(), target, ball, false, 2, 0, 1)) continue;
             const Vec3 aim = Vec3Normalize(Vec3Sub(target, table.Ball(1).Position));
             const int32_t outcome = tryshot(aim, static_cast<float>(power), 1, 1, 1, search.canSee,
                                             search.potValue, 0.05f, search.packAfter, search.bestScore);
@@ -115,20 +116,20 @@ public:
         } else if (level == kPro) {
             step = 0.1;
         }
-        if (ballOn == kBallOnAnyColour && PackDeveloped() < 30) high = 0.8;
+        if (ballOn == kBallOnAnyColour && PackDeveloped(Live()) < 30) high = 0.8;
 
         ClsPotlist list;
         int16_t weight = 0;
         if (ballOn == kBallOnAnyRed) weight = 7;
-        else if (ballOn == kBallOnAnyColour) weight = CountRedsOnTable() > 0 ? 1 : 2;
+        else if (ballOn == kBallOnAnyColour) weight = CountRedsOnTable(Live()) > 0 ? 1 : 2;
         else weight = static_cast<int16_t>(table.Ball(ballOn).Value + 1);
         const bool blackAlone = ballOn == ref.NumReds + 7;
         const float minCos = blackAlone || level == kMaster ? 0.05f : kCos70;
         for (int b = 2; b <= table.NumBalls; ++b) {
             const auto ball = static_cast<int16_t>(b);
-            if (IsBallOn(ball) != 1) continue;
+            if (IsBallOn(Live(), ball) != 1) continue;
             int16_t found = 0;
-            EvaluatePotLine(list, ball, minCos, 1, weight, found);
+            EvaluatePotLine(Live(), list, ball, minCos, 1, weight, found);
         }
         if (search_.pack0 < 40 && !ref.Breakshot) high = 0.8;
 
@@ -238,7 +239,7 @@ CuePose ChooseSnookerShot() {
                                               xlate(QStringLiteral("Left Side"))};
     SnookerSearch search;
     search.level = TickedSkillLevel();
-    search.pack0 = PackDeveloped();
+    search.pack0 = PackDeveloped(Live());
 
     StageEnd end = StageEnd::NotChosen;
     if ((search.level == kPro || search.level == kMaster) &&

@@ -1,7 +1,6 @@
 #include "opponent/trial_shots.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "foundation/log.h"
 #include "foundation/vector_math.h"
@@ -62,14 +61,14 @@ void RestoreReferee(const HiddenState& kept) {
     OnTurn().Group = kept.Group;
 }
 
-// The ball on after a potting trial, as the referee would advance it.
-void AdvanceBallOn(PlayerRecord& player) {
+// The ball on after a potting trial on world, as the referee would advance it.
+void AdvanceBallOn(PhysicsWorld& world, PlayerRecord& player) {
     const RefereeState& ref = Referee();
     if (player.BallOn == kBallOnAnyColour) {
-        player.BallOn = CountRedsOnTable() > 0 ? kBallOnAnyRed : static_cast<int16_t>(ref.NumReds + 2);
+        player.BallOn = CountRedsOnTable(world) > 0 ? kBallOnAnyRed : static_cast<int16_t>(ref.NumReds + 2);
     } else if (player.BallOn == kBallOnAnyRed) {
         player.BallOn = kBallOnAnyColour;
-    } else if (player.BallOn > ref.NumReds + 1 && player.BallOn < Table().NumBalls) {
+    } else if (player.BallOn > ref.NumReds + 1 && player.BallOn < world.table.NumBalls) {
         player.BallOn = static_cast<int16_t>(player.BallOn + 1);
     }
 }
@@ -123,9 +122,8 @@ int32_t tryshot(const Vec3& aim, float power, int16_t maxCueCushions, int16_t ma
         // are, and the copy's sounds go nowhere. Only the cue's lifted pose
         // is handed back to the live cue (the searches keep it as their
         // choice).
-        PhysicsWorld& live = World();
+        PhysicsWorld& live = Live();
         PhysicsWorld trial = live;
-        std::optional<CurrentWorldScope> judged(std::in_place, trial);
         TableState& table = trial.table;
         const PhysicsParams& physics = trial.physics;
         const float R = physics.BallRadius;
@@ -138,8 +136,8 @@ int32_t tryshot(const Vec3& aim, float power, int16_t maxCueCushions, int16_t ma
         step = 5;
         bool lifted = false;
         for (int attempt = 1; attempt <= kLiftAttempts; ++attempt) {
-            updatecue(false);
-            if (Shot().CueMeetsBall && Shot().Cueable) {
+            updatecue(trial, false);
+            if (trial.Shot().CueMeetsBall && trial.Shot().Cueable) {
                 if (attempt > 1) cue.RefPoint.z += 0.001f;
                 lifted = true;
                 break;
@@ -150,7 +148,7 @@ int32_t tryshot(const Vec3& aim, float power, int16_t maxCueCushions, int16_t ma
         if (!lifted) ReportError(QStringLiteral("Couldn't lift butt"), true);
 
         step = 6;
-        SetSpinFromChalkSpot();
+        SetSpinFromChalkSpot(trial);
 
         step = 7;
         const Vec3 d = Vec3Sub(table.Ball(1).Position, cue.RefPoint);
@@ -172,7 +170,7 @@ int32_t tryshot(const Vec3& aim, float power, int16_t maxCueCushions, int16_t ma
         Referee().PottedCount = 0;
 
         step = 9;
-        outcome = tryago(maxCueCushions, maxObjectCushions, maxContacts);
+        outcome = tryago(trial, maxCueCushions, maxObjectCushions, maxContacts);
 
         step = 10;
         // Judged with the cue as it was lifted, as the live one stands.
@@ -184,25 +182,24 @@ int32_t tryshot(const Vec3& aim, float power, int16_t maxCueCushions, int16_t ma
             if (!ref.ShotFouled && outcome == 0) {
                 PlayerRecord& player = OnTurn();
                 if (ref.ShotPoints > 0) {
-                    AdvanceBallOn(player);
-                    packAfter = PackDeveloped();
+                    AdvanceBallOn(trial, player);
+                    packAfter = PackDeveloped(trial);
                 } else if (player.BallOn == kBallOnAnyColour) {
                     player.BallOn = kBallOnAnyRed;
                 }
-                RespotColours(true);
-                canSee = CanHitBallOn(potValue, tolerance, bestScore);
+                RespotColours(trial, true);
+                canSee = CanHitBallOn(trial, potValue, tolerance, bestScore);
             }
         } else {
             step = 12;
-            canSee = CanHitBallOn(potValue, tolerance, bestScore);
+            canSee = CanHitBallOn(trial, potValue, tolerance, bestScore);
         }
 
         step = 13;
         computer.TrialCueBallEnd = table.Ball(1).Position;
-        if (gameType != kPool && gameType != kNineBall) computer.TrialPotDevelopment = PackDeveloped();
+        if (gameType != kPool && gameType != kNineBall) computer.TrialPotDevelopment = PackDeveloped(trial);
         computer.TrialCueCushions = sim.CueCushionCount;
         computer.TrialObjectCushions = sim.ObjectCushionCount;
-        judged.reset();
 
         step = 14;
         RestoreReferee(hidden);
@@ -227,12 +224,12 @@ int32_t tryshot(const Vec3& aim, float power, int16_t maxCueCushions, int16_t ma
     return outcome;
 }
 
-int32_t tryago(int16_t maxCueCushions, int16_t maxObjectCushions, int16_t maxContacts) {
+int32_t tryago(PhysicsWorld& w, int16_t maxCueCushions, int16_t maxObjectCushions, int16_t maxContacts) {
     int step = 0;
     int32_t outcome = 0;
     try {
         step = 1;
-        SimulationState& sim = Simulation();
+        SimulationState& sim = w.simulation;
         RefereeState& ref = Referee();
         sim.CueCushionCount = 0;
         sim.ObjectCushionCount = 0;
@@ -250,10 +247,10 @@ int32_t tryago(int16_t maxCueCushions, int16_t maxObjectCushions, int16_t maxCon
         // Piled up, earlier trials' pots would excuse this one from the cushion rules.
         ref.PottedCount = 0;
         ref.PottedBalls.assign(1, 0);
-        ClearBallShotFlags();
+        ClearBallShotFlags(w.table);
 
         step = 2;
-        const int32_t cap = Computer().TrialCapSeconds * Physics().CyclesPerSecond;
+        const int32_t cap = Computer().TrialCapSeconds * w.physics.CyclesPerSecond;
         int32_t& tick = Computer().TrialTicks;
         for (tick = 0;; ++tick) {
             if (tick >= cap) {
@@ -267,8 +264,8 @@ int32_t tryago(int16_t maxCueCushions, int16_t maxObjectCushions, int16_t maxCon
                 }
                 break;
             }
-            outcome = StepShot();
-            if (ShotAtRest()) break;
+            outcome = StepShot(w);
+            if (ShotAtRest(w)) break;
             if (sim.ObjectCushionCount > maxObjectCushions) {
                 if (ref.Breakshot) continue;
                 outcome = 3;
@@ -288,7 +285,7 @@ int32_t tryago(int16_t maxCueCushions, int16_t maxObjectCushions, int16_t maxCon
 
         step = 3;
         if (!ref.ShotFouled) {
-            CheckCushionRules();
+            CheckCushionRules(w);
             if (ref.ShotFouled) outcome = 9;
         }
 
@@ -310,10 +307,10 @@ bool ProbeBallPaths() {
     const Vec3 white = table.Ball(1).Position;
     for (int b = 2; b <= table.NumBalls; ++b) {
         const auto ball = static_cast<int16_t>(b);
-        if (IsBallOn(ball) != 1) continue;
+        if (IsBallOn(Live(), ball) != 1) continue;
         const Vec3 target = table.Ball(b).Position;
-        if (PathIsClear(SideOffsetPoint(white, target, 1.9f * R), ball, true, 2, 0, -1) ||
-            PathIsClear(SideOffsetPoint(white, target, -1.9f * R), ball, true, 2, 0, -1))
+        if (PathIsClear(Live(), SideOffsetPoint(white, target, 1.9f * R), ball, true, 2, 0, -1) ||
+            PathIsClear(Live(), SideOffsetPoint(white, target, -1.9f * R), ball, true, 2, 0, -1))
             return true;
     }
     return false;

@@ -6,6 +6,8 @@
 
 #include "platform/gfx/d3dx_types.h"
 
+struct PhysicsWorld;
+
 // Sets the cue up behind the white along aim (a horizontal unit vector) at
 // power (a fraction of full power, clamped to 0.003..1), lifts it clear,
 // strikes and runs the shot to its end with tryago's limits; then reads off
@@ -44,7 +46,7 @@ void WatchTrials(std::function<void(const TrialRecord&)> watcher);
 // maxContacts times (4), a pot came too slowly (22), the game ended or the
 // shot fouled; or after TrialCapSeconds of play (4, a foul). Then the
 // cushion rules (9) and the nothing-hit foul (1).
-int32_t tryago(int16_t maxCueCushions, int16_t maxObjectCushions, int16_t maxContacts);
+int32_t tryago(PhysicsWorld& world, int16_t maxCueCushions, int16_t maxObjectCushions, int16_t maxContacts);
 
 // Snooker family: the white has an open line to some ball on, past its right
 // or else its left edge, balls on never blocking.

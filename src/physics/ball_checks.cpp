@@ -91,9 +91,9 @@ int32_t CheckPockets(PhysicsWorld& w, int16_t ball) {
             continue;
         }
         // While the computer thinks, a ball half a radius into the pocket counts.
-        const bool deep = b.Position.z < -0.31 || (TickHost().mode() == kComputerThinking && b.Position.z < -R / 2);
+        const bool deep = b.Position.z < -0.31 || (w.Window().mode() == kComputerThinking && b.Position.z < -R / 2);
         if (!deep) continue;
-        r = ShotReferee().PotBall(ball, static_cast<int16_t>(k));
+        r = w.Referee().PotBall(w, ball, static_cast<int16_t>(k));
         b.RestingInPocket = false;
         if (r != 0) break;
     }
@@ -104,7 +104,7 @@ void CheckDropped(PhysicsWorld& w, int16_t ball) {
     ProfileScope profile(ProfileId::CheckDropped);
     BallRecord& b = w.table.Ball(ball);
     if (!(b.Position.z < -1.2)) return;
-    RefereeLink& referee = ShotReferee();
+    RefereeLink& referee = w.Referee();
     referee.SetShotFouled(true);
     b.Velocity = Vec3{};
     b.AtRest = true;
@@ -161,10 +161,3 @@ void CheckStopped(PhysicsWorld& w, BallRecord& ball) {
     }
 }
 
-void CheckOverlap() { CheckOverlap(World()); }
-
-int32_t CheckPockets(int16_t ball) { return CheckPockets(World(), ball); }
-
-void CheckDropped(int16_t ball) { CheckDropped(World(), ball); }
-
-void CheckStopped(BallRecord& ball) { CheckStopped(World(), ball); }

@@ -22,9 +22,3 @@ void CheckDropped(PhysicsWorld& world, int16_t ball);
 // pocket's mouth (within its capture radius). A ball with no floor near
 // under it goes on falling.
 void CheckStopped(PhysicsWorld& world, BallRecord& ball);
-
-// The same on the current world.
-void CheckOverlap();
-int32_t CheckPockets(int16_t ball);
-void CheckDropped(int16_t ball);
-void CheckStopped(BallRecord& ball);

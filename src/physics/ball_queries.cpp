@@ -25,8 +25,6 @@ void StopAllBalls(PhysicsWorld& w) {
     }
 }
 
-void StopAllBalls() { StopAllBalls(World()); }
-
 bool BallsMoving(const TableState& table) {
     if (table.NumBalls > MaxBalls) RaiseError(QStringLiteral("Subscript out of range"), 9);
     for (int i = 1; i <= table.NumBalls; ++i) {
@@ -34,8 +32,6 @@ bool BallsMoving(const TableState& table) {
     }
     return false;
 }
-
-bool BallsMoving() { return BallsMoving(World().table); }
 
 bool AllBallsStopped() {
     TableState& table = Table();
@@ -49,8 +45,6 @@ bool AllBallsStopped() {
 void ClearBallShotFlags(TableState& table) {
     for (int i = 1; i <= table.NumBalls; ++i) table.Ball(i).CushionTouched = false;
 }
-
-void ClearBallShotFlags() { ClearBallShotFlags(World().table); }
 
 void Speedballs(float f) {
     TableState& table = Table();

@@ -1,6 +1,6 @@
 #pragma once
 // Operations on all the balls in use (1..NumBalls) of a world's table; the
-// forms without a world act on the current one.
+// forms without one act on the live world.
 struct PhysicsWorld;
 struct TableState;
 
@@ -9,15 +9,12 @@ struct TableState;
 // comes off: the white and balls of Value above 1 are marked for
 // respotting, any other ball leaves the table.
 void StopAllBalls(PhysicsWorld& world);
-void StopAllBalls();
 // True when some ball is not at rest, whether on the table or not.
 bool BallsMoving(const TableState& table);
-bool BallsMoving();
 // True unless some ball on the table has a non-zero x or y velocity.
 bool AllBallsStopped();
 // Clears every ball's CushionTouched; done before every real or trial shot.
 void ClearBallShotFlags(TableState& table);
-void ClearBallShotFlags();
 // Multiplies every ball's Velocity and Spin and the cue's velocity by f
 // (slow motion changes the ticks per second).
 void Speedballs(float f);

@@ -81,13 +81,13 @@ int32_t Strike(PhysicsWorld& w, BallRecord& ball) {
     const PhysicsParams& physics = w.physics;
     SimulationState& sim = w.simulation;
     CuePose& cue = w.cue;
-    const ShotRecord& shot = Shot();
+    const ShotRecord& shot = w.Shot();
     const int16_t S = physics.SelectedCueBall;
-    const bool paused = TickHost().PausedGame();
+    const bool paused = w.Window().PausedGame();
     int32_t result = 0;
 
     if (!paused) w.Out().CueStruck(S, w.guides.GuideHitBall);
-    if (physics.AccuratePhysics && !cueable()) {
+    if (physics.AccuratePhysics && !cueable(w)) {
         // A glancing stroke: the cue slides off the ball.
         cue.CueVelocity = Vec3Scale(cue.CueVelocity, 0.7f);
         const Vec3 d = Vec3Sub(ball.Position, cue.Tip);
@@ -128,7 +128,7 @@ int32_t Strike(PhysicsWorld& w, BallRecord& ball) {
     PlayCueSound(w, shot.PowerPercent * 0.6 + 40);
     if (S != 1) {
         // Only the white may be struck.
-        RefereeLink& referee = ShotReferee();
+        RefereeLink& referee = w.Referee();
         result = kFoulOutcome;
         referee.Setworstfoul(std::max<int16_t>(ball.Value, 4));
         referee.SetWrongBallStruck(true);
@@ -150,11 +150,11 @@ void Miscue(PhysicsWorld& w, BallRecord& ball) {
     SimulationState& sim = w.simulation;
     CuePose& cue = w.cue;
     if (!sim.CueHasStruck) {
-        ShotReferee().SetShotFouled(true);
+        w.Referee().SetShotFouled(true);
         sim.CueHasStruck = true;
-        if (!ShotOpponent().InComputerGo()) w.Out().MiscueMessage();
+        if (!w.Opponent().InComputerGo()) w.Out().MiscueMessage();
     }
-    PlayCueSound(w, Shot().PowerPercent * 0.4 + 50);
+    PlayCueSound(w, w.Shot().PowerPercent * 0.4 + 50);
     ball.Velocity = Vec3Scale(Vec3Add(cue.CueVelocity, ball.Velocity), 0.5f);
     ball.Velocity.z = 0;
     ball.Spin = Vec3Scale(ball.Spin, 0.2f);
@@ -172,13 +172,13 @@ int32_t BallContact(PhysicsWorld& w, int16_t i) {
     if (first == -1) return 0;  // it falls until it is potted
 
     w.Out().TableSound(kBallClick, SpeedVolume(Vec3Sub(B.Velocity, table.Ball(first).Velocity)));
-    const int32_t result = ShotReferee().FirstContact(i, first);
+    const int32_t result = w.Referee().FirstContact(w, i, first);
 
     std::array<Vec3, MaxBalls + 1> handed{};
     Vec3 given;
     Vec3 before;
     float lastCut = 0;
-    const float e = Settings()[kBallBounceEntry].value;
+    const float e = w.Settings()[kBallBounceEntry].value;
     for (int k = 1; k <= B.EventCount; ++k) {
         const int16_t o = B.Contacts[static_cast<size_t>(k)].OtherBall;
         // A table or pocket event that tied with the balls is found again
@@ -232,7 +232,7 @@ void SurfaceContact(PhysicsWorld& w, int16_t i) {
     const float R = physics.BallRadius;
 
     // A trial shot of the computer breaks no glass.
-    if (M.name.toLower() == QLatin1String("glass") && !ShotOpponent().InComputerGo())
+    if (M.name.toLower() == QLatin1String("glass") && !w.Opponent().InComputerGo())
         w.Out().GlassBroken(contact);
     if (M.sound != 0) {
         const double loud = std::fabs(Vec3Dot(B.Velocity, n)) / physics.Maxd * 70 + 30;
@@ -242,7 +242,7 @@ void SurfaceContact(PhysicsWorld& w, int16_t i) {
         B.CushionTouched = true;
         if (i == physics.SelectedCueBall) {
             ++sim.CueCushionCount;
-        } else if (i == ShotReferee().FirstBallHit()) {
+        } else if (i == w.Referee().FirstBallHit()) {
             ++sim.ObjectCushionCount;
         }
     }
@@ -310,7 +310,7 @@ Vec3 ContactImpulse(PhysicsWorld& world, int16_t a, int16_t b) {
     const Vec3 n = Vec3Normalize(Vec3Sub(B.Position, A.Position));
     const Vec3 w = Vec3Sub(A.Velocity, B.Velocity);
     float c = Vec3Dot(Vec3Normalize(w), n);
-    if (ShotOpponent().packDevelopment() > 20) c = static_cast<float>(det::pow(c, 1.2));
+    if (world.Opponent().packDevelopment() > 20) c = static_cast<float>(det::pow(c, 1.2));
     return Vec3Scale(n, c * Vec3Length(w));
 }
 
@@ -340,8 +340,3 @@ void Processcontacts(PhysicsWorld& w) {
     }
 }
 
-void Processcontacts() { Processcontacts(World()); }
-
-int32_t React(int16_t ball) { return React(World(), ball); }
-
-Vec3 ContactImpulse(int16_t a, int16_t b) { return ContactImpulse(World(), a, b); }

@@ -22,8 +22,3 @@ void Processcontacts(PhysicsWorld& world);
 int32_t React(PhysicsWorld& world, int16_t ball);
 // The velocity that ball a hands to ball b when they meet.
 Vec3 ContactImpulse(PhysicsWorld& world, int16_t a, int16_t b);
-
-// The same on the current world.
-void Processcontacts();
-int32_t React(int16_t ball);
-Vec3 ContactImpulse(int16_t a, int16_t b);

@@ -9,6 +9,7 @@
 #include "physics/referee_link.h"
 #include "physics/table_in_play.h"
 #include "physics/table_state.h"
+#include "physics/physics_world.h"
 
 namespace {
 
@@ -98,9 +99,9 @@ bool NearPocket(const Vec3& p, float reach) {
     return false;
 }
 
-bool cueable() {
-    const CuePose& cue = Cue();
-    return Vec3Dot(Vec3Normalize(Vec3Sub(cue.Tip, cue.Butt)), Shot().ChalkNormal) >= 0.75f;
+bool cueable(const PhysicsWorld& w) {
+    const CuePose& cue = w.cue;
+    return Vec3Dot(Vec3Normalize(Vec3Sub(cue.Tip, cue.Butt)), w.Shot().ChalkNormal) >= 0.75f;
 }
 
 Vec3 OffsetPoint(const Vec3& p, float a, float b, const Vec3& u, const Vec3& v, float s) {

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+struct PhysicsWorld;
+
 // Some ball 2..NumBalls on the table has its centre closer than 2 x
 // BallRadius to ball 1's.
 bool CueBallOverlaps();
@@ -26,6 +28,6 @@ bool BallNearPocket(int16_t ball);
 bool NearPocket(const Vec3& p, float reach);
 // The cue points at the struck ball: unit(CueTip - CueButt) . AimDirection
 // >= 0.75.
-bool cueable();
+bool cueable(const PhysicsWorld& world);
 // p + u x (a x s) + v x (b x s).
 Vec3 OffsetPoint(const Vec3& p, float a, float b, const Vec3& u, const Vec3& v, float s);

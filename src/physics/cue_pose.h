@@ -61,5 +61,5 @@ CuePose ReadCuePose(RecordReader& r);
 // The cue's model: tip, profile and butt radii and its length.
 void SetCueDimensions(CuePose& pose);
 
-// The current world's cue (physics/physics_world.h).
+// The live world's cue (physics/physics_world.h).
 CuePose& Cue();

@@ -26,10 +26,9 @@ auto Wording(const char* where) {
 
 }  // namespace
 
-bool FindMeeting3d(const Vec3& p1, const Vec3& p2, const Vec3& d1, const Vec3& d2,
+bool FindMeeting3d(float R, const Vec3& p1, const Vec3& p2, const Vec3& d1, const Vec3& d2,
                    float& StepPortion, bool PointBallImpact) {
     ProfileScope profile(ProfileId::FindMeeting3D);
-    const float R = Physics().BallRadius;
     const Vec3 r = Vec3Sub(p2, p1);
     const Vec3 d = Vec3Sub(d2, d1);
     const float a = Vec3LengthSq(d);
@@ -57,7 +56,7 @@ void CheckCue(PhysicsWorld& w, float AmountLeft) {
             const Vec3 d1 = Vec3Scale(cue.CueVelocity, AmountLeft);
             const Vec3 d2 = Vec3Scale(ball.Velocity, AmountLeft);
             float t = 0;
-            bool found = FindMeeting3d(cue.Tip, ball.Position, d1, d2, t, true);
+            bool found = FindMeeting3d(w.physics.BallRadius, cue.Tip, ball.Position, d1, d2, t, true);
             if (!found && !cue.CueFading) {
                 const float R = w.physics.BallRadius;
                 const Vec3 gap = Vec3Sub(cue.Tip, ball.Position);
@@ -147,7 +146,7 @@ void CheckBalls(PhysicsWorld& w, float f, RunEnd end) {
                     const int j = cj.index;
                     BallRecord& bj = table.Balls[static_cast<size_t>(j)];
                     float s = 0;
-                    if (!FindMeeting3d(bj.Position, bi.Position, Vec3Scale(bj.Velocity, f),
+                    if (!FindMeeting3d(w.physics.BallRadius, bj.Position, bi.Position, Vec3Scale(bj.Velocity, f),
                                        Vec3Scale(bi.Velocity, f), s, false)) {
                         continue;
                     }
@@ -195,7 +194,7 @@ void Checktable(PhysicsWorld& w, float f) {
         if (!zone) RaiseError(QStringLiteral("Object variable or With block variable not set"), 91);
         ProfileScope sweep(ProfileId::ZoneCheck);
         const Vec3 finish = Vec3Add(ball.Position, Vec3Scale(ball.Velocity, f));
-        zone->check(table, ball, finish, 1, Vec3Normalize(ball.Velocity));
+        zone->check(w, ball, finish, 1, Vec3Normalize(ball.Velocity));
     }
 }
 
@@ -239,10 +238,3 @@ void EarliestPocket(PhysicsWorld& w, float f) {
         Wording(" in EarliestPocket "), true);
 }
 
-void CheckCue(float AmountLeft) { CheckCue(World(), AmountLeft); }
-
-void CheckBalls(float f) { CheckBalls(World(), f); }
-
-void Checktable(float f) { Checktable(World(), f); }
-
-void EarliestPocket(float f) { EarliestPocket(World(), f); }

@@ -24,17 +24,12 @@ void Checktable(PhysicsWorld& world, float f);
 // sub-step after the crossing. Traps and reports its errors.
 void EarliestPocket(PhysicsWorld& world, float f);
 
-// The same on the current world.
-void CheckCue(float AmountLeft);
-void CheckBalls(float f);
-void Checktable(float f);
-void EarliestPocket(float f);
 
 // Whether the points p1 and p2, moving by d1 and d2, come within two ball
-// radii (one when PointBallImpact) of each other at a fraction StepPortion
+// radii R (one when PointBallImpact) of each other at a fraction StepPortion
 // >= 0. Bodies that already overlap, or do not move apart from each other,
 // give false; StepPortion is then unchanged or past use.
-bool FindMeeting3d(const Vec3& p1, const Vec3& p2, const Vec3& d1, const Vec3& d2,
+bool FindMeeting3d(float R, const Vec3& p1, const Vec3& p2, const Vec3& d1, const Vec3& d2,
                    float& StepPortion, bool PointBallImpact = false);
 // Whether c lies inside the sphere whose diameter is the segment a-b.
 bool Approaching(const Vec3& a, const Vec3& b, const Vec3& c);

@@ -32,10 +32,10 @@ float SweepThroughTable(PhysicsWorld& w, const BallRecord& ball, const Vec3& fro
     probe.RestingInPocket = false;
     probe.EventTime = 2;
     probe.EventCount = 0;
-    SimulationState& sim = Simulation();
+    SimulationState& sim = w.simulation;
     const float kept = sim.EarliestFraction;
     sim.EarliestFraction = 1;
-    zone->check(w.table, probe, Vec3Add(from, step), 1, Vec3Normalize(step));
+    zone->check(w, probe, Vec3Add(from, step), 1, Vec3Normalize(step));
     const float t = sim.EarliestFraction;
     sim.EarliestFraction = kept;
     if (!(t < 1) || probe.EventCount < 1) return 1;

@@ -47,7 +47,7 @@ void DecayVelocity(PhysicsWorld& w, int16_t ball) {
         }
         return;
     }
-    const SettingsTable& settings = Settings();
+    const SettingsTable& settings = w.Settings();
     const float decay = settings[kDecayEntry].value;
     const float drag = settings[kDragEntry].value;
     b.Velocity = Vec3Scale(b.Velocity, 0.987f + decay / 10000);
@@ -107,7 +107,7 @@ void Friction(PhysicsWorld& w, int16_t ball, const Vec3& normal, int32_t materia
     const float k = (airDrag + (40 / C) * kRollingResistance) / C;
     if (Vec3Length(b.Spin) > k * kSpinShare) {
         b.Spin = Vec3Sub(b.Spin, Vec3Scale(Vec3Normalize(b.Spin), k * kSpinShare));
-        if (ShotReferee().Level() == kMasterLevel) b.Spin.y = b.Spin.y - speed * C * kMasterSpinLoss;
+        if (w.Referee().Level() == kMasterLevel) b.Spin.y = b.Spin.y - speed * C * kMasterSpinLoss;
     } else {
         b.Spin = Vec3{};
     }
@@ -120,6 +120,4 @@ void Friction(PhysicsWorld& w, int16_t ball, const Vec3& normal, int32_t materia
     b.Spin.z = b.Spin.z * kSideSpinKeep * (40 / C);
 }
 
-void DecayVelocity(int16_t ball) { DecayVelocity(World(), ball); }
 
-void Friction(int16_t ball, const Vec3& normal, int32_t material) { Friction(World(), ball, normal, material); }

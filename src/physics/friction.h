@@ -17,7 +17,3 @@ void DecayVelocity(PhysicsWorld& world, int16_t ball);
 // Friction of ball against a surface of material (an index into the
 // material library) whose unit normal points to the ball.
 void Friction(PhysicsWorld& world, int16_t ball, const Vec3& normal, int32_t material);
-
-// The same on the current world.
-void DecayVelocity(int16_t ball);
-void Friction(int16_t ball, const Vec3& normal, int32_t material);

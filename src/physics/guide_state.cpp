@@ -2,12 +2,12 @@
 
 #include "platform/system/program_error.h"
 
-GuideRecord& Guide(int n) {
+GuideRecord& GuideState::Guide(int n) {
     if (n < 0 || n > 30) RaiseError(QStringLiteral("Subscript out of range"), 9);
-    return GuideSet().Guides[static_cast<size_t>(n)];
+    return Guides[static_cast<size_t>(n)];
 }
 
-void SetGuideVisible(int16_t n, bool visible) {
+void GuideState::SetVisible(int16_t n, bool visible) {
     GuideRecord& g = Guide(n);
     g.Visible = visible;
     if (!visible) {
@@ -20,6 +20,10 @@ void SetGuideVisible(int16_t n, bool visible) {
         g.MaxCount = 0;
     }
 }
+
+GuideRecord& Guide(int n) { return GuideSet().Guide(n); }
+
+void SetGuideVisible(int16_t n, bool visible) { GuideSet().SetVisible(n, visible); }
 
 void HideAllGuides() {
     for (int n = 1; n <= 30; ++n) {

@@ -42,15 +42,19 @@ struct GuideState {
     // (every slot); empty before the first guide. Shared by copies of the
     // world: only the live world grows a guide.
     std::shared_ptr<const std::array<BallRecord, MaxBalls + 1>> RunBalls;
+
+    // The guide of ball n; any n outside 0..30 raises "Subscript out of range".
+    GuideRecord& Guide(int n);
+    // Visible := visible; hiding also clears Count, MaxCount and Length;
+    // showing a guide of Length 0 gives it 0.001 and Count and MaxCount 0.
+    void SetVisible(int16_t n, bool visible);
 };
 
-// The current world's guides (physics/physics_world.h).
+// The live world's guides (physics/physics_world.h).
 GuideState& GuideSet();
 
-// The guide of ball n; any n outside 0..30 raises "Subscript out of range".
+// The same on the live world's guides.
 GuideRecord& Guide(int n);
-// Visible := visible; hiding also clears Count, MaxCount and Length;
-// showing a guide of Length 0 gives it 0.001 and Count and MaxCount 0.
 void SetGuideVisible(int16_t n, bool visible);
 // Hides guides 1..30 (Visible, Length, Count and MaxCount 0).
 void HideAllGuides();

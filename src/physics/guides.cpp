@@ -53,30 +53,30 @@ Vec3 OnCloth(Vec3 p, float z) {
 // Where the segment from a to b first crosses the table, or b. The cast
 // reports through EarliestFraction, which belongs to a tick in progress: it
 // is put back afterwards.
-Vec3 CutAtTable(const Vec3& a, const Vec3& b) {
-    const TableInPlay& inPlay = InPlay();
+Vec3 CutAtTable(PhysicsWorld& w, const Vec3& a, const Vec3& b) {
+    const TableInPlay& inPlay = w.inPlay;
     if (!inPlay.Zone) return b;
-    SimulationState& sim = Simulation();
+    SimulationState& sim = w.simulation;
     const float kept = sim.EarliestFraction;
     sim.EarliestFraction = 1;
-    const float f = inPlay.Zone->CastSegment(Table(), MakeSegment(a, b), 1);
+    const float f = inPlay.Zone->CastSegment(w, MakeSegment(a, b), 1);
     sim.EarliestFraction = kept;
     if (f < 1) return Vec3Lerp(a, b, f);
     return b;
 }
 
-// A run of the guide: a copy of the live world, its balls and its cue as
-// the guide's stroke has them. The live world is not touched.
-PhysicsWorld GuideWorld() {
-    PhysicsWorld w = World();
+// A run of the guide: a copy of source, its balls and its cue as the
+// guide's stroke has them. source is not touched.
+PhysicsWorld GuideRun(const PhysicsWorld& source) {
+    PhysicsWorld w = source;
     w.simulation.EarliestFraction = 2;
     w.simulation.RemainingFraction = 1;
     w.simulation.CueHasStruck = false;
     return w;
 }
 
-// Runs the guide's world, recording its points into the live guides.
-void Extend(PhysicsWorld& w, int16_t cycs, Vec3& hitpoint, int16_t& result);
+// Runs the guide's world w, recording its points into guides.
+void Extend(PhysicsWorld& w, GuideState& guides, int16_t cycs, Vec3& hitpoint, int16_t& result);
 
 QString Where(const ProgramError& e, const char* where) {
     return e.Description() + QStringLiteral(" at ") + QString::number(e.Line()) +
@@ -89,10 +89,10 @@ GuideWindow& GuideHost() { return *g_window; }
 
 void InstallGuideWindow(GuideWindow* window) { g_window = window ? window : &g_standIn; }
 
-void StartTrueGuides(const CuePose& cue) {
+void StartTrueGuides(PhysicsWorld& source, const CuePose& cue) {
     ProfileScope profile(ProfileId::StartTrueGuides);
-    GuideState& guides = GuideSet();
-    PhysicsWorld w = GuideWorld();
+    GuideState& guides = source.guides;
+    PhysicsWorld w = GuideRun(source);
     TableState& table = w.table;
     const int16_t S = w.physics.SelectedCueBall;
 
@@ -106,10 +106,10 @@ void StartTrueGuides(const CuePose& cue) {
 
     w.simulation.CueCushionCount = 0;
     w.simulation.ObjectCushionCount = 0;
-    ShotReferee().ResetShotRecord();
+    w.Referee().ResetShotRecord();
     ClearBallShotFlags(table);
 
-    for (int n = 1; n <= MaxBalls; ++n) Guide(n).Points[0] = OnCloth(table.Ball(n).Position, 0.001f);
+    for (int n = 1; n <= MaxBalls; ++n) guides.Guide(n).Points[0] = OnCloth(table.Ball(n).Position, 0.001f);
     StopAllBalls(w);
     table.Ball(S).Supported = false;
     for (int tick = 1; tick <= kStrikeTicks; ++tick) {
@@ -120,16 +120,16 @@ void StartTrueGuides(const CuePose& cue) {
         }
     }
     guides.RunBalls = std::make_shared<const std::array<BallRecord, MaxBalls + 1>>(table.Balls);
-    ShotReferee().SetShotFouled(false);
+    w.Referee().SetShotFouled(false);
 }
 
-void Extendtrueguides(int16_t cycs, Vec3& hitpoint, int16_t& result) {
-    Extend(World(), cycs, hitpoint, result);
+void Extendtrueguides(PhysicsWorld& w, int16_t cycs, Vec3& hitpoint, int16_t& result) {
+    Extend(w, w.guides, cycs, hitpoint, result);
 }
 
 namespace {
 
-void Extend(PhysicsWorld& w, int16_t cycs, Vec3& hitpoint, int16_t& result) {
+void Extend(PhysicsWorld& w, GuideState& guides, int16_t cycs, Vec3& hitpoint, int16_t& result) {
     ProfileScope profile(ProfileId::ExtendTrueGuides);
     TableState& table = w.table;
     const PhysicsParams& physics = w.physics;
@@ -143,7 +143,7 @@ void Extend(PhysicsWorld& w, int16_t cycs, Vec3& hitpoint, int16_t& result) {
             for (int i = 1; i <= table.NumBalls; ++i) {
                 const BallRecord& b = table.Ball(i);
                 if (b.AtRest) continue;
-                GuideRecord& g = Guide(i);
+                GuideRecord& g = guides.Guide(i);
                 // A full guide ends the recording of this tick.
                 if (g.Count > kGuidePointLast) break;
                 g.Points[static_cast<size_t>(g.Count)] =
@@ -157,12 +157,12 @@ void Extend(PhysicsWorld& w, int16_t cycs, Vec3& hitpoint, int16_t& result) {
         if (first.OtherBall != 0) {
             result = first.OtherBall;
             hitpoint = table.Ball(S).Position;
-            Guide(S).MaxCount = Guide(S).Count;
+            guides.Guide(S).MaxCount = guides.Guide(S).Count;
             break;
         }
         if (!BallsMoving(table)) {
             result = -1;
-            Guide(S).MaxCount = Guide(S).Count;
+            guides.Guide(S).MaxCount = guides.Guide(S).Count;
             break;
         }
         if (full) break;
@@ -172,37 +172,37 @@ void Extend(PhysicsWorld& w, int16_t cycs, Vec3& hitpoint, int16_t& result) {
 
 }  // namespace
 
-void GrowTrueGuides(int16_t cycs) {
-    GuideState& guides = GuideSet();
+void GrowTrueGuides(PhysicsWorld& source, int16_t cycs) {
+    GuideState& guides = source.guides;
     if (!guides.GrowingGuide) return;
-    // The run goes on from the guide's balls with the live cue as it stands.
-    PhysicsWorld w = GuideWorld();
+    // The run goes on from the guide's balls with the cue as it stands.
+    PhysicsWorld w = GuideRun(source);
     if (guides.RunBalls) {
         for (int i = 1; i <= w.table.NumBalls; ++i) w.table.Ball(i) = (*guides.RunBalls)[static_cast<size_t>(i)];
     }
 
     Vec3 hitpoint;
     int16_t result = 0;
-    Extend(w, cycs, hitpoint, result);
+    Extend(w, guides, cycs, hitpoint, result);
     if (result > 0) guides.GuideHitBall = result;
-    if (result < 0) SetGuideVisible(guides.GuideHitBall, false);
+    if (result < 0) guides.SetVisible(guides.GuideHitBall, false);
     if (result != 0) guides.GrowingGuide = false;
 
-    ShotReferee().SetShotFouled(false);
+    source.Referee().SetShotFouled(false);
     guides.RunBalls = std::make_shared<const std::array<BallRecord, MaxBalls + 1>>(w.table.Balls);
-    if (result > 0) MakeSecTraj(hitpoint);
+    if (result > 0) MakeSecTraj(source, hitpoint);
 }
 
-void MakeStraightguides() {
+void MakeStraightguides(PhysicsWorld& w) {
     TrapErrors(
-        [] {
-            TableState& table = Table();
-            const PhysicsParams& physics = Physics();
-            GuideState& guides = GuideSet();
-            const CuePose& cue = Cue();
+        [&] {
+            TableState& table = w.table;
+            const PhysicsParams& physics = w.physics;
+            GuideState& guides = w.guides;
+            const CuePose& cue = w.cue;
             const int16_t S = physics.SelectedCueBall;
             const Vec3 ball = table.Ball(S).Position;
-            GuideRecord& G = Guide(S);
+            GuideRecord& G = guides.Guide(S);
 
             G.Points[0] = OnCloth(ball, 0.001f);
             // 75 metres of guide per metre of draw-back beyond the ball's surface.
@@ -210,7 +210,7 @@ void MakeStraightguides() {
             G.Points[1] = OnCloth(
                 Vec3Add(G.Points[0], Vec3Scale(Vec3Normalize(Vec3Sub(ball, cue.RefPoint)), G.Length)),
                 0.001f);
-            G.Points[1] = CutAtTable(G.Points[0], G.Points[1]);
+            G.Points[1] = CutAtTable(w, G.Points[0], G.Points[1]);
             // A straight guide is points 0 and 1 only: no point of an
             // earlier, longer guide is drawn.
             G.MaxCount = 2;
@@ -219,52 +219,52 @@ void MakeStraightguides() {
                                             OnCloth(G.Points[1], physics.BallRadius));
             Vec3 meet;
             int16_t who = 0;
-            GuideMeetPoint(seg, S, meet, who);
+            GuideMeetPoint(w, seg, S, meet, who);
             guides.GuideHitBall = who;
             if (who != 0) {
                 G.Points[1] = OnCloth(meet, 0.001f);
                 if (who != guides.LastStraightHit) {
-                    SetGuideVisible(guides.LastStraightHit, false);
+                    guides.SetVisible(guides.LastStraightHit, false);
                     guides.LastStraightHit = who;
                 }
-                MakeSecTraj(meet);
+                MakeSecTraj(w, meet);
             } else if (guides.LastStraightHit != 0) {
                 // The aim has left the ball it met: its path goes too.
-                SetGuideVisible(guides.LastStraightHit, false);
+                guides.SetVisible(guides.LastStraightHit, false);
                 guides.LastStraightHit = 0;
             }
         },
         [](const ProgramError& e) { return Where(e, " in MakeStraightguides"); });
 }
 
-void MakeSecTraj(const Vec3& hitpoint) {
+void MakeSecTraj(PhysicsWorld& w, const Vec3& hitpoint) {
     TrapErrors(
         [&] {
-            GuideState& guides = GuideSet();
+            GuideState& guides = w.guides;
             const int16_t h = guides.GuideHitBall;
             if (h == 0) return;
-            TableState& table = Table();
-            const PhysicsParams& physics = Physics();
-            RefereeLink& referee = ShotReferee();
-            const CuePose& cue = Cue();
+            TableState& table = w.table;
+            const PhysicsParams& physics = w.physics;
+            RefereeLink& referee = w.Referee();
+            const CuePose& cue = w.cue;
             const int16_t S = physics.SelectedCueBall;
-            const float L = InPlay().TableFrame.TableLength;
+            const float L = w.inPlay.TableFrame.TableLength;
             const float R = physics.BallRadius;
-            GuideRecord& G = Guide(h);
+            GuideRecord& G = guides.Guide(h);
             const BallRecord& hit = table.Ball(h);
 
             if (h != guides.LastSecTrajBall) {
-                SetGuideVisible(guides.LastSecTrajBall, false);
+                guides.SetVisible(guides.LastSecTrajBall, false);
                 guides.LastSecTrajBall = h;
             }
-            const GuideRecord& struck = Guide(S);
+            const GuideRecord& struck = guides.Guide(S);
             if (!Vec3IsEqual(struck.Points[1], struck.Points[0])) {
                 const BallColourTable& colours = BallColours();
                 const int32_t colour = hit.Colour >= 0 && hit.Colour < static_cast<int>(colours.size())
                                            ? colours[static_cast<size_t>(hit.Colour)]
                                            : 0;
                 G.LineColour = static_cast<int32_t>((static_cast<uint32_t>(colour) & 0xFFFFFFu) | 0x80000000u);
-                G.Visible = (GuideHost().ObjectBallPathChecked() || ShotOpponent().InComputerGo()) &&
+                G.Visible = (GuideHost().ObjectBallPathChecked() || w.Opponent().InComputerGo()) &&
                             !referee.RespottedBlack();
                 G.Points[0] = OnCloth(hit.Position, 0.001f);
                 const Vec3 dir = Vec3Normalize(Vec3Sub(hit.Position, hitpoint));
@@ -282,14 +282,14 @@ void MakeSecTraj(const Vec3& hitpoint) {
                     const double theta = kHalfPi - det::atan(cut / std::sqrt(std::max(0.0f, 1 - cut * cut)));
                     len -= L * 0.2f * static_cast<float>(theta / kHalfPi);
                     len -= std::fabs(cue.Spin.x) * L / R * 0.25f;
-                    len -= L * 0.25f * std::fabs(Shot().ChalkSpot.z - 1.05f * R) / R;
+                    len -= L * 0.25f * std::fabs(w.Shot().ChalkSpot.z - 1.05f * R) / R;
                     if (GuideHost().CueLineClear()) len -= L / 4;
                     len -= std::fabs(cue.Butt.z - 0.15f) * L / 3;
                     if (len < 0) len = 0;
                 }
                 G.Points[1] = OnCloth(Vec3Add(G.Points[0], Vec3Scale(dir, len)), 0.001f);
                 G.Length = len;
-                G.Points[1] = CutAtTable(G.Points[0], G.Points[1]);
+                G.Points[1] = CutAtTable(w, G.Points[0], G.Points[1]);
                 G.MaxCount = 2;
             }
             const bool freeBall = referee.FreeBallFlag();
@@ -300,8 +300,8 @@ void MakeSecTraj(const Vec3& hitpoint) {
         [](const ProgramError& e) { return Where(e, " in MakeSecTraj"); });
 }
 
-void GuideMeetPoint(const Segment& seg, int16_t ball, Vec3& meet, int16_t& who) {
-    TableState& table = Table();
+void GuideMeetPoint(PhysicsWorld& w, const Segment& seg, int16_t ball, Vec3& meet, int16_t& who) {
+    TableState& table = w.table;
     const Vec3 from = table.Ball(ball).Position;
     const Vec3 d = Vec3Sub(seg.end, seg.start);
     float best = 1000;
@@ -309,7 +309,7 @@ void GuideMeetPoint(const Segment& seg, int16_t ball, Vec3& meet, int16_t& who) 
         const BallRecord& other = table.Ball(i);
         if (i == ball || !other.OnTable) continue;
         float t = 0;
-        if (FindMeeting3d(from, other.Position, d, Vec3{}, t) && t < best) {
+        if (FindMeeting3d(w.physics.BallRadius, from, other.Position, d, Vec3{}, t) && t < best) {
             best = t;
             meet = Vec3Add(from, Vec3Scale(d, t));
             who = static_cast<int16_t>(i);

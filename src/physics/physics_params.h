@@ -28,7 +28,7 @@ struct PhysicsParams {
 // gstep = gravity / (2 x cycles²) with gravity in m/s², Maxd = Maxv / cycles.
 void SetCyclesPerSecond(PhysicsParams& p, int16_t cycles, double gravity);
 
-// The current world's parameters (physics/physics_world.h).
+// The live world's parameters (physics/physics_world.h).
 PhysicsParams& Physics();
-// Makes the current world's parameters the ones the settings dialog writes.
+// Makes the live world's parameters the ones the settings dialog writes.
 void ConnectPhysicsTuning();

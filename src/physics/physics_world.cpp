@@ -17,9 +17,9 @@ public:
     void TableSound(int16_t sound, int16_t volume) override { playpooledsound(sound, volume, 1); }
     void FoulCall() override {
         PlayQueued(Shared().ProgramFolder + QStringLiteral("sounds\\ref\\foul.wav"));
-        ShotReferee().SetFoulSoundPlayed(true);
+        Live().Referee().SetFoulSoundPlayed(true);
     }
-    void ExtendTrails() override { TickHost().ExtendTrails(); }
+    void ExtendTrails() override { Live().Window().ExtendTrails(); }
     void MiscueMessage() override {
         MsgBoxOptions options;
         options.yesop = 3;
@@ -31,7 +31,7 @@ public:
     void CueStruck(int16_t struck, int16_t guideHitBall) override {
         SetGuideVisible(struck, false);
         SetGuideVisible(guideHitBall, false);
-        Shot().CueMeetsBall = false;
+        Live().Shot().CueMeetsBall = false;
     }
     void TickEnded() override { ShowSmashMessage(); }
 };
@@ -59,20 +59,16 @@ WorldOutlet& GameOutlet() { return g_gameOutlet; }
 
 WorldOutlet& OutletHold::get() const { return outlet_ ? *outlet_ : g_nowhere; }
 
-PhysicsWorld& World() { return *g_world; }
+PhysicsWorld& Live() { return *g_world; }
 
 void InstallWorld(PhysicsWorld* world) {
     g_world = world ? world : &g_builtin;
     ConnectPhysicsTuning();
 }
 
-CurrentWorldScope::CurrentWorldScope(PhysicsWorld& world) : previous_(g_world) { g_world = &world; }
-
-CurrentWorldScope::~CurrentWorldScope() { g_world = previous_; }
-
-TableState& Table() { return World().table; }
-PhysicsParams& Physics() { return World().physics; }
-SimulationState& Simulation() { return World().simulation; }
-TableInPlay& InPlay() { return World().inPlay; }
-CuePose& Cue() { return World().cue; }
-GuideState& GuideSet() { return World().guides; }
+TableState& Table() { return Live().table; }
+PhysicsParams& Physics() { return Live().physics; }
+SimulationState& Simulation() { return Live().simulation; }
+TableInPlay& InPlay() { return Live().inPlay; }
+CuePose& Cue() { return Live().cue; }
+GuideState& GuideSet() { return Live().guides; }

@@ -11,21 +11,30 @@
 // drops the outlet, so a guide's or a trial's sounds and calls go nowhere
 // by construction.
 //
-// One world is current: the one Table(), Physics(), Simulation(), InPlay(),
-// Cue() and GuideSet() reach, and the one the code above the simulation (the
-// referee's rules that the tick calls, the computer's judging of a trial)
-// reads. The game context owns the live world and installs it; a tick makes
-// its world current while it runs (CurrentWorldScope), and so does a trial
-// while it judges its copy's end.
+// Who the tick answers to (the referee's rules, the computer opponent, the
+// chalk-spot record, the tuning settings, the main window's tick state)
+// travels with the world as its links; a copy keeps them, so a trial is
+// judged by the same referee as the live shot. Nothing inside a tick reaches
+// them any other way.
+//
+// The game context owns the live world, links it to its own referee,
+// opponent, shot record and settings, and installs it: Table(), Physics(),
+// Simulation(), InPlay(), Cue(), GuideSet() and Live() reach that one, for
+// the code that works on the game as it stands. A tick, a guide and a trial
+// take their world as a parameter.
 #include <cstdint>
 
+#include "foundation/settings_table.h"
 #include "physics/ball_record.h"
 #include "physics/cue_pose.h"
 #include "physics/guide_state.h"
 #include "physics/physics_params.h"
+#include "physics/referee_link.h"
+#include "physics/shot_record.h"
 #include "physics/simulation_state.h"
 #include "physics/table_in_play.h"
 #include "physics/table_state.h"
+#include "physics/tick_window.h"
 
 class WorldOutlet {
 public:
@@ -49,7 +58,7 @@ public:
 };
 
 // The game's outlet: the sound engine, the main window, the guides and
-// shot control of the current world.
+// shot control of the live world.
 WorldOutlet& GameOutlet();
 
 // The world's hold on its outlet. Built, it holds the game's; a copy holds
@@ -71,6 +80,17 @@ private:
 // contact is resolved.
 enum class RunEnd { AtRest, AtFirstContact };
 
+// The world's links. A world built whole reaches stand-ins (which referee
+// nothing, simulate nothing, pause nothing) and the program's own settings
+// until its owner links it.
+struct WorldLinks {
+    RefereeLink* referee = &StandInShotReferee();
+    OpponentLink* opponent = &StandInShotOpponent();
+    ShotRecord* shot = &BuiltinShotRecord();
+    SettingsTable* settings = &ProgramSettings();
+    TickWindow* window = &StandInTickWindow();
+};
+
 struct PhysicsWorld {
     TableState table;
     PhysicsParams physics;
@@ -79,25 +99,18 @@ struct PhysicsWorld {
     CuePose cue;
     GuideState guides;
     OutletHold outlet;
+    WorldLinks links;
 
     WorldOutlet& Out() const { return outlet.get(); }
+    RefereeLink& Referee() const { return *links.referee; }
+    OpponentLink& Opponent() const { return *links.opponent; }
+    ShotRecord& Shot() const { return *links.shot; }
+    const SettingsTable& Settings() const { return *links.settings; }
+    TickWindow& Window() const { return *links.window; }
 };
 
-// The current world.
-PhysicsWorld& World();
+// The live world: the installed one, else a built-in one.
+PhysicsWorld& Live();
 // Installs the live world (nullptr restores the built-in one). The caller
 // keeps ownership.
 void InstallWorld(PhysicsWorld* world);
-
-// Makes world the current one for the scope's lifetime; the world current
-// before comes back at its end. Nothing of either world is copied.
-class CurrentWorldScope {
-public:
-    explicit CurrentWorldScope(PhysicsWorld& world);
-    ~CurrentWorldScope();
-    CurrentWorldScope(const CurrentWorldScope&) = delete;
-    CurrentWorldScope& operator=(const CurrentWorldScope&) = delete;
-
-private:
-    PhysicsWorld* previous_;
-};

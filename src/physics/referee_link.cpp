@@ -1,11 +1,13 @@
 #include "physics/referee_link.h"
 
+#include "physics/physics_world.h"
+
 namespace {
 
 class StandInReferee : public RefereeLink {
 public:
-    int16_t PotBall(int16_t, int16_t) override { return 0; }
-    int16_t FirstContact(int16_t, int16_t) override { return 0; }
+    int16_t PotBall(PhysicsWorld&, int16_t, int16_t) override { return 0; }
+    int16_t FirstContact(PhysicsWorld&, int16_t, int16_t) override { return 0; }
     void NominateBall(int16_t) override {}
     bool ShotFouled() const override { return fouled_; }
     void SetShotFouled(bool fouled) override { fouled_ = fouled; }
@@ -39,21 +41,26 @@ public:
     int16_t packDevelopment() const override { return 0; }
 };
 
-StandInReferee g_standInReferee;
-RefereeLink* g_referee = &g_standInReferee;
-StandInOpponent g_standInOpponent;
-OpponentLink* g_opponent = &g_standInOpponent;
-
 }  // namespace
 
-RefereeLink& ShotReferee() { return *g_referee; }
-
-void InstallShotReferee(RefereeLink* referee) {
-    g_referee = referee ? referee : &g_standInReferee;
+RefereeLink& StandInShotReferee() {
+    static StandInReferee standIn;
+    return standIn;
 }
 
-OpponentLink& ShotOpponent() { return *g_opponent; }
+OpponentLink& StandInShotOpponent() {
+    static StandInOpponent standIn;
+    return standIn;
+}
+
+RefereeLink& ShotReferee() { return Live().Referee(); }
+
+void InstallShotReferee(RefereeLink* referee) {
+    Live().links.referee = referee ? referee : &StandInShotReferee();
+}
+
+OpponentLink& ShotOpponent() { return Live().Opponent(); }
 
 void InstallShotOpponent(OpponentLink* opponent) {
-    g_opponent = opponent ? opponent : &g_standInOpponent;
+    Live().links.opponent = opponent ? opponent : &StandInShotOpponent();
 }

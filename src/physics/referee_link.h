@@ -9,13 +9,16 @@
 
 #include "platform/gfx/d3dx_types.h"
 
+struct PhysicsWorld;
+
 class RefereeLink {
 public:
     virtual ~RefereeLink() = default;
-    // A ball dropped into a pocket; returns a shot outcome (0 nothing to report).
-    virtual int16_t PotBall(int16_t ball, int16_t pocket) = 0;
-    // ball touched otherBall; returns a shot outcome (5 a foul).
-    virtual int16_t FirstContact(int16_t ball, int16_t otherBall) = 0;
+    // A ball of world dropped into a pocket; returns a shot outcome (0
+    // nothing to report).
+    virtual int16_t PotBall(PhysicsWorld& world, int16_t ball, int16_t pocket) = 0;
+    // ball touched otherBall in world; returns a shot outcome (5 a foul).
+    virtual int16_t FirstContact(PhysicsWorld& world, int16_t ball, int16_t otherBall) = 0;
     virtual void NominateBall(int16_t ball) = 0;
     // The current shot is a foul (ShotFouled) and its foul value (worstfoul);
     // the simulation raises them when a ball leaves the table.
@@ -60,6 +63,11 @@ public:
     virtual int16_t packDevelopment() const = 0;
 };
 
+// The stand-ins a world reaches until it is linked.
+RefereeLink& StandInShotReferee();
+OpponentLink& StandInShotOpponent();
+
+// The live world's links (physics_world.h).
 RefereeLink& ShotReferee();
 // nullptr restores the stand-in. The caller keeps ownership.
 void InstallShotReferee(RefereeLink* referee);

@@ -1,11 +1,11 @@
 #include "physics/shot_record.h"
 
 #include "foundation/vector_records.h"
+#include "physics/physics_world.h"
 
 namespace {
 
 ShotRecord g_builtin;
-ShotRecord* g_shot = &g_builtin;
 
 }  // namespace
 
@@ -25,6 +25,8 @@ ShotRecord ReadShotRecord(RecordReader& r) {
     return s;
 }
 
-ShotRecord& Shot() { return *g_shot; }
+ShotRecord& BuiltinShotRecord() { return g_builtin; }
 
-void InstallShot(ShotRecord* shot) { g_shot = shot ? shot : &g_builtin; }
+ShotRecord& Shot() { return Live().Shot(); }
+
+void InstallShot(ShotRecord* shot) { Live().links.shot = shot ? shot : &g_builtin; }

@@ -1,7 +1,7 @@
 #pragma once
 // The chalk-spot record: where the cue line meets the struck ball and whether
-// the cue may strike. The game context owns one and installs it; code
-// reaches it through Shot(). Its 28-byte file record is part of the saved
+// the cue may strike. The game context owns one and links its world to it;
+// the tick reaches it through its world, other code through Shot(). Its 28-byte file record is part of the saved
 // game state.
 #include <cstdint>
 
@@ -31,7 +31,10 @@ void WriteShotRecord(RecordWriter& w, const ShotRecord& s);
 // Throws ProgramError 62 on short data.
 ShotRecord ReadShotRecord(RecordReader& r);
 
+// The record a world reaches until it is linked.
+ShotRecord& BuiltinShotRecord();
+// The live world's record (physics_world.h).
 ShotRecord& Shot();
-// Installs a shot record (nullptr restores the built-in one). The caller
-// keeps ownership.
+// Links the live world to a shot record (nullptr restores the built-in
+// one). The caller keeps ownership.
 void InstallShot(ShotRecord* shot);

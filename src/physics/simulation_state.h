@@ -34,5 +34,5 @@ struct SimulationState {
     int16_t PickedTriangleCount = 0;
 };
 
-// The current world's simulation state (physics/physics_world.h).
+// The live world's simulation state (physics/physics_world.h).
 SimulationState& Simulation();

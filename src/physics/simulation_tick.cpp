@@ -94,13 +94,12 @@ void FollowThrough(CuePose& cue) {
 
 int32_t cycle(PhysicsWorld& w, RunEnd end) {
     ProfileScope profile(ProfileId::Cycle);
-    const CurrentWorldScope current(w);
     const bool guide = end == RunEnd::AtFirstContact;
     int32_t r = 0;
     TrapErrors(
         [&] {
             SimulationState& sim = w.simulation;
-            TickWindow& window = TickHost();
+            TickWindow& window = w.Window();
             int count = 0;
             float previous = 1;
             bool trailStep = true;
@@ -108,7 +107,7 @@ int32_t cycle(PhysicsWorld& w, RunEnd end) {
                 // A new tick, unless a pause cut the last one short.
                 if (sim.RemainingFraction <= kTickDone) sim.RemainingFraction = 1;
                 const float used = MOVEBALLS(w, sim.RemainingFraction, end);
-                if (!ShotOpponent().InComputerGo() && trailStep && window.BallTrailsChecked()) {
+                if (!w.Opponent().InComputerGo() && trailStep && window.BallTrailsChecked()) {
                     w.Out().ExtendTrails();
                 }
                 trailStep = !trailStep;
@@ -211,7 +210,7 @@ float MOVEBALLS(PhysicsWorld& w, float remaining, RunEnd end) {
 
 void Rolling(PhysicsWorld& w, int16_t ball, float t) {
     ProfileScope profile(ProfileId::Rolling);
-    if (ShotOpponent().InComputerGo()) return;
+    if (w.Opponent().InComputerGo()) return;
     BallRecord& b = w.table.Ball(ball);
     // Only pool balls carry markings.
     if (b.Group == 0) return;
@@ -244,11 +243,3 @@ void Gravity(PhysicsWorld& w, float f) {
         if (!b.AtRest && !b.Supported) b.Velocity.z = b.Velocity.z - step;
     }
 }
-
-int32_t cycle() { return cycle(World()); }
-
-float MOVEBALLS(float remaining) { return MOVEBALLS(World(), remaining); }
-
-void Rolling(int16_t ball, float t) { Rolling(World(), ball, t); }
-
-void Gravity(float f) { Gravity(World(), f); }

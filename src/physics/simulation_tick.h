@@ -11,7 +11,7 @@
 
 #include "physics/physics_world.h"
 
-// One tick of world, made the current world while it runs. Returns the
+// One tick of world. Returns the
 // first non-zero shot outcome of a pot at the end of the tick, else 0. A
 // paused game stops the tick after the current sub-step; the next cycle goes
 // on from there. A guide's run (RunEnd::AtFirstContact) ends the tick at the
@@ -27,9 +27,3 @@ void Rolling(PhysicsWorld& world, int16_t ball, float t);
 // Gravity for the fraction f of a tick, on every ball slot that is neither
 // at rest nor supported by the bed.
 void Gravity(PhysicsWorld& world, float f);
-
-// The same on the current world.
-int32_t cycle();
-float MOVEBALLS(float remaining);
-void Rolling(int16_t ball, float t);
-void Gravity(float f);

@@ -24,7 +24,7 @@ struct TableInPlay {
     std::shared_ptr<clsscene> KeptScene;
 };
 
-// The current world's table in play (physics/physics_world.h).
+// The live world's table in play (physics/physics_world.h).
 TableInPlay& InPlay();
 // The current scene; an error (91) when there is none.
 clsscene& CurrentScene();

@@ -56,5 +56,5 @@ struct TableState {
     }
 };
 
-// The current world's table (physics/physics_world.h).
+// The live world's table (physics/physics_world.h).
 TableState& Table();

@@ -1,5 +1,7 @@
 #include "physics/tick_window.h"
 
+#include "physics/physics_world.h"
+
 namespace {
 
 class StandInWindow : public TickWindow {
@@ -10,11 +12,13 @@ public:
     void ExtendTrails() override {}
 };
 
-StandInWindow g_standIn;
-TickWindow* g_window = &g_standIn;
-
 }  // namespace
 
-TickWindow& TickHost() { return *g_window; }
+TickWindow& StandInTickWindow() {
+    static StandInWindow standIn;
+    return standIn;
+}
 
-void InstallTickWindow(TickWindow* window) { g_window = window ? window : &g_standIn; }
+TickWindow& TickHost() { return Live().Window(); }
+
+void InstallTickWindow(TickWindow* window) { Live().links.window = window ? window : &StandInTickWindow(); }

@@ -1,8 +1,9 @@
 #pragma once
 // What the simulation tick reads of the main window and asks of the table
 // drawing: the interaction mode, the pause, the "Ball Trails" menu item and
-// the trails themselves. The main window installs its own; until it does, a
-// stand-in reports mode 0, no pause and no trails.
+// the trails themselves, reached through the world. The main window links the
+// live world to itself; until it does, a stand-in reports mode 0, no pause
+// and no trails.
 #include <cstdint>
 
 class TickWindow {
@@ -18,6 +19,10 @@ public:
     virtual void ExtendTrails() = 0;
 };
 
+// The stand-in a world reaches until it is linked.
+TickWindow& StandInTickWindow();
+// The live world's tick window (physics_world.h).
 TickWindow& TickHost();
-// nullptr restores the stand-in. The caller keeps ownership.
+// Links the live world to window (nullptr restores the stand-in). The caller
+// keeps ownership.
 void InstallTickWindow(TickWindow* window);

@@ -14,6 +14,7 @@
 #include "physics/simulation_state.h"
 #include "physics/table_in_play.h"
 #include "physics/table_state.h"
+#include "physics/physics_world.h"
 #include "platform/gfx/render_states.h"
 #include "platform/system/program_error.h"
 #include "render/ball_trails.h"
@@ -107,7 +108,7 @@ void QueueCueShadow(ClsD3dEngine& engine) {
     if (inPlay.Zone) {
         SimulationState& sim = Simulation();
         sim.EarliestFraction = 1;
-        sim.EarliestFraction = inPlay.Zone->CastSegment(Table(), MakeSegment(A, B), 1);
+        sim.EarliestFraction = inPlay.Zone->CastSegment(Live(), MakeSegment(A, B), 1);
         B = Vec3Add(A, Vec3Scale(Vec3Sub(B, A), sim.EarliestFraction));
     }
     const Vec3 a = AtHeight(A, kClothHeight), b = AtHeight(B, kClothHeight);

@@ -3,6 +3,7 @@
 #include "engine/camera_type.h"
 #include "engine/engine_parts.h"
 #include "physics/physics_params.h"
+#include "physics/physics_world.h"
 #include "physics/simulation_state.h"
 #include "physics/table_in_play.h"
 #include "physics/table_state.h"
@@ -23,7 +24,7 @@ Vec3 PullCameraIn(EngineViews& views, const Vec3& CameraBallPosition, const CueP
     SimulationState& sim = Simulation();
     sim.EarliestFraction = 1;
     if (const TableInPlay& inPlay = InPlay(); inPlay.Zone)
-        sim.EarliestFraction = inPlay.Zone->CastSegment(table, MakeSegment(P, B), 1);
+        sim.EarliestFraction = inPlay.Zone->CastSegment(Live(), MakeSegment(P, B), 1);
     const float fraction = sim.EarliestFraction == 1 ? 0.5f : sim.EarliestFraction;
 
     Vec3 Q = Vec3Add(P, Vec3Scale(Vec3Sub(B, P), fraction));

@@ -15,6 +15,7 @@
 #include "foundation/log.h"
 #include "foundation/translation.h"
 #include "physics/table_state.h"
+#include "physics/physics_world.h"
 #include "platform/gfx/d3dx_font.h"
 #include "platform/gfx/render_states.h"
 #include "platform/system/program_error.h"
@@ -117,7 +118,7 @@ std::vector<int16_t> BallsOnFlags() {
     const bool snookerBreak = IsSnookerGame(ref.CurrentGame.GameType) && ref.Breakshot;
     for (int16_t b = 2; b <= table.NumBalls; ++b) {
         int16_t& flag = flags[static_cast<size_t>(b)];
-        flag = IsBallOn(b);
+        flag = IsBallOn(Live(), b);
         if (table.Ball(b).OnTable && ref.FreeBallFlag) flag = 1;
         // The break shows a single red.
         if (snookerBreak && flag != 0) break;

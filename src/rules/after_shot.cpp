@@ -7,6 +7,7 @@
 #include "foundation/translation.h"
 #include "foundation/window_services.h"
 #include "physics/table_state.h"
+#include "physics/physics_world.h"
 #include "foundation/sleep_seconds.h"
 #include "platform/system/program_error.h"
 #include "rules/ball_in_hand.h"
@@ -85,7 +86,7 @@ void SnookerVerdict() {
     RefereeState& ref = Referee();
     TableState& table = Table();
     g_step = 101;
-    ref.packDevelopment = PackDeveloped();
+    ref.packDevelopment = PackDeveloped(Live());
 
     g_step = 102;
     if (ref.ShotFouled) {
@@ -108,7 +109,7 @@ void SnookerVerdict() {
     }
 
     g_step = 104;
-    RespotColours(false);
+    RespotColours(Live(), false);
 
     g_step = 105;
     bool freeBallSnooker = false;
@@ -169,7 +170,7 @@ void PoolVerdict() {
     }
 
     g_step = 203;
-    if (GroupCleared()) OnTurn().Group = kOnTheBlack;
+    if (GroupCleared(Live())) OnTurn().Group = kOnTheBlack;
 
     g_step = 204;
     if (ref.Breakshot) EndTheBreak();
@@ -230,7 +231,7 @@ void NineBallVerdict() {
     }
 
     g_step = 305;
-    RespotBalls();
+    RespotBalls(Live());
 
     g_step = 306;
     ref.ShootAgainAsked = false;

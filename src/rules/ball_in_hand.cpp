@@ -7,6 +7,7 @@
 #include "physics/physics_params.h"
 #include "physics/table_in_play.h"
 #include "physics/table_state.h"
+#include "physics/physics_world.h"
 #include "rules/ball_on.h"
 #include "rules/cue_ball_paths.h"
 #include "rules/opponent_calls.h"
@@ -66,10 +67,10 @@ bool BallInHandLineTest() {
     const float R = Physics().BallRadius;
     const Vec3 from = table.Ball(1).Position;
     for (int16_t i = 2; i <= table.NumBalls; ++i) {
-        if (IsBallOn(i) <= 0) continue;
+        if (IsBallOn(Live(), i) <= 0) continue;
         const Vec3& to = table.Ball(i).Position;
         for (float side : {R, -R}) {
-            if (PathIsClear(SideOffsetPoint(from, to, side), i, false, 2, table.NumBalls, -1))
+            if (PathIsClear(Live(), SideOffsetPoint(from, to, side), i, false, 2, table.NumBalls, -1))
                 return false;
         }
     }

@@ -4,6 +4,7 @@
 
 #include "physics/physics_params.h"
 #include "physics/table_state.h"
+#include "physics/physics_world.h"
 #include "rules/cue_ball_paths.h"
 #include "rules/integer_math.h"
 #include "rules/opponent_calls.h"
@@ -17,18 +18,18 @@ PlayerRecord& OnTurn() {
     return ref.Player(ref.CurrentPlayer);
 }
 
-bool OnTable(int ball) { return Table().Ball(ball).OnTable; }
+bool OnTable(PhysicsWorld& w, int ball) { return w.table.Ball(ball).OnTable; }
 
 bool IsRed(int ball) { return ball >= 2 && ball <= Referee().NumReds + 1; }
 
 int YellowBall() { return Referee().NumReds + 2; }
 
 // The reds that are on at the break, by the size of the rack.
-bool OnAtTheBreak(int ball) {
+bool OnAtTheBreak(PhysicsWorld& w, int ball) {
     switch (Referee().NumReds) {
     case 1: return ball == 2;
     case 10:
-        if (CountRedsOnTable() == 10) return ball == 8 || ball == 11;
+        if (CountRedsOnTable(w) == 10) return ball == 8 || ball == 11;
         return ball == 2;
     case 15: return ball == 12 || ball == 16;
     case 21: return ball == 17 || ball == 22;
@@ -36,21 +37,21 @@ bool OnAtTheBreak(int ball) {
     }
 }
 
-bool SeesPast(int ball, float distance, bool skipBallsOn, int16_t first, int16_t last) {
-    const Vec3& white = Table().Ball(1).Position;
-    const Vec3& target = Table().Ball(ball).Position;
-    return PathIsClear(SideOffsetPoint(white, target, distance), static_cast<int16_t>(ball),
+bool SeesPast(PhysicsWorld& w, int ball, float distance, bool skipBallsOn, int16_t first, int16_t last) {
+    const Vec3& white = w.table.Ball(1).Position;
+    const Vec3& target = w.table.Ball(ball).Position;
+    return PathIsClear(w, SideOffsetPoint(white, target, distance), static_cast<int16_t>(ball),
                        skipBallsOn, first, last, -1);
 }
 
 }  // namespace
 
-int16_t IsBallOn(int16_t ball) {
+int16_t IsBallOn(PhysicsWorld& w, int16_t ball) {
     RefereeState& ref = Referee();
-    TableState& table = Table();
+    TableState& table = w.table;
     const int32_t gameType = ref.CurrentGame.GameType;
     if (IsSnookerGame(gameType)) {
-        if (ref.Breakshot && !OnAtTheBreak(ball)) return 0;
+        if (ref.Breakshot && !OnAtTheBreak(w, ball)) return 0;
         if (ball == 1 || !table.Ball(ball).OnTable) return 0;
         const int16_t on = OnTurn().BallOn;
         const bool red = IsRed(ball);
@@ -69,7 +70,7 @@ int16_t IsBallOn(int16_t ball) {
     if (gameType == kNineBall) {
         if (!table.Ball(ball).OnTable) return 0;
         for (int lower = 2; lower < ball; ++lower) {
-            if (OnTable(lower)) return -1;
+            if (OnTable(w, lower)) return -1;
         }
         return 1;
     }
@@ -77,24 +78,26 @@ int16_t IsBallOn(int16_t ball) {
 }
 
 bool BallOnInSequence(int16_t ball) {
-    if (!OnTable(ball)) return false;
+    PhysicsWorld& w = Live();
+    if (!OnTable(w, ball)) return false;
     if (ball == 1 || IsRed(ball)) return true;
-    if (CountRedsOnTable() > 0) return false;
+    if (CountRedsOnTable(w) > 0) return false;
     for (int colour = YellowBall(); colour < ball; ++colour) {
-        if (OnTable(colour)) return false;
+        if (OnTable(w, colour)) return false;
     }
     return true;
 }
 
 void SetLowestBallOn() {
+    PhysicsWorld& w = Live();
     if (!IsSnookerGame(Referee().CurrentGame.GameType)) return;
     PlayerRecord& player = OnTurn();
-    if (CountRedsOnTable() > 0) {
+    if (CountRedsOnTable(w) > 0) {
         player.BallOn = kBallOnAnyRed;
         return;
     }
-    for (int colour = YellowBall(); colour <= Table().NumBalls; ++colour) {
-        if (OnTable(colour)) {
+    for (int colour = YellowBall(); colour <= w.table.NumBalls; ++colour) {
+        if (OnTable(w, colour)) {
             player.BallOn = static_cast<int16_t>(colour);
             return;
         }
@@ -102,15 +105,15 @@ void SetLowestBallOn() {
     player.BallOn = 0;
 }
 
-bool CanSeeBall(int16_t ball) {
-    const float R = Physics().BallRadius;
-    const int16_t last = Table().NumBalls;
-    return SeesPast(ball, 2 * R, false, 2, last) || SeesPast(ball, -2 * R, false, 2, last);
+bool CanSeeBall(PhysicsWorld& w, int16_t ball) {
+    const float R = w.physics.BallRadius;
+    const int16_t last = w.table.NumBalls;
+    return SeesPast(w, ball, 2 * R, false, 2, last) || SeesPast(w, ball, -2 * R, false, 2, last);
 }
 
-int16_t CanHitBallOn(int16_t& potValue, float tolerance, float& bestScore) {
+int16_t CanHitBallOn(PhysicsWorld& w, int16_t& potValue, float tolerance, float& bestScore) {
     RefereeState& ref = Referee();
-    TableState& table = Table();
+    TableState& table = w.table;
     OpponentCalls& opponent = Opponent();
     bestScore = 0;
     potValue = 0;
@@ -122,11 +125,11 @@ int16_t CanHitBallOn(int16_t& potValue, float tolerance, float& bestScore) {
         const int16_t on = player.BallOn;
         if (on == kBallOnAnyRed) {
             for (int red = 2; red <= ref.NumReds + 1; ++red) {
-                if (!OnTable(red) || !CanSeeBall(static_cast<int16_t>(red))) continue;
+                if (!OnTable(w, red) || !CanSeeBall(w, static_cast<int16_t>(red))) continue;
                 count = Int16(count + 1);
                 float score = 0;
                 bool found = false;
-                opponent.ScoreCueBallSpot(static_cast<int16_t>(red), tolerance, score, found);
+                opponent.ScoreCueBallSpot(w, static_cast<int16_t>(red), tolerance, score, found);
                 if (found) {
                     bestScore = std::max(bestScore, score);
                     potValue = 1;
@@ -134,11 +137,11 @@ int16_t CanHitBallOn(int16_t& potValue, float tolerance, float& bestScore) {
             }
         } else if (on == kBallOnAnyColour) {
             for (int colour = table.NumBalls; colour >= YellowBall(); --colour) {
-                if (!OnTable(colour)) continue;
-                if (CanSeeBall(static_cast<int16_t>(colour))) count = Int16(count + 1);
+                if (!OnTable(w, colour)) continue;
+                if (CanSeeBall(w, static_cast<int16_t>(colour))) count = Int16(count + 1);
                 float score = 0;
                 bool found = false;
-                opponent.ScoreCueBallSpot(static_cast<int16_t>(colour), tolerance, score, found);
+                opponent.ScoreCueBallSpot(w, static_cast<int16_t>(colour), tolerance, score, found);
                 if (found) {
                     potValue = table.Ball(colour).Value;
                     bestScore = score;
@@ -146,11 +149,11 @@ int16_t CanHitBallOn(int16_t& potValue, float tolerance, float& bestScore) {
                 }
             }
         } else if (on >= 1 && on <= table.NumBalls) {
-            if (CanSeeBall(on)) {
+            if (CanSeeBall(w, on)) {
                 count = 1;
                 float score = 0;
                 bool found = false;
-                opponent.ScoreCueBallSpot(on, tolerance, score, found);
+                opponent.ScoreCueBallSpot(w, on, tolerance, score, found);
                 if (found) {
                     potValue = table.Ball(on).Value;
                     bestScore = score;
@@ -162,12 +165,12 @@ int16_t CanHitBallOn(int16_t& potValue, float tolerance, float& bestScore) {
             const BallRecord& b = table.Ball(i);
             if (!b.OnTable) continue;
             if (player.Group != kOpenTable && b.Group != player.Group) continue;
-            if (CanSeeBall(static_cast<int16_t>(i))) count = Int16(count + 1);
+            if (CanSeeBall(w, static_cast<int16_t>(i))) count = Int16(count + 1);
         }
     } else if (gameType == kNineBall) {
         for (int i = 2; i <= table.NumBalls; ++i) {
-            if (!OnTable(i)) continue;
-            if (CanSeeBall(static_cast<int16_t>(i))) count = 1;
+            if (!OnTable(w, i)) continue;
+            if (CanSeeBall(w, static_cast<int16_t>(i))) count = 1;
             break;
         }
     }
@@ -175,31 +178,34 @@ int16_t CanHitBallOn(int16_t& potValue, float tolerance, float& bestScore) {
 }
 
 bool BallOnFullyVisible() {
-    const float R = Physics().BallRadius;
-    const int16_t last = Table().NumBalls;
+    PhysicsWorld& w = Live();
+    const float R = w.physics.BallRadius;
+    const int16_t last = w.table.NumBalls;
     for (int i = 2; i <= last; ++i) {
-        if (IsBallOn(static_cast<int16_t>(i)) != 1) continue;
-        if (SeesPast(i, R, true, 2, last) && SeesPast(i, -R, true, 2, last)) return true;
+        if (IsBallOn(w, static_cast<int16_t>(i)) != 1) continue;
+        if (SeesPast(w, i, R, true, 2, last) && SeesPast(w, i, -R, true, 2, last)) return true;
     }
     return false;
 }
 
 bool SnookeredBehindFreeBall() {
+    PhysicsWorld& w = Live();
     const int16_t freeBall = Referee().NominatedBall;
-    if (OnlyPinkAndBlackLeft() || !OnTable(freeBall)) return false;
-    const float R = Physics().BallRadius;
-    for (int i = 2; i <= Table().NumBalls; ++i) {
+    if (OnlyPinkAndBlackLeft() || !OnTable(w, freeBall)) return false;
+    const float R = w.physics.BallRadius;
+    for (int i = 2; i <= w.table.NumBalls; ++i) {
         if (!BallOnInSequence(static_cast<int16_t>(i))) continue;
-        if (SeesPast(i, 2 * R, false, freeBall, freeBall) &&
-            SeesPast(i, -2 * R, false, freeBall, freeBall))
+        if (SeesPast(w, i, 2 * R, false, freeBall, freeBall) &&
+            SeesPast(w, i, -2 * R, false, freeBall, freeBall))
             return false;
     }
     return true;
 }
 
 bool OnlyPinkAndBlackLeft() {
+    PhysicsWorld& w = Live();
     const int reds = Referee().NumReds;
-    return !OnTable(reds + 4) && !OnTable(reds + 5) && OnTable(reds + 6) && OnTable(reds + 7);
+    return !OnTable(w, reds + 4) && !OnTable(w, reds + 5) && OnTable(w, reds + 6) && OnTable(w, reds + 7);
 }
 
 bool NeedSnookers(int16_t Pn, bool IncludeBreak) {
@@ -212,7 +218,8 @@ bool NeedSnookers(int16_t Pn, bool IncludeBreak) {
 }
 
 int16_t PointsLeftOnTable() {
-    TableState& table = Table();
+    PhysicsWorld& w = Live();
+    TableState& table = w.table;
     int16_t points = 0;
     for (int i = 2; i <= table.NumBalls; ++i) {
         const BallRecord& b = table.Ball(i);
@@ -224,17 +231,18 @@ int16_t PointsLeftOnTable() {
 }
 
 bool OnLastBlack() {
+    PhysicsWorld& w = Live();
     const int16_t on = OnTurn().BallOn;
     if (on == kBallOnAnyRed || on == kBallOnAnyColour) return false;
-    if (on < 1 || on > Table().NumBalls) return false;
-    return Table().Ball(on).Value == 7;
+    if (on < 1 || on > w.table.NumBalls) return false;
+    return w.table.Ball(on).Value == 7;
 }
 
-bool GroupCleared() {
+bool GroupCleared(PhysicsWorld& w) {
     const uint8_t group = OnTurn().Group;
     if (group == kOpenTable) return false;
     if (group == kOnTheBlack) return true;
-    TableState& table = Table();
+    TableState& table = w.table;
     for (int i = 1; i <= table.NumBalls; ++i) {
         const BallRecord& b = table.Ball(i);
         if (b.OnTable && b.Group == group) return false;

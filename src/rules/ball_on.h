@@ -5,19 +5,21 @@
 // freely on the live table.
 #include <cstdint>
 
+struct PhysicsWorld;
+
 // 1 the ball is a legal first target for the player on turn; 0 not (or off
 // the table); -1 in 9 Ball when a lower ball is still on the table.
-int16_t IsBallOn(int16_t ball);
+int16_t IsBallOn(PhysicsWorld& world, int16_t ball);
 // The ball would be on in the red-then-colours sequence of snooker.
 bool BallOnInSequence(int16_t ball);
 // Snooker: the player on turn is on the reds while any is left, else on the
 // lowest colour on the table, else on nothing (0).
 void SetLowestBallOn();
 // The white has a clear straight line to the ball past one of its sides.
-bool CanSeeBall(int16_t ball);
+bool CanSeeBall(PhysicsWorld& world, int16_t ball);
 // How many balls on the white can see; potValue and bestScore tell about
 // the best pot the computer finds on them (0 and 0 when none).
-int16_t CanHitBallOn(int16_t& potValue, float tolerance, float& bestScore);
+int16_t CanHitBallOn(PhysicsWorld& world, int16_t& potValue, float tolerance, float& bestScore);
 // Some ball on can be hit past both of its edges, balls on never blocking;
 // False means the player on turn is snookered.
 bool BallOnFullyVisible();
@@ -33,4 +35,4 @@ int16_t PointsLeftOnTable();
 // The player on turn is on a named ball worth 7.
 bool OnLastBlack();
 // Pool: the player on turn has no ball of the group left (is on the black).
-bool GroupCleared();
+bool GroupCleared(PhysicsWorld& world);

@@ -4,6 +4,7 @@
 #include "foundation/vector_math.h"
 #include "physics/physics_params.h"
 #include "physics/table_state.h"
+#include "physics/physics_world.h"
 #include "rules/ball_on.h"
 
 namespace {
@@ -21,10 +22,10 @@ Vec3 SideOffsetPoint(const Vec3& from, const Vec3& to, float distance) {
     return Vec3Add(to, Vec3Scale(s, distance));
 }
 
-bool PathIsClear(const Vec3& point, int16_t excluded, bool skipBallsOn, int16_t first,
+bool PathIsClear(PhysicsWorld& w, const Vec3& point, int16_t excluded, bool skipBallsOn, int16_t first,
                  int16_t last, int16_t shift, int16_t startBall) {
-    TableState& table = Table();
-    PhysicsParams& physics = Physics();
+    TableState& table = w.table;
+    PhysicsParams& physics = w.physics;
     const float R = physics.BallRadius;
     if (last == 0) last = table.NumBalls;
     if (physics.SelectedCueBall == 0) physics.SelectedCueBall = 1;
@@ -38,7 +39,7 @@ bool PathIsClear(const Vec3& point, int16_t excluded, bool skipBallsOn, int16_t 
         if (i == excluded) continue;
         const BallRecord& b = table.Ball(i);
         if (!b.OnTable) continue;
-        if (skipBallsOn && IsBallOn(static_cast<int16_t>(i)) == 1) continue;
+        if (skipBallsOn && IsBallOn(w, static_cast<int16_t>(i)) == 1) continue;
         if (Approaching(S, E, b.Position) && DistFromLine(b.Position, S, E) < 2 * R) return false;
     }
     return true;

@@ -5,6 +5,8 @@
 
 #include "platform/gfx/d3dx_types.h"
 
+struct PhysicsWorld;
+
 // The point at distance beside to, at right angles to the horizontal line
 // from from to to: a positive distance to the right of that line seen from
 // above, a negative one to the left.
@@ -17,5 +19,5 @@ Vec3 SideOffsetPoint(const Vec3& from, const Vec3& to, float distance);
 // the path's end by shift ball radii along the path (-1: one radius short).
 // A ball blocks when its centre lies strictly inside the sphere on the
 // path's ends and nearer than two radii to the path's line.
-bool PathIsClear(const Vec3& point, int16_t excluded, bool skipBallsOn, int16_t first,
+bool PathIsClear(PhysicsWorld& world, const Vec3& point, int16_t excluded, bool skipBallsOn, int16_t first,
                  int16_t last, int16_t shift, int16_t startBall = 0);

@@ -3,13 +3,14 @@
 #include "foundation/translation.h"
 #include "foundation/window_services.h"
 #include "physics/table_state.h"
+#include "physics/physics_world.h"
 #include "rules/players.h"
 #include "rules/referee_state.h"
 
 namespace {
 
-int CushionBalls(int first) {
-    const TableState& table = Table();
+int CushionBalls(PhysicsWorld& w, int first) {
+    const TableState& table = w.table;
     int count = 0;
     for (int i = first; i <= table.NumBalls; ++i) {
         if (table.Balls[static_cast<size_t>(i)].CushionTouched) ++count;
@@ -25,20 +26,20 @@ void OkBox(const QString& prompt, const QString& title, long maxtimes) {
 
 }  // namespace
 
-void CheckCushionRules() {
+void CheckCushionRules(PhysicsWorld& w) {
     RefereeState& ref = Referee();
     const int32_t gameType = ref.CurrentGame.GameType;
     if (gameType == kNineBall) {
         if (ref.PushoutShot || ref.PottedCount != 0) return;
         const bool person = !ref.Player(ref.CurrentPlayer).IsComputer;
         if (ref.Breakshot) {
-            if (CushionBalls(2) >= 4) return;
+            if (CushionBalls(w, 2) >= 4) return;
             ref.ShotFouled = true;
             if (person)
                 OkBox(QStringLiteral("At least four balls must hit a cushion for a legal break"),
                       QStringLiteral("Illegal break"), 0);
         } else {
-            if (CushionBalls(1) > 0) return;
+            if (CushionBalls(w, 1) > 0) return;
             ref.ShotFouled = true;
             if (person)
                 OkBox(QStringLiteral("In 9 ball, at least one ball must hit a cushion per shot"),
@@ -46,7 +47,7 @@ void CheckCushionRules() {
         }
     } else if (gameType == kPool) {
         if (ref.PottedCount != 0 || !ref.Breakshot) return;
-        if (CushionBalls(2) >= 2) return;
+        if (CushionBalls(w, 2) >= 2) return;
         ref.ShotFouled = true;
         OkBox(QStringLiteral("At least two balls must hit a cushion for a legal break"),
               QStringLiteral("Illegal Pool Break"), 3);
@@ -56,7 +57,7 @@ void CheckCushionRules() {
 void EndOfShotFouls() {
     RefereeState& ref = Referee();
     const int32_t game = ref.CurrentGame.GameType;
-    if (game == kPool || game == kNineBall) CheckCushionRules();
+    if (game == kPool || game == kNineBall) CheckCushionRules(Live());
     else if (!IsSnookerGame(game)) return;
     if (ref.FirstBallHit == 0) ref.ShotFouled = true;
 }

@@ -8,7 +8,9 @@
 // least two object balls to a cushion. A failed rule fouls the shot and
 // shows its box (9 Ball's boxes only to a person). The snooker family has
 // no cushion rule.
-void CheckCushionRules();
+
+struct PhysicsWorld;
+void CheckCushionRules(PhysicsWorld& world);
 
 // The fouls known only once every ball of a shot has stopped: the cushion
 // rules of Pool and 9 Ball, and in every game a shot that hit nothing.

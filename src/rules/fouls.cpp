@@ -13,6 +13,7 @@
 #include "physics/ball_snapshots.h"
 #include "physics/physics_params.h"
 #include "physics/table_state.h"
+#include "physics/physics_world.h"
 #include "foundation/sleep_seconds.h"
 #include "rules/ball_on.h"
 #include "rules/integer_math.h"
@@ -34,7 +35,7 @@ bool BallOnCloseToWhite() {
     const float fourR = 4 * Physics().BallRadius;
     const Vec3 white = table.Ball(1).Position;
     for (int16_t ball = 2; ball <= table.NumBalls; ++ball) {
-        if (IsBallOn(ball) == 1 && Vec3Length(Vec3Sub(table.Ball(ball).Position, white)) < fourR) return true;
+        if (IsBallOn(Live(), ball) == 1 && Vec3Length(Vec3Sub(table.Ball(ball).Position, white)) < fourR) return true;
     }
     return false;
 }
@@ -78,7 +79,7 @@ void AwardFoul(RefereeState& ref) {
 void EndVisit(RefereeState& ref, PlayerRecord& player) {
     player.Score = Int16(player.Score + ref.CurrentBreak);
     if (ref.ShotFouled) AwardFoul(ref);
-    const bool redsLeft = CountRedsOnTable() > 0;
+    const bool redsLeft = CountRedsOnTable(Live()) > 0;
     const int16_t yellow = static_cast<int16_t>(ref.NumReds + 2);
     if (player.BallOn == kBallOnAnyColour) {
         player.BallOn = redsLeft ? kBallOnAnyRed : yellow;
@@ -102,7 +103,7 @@ bool LocalPlayerOnTurn(RefereeState& ref) {
 }
 
 void ContinueVisit(RefereeState& ref, PlayerRecord& player) {
-    if (ref.RedPotted || (ref.FreeBallFlag && CountRedsOnTable() > 0)) {
+    if (ref.RedPotted || (ref.FreeBallFlag && CountRedsOnTable(Live()) > 0)) {
         player.BallOn = kBallOnAnyColour;
     } else {
         SetLowestBallOn();
@@ -147,11 +148,11 @@ void ComputerJudgesMiss() {
     LoadBallsFromFile(0);
     int16_t potValue = 0;
     float bestScore = 0;
-    const int16_t count0 = CanHitBallOn(potValue, 0, bestScore);
+    const int16_t count0 = CanHitBallOn(Live(), potValue, 0, bestScore);
     LoadBallsFromFile(1);
     NextPlayer();
     if (count0 != 0) return;
-    if (CanHitBallOn(potValue, 0.3f, bestScore) != 0) return;
+    if (CanHitBallOn(Live(), potValue, 0.3f, bestScore) != 0) return;
     Window().MyMsgBox(
         xlate(QStringLiteral("You have missed from a snookered (or starting) position, Please take the shot again.")),
         0, xlate(QStringLiteral("Miss")));
@@ -245,6 +246,6 @@ void fouldRetakeShotHandling() { TrapErrors(QStringLiteral("fouldRetakeShotHandl
 void ReplaceBallsAfterMiss() {
     NextPlayer();
     LoadBallsFromFile(0);
-    StopAllBalls();
+    StopAllBalls(Live());
     RulesUi().SetRefreshPanel();
 }

@@ -13,6 +13,7 @@
 #include "foundation/translation.h"
 #include "foundation/window_services.h"
 #include "physics/table_state.h"
+#include "physics/physics_world.h"
 #include "platform/system/clock.h"
 #include "rules/ball_on.h"
 #include "rules/integer_math.h"
@@ -264,7 +265,7 @@ void TieBreakToss() {
     table.Ball(table.NumBalls).Respot = true;
     table.Ball(1).Respot = true;
     table.Ball(1).OnTable = false;
-    RespotColours(false);
+    RespotColours(Live(), false);
     ref.RespottedBlack = true;
     ref.Player(1).BallOn = table.NumBalls;
     ref.Player(2).BallOn = table.NumBalls;

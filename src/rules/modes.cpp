@@ -9,6 +9,7 @@
 #include "physics/ball_queries.h"
 #include "physics/guide_state.h"
 #include "physics/physics_params.h"
+#include "physics/physics_world.h"
 #include "platform/system/clock.h"
 #include "platform/system/program_error.h"
 #include "rules/referee_state.h"
@@ -163,7 +164,7 @@ void Setmode(int32_t m, int16_t NewPointer, bool /*SaveUndo*/) {
     ModeState& s = Modes();
     ShotControl().CueSideClear = false;
     // A running shot cannot be interrupted by a mode change.
-    if (s.mode == kRunningShot && !w.PausedGame() && BallsMoving()) return;
+    if (s.mode == kRunningShot && !w.PausedGame() && BallsMoving(Table())) return;
     w.SetRedrawPaused(false);
     s.mode = m;
     if (m == kBallInHand) {

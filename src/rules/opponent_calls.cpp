@@ -6,7 +6,7 @@ namespace {
 class StandInOpponent : public OpponentCalls {
 public:
     void ResetThinking() override {}
-    void ScoreCueBallSpot(int16_t, float, float&, bool& found) override { found = false; }
+    void ScoreCueBallSpot(PhysicsWorld&, int16_t, float, float&, bool& found) override { found = false; }
     void AutoPlaceCueBall() override {}
 };
 

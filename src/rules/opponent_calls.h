@@ -4,6 +4,8 @@
 // has nothing to reset and leaves the white where it lies.
 #include <cstdint>
 
+struct PhysicsWorld;
+
 class OpponentCalls {
 public:
     virtual ~OpponentCalls() = default;
@@ -12,7 +14,7 @@ public:
     // Does the white, where it lies, have a pot on ball with a cut no thinner
     // than minCos? found tells; value gets the lowest candidate's score and
     // is left alone when there is none.
-    virtual void ScoreCueBallSpot(int16_t ball, float minCos, float& value, bool& found) = 0;
+    virtual void ScoreCueBallSpot(PhysicsWorld& world, int16_t ball, float minCos, float& value, bool& found) = 0;
     // 9 Ball: the computer on turn places the white in hand where it chooses.
     virtual void AutoPlaceCueBall() = 0;
 };

@@ -3,6 +3,7 @@
 #include "foundation/log.h"
 #include "foundation/translation.h"
 #include "physics/table_state.h"
+#include "physics/physics_world.h"
 #include "platform/system/program_error.h"
 #include "rules/integer_math.h"
 #include "rules/referee_state.h"
@@ -56,8 +57,8 @@ bool IsSnookerGame(int32_t gameType) {
     return gameType == 1 || gameType == 2 || gameType == 3 || gameType == 7;
 }
 
-int16_t CountRedsOnTable() {
-    TableState& table = Table();
+int16_t CountRedsOnTable(PhysicsWorld& w) {
+    TableState& table = w.table;
     if (table.NumBalls < 2) return 0;
     int16_t reds = 0;
     for (int i = 2; i <= Referee().NumReds + 1; ++i) {

@@ -4,6 +4,8 @@
 #include <QString>
 #include <cstdint>
 
+struct PhysicsWorld;
+
 struct PlayerRecord {
     QString Name;
     // Snooker family: points of the frame; Pool and 9 Ball: legs won.
@@ -56,4 +58,4 @@ void AddPointsToOthers(int16_t player, int16_t points);
 bool IsSnookerGame(int32_t gameType);
 // The reds on the table: balls 2..NumReds + 1 whose OnTable is set; 0 when
 // fewer than 2 balls are in use.
-int16_t CountRedsOnTable();
+int16_t CountRedsOnTable(PhysicsWorld& world);

@@ -6,6 +6,7 @@
 #include "foundation/referee_voice.h"
 #include "foundation/sound_engine.h"
 #include "foundation/vector_math.h"
+#include "physics/physics_world.h"
 #include "physics/table_state.h"
 #include "platform/system/program_error.h"
 #include "rules/ball_on.h"
@@ -25,7 +26,7 @@ PlayerRecord& OnTurn() {
     return ref.Player(ref.CurrentPlayer);
 }
 
-int16_t ValueOf(int16_t ball) { return Table().Ball(ball).Value; }
+int16_t ValueOf(TableState& table, int16_t ball) { return table.Ball(ball).Value; }
 
 bool IsRed(int16_t ball) { return ball >= 2 && ball <= Referee().NumReds + 1; }
 
@@ -42,10 +43,10 @@ void Foul(int16_t v) {
     if (ref.worstfoul < 4) ref.worstfoul = 4;
 }
 
-void Flag(int16_t ball) { Table().Ball(ball).Respot = true; }
+void Flag(TableState& table, int16_t ball) { table.Ball(ball).Respot = true; }
 
 // The value of the ball on: 1 on the reds, else the named ball's.
-int16_t BallOnValue(int16_t on) { return on == kBallOnAnyRed ? 1 : ValueOf(on); }
+int16_t BallOnValue(TableState& table, int16_t on) { return on == kBallOnAnyRed ? 1 : ValueOf(table, on); }
 
 void Crowd() {
     RefereeState& ref = Referee();
@@ -59,33 +60,33 @@ void Crowd() {
     }
 }
 
-int16_t SnookerPot(int16_t ball) {
+int16_t SnookerPot(TableState& table, int16_t ball) {
     RefereeState& ref = Referee();
-    const int16_t value = ValueOf(ball);
+    const int16_t value = ValueOf(table, ball);
     const int16_t on = OnTurn().BallOn;
     int16_t outcome = 0;
     if (ball == 1) {
         Foul(4);
-        if (ref.FirstBallHit > 0 && ref.worstfoul < ValueOf(ref.FirstBallHit))
-            ref.worstfoul = ValueOf(ref.FirstBallHit);
-        Flag(ball);
+        if (ref.FirstBallHit > 0 && ref.worstfoul < ValueOf(table, ref.FirstBallHit))
+            ref.worstfoul = ValueOf(table, ref.FirstBallHit);
+        Flag(table, ball);
         outcome = kOutcomeWhitePotted;
     } else if (ref.FreeBallFlag) {
         if (ball == ref.NominatedBall) {
-            AddPoints(BallOnValue(on));
-            if (value != 1) Flag(ball);
+            AddPoints(BallOnValue(table, on));
+            if (value != 1) Flag(table, ball);
             return outcome;
         }
         if (on == kBallOnAnyRed && !IsRed(ball)) {
             Foul(value);
-        } else if (value != BallOnValue(on)) {
+        } else if (value != BallOnValue(table, on)) {
             Foul(value);
-            Flag(ball);
+            Flag(table, ball);
         }
     } else if (on == kBallOnAnyRed) {
         if (ball > ref.NumReds + 1) {
             Foul(value);
-            Flag(ball);
+            Flag(table, ball);
         }
         ref.RedPotted = true;
     } else if (on == kBallOnAnyColour) {
@@ -99,19 +100,19 @@ int16_t SnookerPot(int16_t ball) {
                 outcome = kOutcomeNotTheBallHit;
             }
             if (ref.worstfoul < value) ref.worstfoul = value;
-            const int16_t hitValue = ValueOf(ref.FirstBallHit);
+            const int16_t hitValue = ValueOf(table, ref.FirstBallHit);
             if (ref.worstfoul < hitValue) ref.worstfoul = hitValue;
             if (ref.worstfoul >= 1 && ref.worstfoul <= 3) ref.worstfoul = 4;
-            Flag(ball);
+            Flag(table, ball);
         }
     } else if (ball != on) {
         ref.ShotFouled = true;
         outcome = kOutcomeWrongBallPotted;
-        Flag(ball);
+        Flag(table, ball);
     } else if (ball != ref.FirstBallHit) {
         ref.ShotFouled = true;
         outcome = kOutcomeNotTheBallHit;
-        Flag(ball);
+        Flag(table, ball);
     }
 
     if (ref.ShotFouled) {
@@ -126,13 +127,14 @@ int16_t SnookerPot(int16_t ball) {
     return outcome;
 }
 
-int16_t PoolPot(int16_t ball) {
+int16_t PoolPot(PhysicsWorld& w, int16_t ball) {
+    TableState& table = w.table;
     RefereeState& ref = Referee();
-    const BallRecord& b = Table().Ball(ball);
+    const BallRecord& b = table.Ball(ball);
     const uint8_t group = OnTurn().Group;
     if (ball == 1) {
         ref.ShotFouled = true;
-        Flag(ball);
+        Flag(table, ball);
         return kOutcomeWhitePotted;
     }
     if (b.Group == kSpots || b.Group == kStripes) {
@@ -145,7 +147,7 @@ int16_t PoolPot(int16_t ball) {
         return 0;
     }
     if (b.Group == kOnTheBlack) {
-        if (GroupCleared()) {
+        if (GroupCleared(w)) {
             AddPoints(1);
             return 0;
         }
@@ -155,11 +157,11 @@ int16_t PoolPot(int16_t ball) {
     return 0;
 }
 
-int16_t NineBallPot(int16_t ball) {
+int16_t NineBallPot(TableState& table, int16_t ball) {
     RefereeState& ref = Referee();
     if (ball == 1) {
         ref.ShotFouled = true;
-        Flag(ball);
+        Flag(table, ball);
         return kOutcomeWhitePotted;
     }
     if (ball == kNineBall9) {
@@ -170,14 +172,14 @@ int16_t NineBallPot(int16_t ball) {
     return 0;
 }
 
-int16_t SnookerFirstContact(int16_t other) {
+int16_t SnookerFirstContact(TableState& table, int16_t other) {
     RefereeState& ref = Referee();
     PlayerRecord& player = OnTurn();
     const int16_t on = player.BallOn;
     int16_t outcome = 0;
     if (ref.FreeBallFlag) {
         if (other != ref.NominatedBall) {
-            int16_t v = ValueOf(ref.NominatedBall);
+            int16_t v = ValueOf(table, ref.NominatedBall);
             if (v < 4) v = 4;
             if (v > ref.worstfoul) ref.worstfoul = v;
             ref.ShotFouled = true;
@@ -192,29 +194,29 @@ int16_t SnookerFirstContact(int16_t other) {
         outcome = kOutcomeWrongFirstBall;
     };
     if (on == kBallOnAnyRed) {
-        if (!IsRed(other)) missFoul(ValueOf(other));
+        if (!IsRed(other)) missFoul(ValueOf(table, other));
     } else if (on == kBallOnAnyColour) {
         if (IsRed(other)) {
             missFoul(4);
             player.BallOn = kBallOnAnyRed;
         }
         if (ref.NominatedBall > 0 && other != ref.NominatedBall) {
-            int16_t v = ValueOf(ref.NominatedBall);
+            int16_t v = ValueOf(table, ref.NominatedBall);
             if (v < 4) v = 4;
             if (ref.worstfoul < v) ref.worstfoul = v;
             ref.MissFlag = true;
             ref.ShotFouled = true;
         }
     } else if (other != on) {
-        missFoul(ValueOf(other));
+        missFoul(ValueOf(table, other));
     }
     return outcome;
 }
 
 }  // namespace
 
-int16_t PotBall(int16_t ball, int16_t pocket) {
-    TableState& table = Table();
+int16_t PotBall(PhysicsWorld& w, int16_t ball, int16_t pocket) {
+    TableState& table = w.table;
     BallRecord& b = table.Ball(ball);
     if (pocket < 1 || pocket >= static_cast<int>(table.Pockets.size())) {
         RaiseError(QStringLiteral("Subscript out of range"), 9);
@@ -238,11 +240,11 @@ int16_t PotBall(int16_t ball, int16_t pocket) {
     int16_t outcome = 0;
     const int32_t gameType = ref.CurrentGame.GameType;
     if (IsSnookerGame(gameType)) {
-        outcome = SnookerPot(ball);
+        outcome = SnookerPot(table, ball);
     } else if (gameType == kPool) {
-        outcome = PoolPot(ball);
+        outcome = PoolPot(w, ball);
     } else if (gameType == kNineBall) {
-        outcome = NineBallPot(ball);
+        outcome = NineBallPot(table, ball);
     }
 
     const double speed = static_cast<double>(Vec3Length(b.Velocity)) * Shared().FramesPerSecond;
@@ -252,7 +254,7 @@ int16_t PotBall(int16_t ball, int16_t pocket) {
     return outcome;
 }
 
-int16_t FirstContact(int16_t ball, int16_t otherBall) {
+int16_t FirstContact(PhysicsWorld& w, int16_t ball, int16_t otherBall) {
     RefereeState& ref = Referee();
     // A real shot never resets the count, so a long session would overflow
     // it; it stays at its largest value instead (only trials, which start
@@ -262,10 +264,10 @@ int16_t FirstContact(int16_t ball, int16_t otherBall) {
     ref.FirstBallHit = otherBall;
 
     const int32_t gameType = ref.CurrentGame.GameType;
-    if (IsSnookerGame(gameType)) return SnookerFirstContact(otherBall);
+    if (IsSnookerGame(gameType)) return SnookerFirstContact(w.table, otherBall);
     if (gameType == kPool) {
         const uint8_t group = OnTurn().Group;
-        const int16_t hitGroup = Table().Ball(otherBall).Group;
+        const int16_t hitGroup = w.table.Ball(otherBall).Group;
         const bool foul = group != kOpenTable ? hitGroup != group && !ref.FreeShotPending
                                               : hitGroup == kOnTheBlack;
         if (foul) {
@@ -274,7 +276,7 @@ int16_t FirstContact(int16_t ball, int16_t otherBall) {
         }
         return 0;
     }
-    if (gameType == kNineBall && !ref.PushoutShot && IsBallOn(otherBall) != 1) {
+    if (gameType == kNineBall && !ref.PushoutShot && IsBallOn(w, otherBall) != 1) {
         ref.ShotFouled = true;
         return kOutcomeWrongFirstBall;
     }

@@ -18,16 +18,16 @@ constexpr int16_t kOutcomeOtherGroupPotted = 20;
 constexpr int16_t kOutcomeBlackTooSoon = 21;
 constexpr int16_t kOutcomeSlowPot = 22;
 
-// The ball drops into pocket: parked at the pocket's centre at rest, the
+// The ball of world drops into pocket: parked at the pocket's centre at rest, the
 // pocket sound, the trial's stray-pot record, the shot's potted balls, the
 // pot rule of the game type; a ball dropping slower than 0.1 m/s (its
 // velocity times the frame rate) with nothing else to report gives a slow
 // pot. The ball's velocity is zeroed.
-int16_t PotBall(int16_t ball, int16_t pocket);
+int16_t PotBall(PhysicsWorld& world, int16_t ball, int16_t pocket);
 // ball touched otherBall (each contact of two balls gives two calls):
 // counts the contact; the white's first contact becomes FirstBallHit and is
 // judged against the ball on.
-int16_t FirstContact(int16_t ball, int16_t otherBall);
+int16_t FirstContact(PhysicsWorld& world, int16_t ball, int16_t otherBall);
 // Records the ball nominated as free ball or colour on (0 clears it); on
 // line the player on turn tells the opponent when it changed. A number
 // outside 0..NumReds + 7 (which a peer can send) is reported, shown, and
@@ -37,9 +37,11 @@ void NominateBall(int16_t ball);
 // The referee as the simulation reaches it.
 class RulesReferee : public RefereeLink {
 public:
-    int16_t PotBall(int16_t ball, int16_t pocket) override { return ::PotBall(ball, pocket); }
-    int16_t FirstContact(int16_t ball, int16_t otherBall) override {
-        return ::FirstContact(ball, otherBall);
+    int16_t PotBall(PhysicsWorld& world, int16_t ball, int16_t pocket) override {
+        return ::PotBall(world, ball, pocket);
+    }
+    int16_t FirstContact(PhysicsWorld& world, int16_t ball, int16_t otherBall) override {
+        return ::FirstContact(world, ball, otherBall);
     }
     void NominateBall(int16_t ball) override { ::NominateBall(ball); }
     bool ShotFouled() const override;

@@ -6,6 +6,7 @@
 #include "physics/physics_params.h"
 #include "physics/table_in_play.h"
 #include "physics/table_state.h"
+#include "physics/physics_world.h"
 #include "rules/referee_state.h"
 
 namespace {
@@ -21,31 +22,31 @@ void PutOnTable(BallRecord& ball, const Vec3& position) {
 }
 
 // Snooker colours rest a tenth of a millimetre above the bed.
-void PutOnColourSpot(BallRecord& ball, const Vec3& spot) {
+void PutOnColourSpot(PhysicsWorld& w, BallRecord& ball, const Vec3& spot) {
     Vec3 position = spot;
-    position.z = Physics().BallRadius + 0.0001f;
+    position.z = w.physics.BallRadius + 0.0001f;
     PutOnTable(ball, position);
 }
 
 // From start, steps of step until no other ball is closer than 2R.
-Vec3 NearestFreePosition(Vec3 position, const Vec3& step, int16_t ball) {
-    while (!IsPositionFree(position, ball)) position = Vec3Add(position, step);
+Vec3 NearestFreePosition(PhysicsWorld& w, Vec3 position, const Vec3& step, int16_t ball) {
+    while (!IsPositionFree(w, position, ball)) position = Vec3Add(position, step);
     return position;
 }
 
-void RespotColour(int16_t index, bool quiet) {
-    TableState& table = Table();
+void RespotColour(PhysicsWorld& w, int16_t index, bool quiet) {
+    TableState& table = w.table;
     const int16_t yellow = static_cast<int16_t>(Referee().NumReds + 2);
     BallRecord& ball = table.Ball(index);
     ball.RestingInPocket = false;
     bool placed = false;
-    if (IsSpotFree(index, 0)) {
-        PutOnColourSpot(ball, ball.Spot);
+    if (IsSpotFree(w, index, 0)) {
+        PutOnColourSpot(w, ball, ball.Spot);
         placed = true;
     }
     for (int16_t owner = table.NumBalls; !placed && owner >= yellow; --owner) {
-        if (IsSpotFree(owner, 0)) {
-            PutOnColourSpot(ball, table.Ball(owner).Spot);
+        if (IsSpotFree(w, owner, 0)) {
+            PutOnColourSpot(w, ball, table.Ball(owner).Spot);
             placed = true;
         }
     }
@@ -55,19 +56,19 @@ void RespotColour(int16_t index, bool quiet) {
                                   ball.Name + xlate(QStringLiteral(" as close as possible")),
                               680, xlate(QStringLiteral("Respotting a colour")));
         }
-        const float R = Physics().BallRadius;
+        const float R = w.physics.BallRadius;
         Vec3 start = ball.Spot;
         start.z = R + 0.0001f;
-        PutOnTable(ball, NearestFreePosition(start, Vec3Scale(InPlay().TableFrame.TableAxis, R / 10), index));
+        PutOnTable(ball, NearestFreePosition(w, start, Vec3Scale(w.inPlay.TableFrame.TableAxis, R / 10), index));
     }
     ball.Supported = true;
 }
 
 // The first free spot of the owners from..to (step +1 or -1) receives ball.
-bool PlaceOnFreeSpot(BallRecord& ball, int from, int to, int step) {
-    TableState& table = Table();
+bool PlaceOnFreeSpot(PhysicsWorld& w, BallRecord& ball, int from, int to, int step) {
+    TableState& table = w.table;
     for (int owner = from; step > 0 ? owner <= to : owner >= to; owner += step) {
-        if (IsSpotFree(static_cast<int16_t>(owner), 0)) {
+        if (IsSpotFree(w, static_cast<int16_t>(owner), 0)) {
             PutOnTable(ball, table.Ball(owner).Spot);
             return true;
         }
@@ -77,10 +78,10 @@ bool PlaceOnFreeSpot(BallRecord& ball, int from, int to, int step) {
 
 }  // namespace
 
-bool IsSpotFree(int16_t ball, int16_t exceptBall) {
-    TableState& table = Table();
+bool IsSpotFree(PhysicsWorld& w, int16_t ball, int16_t exceptBall) {
+    TableState& table = w.table;
     const Vec3 spot = table.Ball(ball).Spot;
-    const float twoR = 2 * Physics().BallRadius;
+    const float twoR = 2 * w.physics.BallRadius;
     for (int i = 1; i <= table.NumBalls; ++i) {
         if (i == exceptBall) continue;
         const BallRecord& other = table.Ball(i);
@@ -89,9 +90,9 @@ bool IsSpotFree(int16_t ball, int16_t exceptBall) {
     return true;
 }
 
-bool IsPositionFree(const Vec3& position, int16_t exceptBall) {
-    TableState& table = Table();
-    const float twoR = 2 * Physics().BallRadius;
+bool IsPositionFree(PhysicsWorld& w, const Vec3& position, int16_t exceptBall) {
+    TableState& table = w.table;
+    const float twoR = 2 * w.physics.BallRadius;
     for (int i = 1; i <= table.NumBalls; ++i) {
         if (i == exceptBall) continue;
         if (Distance(table.Ball(i).Position, position) < twoR) return false;
@@ -99,31 +100,32 @@ bool IsPositionFree(const Vec3& position, int16_t exceptBall) {
     return true;
 }
 
-void RespotColours(bool quiet) {
-    TableState& table = Table();
+void RespotColours(PhysicsWorld& w, bool quiet) {
+    TableState& table = w.table;
     const int16_t yellow = static_cast<int16_t>(Referee().NumReds + 2);
     // The black first, so that it takes its own spot before a lower colour
     // could take it as the highest free one.
     for (int16_t index = table.NumBalls; index >= yellow; --index) {
-        if (table.Ball(index).Respot) RespotColour(index, quiet);
+        if (table.Ball(index).Respot) RespotColour(w, index, quiet);
     }
 }
 
-void RespotBalls() {
-    TableState& table = Table();
+void RespotBalls(PhysicsWorld& w) {
+    TableState& table = w.table;
     for (int16_t index = 2; index <= table.NumBalls; ++index) {
         BallRecord& ball = table.Ball(index);
         if (!ball.Respot) continue;
         ball.RestingInPocket = false;
-        if (PlaceOnFreeSpot(ball, index, table.NumBalls, 1)) continue;
-        if (PlaceOnFreeSpot(ball, index - 1, 1, -1)) continue;
-        const float R = Physics().BallRadius;
-        PutOnTable(ball, NearestFreePosition(ball.Spot, {-R / 10, 0, 0}, index));
+        if (PlaceOnFreeSpot(w, ball, index, table.NumBalls, 1)) continue;
+        if (PlaceOnFreeSpot(w, ball, index - 1, 1, -1)) continue;
+        const float R = w.physics.BallRadius;
+        PutOnTable(ball, NearestFreePosition(w, ball.Spot, {-R / 10, 0, 0}, index));
     }
 }
 
 QString Respotinfo(int16_t b) {
-    TableState& table = Table();
+    PhysicsWorld& w = Live();
+    TableState& table = w.table;
     const int16_t numReds = Referee().NumReds;
     if (b <= numReds + 1) return {};
     const BallRecord& ball = table.Ball(b);
@@ -131,7 +133,7 @@ QString Respotinfo(int16_t b) {
         return ball.Name + xlate(QStringLiteral(" is on (and would go back on) its own spot"));
     // The black's spot is never offered here.
     for (int owner = numReds + 6; owner >= numReds + 2; --owner) {
-        if (IsSpotFree(static_cast<int16_t>(owner), b)) {
+        if (IsSpotFree(w, static_cast<int16_t>(owner), b)) {
             return ball.Name + xlate(QStringLiteral(" would be respotted on the ")) + table.Ball(owner).Name +
                    xlate(QStringLiteral(" spot."));
         }

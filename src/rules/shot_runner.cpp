@@ -12,6 +12,7 @@
 #include "physics/simulation_state.h"
 #include "physics/simulation_tick.h"
 #include "physics/table_state.h"
+#include "physics/physics_world.h"
 #include "platform/system/program_error.h"
 #include "foundation/translation.h"
 #include "foundation/window_services.h"
@@ -71,7 +72,7 @@ void whack() {
         sim.ObjectCushionCount = 0;
         referee.PottedCount = 0;
         referee.PottedBalls.assign(1, 0);
-        ClearBallShotFlags();
+        ClearBallShotFlags(table);
 
         line = 60;
         // The replay starts from this file and strikes through here again:
@@ -96,13 +97,13 @@ void whack() {
             // Measured, not moved: the chalk spot and the side check follow
             // the pose as it stands.
             const CuePose kept = Cue();
-            updatecue(false);
+            updatecue(Live(), false);
             Cue() = kept;
         }
 
         line = 50;
-        SetSpinFromChalkSpot();
-        StopAllBalls();
+        SetSpinFromChalkSpot(Live());
+        StopAllBalls(Live());
 
         line = 70;
         if (referee.Breakshot) {
@@ -143,7 +144,7 @@ void whack() {
 void EndShotAtRest() {
     CuePose& cue = Cue();
     cue.CueFading = false;
-    StopAllBalls();
+    StopAllBalls(Live());
     cue.CueVisible = false;
     cue.CueFade = 1.0f;
     ShotControl().WhitePoseSaved = false;
@@ -151,26 +152,26 @@ void EndShotAtRest() {
     AfterShot();
 }
 
-bool ShotAtRest() { return !BallsMoving() && Cue().CueStopped; }
+bool ShotAtRest(const PhysicsWorld& w) { return !BallsMoving(w.table) && w.cue.CueStopped; }
 
-int32_t StepShot() { return cycle(); }
+int32_t StepShot(PhysicsWorld& w) { return cycle(w); }
 
 bool RunShotToRest(int32_t maxTicks) {
     for (int32_t tick = 0; tick < maxTicks; ++tick) {
-        if (ShotAtRest()) return true;
-        StepShot();
+        if (ShotAtRest(Live())) return true;
+        StepShot(Live());
     }
     return false;
 }
 
 void EndOfShotFoulsAtRest() {
-    if (!ShotAtRest()) return;
+    if (!ShotAtRest(Live())) return;
     EndOfShotFouls();
 }
 
 void RunningShotFrameStep(bool DontCycle) {
     LoopState& loop = Loop();
-    if (ShotAtRest()) {
+    if (ShotAtRest(Live())) {
         EndShotAtRest();
         if (loop.ActionReplay && !loop.PausedGame) {
             loop.PausedGame = true;
@@ -182,5 +183,5 @@ void RunningShotFrameStep(bool DontCycle) {
     if (DontCycle || loop.PausedGame)
         Window().DoEvents();
     else
-        StepShot();
+        StepShot(Live());
 }

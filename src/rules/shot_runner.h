@@ -6,6 +6,8 @@
 #include <QString>
 #include <cstdint>
 
+struct PhysicsWorld;
+
 // whack strikes the cue ball with the cue as it stands, on this machine, for
 // a player, the computer or a replay alike: the referee's shot state is
 // reset, the game state saved for the replay (and, against the computer in a
@@ -24,9 +26,9 @@ QString RetakeSnapshot();
 void EndShotAtRest();
 
 // The shot is at rest: no ball moves and the cue has stopped.
-bool ShotAtRest();
+bool ShotAtRest(const PhysicsWorld& world);
 // One tick of the simulation (cycle); returns the tick's outcome.
-int32_t StepShot();
+int32_t StepShot(PhysicsWorld& world);
 // Ticks until the shot is at rest, checking before each tick; false when it
 // is still moving after maxTicks ticks.
 bool RunShotToRest(int32_t maxTicks);

@@ -15,6 +15,7 @@
 #include "physics/simulation_state.h"
 #include "physics/table_in_play.h"
 #include "physics/table_state.h"
+#include "physics/physics_world.h"
 #include "platform/system/program_error.h"
 #include "rules/referee_state.h"
 #include "rules/rules_link.h"
@@ -29,12 +30,12 @@ constexpr float kTiltStep = 0.004f;
 
 // Whether the segment crosses the table: the cast lowers EarliestFraction
 // from 1 to where it first crosses a face. No table loaded crosses nothing.
-bool CrossesTable(const Segment& seg) {
-    const TableInPlay& inPlay = InPlay();
-    SimulationState& sim = Simulation();
+bool CrossesTable(PhysicsWorld& w, const Segment& seg) {
+    const TableInPlay& inPlay = w.inPlay;
+    SimulationState& sim = w.simulation;
     sim.EarliestFraction = 1;
     if (!inPlay.Zone) return false;
-    sim.EarliestFraction = inPlay.Zone->CastSegment(Table(), seg, 1);
+    sim.EarliestFraction = inPlay.Zone->CastSegment(w, seg, 1);
     return sim.EarliestFraction < 1;
 }
 
@@ -43,29 +44,29 @@ Vec3 WithZ(Vec3 v, float z) {
     return v;
 }
 
-void UpdateGuides(bool RefreshGuides) {
-    const CuePose& cue = Cue();
-    const ShotRecord& shot = Shot();
+void UpdateGuides(PhysicsWorld& w, bool RefreshGuides) {
+    const CuePose& cue = w.cue;
+    const ShotRecord& shot = w.Shot();
     const ShotControlState& sc = ShotControl();
-    const int16_t S = Physics().SelectedCueBall;
+    const int16_t S = w.physics.SelectedCueBall;
     if (shot.CueMeetsBall && shot.Cueable && cue.CueVisible) {
-        SetGuideVisible(S, true);
+        w.guides.SetVisible(S, true);
         if (!Vec3Equal(cue.RefPoint, sc.LastRefPointSent) || cue.Spin.x != sc.LastSpinSent.x ||
             cue.Spin.y != sc.LastSpinSent.y) {
             if ((cue.Spin.x == 0 && cue.Butt.z <= 0.4f) || !Referee().TrueGuides) {
-                MakeStraightguides();
+                MakeStraightguides(w);
             } else if (RefreshGuides) {
-                StartTrueGuides(cue);
+                StartTrueGuides(w, cue);
             }
         }
     } else {
-        SetGuideVisible(S, false);
-        SetGuideVisible(GuideSet().GuideHitBall, false);
+        w.guides.SetVisible(S, false);
+        w.guides.SetVisible(w.guides.GuideHitBall, false);
     }
 }
 
-void SendAim() {
-    CuePose& cue = Cue();
+void SendAim(PhysicsWorld& w) {
+    CuePose& cue = w.cue;
     ShotControlState& sc = ShotControl();
     const RefereeState& referee = Referee();
     if (referee.CurrentGame.OpponentIndex <= 0 || referee.CurrentPlayer != referee.IAmPlayer) return;
@@ -77,7 +78,7 @@ void SendAim() {
     if (cue.Spin.x != sc.LastSpinSent.x || cue.Spin.y != sc.LastSpinSent.y)
         GameLink().QGameData(QStringLiteral("SPIN^") + Vec2ToText(cue.Spin) + QStringLiteral("]"));
     if (!Vec3Equal(cue.RefPoint, sc.LastRefPointSent) ||
-        Physics().SelectedCueBall != sc.LastBallSent)
+        w.physics.SelectedCueBall != sc.LastBallSent)
         GameLink().QGameData(QStringLiteral("PP^") + Vec3ToText(cue.RefPoint) + QStringLiteral("]"));
     sc.LastAimSendTime = now;
 }
@@ -89,8 +90,8 @@ void SendAim() {
 // that the stroke, which runs from RefPoint to the ball, carries the tip to
 // the spot. False, and the cue as it was, when it clears nothing short of
 // standing upright (the obstacle lies at the tip).
-bool TiltCueOverTable(const Vec3& ball, const Vec3& spot, float draw) {
-    CuePose& cue = Cue();
+bool TiltCueOverTable(PhysicsWorld& w, const Vec3& ball, const Vec3& spot, float draw) {
+    CuePose& cue = w.cue;
     const CuePose before = cue;
     const Vec3 butt = cue.Butt;
     const float reach = Vec3Dist(ball, cue.RefPoint);
@@ -102,7 +103,7 @@ bool TiltCueOverTable(const Vec3& ball, const Vec3& spot, float draw) {
         Vec3 end = cue.Butt;
         start.z = start.z - cue.TipRadius;
         end.z = end.z - cue.ButtRadius;
-        if (!CrossesTable(MakeSegment(start, end)) && LiftCueClearOfBalls().z == 0) {
+        if (!CrossesTable(w, MakeSegment(start, end)) && LiftCueClearOfBalls(w).z == 0) {
             cue.RefPoint = Vec3Sub(ball, Vec3Scale(u, reach));
             return true;
         }
@@ -113,15 +114,15 @@ bool TiltCueOverTable(const Vec3& ball, const Vec3& spot, float draw) {
 
 }  // namespace
 
-Vec3 updatecue(bool RefreshGuides) {
+Vec3 updatecue(PhysicsWorld& w, bool RefreshGuides) {
     Vec3 lift;
     try {
-        CuePose& cue = Cue();
-        ShotRecord& shot = Shot();
+        CuePose& cue = w.cue;
+        ShotRecord& shot = w.Shot();
         ShotControlState& sc = ShotControl();
-        TableState& table = Table();
-        const float R = Physics().BallRadius;
-        const int16_t S = Physics().SelectedCueBall;
+        TableState& table = w.table;
+        const float R = w.physics.BallRadius;
+        const int16_t S = w.physics.SelectedCueBall;
         const Vec3 B = table.Ball(S).Position;
 
         sc.DrawDistance = Vec3Dist(B, cue.RefPoint) - R;
@@ -146,7 +147,7 @@ Vec3 updatecue(bool RefreshGuides) {
             Vec3 end = Vec3Add(cue.Butt, lift);
             start.z = start.z - cue.TipRadius;
             end.z = end.z - cue.ButtRadius;
-            if (!CrossesTable(MakeSegment(start, end))) break;
+            if (!CrossesTable(w, MakeSegment(start, end))) break;
             lift.z = lift.z + 0.001f;
         }
         if (!Vec3Equal(lift, Vec3{})) {
@@ -162,7 +163,7 @@ Vec3 updatecue(bool RefreshGuides) {
         shot.Cueable = false;
 
         if (shot.CueMeetsBall) {
-            const Vec3 lift2 = LiftCueClearOfBalls();
+            const Vec3 lift2 = LiftCueClearOfBalls(w);
             if (!Vec3Equal(lift2, Vec3{})) {
                 cue.Tip = Vec3Add(cue.Tip, lift2);
                 cue.Butt = Vec3Add(cue.Butt, lift2);
@@ -172,7 +173,7 @@ Vec3 updatecue(bool RefreshGuides) {
             if (sc.DrawDistance > 0 && SphereProbe(B, 0.9f * R, MakeSegment(cue.Butt, cue.Tip), inner)) {
                 shot.CueMeetsBall = true;
                 shot.ChalkNormal = Vec3Normalize(Vec3Sub(B, shot.ChalkSpot));
-                shot.Cueable = cueable();
+                shot.Cueable = cueable(w);
             } else {
                 shot.CueMeetsBall = false;
             }
@@ -187,14 +188,14 @@ Vec3 updatecue(bool RefreshGuides) {
             const CuePose lifted = cue;
             cue.Tip = Vec3Sub(cue.Tip, lift);
             cue.Butt = Vec3Sub(cue.Butt, lift);
-            if (TiltCueOverTable(B, spot, sc.DrawFraction * sc.FullDraw)) {
+            if (TiltCueOverTable(w, B, spot, sc.DrawFraction * sc.FullDraw)) {
                 lift = Vec3{};
                 shot.ChalkSpot = spot;
                 Vec3 inner;
                 shot.CueMeetsBall = SphereProbe(B, 0.9f * R, MakeSegment(cue.Butt, cue.Tip), inner);
                 if (shot.CueMeetsBall) {
                     shot.ChalkNormal = Vec3Normalize(Vec3Sub(B, shot.ChalkSpot));
-                    shot.Cueable = cueable();
+                    shot.Cueable = cueable(w);
                 }
             } else {
                 cue = lifted;
@@ -208,11 +209,11 @@ Vec3 updatecue(bool RefreshGuides) {
             const bool flag = Referee().Player(Referee().CurrentPlayer).Handicap;
             const Vec3 s = Vec3Cross(u, flag ? Vec3{0, 0, -1} : Vec3{0, 0, 1});
             sc.CueSidePoint = WithZ(Vec3Add(Vec3Lerp(cue.Tip, cue.Butt, 0.75f), Vec3Scale(s, 0.3f)), R);
-            sc.CueSideClear = !CrossesTable(MakeSegment(B, sc.CueSidePoint));
+            sc.CueSideClear = !CrossesTable(w, MakeSegment(B, sc.CueSidePoint));
         }
 
-        UpdateGuides(RefreshGuides);
-        SendAim();
+        UpdateGuides(w, RefreshGuides);
+        SendAim(w);
 
         sc.LastRefPointSent = cue.RefPoint;
         sc.LastSpinSent = cue.Spin;
@@ -232,15 +233,15 @@ Segment OffsetCueBySpin(const Segment& segment, const Vec2& spin) {
     return MakeSegment(Vec3Add(segment.start, offset), Vec3Add(segment.end, offset));
 }
 
-void SetSpinFromChalkSpot() {
-    CuePose& cue = Cue();
-    const Vec3 B = Table().Ball(Physics().SelectedCueBall).Position;
+void SetSpinFromChalkSpot(PhysicsWorld& w) {
+    CuePose& cue = w.cue;
+    const Vec3 B = w.table.Ball(w.physics.SelectedCueBall).Position;
     // The chalk spot seen from the ball's centre towards the butt, upside
     // down: that frame's x runs against OffsetCueBySpin's side axis, so it is
     // turned round here; the two then agree on which side is struck.
     Matrix look;
     D3DXMatrixLookAtLH(look, B, cue.Butt, Vec3{0, 0, -1});
-    const Vec3 p = Vec3Transform(Shot().ChalkSpot, look);
+    const Vec3 p = Vec3Transform(w.Shot().ChalkSpot, look);
     cue.Spin = MakeVec2(-p.x, p.y);
 }
 
@@ -250,11 +251,11 @@ void ClampChalkSpot() {
     if (Vec2Length(cue.Spin) > limit) cue.Spin = Vec2Scale(Vec2Normalize(cue.Spin), limit);
 }
 
-Vec3 LiftCueClearOfBalls() {
-    const CuePose& cue = Cue();
-    TableState& table = Table();
-    const float R = Physics().BallRadius;
-    const int16_t S = Physics().SelectedCueBall;
+Vec3 LiftCueClearOfBalls(PhysicsWorld& w) {
+    const CuePose& cue = w.cue;
+    TableState& table = w.table;
+    const float R = w.physics.BallRadius;
+    const int16_t S = w.physics.SelectedCueBall;
     const Vec3 c = Vec3Scale(Vec3Normalize(Vec3Sub(cue.Butt, cue.Tip)), cue.CueLength);
     // Whether ball i touches the cue raised by h.
     const auto touches = [&](int16_t i, float h) {

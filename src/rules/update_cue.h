@@ -7,6 +7,8 @@
 
 #include "foundation/vector_math.h"
 
+struct PhysicsWorld;
+
 // Rebuilds Tip and Butt from RefPoint, Spin and the struck ball, lifts the
 // cue clear of the table and the other balls (lifted so far that it would
 // pass over the ball, it tilts about the chalk spot instead, its butt raised
@@ -16,7 +18,7 @@
 // flags, refreshes the guides (restarting the simulated guides only with
 // RefreshGuides) and, on line, sends the aim. Returns the lift applied. A
 // fault is reported (shown) and the pose keeps what was computed before it.
-Vec3 updatecue(bool RefreshGuides);
+Vec3 updatecue(PhysicsWorld& world, bool RefreshGuides);
 
 // Both ends moved by side x spin.x + up x spin.y, where d = unit(end -
 // start), side = unit(d x (0, 0, 1)), up = unit(d x side) (which points down
@@ -31,10 +33,10 @@ Segment OffsetCueBySpin(const Segment& segment, const Vec2& spin);
 // towards the butt, not along the cue, so the read-back differs from the
 // spin by up to about 2 % of it; it measures where the cue, lifted or not,
 // really meets the ball.
-void SetSpinFromChalkSpot();
+void SetSpinFromChalkSpot(PhysicsWorld& world);
 // Spin cut to 0.8 x BallRadius, its direction kept.
 void ClampChalkSpot();
 // (0, 0, h): the smallest multiple h of 0.0011 m that lifts the cue clear of
 // every ball but the struck one.
-Vec3 LiftCueClearOfBalls();
+Vec3 LiftCueClearOfBalls(PhysicsWorld& world);
 Segment SwapSegmentEnds(const Segment& segment);

@@ -9,6 +9,7 @@
 #include "physics/guide_state.h"
 #include "physics/guides.h"
 #include "physics/physics_params.h"
+#include "physics/physics_world.h"
 #include "render/ball_trails.h"
 #include "rules/referee_state.h"
 #include "rules/rules_window.h"
@@ -51,9 +52,9 @@ void NextReplay(ReplayWindow& window) {
     // The guides are made from the cue rebuilt by the aiming code; the
     // strike must use the cue exactly as the file stored it.
     const CuePose stored = Cue();
-    updatecue(true);
-    SetSpinFromChalkSpot();
-    GrowTrueGuides(1000);
+    updatecue(Live(), true);
+    SetSpinFromChalkSpot(Live());
+    GrowTrueGuides(Live(), 1000);
     SetGuideVisible(GuideSet().GuideHitBall, true);
     Cue() = stored;
 

@@ -21,6 +21,7 @@
 #include "physics/table_in_play.h"
 #include "physics/table_load_links.h"
 #include "physics/table_state.h"
+#include "physics/physics_world.h"
 #include "platform/system/desktop.h"
 #include "platform/system/file_paths.h"
 #include "platform/system/program_error.h"
@@ -107,7 +108,7 @@ bool Rebuild(SnapshotWindow& window, const GameSnapshot& s, bool SetCameras, con
     TableState& table = Table();
     PhysicsParams& physics = Physics();
 
-    StopAllBalls();
+    StopAllBalls(Live());
     SetMenusFromGameType(s.GameType, static_cast<int16_t>(s.LevelDigit - '0'));
     SetAIOppoid();
     if (!(spectating && window.GotSpectateGame())) Setupballs(s.GameType);
@@ -190,11 +191,11 @@ bool Rebuild(SnapshotWindow& window, const GameSnapshot& s, bool SetCameras, con
         HideAllGuides();
     }
     if (spectating) Cue() = keptCue;
-    CheckOverlap();
+    CheckOverlap(Live());
     // The next shot's ball-ball reaction reads how far the reds have spread.
     // The snapshot does not carry it: it is the table's own, as the verdict
     // of the shot that left this table measured it.
-    if (IsSnookerGame(s.GameType) && ref.NumReds > 0) ref.packDevelopment = PackDeveloped();
+    if (IsSnookerGame(s.GameType) && ref.NumReds > 0) ref.packDevelopment = PackDeveloped(Live());
     return true;
 }
 
@@ -202,7 +203,7 @@ bool Rebuild(SnapshotWindow& window, const GameSnapshot& s, bool SetCameras, con
 
 void saveState(SnapshotWindow& window, const QString& filename) {
     try {
-        CheckOverlap();
+        CheckOverlap(Live());
         WriteWhole(filename, WriteGameSnapshot(GameAsItStands(window)));
     } catch (...) {
         const ProgramError e = AsProgramError(std::current_exception());

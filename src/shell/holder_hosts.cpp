@@ -28,6 +28,7 @@
 #include "physics/guide_state.h"
 #include "physics/table_in_play.h"
 #include "physics/table_state.h"
+#include "physics/physics_world.h"
 #include "platform/gfx/drawing_area.h"
 #include "platform/gfx/view_surface.h"
 #include "platform/web/web_browser.h"
@@ -157,7 +158,7 @@ void Holder::redraw(bool DontCycle) {
     if (Engine && Engine->ProgramEnding()) loop_.ProgramEnding = true;
 }
 
-void Holder::GrowTrueGuides(int16_t cycs) { ::GrowTrueGuides(cycs); }
+void Holder::GrowTrueGuides(int16_t cycs) { ::GrowTrueGuides(Live(), cycs); }
 
 void Holder::ReleaseWindowLocks() {
     setUpdatesEnabled(true);

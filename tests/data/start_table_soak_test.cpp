@@ -13,6 +13,7 @@
 
 #include "physics/ball_checks.h"
 #include "physics/table_load_fixture.h"
+#include "physics/physics_world.h"
 #include "rules/referee_state.h"
 #include "support/soak_strokes.h"
 
@@ -112,12 +113,12 @@ protected:
     bool RunLoose(float& highest) {
         highest = -1;
         for (int tick = 0; tick < soak::kTickCap; ++tick) {
-            cycle();
+            cycle(Live());
             for (int i = 1; i <= Table().NumBalls; ++i) {
                 const BallRecord& b = Table().Ball(i);
                 if (b.OnTable) highest = std::max(highest, b.Position.z);
             }
-            if (ShotAtRest()) return true;
+            if (ShotAtRest(Live())) return true;
         }
         return false;
     }
@@ -197,8 +198,8 @@ TEST_F(LooseBallsTest, ABallLandingOnARailsTopRollsOnItAndRestsOnlyWhenHeld) {
         int held = 0, hovering = 0, longestHover = 0, tick = 0;
         float lastSpeed = 0;
         bool wasHeld = false;
-        for (; tick < soak::kTickCap && !ShotAtRest(); ++tick) {
-            cycle();
+        for (; tick < soak::kTickCap && !ShotAtRest(Live()); ++tick) {
+            cycle(Live());
             const double floor = faces.FloorBelow(b.Position);
             const bool overTop = b.OnTable && floor > 0.03;
             const float speed = std::hypot(b.Velocity.x, b.Velocity.y);
@@ -215,7 +216,7 @@ TEST_F(LooseBallsTest, ABallLandingOnARailsTopRollsOnItAndRestsOnlyWhenHeld) {
             wasHeld = isHeld;
             lastSpeed = speed;
         }
-        EXPECT_TRUE(ShotAtRest());
+        EXPECT_TRUE(ShotAtRest(Live()));
         EXPECT_GT(held, 0);
         // Hovering over the top, not held, for ticks in a row: hopping.
         EXPECT_LT(longestHover, 2);
@@ -240,7 +241,7 @@ TEST_F(LooseBallsTest, ABallOnARailsTopSlowsWithTheTopsFriction) {
     const Vec3 v{0.135f, 0, 0};
     const BallRecord& onTop = SetLoose(1, {0.2f, 0.96f, 0.04f + R + 0.0001f}, v, {}, true);
     const BallRecord& onBed = SetLoose(2, {0.2f, 0.3f, R + 0.0001f}, v, {}, true);
-    cycle();
+    cycle(Live());
     ASSERT_TRUE(onTop.Supported);
     EXPECT_EQ(onTop.Position.z, 0.04f + R + 0.0001f);
     EXPECT_LT(onTop.Velocity.x, v.x);
@@ -267,7 +268,7 @@ TEST_F(LooseBallsTest, BallsPushedApartInAPocketsMouthStayOutOfItsLining) {
     ASSERT_GE(faces.Nearest(object), R - soak::kInsideTolerance);
     const BallRecord& other = SetLoose(2, object, {});
     const BallRecord& white = SetLoose(1, Vec3Sub(object, Vec3Scale(away, 2 * R - 0.004f)), {});
-    CheckOverlap();
+    CheckOverlap(Live());
     EXPECT_GE(faces.Nearest(other.Position), R - soak::kInsideTolerance);
     EXPECT_GE(faces.Nearest(white.Position), R - soak::kInsideTolerance);
     EXPECT_GE(Vec3Dist(white.Position, other.Position), 2 * R);

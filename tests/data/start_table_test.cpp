@@ -12,6 +12,7 @@
 #include "physics/table_load_fixture.h"
 #include "engine/cls_d3d_engine.h"
 #include "physics/cue_power.h"
+#include "physics/physics_world.h"
 #include "rules/referee_state.h"
 #include "rules/shot_control_state.h"
 #include "rules/shot_runner.h"
@@ -234,7 +235,7 @@ TEST_F(StartTableTest, AFullPowerAccurateStrokeSendsTheWhiteAtTheGreatestSpeed) 
         tickWindow.paused = true;
         int steps = 0;
         while (Ball(1).AtRest && steps < 400) {
-            cycle();
+            cycle(Live());
             ++steps;
         }
         tickWindow.paused = false;
@@ -276,7 +277,7 @@ TEST_F(StartTableTest, AStrokeLiftedOverABallStillMeetsTheWhite) {
         EXPECT_LT(ctx.cuePose.Tip.z, white.z + 0.9f * ctx.physics.BallRadius);
         int ticks = 0;
         while (!ctx.cuePose.CueFading && !ctx.cuePose.CueStopped && ticks < 400) {
-            cycle();
+            cycle(Live());
             ++ticks;
         }
         EXPECT_TRUE(ctx.cuePose.CueFading) << "the cue never met the white";
@@ -379,10 +380,10 @@ TEST_F(StartTableTest, AFullPowerBreakRunsToRestThroughTheShotRunnerWithoutAnEng
     whack();
     EXPECT_FALSE(ctx.cuePose.CueStopped);
     EXPECT_NEAR(Vec3Length(ctx.cuePose.CueVelocity), ctx.physics.Maxd / kCueToBall, 1e-6f);
-    EXPECT_FALSE(ShotAtRest());
+    EXPECT_FALSE(ShotAtRest(Live()));
 
     ASSERT_TRUE(RunShotToRest(60 * ctx.physics.CyclesPerSecond));
-    EXPECT_TRUE(ShotAtRest());
+    EXPECT_TRUE(ShotAtRest(Live()));
     EXPECT_GT(Vec3Dist(white, Ball(1).Position), 0.1f);
     int redsMoved = 0;
     for (int i = 2; i <= 16; ++i) {

@@ -67,9 +67,9 @@ TEST(ClsGridFrame, DistanceProjectionAndMatrices) {
     ExpectNear(grid.ProjectOntoGrid(Vec3Add(eye, Vec3Scale(n, -2))), eye);
     // Grid (0, 0, 0) is the eye, grid z runs along the normal, grid y up the slope.
     Vec3 w;
-    ExpectNear(*D3DXVec3TransformCoord(w, {0, 0, 0}, grid.GridToWorld()), eye);
-    ExpectNear(*D3DXVec3TransformCoord(w, {0, 0, 1}, grid.GridToWorld()), Vec3Add(eye, n));
-    ExpectNear(*D3DXVec3TransformCoord(w, {0, 1, 0}, grid.GridToWorld()), Vec3Add(eye, Vec3{0, s, s}));
+    ExpectNear(*D3DXVec3TransformCoord(w, {0, 0, 0}, grid.GridToWorldMatrix()), eye);
+    ExpectNear(*D3DXVec3TransformCoord(w, {0, 0, 1}, grid.GridToWorldMatrix()), Vec3Add(eye, n));
+    ExpectNear(*D3DXVec3TransformCoord(w, {0, 1, 0}, grid.GridToWorldMatrix()), Vec3Add(eye, Vec3{0, s, s}));
     ExpectNear(*D3DXVec3TransformCoord(w, Vec3Add(eye, n), grid.WorldToGrid()), {0, 0, 1});
 
     // An unnormalised normal measures in multiples of its length.

@@ -6,6 +6,7 @@
 #include "input/dinput.h"
 #include "rules/update_cue.h"
 #include "aim_fixture.h"
+#include "physics/physics_world.h"
 
 namespace {
 
@@ -174,7 +175,7 @@ TEST_F(AimByMouseTest, TheSwingModeSwingsTheCueAndShiftMovesTheSpot) {
 
     // A wheel notch away from the user raises the butt.
     const float pitch = ctx.cuePose.Pitch;
-    updatecue(true);
+    updatecue(Live(), true);
     const float buttZ = ctx.cuePose.Butt.z;
     input.WheelTurn(120, Qt::NoButton);
     EXPECT_LT(ctx.cuePose.Pitch, pitch);

@@ -14,6 +14,7 @@
 #include "physics/ball_queries.h"
 #include "physics/ball_snapshots.h"
 #include "physics/simulation_tick.h"
+#include "physics/physics_world.h"
 #include "aim_fixture.h"
 
 namespace {
@@ -102,7 +103,7 @@ TEST_F(StrikeTest, SideSpinTurnsTheBallOffTheCushionTowardsTheSideStruck) {
         AimFrom(Vec3{0, -1, 0}, 0.4f);
         const Vec2 aimed{0.5f * R * c.side, 0};
         ctx.cuePose.Spin = aimed;
-        updatecue(true);
+        updatecue(Live(), true);
         ASSERT_TRUE(ctx.shotRecord.CueMeetsBall);
         EXPECT_GT((ctx.shotRecord.ChalkSpot.x - Ball(1).Position.x) * c.side, 0.3f * R);
 
@@ -121,9 +122,9 @@ TEST_F(StrikeTest, SideSpinTurnsTheBallOffTheCushionTowardsTheSideStruck) {
         // The sideways speed the first bounce off the cushion adds.
         float turn = 0;
         bool bounced = false;
-        for (int t = 0; t < 4000 && !bounced && (BallsMoving() || !ctx.cuePose.CueStopped); ++t) {
+        for (int t = 0; t < 4000 && !bounced && (BallsMoving(Table()) || !ctx.cuePose.CueStopped); ++t) {
             const Vec3 before = Ball(1).Velocity;
-            cycle();
+            cycle(Live());
             if (before.y > 0 && Ball(1).Velocity.y < 0) {
                 bounced = true;
                 turn = Ball(1).Velocity.x - before.x;
@@ -162,8 +163,8 @@ TEST_F(StrikeTest, AStrikeReplayedFromWhatItSavedEndsWhereTheLiveOneDid) {
         return b;
     };
     const auto runToRest = [&] {
-        for (int t = 0; t < 4000 && (BallsMoving() || !ctx.cuePose.CueStopped); ++t) cycle();
-        return !BallsMoving();
+        for (int t = 0; t < 4000 && (BallsMoving(Table()) || !ctx.cuePose.CueStopped); ++t) cycle(Live());
+        return !BallsMoving(Table());
     };
     struct Case {
         const char* name;
@@ -188,7 +189,7 @@ TEST_F(StrikeTest, AStrikeReplayedFromWhatItSavedEndsWhereTheLiveOneDid) {
         ctx.physics.SelectedCueBall = 1;
         AimFrom(Vec3Normalize(Vec3{0, -1, c.buttUp}), 0.8f);
         ctx.cuePose.Spin = {0.37f * R, -0.21f * R};
-        EXPECT_EQ(updatecue(true).z > 0, c.lifted);
+        EXPECT_EQ(updatecue(Live(), true).z > 0, c.lifted);
         ASSERT_TRUE(ctx.shotRecord.CueMeetsBall);
         Shoot();
         ASSERT_TRUE(runToRest());
@@ -200,8 +201,8 @@ TEST_F(StrikeTest, AStrikeReplayedFromWhatItSavedEndsWhereTheLiveOneDid) {
         ctx.table.Balls = keeping.balls;
         ctx.cuePose = keeping.cue;
         ctx.shotRecord = keeping.shot;
-        updatecue(true);
-        SetSpinFromChalkSpot();
+        updatecue(Live(), true);
+        SetSpinFromChalkSpot(Live());
         ctx.cuePose = keeping.cue;
         Loop().ActionReplay = true;
         whack();

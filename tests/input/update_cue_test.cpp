@@ -6,6 +6,7 @@
 #include "input/place_chalk_spot.h"
 #include "rules/update_cue.h"
 #include "physics/guide_state.h"
+#include "physics/physics_world.h"
 #include "aim_fixture.h"
 
 namespace {
@@ -21,7 +22,7 @@ protected:
         s.z = s.z + h - ctx.cuePose.TipRadius;
         e.z = e.z + h - ctx.cuePose.ButtRadius;
         ctx.simulation.EarliestFraction = 1;
-        return ctx.inPlay.Zone->CastSegment(ctx.table, MakeSegment(s, e), 1) < 1;
+        return ctx.inPlay.Zone->CastSegment(Live(), MakeSegment(s, e), 1) < 1;
     }
 
     // How far the cue overlaps ball i (positive: it does), the cue's radius
@@ -43,7 +44,7 @@ TEST_F(UpdateCueTest, TheCueRisesInMillimetresOverTheCushionBehindTheChalkSpot) 
     // Where the aim line meets the ball before any lift.
     Vec3 spot;
     ASSERT_TRUE(SphereProbe(Ball(1).Position, R(), MakeSegment(ctx.cuePose.RefPoint, Ball(1).Position), spot));
-    const Vec3 lift = updatecue(true);
+    const Vec3 lift = updatecue(Live(), true);
     const CuePose& cue = ctx.cuePose;
     ASSERT_LT(cue.Tip.y, -kHalfLength);
     ASSERT_GT(spot.y, -kHalfLength);
@@ -59,7 +60,7 @@ TEST_F(UpdateCueTest, TheCueRisesInMillimetresOverTheCushionBehindTheChalkSpot) 
     // Over the middle of the table nothing lifts the cue.
     Place(1, 0, 0);
     AimFrom(Vec3{0, -1, 0}, 0.5f);
-    EXPECT_EQ(updatecue(true).z, 0);
+    EXPECT_EQ(updatecue(Live(), true).z, 0);
 }
 
 TEST_F(UpdateCueTest, ABallUnderTheCueLiftsItIn1Point1MillimetreSteps) {
@@ -67,7 +68,7 @@ TEST_F(UpdateCueTest, ABallUnderTheCueLiftsItIn1Point1MillimetreSteps) {
     // Beside the line, so that only the cue's edge rests on it.
     Place(2, 0.035f, -0.6f);
     AimFrom(Vec3{0, -1, 0}, 0.5f);
-    const Vec3 lift = updatecue(true);
+    const Vec3 lift = updatecue(Live(), true);
     const CuePose& cue = ctx.cuePose;
     ASSERT_GT(lift.z, 0);
     const float steps = lift.z / 0.0011f;
@@ -77,7 +78,7 @@ TEST_F(UpdateCueTest, ABallUnderTheCueLiftsItIn1Point1MillimetreSteps) {
     EXPECT_GT(Overlap(2, Vec3Add(cue.Tip, down), Vec3Add(cue.Butt, down)), 0);
     // The struck ball itself never lifts the cue, nor a ball beside the line.
     Place(2, 0.2f, -0.6f);
-    EXPECT_EQ(updatecue(true).z, 0);
+    EXPECT_EQ(updatecue(Live(), true).z, 0);
 }
 
 // Where lifting the cue over an obstacle would take its tip over the ball (a
@@ -121,7 +122,7 @@ TEST_F(UpdateCueTest, AnObstacleTooHighTiltsTheCueSoThatItStillMeetsTheBall) {
         Place(1, 0, 0);
         Place(2, 0, -behind);
         AimFrom(Vec3{0, -1, 0}, 0.5f);
-        const Vec3 lift = updatecue(true);
+        const Vec3 lift = updatecue(Live(), true);
         const CuePose& cue = ctx.cuePose;
         const Vec3 B = Ball(1).Position;
         EXPECT_EQ(lift.z, 0);
@@ -151,7 +152,7 @@ TEST_F(UpdateCueTest, TheCueMeetsTheBallOnlyWithinNineTenthsOfItsRadius) {
                          Case{0.95f, false, false}}) {
         AimFrom(Vec3{0, -1, 0}, 0.5f);
         ctx.cuePose.Spin = {c.offset * R(), 0};
-        updatecue(true);
+        updatecue(Live(), true);
         EXPECT_EQ(ctx.shotRecord.CueMeetsBall, c.meets) << c.offset;
         // The chalk spot stays on the ball's surface either way.
         EXPECT_NEAR(Vec3Dist(ctx.shotRecord.ChalkSpot, Ball(1).Position), R(), 1e-5) << c.offset;
@@ -159,7 +160,7 @@ TEST_F(UpdateCueTest, TheCueMeetsTheBallOnlyWithinNineTenthsOfItsRadius) {
     }
     // Not drawn back: the cue cannot meet the ball.
     AimFrom(Vec3{0, -1, 0}, 0);
-    updatecue(true);
+    updatecue(Live(), true);
     EXPECT_EQ(sc.DrawDistance, 0);
     EXPECT_FALSE(ctx.shotRecord.CueMeetsBall);
 }
@@ -190,12 +191,12 @@ TEST_F(UpdateCueTest, SpinReadBackFromTheChalkSpotKeepsItsSide) {
         }
         const Vec2 spin{c.spin.x * R(), c.spin.y * R()};
         cue.Spin = spin;
-        updatecue(true);
+        updatecue(Live(), true);
         ASSERT_TRUE(ctx.shotRecord.CueMeetsBall) << c.name;
         const Vec3 off = Vec3Sub(ctx.shotRecord.ChalkSpot, Ball(1).Position);
         if (c.spotSide.x != 0) EXPECT_GT(off.x * c.spotSide.x, 0.2f * R()) << c.name;
         if (c.spotSide.z != 0) EXPECT_GT(off.z * c.spotSide.z, 0.1f * R()) << c.name;
-        SetSpinFromChalkSpot();
+        SetSpinFromChalkSpot(Live());
         // Back to the spin with its side kept, within the lean of the frame
         // towards the butt (2 % of the spin).
         const float lean = 0.02f * Vec2Length(spin) + 1e-6f;
@@ -279,7 +280,7 @@ TEST_F(UpdateCueTest, ThePointBesideTheButtTakesTheSideOfThePlayersFlag) {
         sc.CueSideClear = false;
         Place(1, c.ballX, 0);
         AimFrom(Vec3{0, -1, 0}, 0.5f);
-        updatecue(true);
+        updatecue(Live(), true);
         if (c.sideSign == 0) {
             EXPECT_TRUE(Vec3Equal(sc.CueSidePoint, Vec3{9, 9, 9})) << c.gameType;
             continue;
@@ -297,13 +298,13 @@ TEST_F(UpdateCueTest, GuidesShowOnlyForAVisibleCueMeetingTheBall) {
     Place(1, 0, 0);
     Place(2, 0, 0.8f);
     AimFrom(Vec3{0, -1, 0}, 0.5f);
-    updatecue(true);
+    updatecue(Live(), true);
     EXPECT_TRUE(ctx.guides.Guides[1].Visible);
     EXPECT_GT(ctx.guides.Guides[1].Length, 0.5f);  // the straight guide was made
     EXPECT_EQ(ctx.guides.GuideHitBall, 2);
 
     ctx.cuePose.CueVisible = false;
-    updatecue(true);
+    updatecue(Live(), true);
     EXPECT_FALSE(ctx.guides.Guides[1].Visible);
     EXPECT_FALSE(ctx.guides.Guides[2].Visible);
 }
@@ -314,7 +315,7 @@ TEST_F(UpdateCueTest, TheAimGoesToTheOpponentAtMostEveryTenthOfASecond) {
     Place(1, 0, 0);
     AimFrom(Vec3{0, -1, 0}, 0.5f);
     ctx.cuePose.Spin = {0.0012345678f, 0};
-    updatecue(true);
+    updatecue(Live(), true);
     ASSERT_EQ(Queued().size(), 2);
     EXPECT_TRUE(Queued()[0].startsWith(QStringLiteral("SPIN^")));
     EXPECT_TRUE(Queued()[1].startsWith(QStringLiteral("PP^")));
@@ -328,14 +329,14 @@ TEST_F(UpdateCueTest, TheAimGoesToTheOpponentAtMostEveryTenthOfASecond) {
     // A change within 0.1 s is not sent, nor when the aim is unchanged later.
     clock.Advance(0.05);
     ctx.cuePose.Spin.x = 0.002f;
-    updatecue(true);
+    updatecue(Live(), true);
     EXPECT_EQ(Queued().size(), 2);
     clock.Advance(0.2);
-    updatecue(true);
+    updatecue(Live(), true);
     EXPECT_EQ(Queued().size(), 2);
     clock.Advance(0.2);
     ctx.cuePose.RefPoint.x = 0.01f;
-    updatecue(true);
+    updatecue(Live(), true);
     ASSERT_EQ(Queued().size(), 3);
     EXPECT_TRUE(Queued()[2].startsWith(QStringLiteral("PP^")));
 
@@ -343,14 +344,14 @@ TEST_F(UpdateCueTest, TheAimGoesToTheOpponentAtMostEveryTenthOfASecond) {
     clock.SetNow(QDateTime(QDate(2026, 12, 14), QTime(23, 59, 59, 950)));
     clock.Advance(0.2);
     ctx.cuePose.Spin.x = -0.002f;
-    updatecue(true);
+    updatecue(Live(), true);
     ASSERT_EQ(Queued().size(), 4);
 
     // Not on turn: nothing.
     ctx.referee.CurrentPlayer = 2;
     clock.Advance(1);
     ctx.cuePose.Spin.x = 0.003f;
-    updatecue(true);
+    updatecue(Live(), true);
     EXPECT_EQ(Queued().size(), 4);
 }
 

@@ -7,6 +7,7 @@
 #include "opponent/computer_turn.h"
 #include "opponent/pot_list.h"
 #include "rules/rules_recorders.h"
+#include "physics/physics_world.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ protected:
     }
     int16_t Evaluate(ClsPotlist& list, int16_t ball, float minCos, int16_t cueBall = 1) {
         int16_t found = 0;
-        EvaluatePotLine(list, ball, minCos, cueBall, 1, found);
+        EvaluatePotLine(Live(), list, ball, minCos, cueBall, 1, found);
         EXPECT_EQ(found, list.count);
         return found;
     }
@@ -176,16 +177,16 @@ TEST_F(PotListTest, TheWhitesSpotScoresItsLowestPot) {
     ComputerCalls computer;
     float value = -7;
     bool found = false;
-    computer.ScoreCueBallSpot(2, 0, value, found);
+    computer.ScoreCueBallSpot(Live(), 2, 0, value, found);
     ClsPotlist list;
     int16_t n = 0;
-    EvaluatePotLine(list, 2, 0, 1, 1, n);
+    EvaluatePotLine(Live(), list, 2, 0, 1, 1, n);
     ASSERT_EQ(n, 2);
     EXPECT_TRUE(found);
     EXPECT_EQ(value, list.v(1));
 
     value = -7;
-    computer.ScoreCueBallSpot(2, 0.9999f, value, found);
+    computer.ScoreCueBallSpot(Live(), 2, 0.9999f, value, found);
     EXPECT_FALSE(found);
     EXPECT_EQ(value, -7);
 }

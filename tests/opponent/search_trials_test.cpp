@@ -11,6 +11,7 @@
 #include "opponent/shot_search.h"
 #include "rules/cue_ball_paths.h"
 #include "shot_choice_fixture.h"
+#include "physics/physics_world.h"
 
 namespace {
 
@@ -107,11 +108,11 @@ TEST_F(SearchTrialsTest, PoolPotListGrowsBallByBallAndNamesTheBallBeingScanned) 
     Place(b, 0.4f, -0.6f);
     ClsPotlist list;
     int16_t found = 0;
-    EvaluatePotLine(list, static_cast<int16_t>(a), kCos70, 1, 1, found);
+    EvaluatePotLine(Live(), list, static_cast<int16_t>(a), kCos70, 1, 1, found);
     std::vector<Vec3> expected, firstBall;
     for (int i = 1; i <= list.count; ++i) firstBall.push_back(AimAt(list.PositionAt(i)));
     expected = firstBall;
-    EvaluatePotLine(list, static_cast<int16_t>(b), kCos70, 1, 1, found);
+    EvaluatePotLine(Live(), list, static_cast<int16_t>(b), kCos70, 1, 1, found);
     ASSERT_GT(found, 0);
     ASSERT_GT(firstBall.size(), 0u);
     for (int i = 1; i <= list.count; ++i) expected.push_back(AimAt(list.PositionAt(i)));

@@ -12,6 +12,7 @@
 #include "opponent/pool_shot_choice.h"
 #include "physics/cue_ball_placement.h"
 #include "physics/tick_window.h"
+#include "physics/physics_world.h"
 #include "rules/ball_on.h"
 #include "shot_choice_fixture.h"
 
@@ -82,7 +83,7 @@ TEST_F(ShotChoiceTest, NineBallEscapeStartsStraightUpTheTable) {
     Setup(kNineBall, {{2, {0, 0.1f, 0}}, {3, {2 * R + 0.002f, -0.15f, 0}}, {4, {-2 * R - 0.002f, -0.15f, 0}},
                       {10, {1.5f, -0.7f, 0}}},
           {0, -0.4f, 0});
-    ASSERT_FALSE(CanSeeBall(2));
+    ASSERT_FALSE(CanSeeBall(Live(), 2));
     ChooseNineBallShot();
     EXPECT_EQ(Trials(), 1);
     EXPECT_EQ(Lines(), QStringList{QStringLiteral("Escaping")});
@@ -237,9 +238,9 @@ TEST_F(ShotChoiceTest, BallInHandTakesTheFirstFreeSpotWithAPotAndNeverTouchesABa
     const Vec3 first = ctx.table.Ball(1).Position;
     float value = 0;
     bool found = false;
-    ScoreCueBallSpot(2, 0, value, found);
+    ScoreCueBallSpot(Live(), 2, 0, value, found);
     EXPECT_TRUE(found);
-    EXPECT_TRUE(CanSeeBall(2));
+    EXPECT_TRUE(CanSeeBall(Live(), 2));
     EXPECT_FALSE(CueBallOverlaps());
 
     // A ball on that spot: the next spot in scan order that passes.

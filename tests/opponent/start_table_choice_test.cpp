@@ -18,6 +18,7 @@
 #include "support/start_table_shots.h"
 #include "support/test_folders.h"
 #include "turn_recorders.h"
+#include "physics/physics_world.h"
 
 namespace {
 
@@ -138,7 +139,7 @@ TEST_F(StartTableChoiceTest, APlantOfTheNineIsStruckWithTheCuesOwnSpin) {
     Put(10, nine);
     ClsPotlist list;
     int16_t added = 0;
-    EvaluatePotLine(list, 10, 0.95f, 2, 1, added);
+    EvaluatePotLine(Live(), list, 10, 0.95f, 2, 1, added);
     ASSERT_GT(list.count, 0);
     // The list holds where a ball is sent to pot the 9 (a radius past the
     // contact point): the 1-ball goes in front of the 9 on that line, the

@@ -10,6 +10,7 @@
 #include "physics/ball_snapshots.h"
 #include "physics/simulation_tick.h"
 #include "physics/tick_window.h"
+#include "physics/physics_world.h"
 #include "rules/shot_runner.h"
 #include "turn_recorders.h"
 
@@ -310,7 +311,7 @@ TEST_F(TrialShotTest, ATrialIsTheRealStrikeOfItsPose) {
         ctx.table.Ball(1).Supported = false;
         ctx.referee.PottedCount = 0;
         ctx.referee.PottedBalls.assign(1, 0);
-        for (int t = 0; t < 20000 && (BallsMoving() || !cue.CueStopped); ++t) cycle();
+        for (int t = 0; t < 20000 && (BallsMoving(Table()) || !cue.CueStopped); ++t) cycle(Live());
         if (trialPots.size() == 1)
             EXPECT_TRUE(SameBits(&ctx.table.Ball(1).Position, &trialEnd, sizeof(Vec3))) << c.name;
         EXPECT_EQ(ctx.referee.PottedBalls, trialPots) << c.name;
@@ -395,8 +396,8 @@ TEST_F(TrialCapTest, TheCapIsTwiceTheLongestBreak) {
         ctx.cuePose.CueStopped = true;
         const int cap = ctx.computer.TrialCapSeconds * ctx.physics.CyclesPerSecond;
         int ticks = 0;
-        while (BallsMoving() && ticks < cap) {
-            cycle();
+        while (BallsMoving(Table()) && ticks < cap) {
+            cycle(Live());
             ++ticks;
         }
         EXPECT_LE(2 * ticks, cap) << c.type << " " << c.accurate;

@@ -2,6 +2,7 @@
 
 #include "physics/ball_queries.h"
 #include "physics/physics_fixture.h"
+#include "physics/physics_world.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ TEST_F(BallQueriesTest, StopAllBallsStopsEveryBallAndTakesRaisedBallsOff) {
         b.Velocity = {0.1f, 0.2f, 0.3f};
         b.Spin = {1, 1, 1};
         b.SpinOffset = {0.01f, 0.01f};
-        StopAllBalls();
+        StopAllBalls(Live());
         SCOPED_TRACE(c.what);
         EXPECT_EQ(b.OnTable, c.onTable);
         EXPECT_EQ(b.Respot, c.respot);
@@ -80,7 +81,7 @@ TEST_F(BallQueriesTest, BallsMovingAndAllBallsStoppedAskDifferentThings) {
         b.AtRest = c.atRest;
         b.Velocity = c.velocity;
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(BallsMoving(), c.moving);
+        EXPECT_EQ(BallsMoving(Table()), c.moving);
         EXPECT_EQ(AllBallsStopped(), c.stopped);
     }
 }
@@ -89,7 +90,7 @@ TEST_F(BallQueriesTest, ClearBallShotFlagsClearsTheBallsInUse) {
     Rack(3);
     for (auto& b : ctx.table.Balls) b.CushionTouched = true;
     ctx.table.NumBalls = 2;
-    ClearBallShotFlags();
+    ClearBallShotFlags(Table());
     EXPECT_FALSE(ctx.table.Balls[1].CushionTouched);
     EXPECT_FALSE(ctx.table.Balls[2].CushionTouched);
     EXPECT_TRUE(ctx.table.Balls[3].CushionTouched);

@@ -7,6 +7,7 @@
 #include "physics/glass_smash.h"
 #include "physics/guide_state.h"
 #include "physics/simulation_tick.h"
+#include "physics/physics_world.h"
 #include "support/stepping_clock.h"
 #include "tick_fixture.h"
 
@@ -54,7 +55,7 @@ TEST_F(ContactReactionTest, StraightFullHitHandsOnTheWhitesVelocity) {
         Place(1, 0, 0, 0, 0.08f);
         Place(2, 0, d);
         MeetsBall(1, 2);
-        React(1);
+        React(Live(), 1);
         EXPECT_NEAR(Ball(2).Velocity.y, 0.08f, 1e-7) << k.bounce;
         EXPECT_NEAR(Ball(2).Velocity.x, 0, 1e-7);
         EXPECT_NEAR(Ball(1).Velocity.y, k.whiteKeeps * 0.08f, 1e-7) << k.bounce;
@@ -72,7 +73,7 @@ TEST_F(ContactReactionTest, BallsMeetingWithoutSpinKeepBallBounceOfTheirTotalVel
     Place(2, 0.8f * R, 1.8f * R, -0.02f, -0.01f);
     const Vec3 before = Vec3Add(Ball(1).Velocity, Ball(2).Velocity);
     MeetsBall(1, 2);
-    React(1);
+    React(Live(), 1);
     const Vec3 after = Vec3Add(Ball(1).Velocity, Ball(2).Velocity);
     EXPECT_NEAR(after.x, 0.9f * before.x, 1e-7);
     EXPECT_NEAR(after.y, 0.9f * before.y, 1e-7);
@@ -91,7 +92,7 @@ TEST_F(ContactReactionTest, SpinThrowsABallAlongTheBedNeverUpOffIt) {
         Place(1, 0, 0, 0, 0.1f).Spin = spin;
         Place(2, 0.8f * R, 1.8f * R);
         MeetsBall(1, 2);
-        React(1);
+        React(Live(), 1);
         EXPECT_EQ(Ball(1).Velocity.z, 0);
         EXPECT_EQ(Ball(2).Velocity.z, 0);
     }
@@ -106,7 +107,7 @@ TEST_F(ContactReactionTest, ABallMeetingTwoAtOnceSplitsTheImpulse) {
     MeetsBall(1, 2);
     Ball(1).EventCount = 2;
     Ball(1).Contacts[2].OtherBall = 3;
-    React(1);
+    React(Live(), 1);
     // Each gets half the impulse of its own pair: along its line of centres.
     EXPECT_NEAR(Ball(2).Velocity.x, -Ball(3).Velocity.x, 1e-6);
     EXPECT_GT(Ball(2).Velocity.y, 0);
@@ -123,7 +124,7 @@ TEST_F(ContactReactionTest, CushionBounceKeepsRestitutionTimesDragOfTheIncomingS
         Cushion().drag = k.drag;
         Place(1, kHalfWidth - ctx.physics.BallRadius - 0.001f, 0, 0.1f, 0.02f);
         MeetsSurface(1, {-1, 0, 0}, kCushionMaterial);
-        React(1);
+        React(Live(), 1);
         const float keep = 1 - k.drag / 100.0f;
         EXPECT_NEAR(Ball(1).Velocity.x, -k.bounce * keep * 0.1f, 1e-7) << k.bounce;
         EXPECT_NEAR(Ball(1).Velocity.y, keep * 0.02f, 1e-7) << k.bounce;
@@ -136,7 +137,7 @@ TEST_F(ContactReactionTest, CushionTouchesAreCountedForTheStruckAndTheFirstBallH
     for (int i = 1; i <= 3; ++i) {
         Place(i, kHalfWidth - ctx.physics.BallRadius - 0.001f, -1.0f + i * 0.2f, 0.05f, 0);
         MeetsSurface(i, {-1, 0, 0}, kCushionMaterial);
-        React(static_cast<int16_t>(i));
+        React(Live(), static_cast<int16_t>(i));
         EXPECT_TRUE(Ball(i).CushionTouched);
     }
     EXPECT_EQ(ctx.simulation.CueCushionCount, 1);
@@ -148,7 +149,7 @@ TEST_F(ContactReactionTest, SimpleSpinIsSpentAtTheFirstCushion) {
     BallRecord& b = Place(1, kHalfWidth - ctx.physics.BallRadius - 0.001f, 0, 0.1f, 0);
     b.SpinOffset = {0, 0.01f};
     MeetsSurface(1, {-1, 0, 0}, kCushionMaterial);
-    React(1);
+    React(Live(), 1);
     // Reflected, then 15 x the offset of the incoming velocity added.
     EXPECT_NEAR(Ball(1).Velocity.x, -0.1f + 0.1f * 15 * 0.01f, 1e-7);
     EXPECT_EQ(Ball(1).SpinOffset.y, 0);
@@ -170,7 +171,7 @@ TEST_F(ContactReactionTest, ABallLandingOnTheBedSettlesOnlyWhenCloseEnough) {
         b.Velocity.z = -0.5f * ctx.physics.gstep;
         MeetsSurface(1, {0, 0, 1}, kClothMaterial);
         ctx.materials.entries[kClothMaterial].bounce = 0;
-        React(1);
+        React(Live(), 1);
         EXPECT_EQ(Ball(1).Supported, k.supported) << k.aboveRest << " " << k.x;
         EXPECT_NEAR(Ball(1).Velocity.z, k.vz, 1e-9) << k.aboveRest << " " << k.x;
         if (k.supported) EXPECT_EQ(Ball(1).Position.z, R + 0.0001f);
@@ -191,7 +192,7 @@ TEST_F(ContactReactionTest, TheCueStrikesTheBallAndAWrongBallIsAFoul) {
         Ball(struck).EventTime = 0.5f;
         Ball(struck).Contacts[1].CueContact = true;
         ctx.simulation.EarliestFraction = 0.5f;
-        Processcontacts();
+        Processcontacts(Live());
         EXPECT_NEAR(Ball(struck).Velocity.y, 0.082f, 1e-7);
         EXPECT_FALSE(Ball(struck).AtRest);
         EXPECT_FALSE(Ball(struck).Contacts[1].CueContact);
@@ -215,7 +216,7 @@ TEST_F(ContactReactionTest, ASecondCueTouchIsAMiscueReportedOncePerShot) {
         ctx.cuePose.CueVelocity = {0, 0.02f, 0};
         MeetsBall(1, 0);
         Ball(1).Contacts[1].CueContact = true;
-        React(1);
+        React(Live(), 1);
         EXPECT_NEAR(Ball(1).Velocity.y, 0.03f, 1e-7);
         EXPECT_EQ(ctx.cuePose.CueVelocity.z, 0.01f);
         EXPECT_EQ(ctx.cuePose.CueVelocity.y, 0);
@@ -248,7 +249,7 @@ TEST_F(ContactReactionTest, GlassBreaksOnceASecondWithTheSettingOnAndIsAnnounced
         smashes.LastSmash = -10;
         Place(1, kHalfWidth - ctx.physics.BallRadius - 0.05f, 0, 0.1f, 0);
         Place(2, kHalfWidth - ctx.physics.BallRadius - 0.05f, 0.5f, 0.1f, 0);
-        cycle();
+        cycle(Live());
         // Both balls bounced; only the first broke a pane.
         EXPECT_LT(Ball(1).Velocity.x, 0);
         EXPECT_LT(Ball(2).Velocity.x, 0);
@@ -267,11 +268,11 @@ TEST_F(ContactReactionTest, GlassBreaksOnceASecondWithTheSettingOnAndIsAnnounced
 
 TEST_F(ContactReactionTest, DecayVelocitySlowsARollingBall) {
     BallRecord& b = Place(1, 0, 0, 0.1f, 0);
-    DecayVelocity(1);
+    DecayVelocity(Live(), 1);
     // x 0.993, then 0.00007 less.
     EXPECT_NEAR(b.Velocity.x, 0.09923f, 1e-7);
     b.AtRest = true;
-    DecayVelocity(1);
+    DecayVelocity(Live(), 1);
     EXPECT_NEAR(b.Velocity.x, 0.09923f, 1e-7);
 }
 
@@ -285,7 +286,7 @@ TEST_F(ContactReactionTest, AccurateFrictionTurnsSlidingIntoRolling) {
     BallRecord& b = Place(1, 0, 0, v, 0);
     b.Spin = {0, v, 0};
     ASSERT_NEAR(Vec3Cross(b.Spin, {0, 0, 1}).x, v, 1e-9);
-    DecayVelocity(1);
+    DecayVelocity(Live(), 1);
     EXPECT_FALSE(b.Sliding);
     const double R = ctx.physics.BallRadius;
     const double air = (v * C) * (v * C) * 1.225 * 0.47 * 3.14159265 * R * R / (C * 0.25) * 1.2;
@@ -295,7 +296,7 @@ TEST_F(ContactReactionTest, AccurateFrictionTurnsSlidingIntoRolling) {
 
     // Sliding without spin: friction moves speed into spin.
     BallRecord& s = Place(2, 0.3f, 0, 0.05f, 0);
-    DecayVelocity(2);
+    DecayVelocity(Live(), 2);
     EXPECT_TRUE(s.Sliding);
     EXPECT_GT(s.Spin.y, 0);
     EXPECT_LT(s.Velocity.x, 0.05f - k * 0.286);
@@ -303,7 +304,7 @@ TEST_F(ContactReactionTest, AccurateFrictionTurnsSlidingIntoRolling) {
     // Almost stopped: velocity goes to zero in one call.
     BallRecord& slow = Place(3, -0.3f, 0, 0.00001f, 0);
     slow.Spin = {0, 0.00001f, 0};
-    DecayVelocity(3);
+    DecayVelocity(Live(), 3);
     EXPECT_TRUE(SameVec(slow.Velocity, {0, 0, 0}));
 }
 

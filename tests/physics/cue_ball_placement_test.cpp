@@ -3,6 +3,7 @@
 #include "physics/shot_record.h"
 #include "physics/cue_ball_placement.h"
 #include "physics/referee_link.h"
+#include "physics/physics_world.h"
 #include "tick_fixture.h"
 
 namespace {
@@ -82,7 +83,7 @@ TEST_F(CueBallPlacementTest, NearPocketAndCueableAreDecidedAtTheirLimits) {
     for (const float degrees : {0.0f, 40.0f, 42.0f}) {
         const float a = degrees * 3.14159265f / 180;
         ctx.cuePose.Tip = Vec3Add(ctx.cuePose.Butt, {std::sin(a), std::cos(a), 0});
-        EXPECT_EQ(cueable(), degrees < 41) << degrees;
+        EXPECT_EQ(cueable(Live()), degrees < 41) << degrees;
     }
 }
 

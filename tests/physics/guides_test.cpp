@@ -75,9 +75,9 @@ TEST_F(GuidesTest, TrueGuideFollowsTheLiveShotAndLeavesTheTableAsItWas) {
     const float earliest = ctx.simulation.EarliestFraction;
     const float remaining = ctx.simulation.RemainingFraction;
 
-    StartTrueGuides(ctx.cuePose);
+    StartTrueGuides(Live(), ctx.cuePose);
     ASSERT_TRUE(guides.GrowingGuide);
-    for (int frame = 0; frame < 100 && guides.GrowingGuide; ++frame) GrowTrueGuides(10);
+    for (int frame = 0; frame < 100 && guides.GrowingGuide; ++frame) GrowTrueGuides(Live(), 10);
     EXPECT_FALSE(guides.GrowingGuide);
     EXPECT_EQ(guides.GuideHitBall, 2);
 
@@ -95,14 +95,14 @@ TEST_F(GuidesTest, TrueGuideFollowsTheLiveShotAndLeavesTheTableAsItWas) {
     ctx.cuePose.CueStopped = false;
     ctx.simulation.CueHasStruck = false;
     ctx.cuePose.CueFade = 1;
-    StopAllBalls();
+    StopAllBalls(Live());
     ctx.simulation.RemainingFraction = 1;
     Ball(1).Supported = false;
     int recorded = 0;
     // The guide's first point is the tick after the strike's.
     bool struck = false;
     for (int tick = 0; tick < 200 && recorded < g.Count - 1; ++tick) {
-        cycle();
+        cycle(Live());
         if (Ball(1).AtRest) continue;
         if (!struck) {
             struck = true;
@@ -173,15 +173,15 @@ TEST_F(GuidesTest, GuidesDrawnWhileAimingLeaveTheLiveWorldByteIdentical) {
     Ball(1).CushionTouched = true;
     const QByteArray before = WorldBytes(ctx.world).bytes;
 
-    StartTrueGuides(ctx.cuePose);
+    StartTrueGuides(Live(), ctx.cuePose);
     ASSERT_TRUE(guides.GrowingGuide);
     for (int frame = 0; frame < 100 && guides.GrowingGuide; ++frame) {
-        GrowTrueGuides(10);
+        GrowTrueGuides(Live(), 10);
         EXPECT_EQ(WorldBytes(ctx.world).bytes, before) << "frame " << frame;
     }
     ASSERT_EQ(guides.GuideHitBall, 2);
     EXPECT_GT(guides.Guides[1].Count, 3);
-    MakeStraightguides();
+    MakeStraightguides(Live());
     EXPECT_EQ(WorldBytes(ctx.world).bytes, before);
 }
 
@@ -190,10 +190,10 @@ TEST_F(GuidesTest, AGuideOfMoreThan25PointsGrowsOneTickACall) {
     Place(2, 0.6f, 1.5f);
     ctx.cuePose.Draw = 0.05f;
     ctx.cuePose.Tip.y = -1.0f - ctx.physics.BallRadius - 0.001f;
-    StartTrueGuides(ctx.cuePose);
-    GrowTrueGuides(100);
+    StartTrueGuides(Live(), ctx.cuePose);
+    GrowTrueGuides(Live(), 100);
     EXPECT_EQ(guides.Guides[1].Count, 26);
-    GrowTrueGuides(100);
+    GrowTrueGuides(Live(), 100);
     EXPECT_EQ(guides.Guides[1].Count, 27);
     EXPECT_TRUE(guides.GrowingGuide);
 }
@@ -203,7 +203,7 @@ TEST_F(GuidesTest, StraightGuideIsCutAtTheCushionAndFindsTheBallBeyond) {
     const float R = ctx.physics.BallRadius;
     // Drawn back 2 cm: a 1.5 m guide, cut at the top cushion.
     ctx.cuePose.RefPoint = {0, 1.0f - R - 0.02f, RestZ()};
-    MakeStraightguides();
+    MakeStraightguides(Live());
     const GuideRecord& g = guides.Guides[1];
     EXPECT_NEAR(g.Length, 1.5f, 1e-5);
     EXPECT_NEAR(g.Points[1].y, kHalfLength, 1e-4);
@@ -215,7 +215,7 @@ TEST_F(GuidesTest, StraightGuideIsCutAtTheCushionAndFindsTheBallBeyond) {
     Place(2, 0, 1.4f).Colour = 3;
     ctx.ballColours[3] = static_cast<int32_t>(0xFF112233u);
     ctx.referee.CurrentGame.Level = 1;
-    MakeStraightguides();
+    MakeStraightguides(Live());
     EXPECT_EQ(guides.GuideHitBall, 2);
     EXPECT_NEAR(g.Points[1].y, 1.4f - 2 * R, 1e-5);
     const GuideRecord& path = guides.Guides[2];
@@ -225,7 +225,7 @@ TEST_F(GuidesTest, StraightGuideIsCutAtTheCushionAndFindsTheBallBeyond) {
 
     // The master sees no object-ball path.
     ctx.referee.CurrentGame.Level = 5;
-    MakeStraightguides();
+    MakeStraightguides(Live());
     EXPECT_EQ(path.Length, 0);
 }
 
@@ -235,20 +235,20 @@ TEST_F(GuidesTest, AnAimThatLeavesTheBallItMetHidesThatBallsPath) {
     ctx.referee.CurrentGame.Level = 1;
     const float R = ctx.physics.BallRadius;
     ctx.cuePose.RefPoint = {0, 1.0f - R - 0.02f, RestZ()};
-    MakeStraightguides();
+    MakeStraightguides(Live());
     ASSERT_EQ(guides.GuideHitBall, 2);
     ASSERT_GT(guides.Guides[2].Length, 0);
 
     // Aimed off to the side: nothing is met and the old path is gone.
     ctx.cuePose.RefPoint = {0.02f, 1.0f - R - 0.02f, RestZ()};
-    MakeStraightguides();
+    MakeStraightguides(Live());
     EXPECT_EQ(guides.GuideHitBall, 0);
     EXPECT_FALSE(guides.Guides[2].Visible);
     EXPECT_EQ(guides.Guides[2].Length, 0);
 
     // Back on the ball: its path shows again.
     ctx.cuePose.RefPoint = {0, 1.0f - R - 0.02f, RestZ()};
-    MakeStraightguides();
+    MakeStraightguides(Live());
     EXPECT_EQ(guides.GuideHitBall, 2);
     EXPECT_GT(guides.Guides[2].Length, 0);
 }
@@ -261,7 +261,7 @@ TEST_F(GuidesTest, AStraightGuideAfterALongerTrueGuideShowsItsTwoPointsOnly) {
     Place(2, 0, 1.4f);
     ctx.cuePose.RefPoint = {0, 1.0f - ctx.physics.BallRadius - 0.02f, RestZ()};
     ctx.referee.CurrentGame.Level = 1;
-    MakeStraightguides();
+    MakeStraightguides(Live());
     ASSERT_EQ(guides.GuideHitBall, 2);
     EXPECT_EQ(guides.Guides[1].MaxCount, 2);
     EXPECT_EQ(guides.Guides[2].MaxCount, 2);

@@ -26,6 +26,7 @@
 #include "foundation/settings_table.h"
 #include "physics/ball_queries.h"
 #include "physics/simulation_tick.h"
+#include "physics/physics_world.h"
 #include "support/soak_strokes.h"
 #include "tick_fixture.h"
 
@@ -100,7 +101,7 @@ protected:
         SetUpRun();
         RecordWriter w;
         for (int tick = 1; tick <= kTicks; ++tick) {
-            const int32_t outcome = cycle();
+            const int32_t outcome = cycle(Live());
             if (tick % kDumpEvery != 0) continue;
             w.Long(outcome);
             w.Single(ctx.simulation.EarliestFraction);
@@ -184,12 +185,12 @@ protected:
         ticks = 0;
         do {
             ++ticks;
-            const int32_t outcome = cycle();
-            if (ticks % 25 != 0 && BallsMoving()) continue;
+            const int32_t outcome = cycle(Live());
+            if (ticks % 25 != 0 && BallsMoving(Table())) continue;
             w.Long(ticks);
             w.Long(outcome);
             for (int i = 1; i <= ctx.table.NumBalls; ++i) PutBall(w, Ball(i));
-        } while (BallsMoving() && ticks < kTickLimit);
+        } while (BallsMoving(Table()) && ticks < kTickLimit);
         return w.Data();
     }
 };
@@ -199,7 +200,7 @@ bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && 
 TEST_F(RackBreakTest, TheBreakComesToRestOnTheBedApartAndInsideTheCushions) {
     int ticks = 0;
     const QByteArray run = Run(ticks);
-    ASSERT_FALSE(BallsMoving()) << "still moving after " << ticks << " ticks";
+    ASSERT_FALSE(BallsMoving(Table())) << "still moving after " << ticks << " ticks";
     const float R = ctx.physics.BallRadius;
     int moved = 0;
     for (int i = 1; i <= ctx.table.NumBalls; ++i) {

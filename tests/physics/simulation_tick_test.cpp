@@ -9,6 +9,7 @@
 #include "physics/ball_checks.h"
 #include "physics/event_search.h"
 #include "physics/simulation_tick.h"
+#include "physics/physics_world.h"
 #include "tick_fixture.h"
 
 namespace {
@@ -39,7 +40,7 @@ protected:
 
 TEST_F(SimulationTickTest, FreeBallMovesNinetyEightPerCentOfItsVelocityInATick) {
     const BallRecord start = Place(1, 0, 0, 0.05f, 0.02f);
-    EXPECT_EQ(cycle(), 0);
+    EXPECT_EQ(cycle(Live()), 0);
     EXPECT_TRUE(SameVec(Ball(1).Position, Advanced(start.Position, start.Velocity, 1)));
     EXPECT_EQ(Ball(1).EventCount, 0);
     EXPECT_EQ(ctx.simulation.RemainingFraction, 0);
@@ -48,7 +49,7 @@ TEST_F(SimulationTickTest, FreeBallMovesNinetyEightPerCentOfItsVelocityInATick) 
 
 TEST_F(SimulationTickTest, TableAtRestCompletesTheTickInOneSubStep) {
     const BallRecord start = Place(1, 0.2f, 0.3f);
-    EXPECT_EQ(cycle(), 0);
+    EXPECT_EQ(cycle(Live()), 0);
     EXPECT_EQ(SubSteps(), 1);
     EXPECT_TRUE(SameVec(Ball(1).Position, start.Position));
     EXPECT_EQ(ctx.simulation.EarliestFraction, 1);
@@ -58,7 +59,7 @@ TEST_F(SimulationTickTest, BallMeetingACushionRecordsItAndStopsTwoPerCentShort) 
     // 5 cm from the right cushion, moving 10 cm a tick towards it.
     const float x = kHalfWidth - R() - 0.05f;
     const BallRecord start = Place(1, x, 0.3f, 0.1f, 0);
-    const float used = MOVEBALLS(1);
+    const float used = MOVEBALLS(Live(), 1);
 
     EXPECT_NEAR(used, 0.5f, 1e-5);
     const BallRecord& b = Ball(1);
@@ -78,7 +79,7 @@ TEST_F(SimulationTickTest, BallMeetingACushionRecordsItAndStopsTwoPerCentShort) 
 
 TEST_F(SimulationTickTest, BallRollingAlongTheBedGetsNoBedContact) {
     Place(1, 0, 0, 0.1f, -0.1f);
-    MOVEBALLS(1);
+    MOVEBALLS(Live(), 1);
     EXPECT_EQ(Ball(1).EventCount, 0);
     EXPECT_EQ(ctx.simulation.EarliestFraction, 1);
 }
@@ -89,7 +90,7 @@ TEST_F(SimulationTickTest, BallContactIsRecordedOnTheLowerNumberedBallOnly) {
         // 10 cm apart centre to centre: they touch after 3.75 cm.
         const BallRecord one = firstMoves ? Place(1, 0, 0, 0.1f, 0) : Place(1, 0, 0);
         const BallRecord two = firstMoves ? Place(2, 0.1f, 0) : Place(2, 0.1f, 0, -0.1f, 0);
-        const float used = MOVEBALLS(1);
+        const float used = MOVEBALLS(Live(), 1);
         EXPECT_NEAR(used, 0.375f, 1e-5);
         ASSERT_EQ(Ball(1).EventCount, 1);
         EXPECT_EQ(Ball(1).Contacts[1].OtherBall, 2);
@@ -109,7 +110,7 @@ TEST_F(SimulationTickTest, BallsMeetingWithinTheGatheringWindowShareOneList) {
     Place(3, -0.1f, 0, 0.1f, 0);
     Place(4, 0, 0.2f, 0, -0.1f);
     StartSearch();
-    CheckBalls(1);
+    CheckBalls(Live(), 1);
     ASSERT_EQ(Ball(1).EventCount, 2);
     EXPECT_EQ(Ball(1).Contacts[1].OtherBall, 2);
     EXPECT_EQ(Ball(1).Contacts[2].OtherBall, 3);
@@ -128,7 +129,7 @@ TEST_F(SimulationTickTest, AFourthContactIsDroppedAndTheRemainingPairsAreStillSe
     Place(6, 0.5f, 0.5f, 0.1f, 0);
     Place(7, 0.6f, 0.5f, -0.1f, 0);
     StartSearch();
-    CheckBalls(1);
+    CheckBalls(Live(), 1);
 
     ASSERT_EQ(Ball(1).EventCount, 3);
     EXPECT_EQ(Ball(1).Contacts[1].OtherBall, 2);
@@ -150,7 +151,7 @@ TEST_F(SimulationTickTest, BallEnteringAPocketGetsItsEventJustAfterTheCircle) {
     Place(2, -0.8f, -1.65f, 0.01f, 0);
     Place(3, -0.55f, -1.5f, -0.1f, 0);
     StartSearch();
-    EarliestPocket(1);
+    EarliestPocket(Live(), 1);
 
     const float dnow = std::hypot(0.25f, 0.0001f);
     EXPECT_NEAR(ctx.simulation.EarliestFraction, (dnow - 0.0625f) / (dnow - 0.0001f) + 0.01f,
@@ -169,7 +170,7 @@ TEST_F(SimulationTickTest, CueTipMeetingTheStruckBallIsRecordedAndATipInTheBedSt
     ctx.cuePose.Tip = {-0.2f, 0, RestZ()};
     ctx.cuePose.CueVelocity = {0.2f, 0, 0};
     StartSearch();
-    CheckCue(1);
+    CheckCue(Live(), 1);
     // The tip reaches the ball's surface after 0.2 - R of its 0.2.
     EXPECT_NEAR(ctx.simulation.EarliestFraction, (0.2f - R()) / 0.2f, 1e-5);
     ASSERT_EQ(Ball(1).EventCount, 1);
@@ -178,7 +179,7 @@ TEST_F(SimulationTickTest, CueTipMeetingTheStruckBallIsRecordedAndATipInTheBedSt
     EXPECT_FALSE(ctx.cuePose.CueStopped);
 
     ctx.cuePose.Tip.z = -0.01f;
-    CheckCue(1);
+    CheckCue(Live(), 1);
     EXPECT_TRUE(ctx.cuePose.CueStopped);
     EXPECT_TRUE(SameVec(ctx.cuePose.CueVelocity, {0, 0, 0}));
 }
@@ -189,7 +190,7 @@ TEST_F(SimulationTickTest, CueMovesTheFullFractionItsButtSinkingHalfAsFast) {
     ctx.cuePose.Butt = {0, -2, 0.5f};
     ctx.cuePose.CueVelocity = {0, 0.02f, -0.04f};
     Place(1, 0.5f, 0.5f, 0.01f, 0);
-    MOVEBALLS(1);
+    MOVEBALLS(Live(), 1);
     EXPECT_EQ(ctx.cuePose.Tip.x, 0);
     EXPECT_FLOAT_EQ(ctx.cuePose.Tip.y, -0.98f);
     EXPECT_FLOAT_EQ(ctx.cuePose.Tip.z, 0.06f);
@@ -201,7 +202,7 @@ TEST_F(SimulationTickTest, APausedTickGoesOnWhereItStopped) {
     const float x = kHalfWidth - R() - 0.05f;
     Place(1, x, 0.3f, 0.1f, 0);
     tickWindow.paused = true;
-    cycle();
+    cycle(Live());
     EXPECT_EQ(SubSteps(), 1);
     const float left = ctx.simulation.RemainingFraction;
     EXPECT_NEAR(left, 0.5f, 1e-5);
@@ -211,19 +212,19 @@ TEST_F(SimulationTickTest, APausedTickGoesOnWhereItStopped) {
     // Bounced off the cushion in the first sub-step.
     const float vx = Ball(1).Velocity.x;
     EXPECT_LT(vx, 0);
-    MOVEBALLS(ctx.simulation.RemainingFraction);
+    MOVEBALLS(Live(), ctx.simulation.RemainingFraction);
     // Resumed, the sub-step covers only what was left of the tick.
     EXPECT_NEAR(Ball(1).Position.x - before.x, vx * left * 0.98f * ctx.simulation.EarliestFraction,
                 1e-6);
     ctx.simulation.RemainingFraction = left;
-    cycle();
+    cycle(Live());
     EXPECT_LE(ctx.simulation.RemainingFraction, 0.00001f);
 }
 
 TEST_F(SimulationTickTest, TheTickOfTheStrikeRunsAgainInFull) {
     const BallRecord start = Place(1, 0, 0, 0.05f, 0);
     ctx.cuePose.CueContact = true;
-    cycle();
+    cycle(Live());
     EXPECT_FALSE(ctx.cuePose.CueContact);
     EXPECT_EQ(SubSteps(), 2);
     const Vec3 once = Advanced(start.Position, start.Velocity, 1);
@@ -238,10 +239,10 @@ TEST_F(SimulationTickTest, ATickRunsAtMost151SubSteps) {
     ctx.settings[6].value = 0.6f;
     for (int i = 2; i <= 30; ++i) Place(i, 0, -1.6f + (i - 1) * (2 * R() + 0.00001f));
     Place(1, 0, -1.601f, 0, 0.15f);
-    cycle();
-    cycle();
+    cycle(Live());
+    cycle(Live());
     ResetProfilerForTests();
-    cycle();
+    cycle(Live());
     EXPECT_EQ(SubSteps(), 151);
     EXPECT_EQ(ctx.simulation.RemainingFraction, 0);
 }
@@ -254,7 +255,7 @@ TEST_F(SimulationTickTest, TwoEmptySubStepsEndTheTick) {
     ctx.materials.entries[kCushionMaterial].bounce = -1;
     ctx.materials.entries[kClothMaterial].bounce = -1;
     Place(1, kHalfWidth - R() - 0.05f, 0, 0.1f, 0);
-    cycle();
+    cycle(Live());
     EXPECT_EQ(ctx.simulation.RemainingFraction, 0);
     EXPECT_LT(SubSteps(), 151);
     EXPECT_LE(Ball(1).Position.x + R(), kHalfWidth);
@@ -262,7 +263,7 @@ TEST_F(SimulationTickTest, TwoEmptySubStepsEndTheTick) {
 
     // Touching already: two empty sub-steps.
     ResetProfilerForTests();
-    cycle();
+    cycle(Live());
     EXPECT_EQ(SubSteps(), 2);
 
     ResetProfilerForTests();
@@ -271,7 +272,7 @@ TEST_F(SimulationTickTest, TwoEmptySubStepsEndTheTick) {
     falling.Supported = false;
     falling.Position.z = RestZ() + 0.001f;
     falling.Velocity.z = -0.05f;
-    cycle();
+    cycle(Live());
     EXPECT_EQ(ctx.simulation.RemainingFraction, 0);
     EXPECT_GE(Ball(1).Position.z, R());
 }
@@ -280,12 +281,12 @@ TEST_F(SimulationTickTest, TrailsGrowOnEveryOtherSubStepUnlessTheComputerSimulat
     tickWindow.trails = true;
     Place(1, 0, 0, 0.05f, 0);
     ctx.cuePose.CueContact = true;  // two sub-steps
-    cycle();
+    cycle(Live());
     EXPECT_EQ(tickWindow.trailsExtended, 1);
 
     ctx.computer.InComputerGo = true;
     ctx.cuePose.CueContact = true;
-    cycle();
+    cycle(Live());
     EXPECT_EQ(tickWindow.trailsExtended, 1);
 }
 
@@ -313,7 +314,7 @@ TEST_F(SimulationTickTest, FollowThroughSlowsTheCueAndStopsIt) {
     ctx.cuePose.CueVelocity = {0.1f, 0, 0.05f};
     Place(1, 0, 0);
 
-    cycle();
+    cycle(Live());
     EXPECT_FLOAT_EQ(ctx.cuePose.CueFade, 0.98f);
     EXPECT_FLOAT_EQ(ctx.cuePose.CueVelocity.x, 0.095f);
     EXPECT_FLOAT_EQ(ctx.cuePose.CueVelocity.z, 0.05f * 0.95f * 0.8f);
@@ -321,7 +322,7 @@ TEST_F(SimulationTickTest, FollowThroughSlowsTheCueAndStopsIt) {
     // cue stops in the 51st tick.
     int ticks = 1;
     while (ctx.cuePose.CueFading && ticks < 100) {
-        cycle();
+        cycle(Live());
         ++ticks;
     }
     EXPECT_EQ(ticks, 51);
@@ -353,7 +354,7 @@ TEST_F(SimulationTickTest, BallFallingOffTheTableIsAFoul) {
         BallRecord& b = Place(c.ball, 0.95f, 0, 0.01f, 0);
         b.Value = c.value;
         b.Position.z = -1.21f;
-        CheckDropped(static_cast<int16_t>(c.ball));
+        CheckDropped(Live(), static_cast<int16_t>(c.ball));
         EXPECT_TRUE(ctx.referee.ShotFouled);
         EXPECT_EQ(ctx.referee.worstfoul, c.worstAfter);
         EXPECT_EQ(b.Respot, c.respot);
@@ -365,7 +366,7 @@ TEST_F(SimulationTickTest, BallFallingOffTheTableIsAFoul) {
     ctx.referee.ShotFouled = false;
     BallRecord& b = Place(1, 0.95f, 0, 0.01f, 0);
     b.Position.z = -1.19f;
-    CheckDropped(1);
+    CheckDropped(Live(), 1);
     EXPECT_FALSE(ctx.referee.ShotFouled);
     EXPECT_TRUE(b.OnTable);
 }
@@ -387,7 +388,7 @@ TEST_F(SimulationTickTest, BallDeepInAPocketIsPotted) {
         b.AtRest = false;
         b.RestingInPocket = true;
         b.Position.z = c.z;
-        CheckPockets(1);
+        CheckPockets(Live(), 1);
         EXPECT_EQ(ctx.referee.PottedCount, c.potted ? 1 : 0);
         EXPECT_EQ(b.OnTable, !c.potted);
         EXPECT_EQ(b.RestingInPocket, !c.potted);
@@ -396,7 +397,7 @@ TEST_F(SimulationTickTest, BallDeepInAPocketIsPotted) {
     tickWindow.modeValue = 0;
     ctx.referee.PottedCount = 0;
     Place(1, 0, 0).Position.z = -0.5f;
-    CheckPockets(1);
+    CheckPockets(Live(), 1);
     EXPECT_EQ(ctx.referee.PottedCount, 0);
 }
 
@@ -442,7 +443,7 @@ TEST_F(SimulationTickTest, SlowBallsStop) {
         b.RestingInPocket = c.resting;
         b.Position = {0.3f, 0.2f, c.z};
         const Vec3 before = b.Velocity;
-        CheckStopped(b);
+        CheckStopped(Live(), b);
         EXPECT_EQ(b.AtRest, c.stops);
         EXPECT_TRUE(SameVec(b.Velocity, c.keepsVelocity ? before : Vec3{0, 0, 0}));
         EXPECT_EQ(b.Position.z, c.settles ? R + 0.0001f : c.z);
@@ -455,7 +456,7 @@ TEST_F(SimulationTickTest, GravityActsOnEveryFreeSlot) {
     Ball(2).AtRest = true;                 // at rest
     Ball(3).Velocity = {0, 0, 0.01f};       // in the air, ball count or not
     Ball(30).Velocity = {0, 0, 0.01f};
-    Gravity(0.5f);
+    Gravity(Live(), 0.5f);
     const float fallen = 0.01f - 0.5f * ctx.physics.gstep;
     EXPECT_EQ(Ball(1).Velocity.z, 0);
     EXPECT_EQ(Ball(2).Velocity.z, 0);
@@ -468,7 +469,7 @@ TEST_F(SimulationTickTest, OverlappingBallsArePushedApartOntoTheBed) {
     Place(2, 0.06f, 0);
     Place(3, 0.5f, 0);
     Ball(2).Position.z = R();  // a little low
-    CheckOverlap();
+    CheckOverlap(Live());
     EXPECT_GE(Vec3Dist(Ball(1).Position, Ball(2).Position), 2 * R());
     EXPECT_LT(Ball(1).Position.x, 0);
     EXPECT_GT(Ball(2).Position.x, 0.06f);
@@ -485,7 +486,7 @@ TEST_F(SimulationTickTest, OverlappingBallsSunkIntoAPocketStayBelowTheBed) {
     Ball(1).Position.z = R() - 0.021f;
     Ball(2).Position.z = R() - 0.047f;
     Ball(1).Supported = Ball(2).Supported = false;
-    CheckOverlap();
+    CheckOverlap(Live());
     EXPECT_GE(Vec3Dist(Ball(1).Position, Ball(2).Position), 2 * R());
     EXPECT_LT(Ball(1).Position.z, R() - 0.015f);
     EXPECT_LT(Ball(2).Position.z, R() - 0.047f);
@@ -494,18 +495,18 @@ TEST_F(SimulationTickTest, OverlappingBallsSunkIntoAPocketStayBelowTheBed) {
 TEST_F(SimulationTickTest, FindMeeting3dGivesTheFirstTouch) {
     float s = 7;
     // Two balls 0.1 apart closing at 0.2: they touch at 2R apart.
-    EXPECT_TRUE(FindMeeting3d({0, 0, 0}, {0.1f, 0, 0}, {0.1f, 0, 0}, {-0.1f, 0, 0}, s));
+    EXPECT_TRUE(FindMeeting3d(Physics().BallRadius, {0, 0, 0}, {0.1f, 0, 0}, {0.1f, 0, 0}, {-0.1f, 0, 0}, s));
     EXPECT_NEAR(s, (0.1f - 2 * R()) / 0.2f, 1e-6);
     // A point against a ball: one radius.
-    EXPECT_TRUE(FindMeeting3d({0, 0, 0}, {0.1f, 0, 0}, {0.1f, 0, 0}, {0, 0, 0}, s, true));
+    EXPECT_TRUE(FindMeeting3d(Physics().BallRadius, {0, 0, 0}, {0.1f, 0, 0}, {0.1f, 0, 0}, {0, 0, 0}, s, true));
     EXPECT_NEAR(s, (0.1f - R()) / 0.1f, 1e-6);
     // Moving together, moving apart, missing, already overlapping.
     s = 7;
-    EXPECT_FALSE(FindMeeting3d({0, 0, 0}, {0.1f, 0, 0}, {0.1f, 0, 0}, {0.1f, 0, 0}, s));
+    EXPECT_FALSE(FindMeeting3d(Physics().BallRadius, {0, 0, 0}, {0.1f, 0, 0}, {0.1f, 0, 0}, {0.1f, 0, 0}, s));
     EXPECT_EQ(s, 7);
-    EXPECT_FALSE(FindMeeting3d({0, 0, 0}, {0.1f, 0, 0}, {-0.1f, 0, 0}, {0.1f, 0, 0}, s));
-    EXPECT_FALSE(FindMeeting3d({0, 0, 0}, {0.1f, 0.2f, 0}, {0.1f, 0, 0}, {-0.1f, 0, 0}, s));
-    EXPECT_FALSE(FindMeeting3d({0, 0, 0}, {0.05f, 0, 0}, {0.1f, 0, 0}, {-0.1f, 0, 0}, s));
+    EXPECT_FALSE(FindMeeting3d(Physics().BallRadius, {0, 0, 0}, {0.1f, 0, 0}, {-0.1f, 0, 0}, {0.1f, 0, 0}, s));
+    EXPECT_FALSE(FindMeeting3d(Physics().BallRadius, {0, 0, 0}, {0.1f, 0.2f, 0}, {0.1f, 0, 0}, {-0.1f, 0, 0}, s));
+    EXPECT_FALSE(FindMeeting3d(Physics().BallRadius, {0, 0, 0}, {0.05f, 0, 0}, {0.1f, 0, 0}, {-0.1f, 0, 0}, s));
 
     EXPECT_TRUE(Approaching({0, 0, 0}, {1, 0, 0}, {0.5f, 0.4f, 0}));
     EXPECT_FALSE(Approaching({0, 0, 0}, {1, 0, 0}, {0.5f, 0.6f, 0}));
@@ -515,7 +516,7 @@ TEST_F(SimulationTickTest, PoolBallMarkingsTurnWithTheBall) {
     BallRecord& b = Place(1, 0, 0, 0.05f, 0);
     b.Group = 1;
     const Matrix before = b.Orientation;
-    Rolling(1, 1);
+    Rolling(Live(), 1, 1);
     // Rolling along +x turns about the y axis: x and z mix, y stays.
     const float angle = std::atan(0.05f / R());
     EXPECT_NEAR(b.Orientation.m22, 1, 1e-6);
@@ -524,11 +525,11 @@ TEST_F(SimulationTickTest, PoolBallMarkingsTurnWithTheBall) {
 
     // Snooker balls carry no markings; the computer's trials turn nothing.
     BallRecord& plain = Place(2, 0.5f, 0, 0.05f, 0);
-    Rolling(2, 1);
+    Rolling(Live(), 2, 1);
     EXPECT_EQ(plain.Orientation.m11, before.m11);
     ctx.computer.InComputerGo = true;
     b.Orientation = before;
-    Rolling(1, 1);
+    Rolling(Live(), 1, 1);
     EXPECT_EQ(b.Orientation.m11, before.m11);
 }
 

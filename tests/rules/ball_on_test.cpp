@@ -5,6 +5,7 @@
 #include "rules/racks.h"
 #include "rules/referee_state.h"
 #include "rules_recorders.h"
+#include "physics/physics_world.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ protected:
     QList<int> BallsOn() {
         QList<int> on;
         for (int i = 1; i <= ctx.table.NumBalls; ++i)
-            if (IsBallOn(static_cast<int16_t>(i)) == 1) on << i;
+            if (IsBallOn(Live(), static_cast<int16_t>(i)) == 1) on << i;
         return on;
     }
     // Only the white and the given balls stay on the table, on the long axis.
@@ -63,9 +64,9 @@ TEST_F(BallOnTest, RedsThenColoursThenANamedBall) {
 TEST_F(BallOnTest, NineBallLowestBallAndPoolGroups) {
     Rack(kNineBall);
     KeepOnly({3, 5});
-    EXPECT_EQ(IsBallOn(3), 1);
-    EXPECT_EQ(IsBallOn(5), -1);
-    EXPECT_EQ(IsBallOn(4), 0);
+    EXPECT_EQ(IsBallOn(Live(), 3), 1);
+    EXPECT_EQ(IsBallOn(Live(), 5), -1);
+    EXPECT_EQ(IsBallOn(Live(), 4), 0);
 
     Rack(kPool);
     QList<int> spotsAndStripes;
@@ -77,9 +78,9 @@ TEST_F(BallOnTest, NineBallLowestBallAndPoolGroups) {
     EXPECT_EQ(BallsOn(), QList<int>{9});
     OnTurn().Group = kStripes;
     EXPECT_EQ(BallsOn(), (QList<int>{5, 10, 11, 12, 14, 15, 16}));
-    EXPECT_FALSE(GroupCleared());
+    EXPECT_FALSE(GroupCleared(Live()));
     for (int i : {5, 10, 11, 12, 14, 15, 16}) Ball(i).OnTable = false;
-    EXPECT_TRUE(GroupCleared());
+    EXPECT_TRUE(GroupCleared(Live()));
 }
 
 TEST_F(BallOnTest, SequenceAndLowestBallOn) {
@@ -164,30 +165,30 @@ TEST_F(SightTest, SideOffsetPointLiesRightOfTheLineOfSight) {
 TEST_F(SightTest, PathIsClearOnlyForBallsBetweenAndNearTheLine) {
     Put(5, 1, 0);
     Put(6, 0.5f, 0.05f);  // within 2r of the line, between the ends
-    EXPECT_FALSE(PathIsClear(Ball(5).Position, 5, false, 2, 0, -1));
-    EXPECT_TRUE(PathIsClear(Ball(5).Position, 6, false, 2, 0, -1));  // excepted
-    EXPECT_TRUE(PathIsClear(Ball(5).Position, 5, true, 2, 0, -1));   // a ball on never blocks
+    EXPECT_FALSE(PathIsClear(Live(), Ball(5).Position, 5, false, 2, 0, -1));
+    EXPECT_TRUE(PathIsClear(Live(), Ball(5).Position, 6, false, 2, 0, -1));  // excepted
+    EXPECT_TRUE(PathIsClear(Live(), Ball(5).Position, 5, true, 2, 0, -1));   // a ball on never blocks
     Put(6, 0.5f, 0.07f);  // more than 2r off the line
-    EXPECT_TRUE(PathIsClear(Ball(5).Position, 5, false, 2, 0, -1));
+    EXPECT_TRUE(PathIsClear(Live(), Ball(5).Position, 5, false, 2, 0, -1));
     Put(6, 1.02f, 0);  // just beyond the end, which the -1 shift pulls one radius short
-    EXPECT_TRUE(PathIsClear({1, 0, r}, 5, false, 2, 0, -1));
-    EXPECT_FALSE(PathIsClear({1, 0, r}, 5, false, 2, 0, 2));
+    EXPECT_TRUE(PathIsClear(Live(), {1, 0, r}, 5, false, 2, 0, -1));
+    EXPECT_FALSE(PathIsClear(Live(), {1, 0, r}, 5, false, 2, 0, 2));
 }
 
 TEST_F(SightTest, SeeingAndBeingSnookered) {
     Put(5, 1, 0);  // a red
-    EXPECT_TRUE(CanSeeBall(5));
+    EXPECT_TRUE(CanSeeBall(Live(), 5));
     EXPECT_TRUE(BallOnFullyVisible());
     Put(17, 0.5f, 0);  // the yellow straight in the way
-    EXPECT_FALSE(CanSeeBall(5));
+    EXPECT_FALSE(CanSeeBall(Live(), 5));
     EXPECT_FALSE(BallOnFullyVisible());
     Put(17, 0.5f, 0.05f);  // half in the way: one side still seen
-    EXPECT_TRUE(CanSeeBall(5));
+    EXPECT_TRUE(CanSeeBall(Live(), 5));
     EXPECT_FALSE(BallOnFullyVisible());
     Put(17, 2, 2);
     Put(6, 0.5f, 0);  // another red, itself on: no obstacle for the full view
     EXPECT_TRUE(BallOnFullyVisible());
-    EXPECT_FALSE(CanSeeBall(5));
+    EXPECT_FALSE(CanSeeBall(Live(), 5));
 }
 
 TEST_F(SightTest, OnlyTheFreeBallSnookers) {
@@ -219,7 +220,7 @@ TEST_F(SightTest, CanHitBallOnCountsWhatIsSeenAndAsksForPots) {
     opponent.scores = {{5, 0.4f}, {6, 0.9f}};
     int16_t potValue = -1;
     float best = -1;
-    EXPECT_EQ(CanHitBallOn(potValue, 0.3f, best), 3);  // 5, 6 and 8
+    EXPECT_EQ(CanHitBallOn(Live(), potValue, 0.3f, best), 3);  // 5, 6 and 8
     EXPECT_EQ(potValue, 1);
     EXPECT_EQ(best, 0.9f);
     EXPECT_EQ(opponent.tolerances.value(0), 0.3f);
@@ -233,7 +234,7 @@ TEST_F(SightTest, CanHitBallOnCountsWhatIsSeenAndAsksForPots) {
     Put(19, 0, -0.5f);  // hides the blue
     opponent.asked.clear();
     opponent.scores = {{20, 0.7f}};
-    EXPECT_EQ(CanHitBallOn(potValue, 0.3f, best), 2);
+    EXPECT_EQ(CanHitBallOn(Live(), potValue, 0.3f, best), 2);
     EXPECT_EQ(opponent.asked, (QList<int>{22, 21, 20}));
     EXPECT_EQ(potValue, 5);
     EXPECT_EQ(best, 0.7f);
@@ -241,7 +242,7 @@ TEST_F(SightTest, CanHitBallOnCountsWhatIsSeenAndAsksForPots) {
     // No ball on in sight: 0, and nothing found.
     OnTurn().BallOn = 20;
     opponent.scores.clear();
-    EXPECT_EQ(CanHitBallOn(potValue, 0.3f, best), 0);
+    EXPECT_EQ(CanHitBallOn(Live(), potValue, 0.3f, best), 0);
     EXPECT_EQ(potValue, 0);
     EXPECT_EQ(best, 0);
 }

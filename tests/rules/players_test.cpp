@@ -9,6 +9,7 @@
 #include "support/test_folders.h"
 #include "rules_recorders.h"
 #include "support/recording_window.h"
+#include "physics/physics_world.h"
 
 namespace {
 
@@ -146,13 +147,13 @@ TEST_F(PlayersTest, RedsOnTableCountsBallsTwoToNumRedsPlusOne) {
     ctx.table.NumBalls = 8;  // Test Snooker: one red
     ctx.referee.NumReds = 1;
     for (auto& b : ctx.table.Balls) b.OnTable = true;
-    EXPECT_EQ(CountRedsOnTable(), 1);
+    EXPECT_EQ(CountRedsOnTable(Live()), 1);
     ctx.table.NumBalls = 22;
     ctx.referee.NumReds = 15;
     ctx.table.Balls[5].OnTable = false;
-    EXPECT_EQ(CountRedsOnTable(), 14);
+    EXPECT_EQ(CountRedsOnTable(Live()), 14);
     ctx.table.NumBalls = 1;
-    EXPECT_EQ(CountRedsOnTable(), 0);
+    EXPECT_EQ(CountRedsOnTable(Live()), 0);
 }
 
 TEST_F(PlayersTest, PotBallParksTheBallAndRecordsThePot) {
@@ -163,8 +164,8 @@ TEST_F(PlayersTest, PotBallParksTheBallAndRecordsThePot) {
     b.OnTable = true;
     b.Velocity = {0.1f, 0.1f, -0.2f};
 
-    EXPECT_EQ(PotBall(3, 2), 0);
-    EXPECT_EQ(PotBall(1, 1), 22);  // it dropped at rest: a slow pot
+    EXPECT_EQ(PotBall(Live(), 3, 2), 0);
+    EXPECT_EQ(PotBall(Live(), 1, 1), 22);  // it dropped at rest: a slow pot
 
     EXPECT_FALSE(b.OnTable);
     EXPECT_TRUE(b.AtRest);
@@ -173,19 +174,19 @@ TEST_F(PlayersTest, PotBallParksTheBallAndRecordsThePot) {
     EXPECT_EQ(b.Velocity.z, 0.f);
     EXPECT_EQ(ctx.referee.PottedCount, 2);
     EXPECT_EQ(ctx.referee.PottedBalls, std::vector<int16_t>({0, 3, 1}));
-    EXPECT_THROW(PotBall(2, 3), ProgramError);  // no pocket 3
+    EXPECT_THROW(PotBall(Live(), 2, 3), ProgramError);  // no pocket 3
 }
 
 TEST_F(PlayersTest, FirstContactCountsEveryCallAndNotesTheWhitesFirstBall) {
-    EXPECT_EQ(FirstContact(3, 1), 0);  // not the white: counted only
+    EXPECT_EQ(FirstContact(Live(), 3, 1), 0);  // not the white: counted only
     EXPECT_EQ(ctx.referee.FirstBallHit, 0);
-    FirstContact(1, 5);
-    FirstContact(5, 1);
-    FirstContact(1, 2);
+    FirstContact(Live(), 1, 5);
+    FirstContact(Live(), 5, 1);
+    FirstContact(Live(), 1, 2);
     EXPECT_EQ(ctx.referee.FirstBallHit, 5);
     EXPECT_EQ(ctx.referee.ContactCount, 4);
     ctx.referee.ContactCount = 32767;
-    FirstContact(2, 3);
+    FirstContact(Live(), 2, 3);
     EXPECT_EQ(ctx.referee.ContactCount, 32767);
 }
 

@@ -5,6 +5,7 @@
 #include "rules/referee_state.h"
 #include "rules/respotting.h"
 #include "rules_recorders.h"
+#include "physics/physics_world.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ TEST_F(RespotTest, ColoursTakeTheirSpotThenTheHighestFreeOneBlackFirst) {
         for (int i : c.potted) Pot(i);
         for (int i : c.off) Pot(i, false);
         for (auto [owner, red] : c.covered) Cover(owner, red);
-        RespotColours(false);
+        RespotColours(Live(), false);
         for (auto [ball, owner] : c.expected) {
             ExpectOnSpotOf(ball, owner);
             EXPECT_FLOAT_EQ(Ball(ball).Position.z, r + 0.0001f);
@@ -85,7 +86,7 @@ TEST_F(RespotTest, AllSpotsCoveredTheColourStepsTowardsTheHeadWithAWarningUnless
         for (int owner = kYellow; owner <= kBlack; ++owner) Cover(owner, red++);
         // Red 7 sits on the black's spot: the black stops just clear of it,
         // on the line of the table axis towards the head.
-        RespotColours(quiet);
+        RespotColours(Live(), quiet);
         const Vec3 spot = Ball(kBlack).Spot;
         EXPECT_TRUE(Ball(kBlack).OnTable);
         EXPECT_FALSE(Ball(kBlack).Respot);
@@ -112,15 +113,15 @@ TEST_F(RespotTest, ExactlyTwoRadiiCoversASpotButLeavesAPositionFree) {
     Pot(kBlue, false);
     const Vec3 spot = Ball(kBlue).Spot;
     Ball(2).Position = Vec3Add(spot, {2 * r, 0, 0});
-    EXPECT_FALSE(IsSpotFree(kBlue, 0));
-    EXPECT_TRUE(IsSpotFree(kBlue, 2));  // the excepted ball
-    EXPECT_TRUE(IsPositionFree(spot, kBlue));
+    EXPECT_FALSE(IsSpotFree(Live(), kBlue, 0));
+    EXPECT_TRUE(IsSpotFree(Live(), kBlue, 2));  // the excepted ball
+    EXPECT_TRUE(IsPositionFree(Live(), spot, kBlue));
     Ball(2).Position = Vec3Add(spot, {2 * r - 0.001f, 0, 0});
-    EXPECT_FALSE(IsPositionFree(spot, kBlue));
+    EXPECT_FALSE(IsPositionFree(Live(), spot, kBlue));
     // A ball off the table never covers a spot but still takes its place.
     Ball(2).OnTable = false;
-    EXPECT_TRUE(IsSpotFree(kBlue, 0));
-    EXPECT_FALSE(IsPositionFree(spot, kBlue));
+    EXPECT_TRUE(IsSpotFree(Live(), kBlue, 0));
+    EXPECT_FALSE(IsPositionFree(Live(), spot, kBlue));
 }
 
 TEST_F(RespotTest, TheNineGoesToItsSpotOrTheNextFreeOneDownwards) {
@@ -142,7 +143,7 @@ TEST_F(RespotTest, TheNineGoesToItsSpotOrTheNextFreeOneDownwards) {
         Pot(10);
         for (int i : c.alsoOff) Pot(i, false);
         if (c.whiteOnNineSpot) Cover(10, 1);
-        RespotBalls();
+        RespotBalls(Live());
         ExpectOnSpotOf(10, c.expectedOwner);
         EXPECT_FLOAT_EQ(Ball(10).Position.z, Ball(c.expectedOwner).Spot.z);
     }
@@ -152,11 +153,11 @@ TEST_F(RespotTest, TheNineGoesToItsSpotOrTheNextFreeOneDownwards) {
     Pot(10);
     Cover(10, 1);
     Ball(1).Spot = Ball(2).Spot;  // the white's own spot is taken too
-    RespotBalls();
+    RespotBalls(Live());
     const Vec3 spot = Ball(10).Spot;
     EXPECT_LT(Ball(10).Position.x, spot.x);
     EXPECT_FLOAT_EQ(Ball(10).Position.y, spot.y);
-    EXPECT_TRUE(IsPositionFree(Ball(10).Position, 10));
+    EXPECT_TRUE(IsPositionFree(Live(), Ball(10).Position, 10));
     EXPECT_TRUE(Ball(10).OnTable);
     EXPECT_FALSE(Ball(10).Respot);
 }

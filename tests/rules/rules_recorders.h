@@ -18,6 +18,8 @@
 #include "support/test_folders.h"
 #include "support/recording_window.h"
 
+struct PhysicsWorld;
+
 class RecordingRulesWindow : public RulesWindow {
 public:
     int32_t mode() const override { return currentMode; }
@@ -131,7 +133,7 @@ public:
 class RecordingOpponent : public OpponentCalls {
 public:
     void ResetThinking() override { ++resets; }
-    void ScoreCueBallSpot(int16_t ball, float minCos, float& value, bool& found) override {
+    void ScoreCueBallSpot(PhysicsWorld&, int16_t ball, float minCos, float& value, bool& found) override {
         asked << ball;
         tolerances << minCos;
         auto it = scores.find(ball);

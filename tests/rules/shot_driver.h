@@ -27,6 +27,7 @@
 #include "physics/referee_link.h"
 #include "physics/simulation_tick.h"
 #include "physics/table_state.h"
+#include "physics/physics_world.h"
 #include "platform/system/clock.h"
 #include "rules/after_shot.h"
 #include "rules/cushion_rules.h"
@@ -152,21 +153,21 @@ protected:
         ref.PottedBalls.assign(1, 0);
         ref.ShotPoints = 0;
         ref.CueBallInHand = false;
-        ClearBallShotFlags();
+        ClearBallShotFlags(Table());
         ui.Setmode(22, 0, true);
         SaveBallsToFile(0);
     }
 
     // The white touches ball, as the contact reaction reports it (both ways).
     int16_t Hit(int16_t ball, int16_t by = 1) {
-        const int16_t outcome = ShotReferee().FirstContact(by, ball);
-        ShotReferee().FirstContact(ball, by);
+        const int16_t outcome = ShotReferee().FirstContact(Live(), by, ball);
+        ShotReferee().FirstContact(Live(), ball, by);
         return outcome;
     }
     // ball drops into pocket at velocity (metres per tick, along x).
     int16_t Pot(int16_t ball, float velocity = 0.01f, int16_t pocket = 1) {
         ctx.table.Ball(ball).Velocity = {velocity, 0, 0};
-        return ShotReferee().PotBall(ball, pocket);
+        return ShotReferee().PotBall(Live(), ball, pocket);
     }
     void Cushion(std::initializer_list<int16_t> balls) {
         for (int16_t b : balls) ctx.table.Ball(b).CushionTouched = true;

@@ -6,6 +6,7 @@
 #include "rules/referee_calls.h"
 #include "foul_sounds.h"
 #include "shot_driver.h"
+#include "physics/physics_world.h"
 
 namespace {
 
@@ -221,7 +222,7 @@ TEST_F(ShotPotsTest, SnookerFirstContacts) {
 TEST_F(ShotPotsTest, OnlyTheWhitesFirstContactIsJudgedButEveryContactCounts) {
     SnookerShot(32);
     ctx.referee.ContactCount = 0;
-    EXPECT_EQ(ShotReferee().FirstContact(Red, Red2), 0);
+    EXPECT_EQ(ShotReferee().FirstContact(Live(), Red, Red2), 0);
     EXPECT_EQ(ctx.referee.FirstBallHit, 0);
     EXPECT_EQ(Hit(Red), 0);
     EXPECT_EQ(Hit(Pink), 0);  // the second ball the white meets is not judged
@@ -352,7 +353,7 @@ TEST_F(ShotPotsTest, CushionRules) {
         Cushion(std::initializer_list<int16_t>{});
         for (int16_t b : c.cushions) Ball(b).CushionTouched = true;
         ResetRecords();
-        CheckCushionRules();
+        CheckCushionRules(Live());
         EXPECT_EQ(ctx.referee.ShotFouled, c.fouled);
         EXPECT_EQ(Boxes(), c.boxes);
     }

@@ -4,6 +4,7 @@
 
 #include "foundation/random.h"
 #include "physics/cue_ball_placement.h"
+#include "physics/physics_world.h"
 #include "rules/ball_in_hand.h"
 #include "rules/next_player.h"
 #include "rules/pack_development.h"
@@ -235,7 +236,7 @@ TEST_F(ShotTurnsTest, PackDevelopment) {
         // Just inside two radii of its spot a red has not moved.
         BallRecord& still = Ball(2 + c.moved);
         still.Position.x = still.Spot.x + 1.99f * ctx.physics.BallRadius;
-        EXPECT_EQ(PackDeveloped(), c.expected);
+        EXPECT_EQ(PackDeveloped(Live()), c.expected);
     }
     // The physics reads the value the verdict stores.
     NewGame(kFullSnooker);

@@ -17,6 +17,7 @@
 #include "rules/update_cue.h"
 #include "physics/guide_state.h"
 #include "physics/guides.h"
+#include "physics/physics_world.h"
 #include "render/ball_trails.h"
 #include "rules/modes.h"
 #include "window_picture_fixture.h"
@@ -93,8 +94,8 @@ TEST_F(AimingPictureTest, GuidesJumpShadowAndCueShadowInCueCamAndOverhead) {
 
         Aim(game, c.pitch, 0.05f, 0.8f);
         Setmode(2, 0, true);
-        updatecue(true);
-        GrowTrueGuides(1000);
+        updatecue(Live(), true);
+        GrowTrueGuides(Live(), 1000);
         const CuePose cue = game.cuePose;
         ASSERT_EQ(cue.Butt.z > 0.4f, c.jump);
         const GuideRecord& white = game.guides.Guides[1];
@@ -199,7 +200,7 @@ TEST_F(AimingPictureTest, TrailsBehindTheBallsAfterTheBreak) {
 
     Aim(game, 0.05f, 0.1f, 1.0f);
     Setmode(2, 0, true);
-    updatecue(false);
+    updatecue(Live(), false);
     Settled(holder);
     Setmode(22, 0, true);
     whack();

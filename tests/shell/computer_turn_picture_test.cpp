@@ -12,6 +12,7 @@
 #include "rules/update_cue.h"
 #include "opponent/computer_window.h"
 #include "physics/table_state.h"
+#include "physics/physics_world.h"
 #include "engine/view_set.h"
 #include "render/pull_camera_in.h"
 #include "rules/referee_state.h"
@@ -64,7 +65,7 @@ public:
         // The cue's tip and butt follow from the aim, as a trial shot's do.
         const CuePose kept = Cue();
         Cue() = pose;
-        updatecue(false);
+        updatecue(Live(), false);
         pose = Cue();
         Cue() = kept;
         window.animating = true;

@@ -6,6 +6,7 @@
 #include "rules/update_cue.h"
 #include "rules/modes.h"
 #include "window_picture_fixture.h"
+#include "physics/physics_world.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ TEST_F(FramePictureTest, TheStartTableRackedWithTheCueAimedAtTheWhite) {
     game.shotRecord.PowerPercent = 50;
     game.cuePose.CueVisible = true;
     game.cuePose.CueFade = 1;
-    updatecue(false);
+    updatecue(Live(), false);
     ASSERT_TRUE(game.shotRecord.CueMeetsBall);
     Setmode(2, 0, true);
     // The cue camera behind the white, looking along the cue.

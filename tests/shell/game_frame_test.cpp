@@ -20,6 +20,7 @@
 #include "shell/game_frame.h"
 #include "rules/shot_driver.h"
 #include "support/recording_window.h"
+#include "physics/physics_world.h"
 
 // Lists of texts in test messages.
 inline void PrintTo(const QStringList& list, std::ostream* os) { *os << list.join(QStringLiteral(" | ")).toStdString(); }
@@ -131,7 +132,7 @@ protected:
     }
     // The balls and the cue have come to rest.
     void ComeToRest() {
-        StopAllBalls();
+        StopAllBalls(Live());
         ctx.cuePose.CueStopped = true;
     }
 
@@ -336,7 +337,7 @@ TEST_F(RedrawTest, ADrawingFailureMidShotStillEndsTheShotAndHandsItOverOnce) {
     ASSERT_FALSE(ui.modes.isEmpty());
     EXPECT_EQ(calls.filter(QStringLiteral("DrawViews")).size(), 1);  // nothing drawn while paused
     EXPECT_EQ(calls.filter(QStringLiteral("Present")).size(), 1);
-    EXPECT_FALSE(BallsMoving());
+    EXPECT_FALSE(BallsMoving(Table()));
     const QStringList handedOver = ui.modes;
     redraw(frameWindow, false);
     EXPECT_EQ(ui.modes, handedOver);  // once

@@ -8,6 +8,7 @@
 
 #include "foundation/log.h"
 #include "physics/guide_state.h"
+#include "physics/physics_world.h"
 #include "rules/pack_development.h"
 #include "shell/game_snapshot_file.h"
 #include "shell/game_snapshots.h"
@@ -53,7 +54,7 @@ TEST_F(GameSnapshots, AGameSavedAndLoadedComesBackWholeAndAtRest) {
     ASSERT_TRUE(LoadState(host, ar));
     EXPECT_EQ(Xyz(Ball(9).Position), Xyz(placed));
     // The pack's development is the loaded table's, not the game's since.
-    EXPECT_EQ(ctx.referee.packDevelopment, PackDeveloped());
+    EXPECT_EQ(ctx.referee.packDevelopment, PackDeveloped(Live()));
     EXPECT_FALSE(Ball(7).OnTable);
     for (int i = 1; i <= ctx.table.NumBalls; ++i) {
         EXPECT_TRUE(Ball(i).AtRest) << i;

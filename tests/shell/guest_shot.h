@@ -143,11 +143,11 @@ inline void PlayGuestShot(Holder& holder, GuestShot& shot) {
     // Frames until everything rests; then the shot's end as the frame
     // drawing completes it.
     int frames = 0;
-    while (frames < 2000 && (BallsMoving() || !Cue().CueStopped)) {
+    while (frames < 2000 && (BallsMoving(Table()) || !Cue().CueStopped)) {
         ASSERT_TRUE(MainPass(holder));
         ++frames;
     }
-    ASSERT_FALSE(BallsMoving());
+    ASSERT_FALSE(BallsMoving(Table()));
     shot.atRest = TableBytes();
     const int16_t firstHit = ref.FirstBallHit;
     const int16_t potted = ref.PottedCount;

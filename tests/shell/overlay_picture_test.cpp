@@ -23,6 +23,7 @@
 #include "shell/main_loop.h"
 #include "render/view_overlays.h"
 #include "rules/modes.h"
+#include "physics/physics_world.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ TEST_F(OverlayPictureTest, NumbersFoulAndStrokePowerOverTheCueCamera) {
     game.shotRecord.PowerPercent = 57;
     game.cuePose.CueVisible = true;
     game.cuePose.CueFade = 1;
-    updatecue(false);
+    updatecue(Live(), false);
     Setmode(2, 0, true);
     ClsViewSet& views = *holder.ViewSet();
     const int16_t cueCam = views.FindView(CameraTypeCue);

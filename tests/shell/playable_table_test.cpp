@@ -15,6 +15,7 @@
 #include "shell/stack_form.h"
 #include "guest_shot.h"
 #include "holder_fixture.h"
+#include "physics/physics_world.h"
 
 namespace {
 
@@ -58,11 +59,11 @@ TEST_F(PlayableTableTest, AGuestFrameFromTheWelcomeToTheReferee) {
     EXPECT_TRUE(Loop().PausedGame);
     Loop().PausedGame = false;
     int frames = 0;
-    while (frames < 2000 && (BallsMoving() || !Cue().CueStopped)) {
+    while (frames < 2000 && (BallsMoving(Table()) || !Cue().CueStopped)) {
         ASSERT_TRUE(MainPass(holder));
         ++frames;
     }
-    ASSERT_FALSE(BallsMoving());
+    ASSERT_FALSE(BallsMoving(Table()));
     EXPECT_EQ(TableBytes(), shot.atRest);
 }
 
@@ -91,8 +92,8 @@ TEST_F(PlayableTableTest, AFreshDataFolderRacksTheGameItsSettingsName) {
     EXPECT_EQ(ref.CurrentGame.GameType, kShortSnooker);
     EXPECT_EQ(ref.NumReds, 10);
     EXPECT_EQ(Table().NumBalls, 17);
-    EXPECT_EQ(CountRedsOnTable(), 10);
-    EXPECT_EQ(PackDeveloped(), 0);
+    EXPECT_EQ(CountRedsOnTable(Live()), 10);
+    EXPECT_EQ(PackDeveloped(Live()), 0);
     EXPECT_FALSE(ErrorFormText().contains(QStringLiteral("Gametype was zero"))) << ErrorFormText().toStdString();
 }
 

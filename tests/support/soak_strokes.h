@@ -18,6 +18,7 @@
 #include "foundation/det_math.h"
 #include "foundation/random.h"
 #include "support/start_table_shots.h"
+#include "physics/physics_world.h"
 
 namespace soak {
 
@@ -303,9 +304,9 @@ inline bool PlayStroke(const Counts::Start& start, bool accurate, int stroke, co
     std::array<int, MaxBalls + 1> hovering{};
     int tick = 0;
     while (moving && tick < kTickCap) {
-        cycle();
+        cycle(Live());
         ++tick;
-        moving = !ShotAtRest();
+        moving = !ShotAtRest(Live());
         for (int i = 1; i <= table.NumBalls; ++i) {
             const BallRecord& b = table.Balls[static_cast<size_t>(i)];
             if (!b.OnTable) continue;

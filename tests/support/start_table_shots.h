@@ -33,6 +33,7 @@
 #include "physics/table_in_play.h"
 #include "physics/table_state.h"
 #include "physics/tick_window.h"
+#include "physics/physics_world.h"
 #include "rules/racks.h"
 
 namespace start_table {
@@ -122,9 +123,9 @@ inline void StrikeFrom(const Vec3& refPoint, Vec2 spin, int16_t powerPercent, bo
     const float full = ShotControl().FullDraw;
     BallRecord& white = Table().Ball(1);
     cue.RefPoint = refPoint;
-    updatecue(false);
-    SetSpinFromChalkSpot();
-    StopAllBalls();
+    updatecue(Live(), false);
+    SetSpinFromChalkSpot(Live());
+    StopAllBalls(Live());
 
     SimulationState& sim = Simulation();
     sim.EarliestFraction = 2;
@@ -161,8 +162,8 @@ inline void BreakOff(bool accurate) {
 // tickLimit ticks. ticks, when given, receives the number of ticks run.
 inline bool RunToRest(int tickLimit = 8000, int* ticks = nullptr) {
     for (int tick = 1; tick <= tickLimit; ++tick) {
-        StepShot();
-        if (ShotAtRest()) {
+        StepShot(Live());
+        if (ShotAtRest(Live())) {
             if (ticks) *ticks = tick;
             return true;
         }

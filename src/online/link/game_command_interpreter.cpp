@@ -20,6 +20,7 @@
 #include "physics/guide_state.h"
 #include "physics/physics_params.h"
 #include "physics/table_state.h"
+#include "physics/physics_world.h"
 #include "platform/system/program_error.h"
 #include "platform/web/html_cleaner.h"
 #include "rules/ball_in_hand.h"
@@ -84,13 +85,13 @@ bool RunningShot() { return RulesUi().mode() == kRunningShot; }
 
 void PowerPoint(const QStringList& f) {
     Cue().RefPoint = Vec3FromText(f.value(2));
-    if (Physics().SelectedCueBall != 0) updatecue(true);
+    if (Physics().SelectedCueBall != 0) updatecue(Live(), true);
 }
 
 void Spin(const QStringList& f) {
     if (RunningShot()) ReportError(QStringLiteral("SPIN whilst RUNNINGSHOT"));
     Cue().Spin = Vec2FromText(f.value(2));
-    if (Physics().SelectedCueBall != 0) updatecue(true);
+    if (Physics().SelectedCueBall != 0) updatecue(Live(), true);
 }
 
 void CueBall(const QStringList& f) {

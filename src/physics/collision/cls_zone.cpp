@@ -12,6 +12,7 @@
 #include "foundation/window_services.h"
 #include "physics/contact_slots.h"
 #include "physics/physics_params.h"
+#include "physics/physics_world.h"
 #include "physics/simulation_state.h"
 #include "platform/system/program_error.h"
 
@@ -301,15 +302,15 @@ void BuildTableZones(const ClsExtents& box, int32_t leather, const TableState& t
 
 // ------------------------------------------------------------- ball sweep
 
-void ClsZone::check(TableState& table, BallRecord& ball, const Vec3& finish, int16_t depth,
+void ClsZone::check(PhysicsWorld& world, BallRecord& ball, const Vec3& finish, int16_t depth,
                     const Vec3& direction) const {
     // The stage a fault is reported with: 10 box and plane loop, 20 the end
     // point's distance, 30 the start point's and the fraction, 40 normal and
     // approach, 50 faces, 60 edges, 80 end of the plane loop, 90 children.
     int stage = 0;
     try {
-        SimulationState& sim = Simulation();
-        const PhysicsParams& physics = Physics();
+        SimulationState& sim = world.simulation;
+        const PhysicsParams& physics = world.physics;
         if (sim.EarliestFraction == 0 || ball.RestingInPocket) return;
         stage = 10;
         const float R = physics.BallRadius;
@@ -366,14 +367,14 @@ void ClsZone::check(TableState& table, BallRecord& ball, const Vec3& finish, int
                     if (s < 0) {
                         stage = 50;
                         ProfileScope profile(ProfileId::CheckAgainstTriangles);
-                        hit = FaceContact(table, t, ball, i, finish, physics.Maxd);
+                        hit = FaceContact(world, t, ball, i, finish, physics.Maxd);
                     }
                 }
                 // Edges are tried only where EdgeContact can find one.
                 if (!hit && plane.HotTriangleNear(ball.Position, physics.Maxd + R)) {
                     stage = 60;
                     ProfileScope profile(ProfileId::CheckAgainstEdges);
-                    EdgeContact(table, ball, i, finish);
+                    EdgeContact(world, ball, i, finish);
                 }
             }
             stage = 80;
@@ -389,7 +390,7 @@ void ClsZone::check(TableState& table, BallRecord& ball, const Vec3& finish, int
                 apart(child.extents, reach + kQuadrantMargin)) {
                 continue;
             }
-            child.check(table, ball, finish, static_cast<int16_t>(depth + 1), direction);
+            child.check(world, ball, finish, static_cast<int16_t>(depth + 1), direction);
         }
     } catch (...) {
         const ProgramError e = AsProgramError(std::current_exception());
@@ -398,10 +399,11 @@ void ClsZone::check(TableState& table, BallRecord& ball, const Vec3& finish, int
     }
 }
 
-bool ClsZone::FaceContact(TableState& table, float t, BallRecord& ball, int i,
+bool ClsZone::FaceContact(PhysicsWorld& world, float t, BallRecord& ball, int i,
                           const Vec3& finish, float extra) const {
-    SimulationState& sim = Simulation();
-    const PhysicsParams& physics = Physics();
+    TableState& table = world.table;
+    SimulationState& sim = world.simulation;
+    const PhysicsParams& physics = world.physics;
     const float R = physics.BallRadius;
     const ClsCollisionPlane& plane = CollisionPlane(i);
     const Vec3 n = NormalOf(plane);
@@ -443,9 +445,10 @@ bool ClsZone::FaceContact(TableState& table, float t, BallRecord& ball, int i,
     return false;
 }
 
-void ClsZone::EdgeContact(TableState& table, BallRecord& ball, int i, const Vec3& finish) const {
-    SimulationState& sim = Simulation();
-    const PhysicsParams& physics = Physics();
+void ClsZone::EdgeContact(PhysicsWorld& world, BallRecord& ball, int i, const Vec3& finish) const {
+    TableState& table = world.table;
+    SimulationState& sim = world.simulation;
+    const PhysicsParams& physics = world.physics;
     const float R = physics.BallRadius;
     const Vec3 move = Vec3Sub(finish, ball.Position);
     const ClsCollisionPlane& plane = CollisionPlane(i);
@@ -551,8 +554,8 @@ bool HitEdge(const Vec3& start, const Vec3& move, float radius, const Vec3& A, c
     return false;
 }
 
-float ClsZone::CastSegment(TableState& table, const Segment& seg, int16_t depth) const {
-    SimulationState& sim = Simulation();
+float ClsZone::CastSegment(PhysicsWorld& world, const Segment& seg, int16_t depth) const {
+    SimulationState& sim = world.simulation;
     if (extents.SegmentTouches(seg, 0.01f)) {
         // The face test takes a ball: one at the segment's start, standing still.
         BallRecord scratch;
@@ -567,17 +570,18 @@ float ClsZone::CastSegment(TableState& table, const Segment& seg, int16_t depth)
             if (t == 1) ReportError(QStringLiteral("When=1"), false);
             // The box margin 5 + BallRadius takes every triangle's box: only
             // the prism test decides.
-            if (0 <= t && t <= 1) FaceContact(table, t, scratch, i, seg.end, 5);
+            if (0 <= t && t <= 1) FaceContact(world, t, scratch, i, seg.end, 5);
         }
         for (int c = 1; c <= ChildCount(); ++c) {
-            Child(c).CastSegment(table, seg, static_cast<int16_t>(depth + 1));
+            Child(c).CastSegment(world, seg, static_cast<int16_t>(depth + 1));
         }
     }
     return sim.EarliestFraction;
 }
 
-void ClsZone::PickTriangles(const Segment& ray, bool first, const TableState& table) const {
-    SimulationState& sim = Simulation();
+void ClsZone::PickTriangles(const Segment& ray, bool first, PhysicsWorld& world) const {
+    const TableState& table = world.table;
+    SimulationState& sim = world.simulation;
     std::vector<std::shared_ptr<ClsCollisionTriangle>>& picked = sim.PickedTriangles;
     if (first) {
         sim.PickedTriangleCount = 0;
@@ -596,5 +600,5 @@ void ClsZone::PickTriangles(const Segment& ray, bool first, const TableState& ta
             sim.PickedTriangleCount = count;
         }
     }
-    for (int c = 1; c <= ChildCount(); ++c) Child(c).PickTriangles(ray, false, table);
+    for (int c = 1; c <= ChildCount(); ++c) Child(c).PickTriangles(ray, false, world);
 }

@@ -23,6 +23,7 @@
 #include "physics/table_state.h"
 
 class RecordReader;
+struct PhysicsWorld;
 class RecordWriter;
 
 // A zone holding this many triangles is split into four.
@@ -79,24 +80,24 @@ public:
     // pocket instead (RestingInPocket, no horizontal speed, no contact).
     // Errors are reported with the stage they struck in; what was recorded
     // stays.
-    void check(TableState& table, BallRecord& ball, const Vec3& finish, int16_t depth,
+    void check(PhysicsWorld& world, BallRecord& ball, const Vec3& finish, int16_t depth,
                const Vec3& direction) const;
     // The face test of plane i at fraction t: the first triangle whose prism
     // holds the sphere's touching point (its box grown by extra +
     // BallRadius) settles the ball in a pocket or records the contact.
     // Whether a contact was recorded.
-    bool FaceContact(TableState& table, float t, BallRecord& ball, int i, const Vec3& finish,
+    bool FaceContact(PhysicsWorld& world, float t, BallRecord& ball, int i, const Vec3& finish,
                      float extra) const;
     // Records the earliest contact with a hot edge of plane i's triangles.
-    void EdgeContact(TableState& table, BallRecord& ball, int i, const Vec3& finish) const;
+    void EdgeContact(PhysicsWorld& world, BallRecord& ball, int i, const Vec3& finish) const;
     // The fraction along seg at which its line first crosses a face of this
     // zone or its children, or EarliestFraction as the caller left it when
     // it crosses none earlier (the callers set it to 1 first).
-    float CastSegment(TableState& table, const Segment& seg, int16_t depth) const;
+    float CastSegment(PhysicsWorld& world, const Segment& seg, int16_t depth) const;
     // Appends to PickedTriangles every triangle whose prism holds the point
     // where ray's unbounded line meets its plane, in every zone whose box the
     // ray meets; first empties the list before.
-    void PickTriangles(const Segment& ray, bool first, const TableState& table) const;
+    void PickTriangles(const Segment& ray, bool first, PhysicsWorld& world) const;
 
     int16_t PlaneCount() const { return static_cast<int16_t>(planes_.size()); }
     // Plane i (1..PlaneCount); others raise "Subscript out of range".

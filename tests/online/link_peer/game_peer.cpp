@@ -44,6 +44,7 @@
 #include "physics/physics_params.h"
 #include "physics/shot_record.h"
 #include "physics/table_state.h"
+#include "physics/physics_world.h"
 #include "rules/game_menus.h"
 #include "rules/modes.h"
 #include "rules/referee_state.h"
@@ -198,7 +199,7 @@ public:
         target.CueVisible = true;
         target.CueFade = 1;
         Cue() = target;
-        updatecue(false);
+        updatecue(Live(), false);
         Cue() = target;
         Say(QStringLiteral("strike %1").arg(shots_ + 1));
         // The click that strikes wakes the drawing, as the mouse's button does.
@@ -503,7 +504,7 @@ int RunGamePeer(int argc, char** argv) {
                            .arg(peer.Shots())
                            .arg(Modes().mode)
                            .arg(ref.CurrentPlayer)
-                           .arg(BallsMoving())
+                           .arg(BallsMoving(Table()))
                            .arg(Cue().CueStopped)
                            .arg(Loop().PausedGame)
                            .arg((link.GameCommandQueue.WritePointer - link.GameCommandQueue.ReadPointer + kQueueSlots) % kQueueSlots)),

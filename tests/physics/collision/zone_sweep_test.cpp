@@ -17,6 +17,7 @@ bool SameVec(const Vec3& a, const Vec3& b) { return a.x == b.x && a.y == b.y && 
 class ZoneSweepTest : public ::testing::Test {
 protected:
     ZoneSweepTest() {
+        table = EmptyTable();
         physics.BallRadius = R;
         physics.Maxd = 6.5f / 40;
         physics.gstep = 9.81f / 3200;
@@ -40,7 +41,7 @@ protected:
 
     // Sweeps ball by move through the tree.
     void Sweep(const ClsZone& zone, BallRecord& ball, const Vec3& move) {
-        zone.check(table, ball, Vec3Add(ball.Position, move), 1, Vec3Normalize(move));
+        zone.check(world, ball, Vec3Add(ball.Position, move), 1, Vec3Normalize(move));
     }
 
     // A tree of one big triangle facing up at height z, material 3.
@@ -52,7 +53,8 @@ protected:
     PhysicsWorld world;
     PhysicsParams& physics = world.physics;
     SimulationState& sim = world.simulation;
-    TableState table = EmptyTable();
+    // The table the zones are built from is the world's, as in play.
+    TableState& table = world.table;
 };
 
 TEST_F(ZoneSweepTest, BallFallingOntoAFaceMeetsItWhenItsLowestPointTouches) {
@@ -333,18 +335,18 @@ TEST_F(ZoneSweepTest, HitEdgeSweepsTheEdgeAndTheSphereAroundItsStartOnly) {
 
 TEST_F(ZoneSweepTest, CastSegmentGivesTheFreeFractionOfTheLine) {
     const auto zone = Floor();
-    EXPECT_EQ(zone->CastSegment(table, {{-0.5f, -0.5f, 0.5f}, {-0.5f, -0.5f, -0.5f}}, 1), 0.5f);
+    EXPECT_EQ(zone->CastSegment(world, {{-0.5f, -0.5f, 0.5f}, {-0.5f, -0.5f, -0.5f}}, 1), 0.5f);
     EXPECT_EQ(sim.EarliestFraction, 0.5f);
 
     // Parallel to every plane, or ending short of it: what the caller set.
     for (const Segment seg : {Segment{{-0.5f, -0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}},
                               Segment{{-0.5f, -0.5f, 0.5f}, {-0.5f, -0.5f, 0.1f}}}) {
         sim.EarliestFraction = 0.7f;
-        EXPECT_EQ(zone->CastSegment(table, seg, 1), 0.7f);
+        EXPECT_EQ(zone->CastSegment(world, seg, 1), 0.7f);
     }
     // Crossing the plane outside the triangle.
     sim.EarliestFraction = 1;
-    EXPECT_EQ(zone->CastSegment(table, {{0.9f, 0.9f, 0.5f}, {0.9f, 0.9f, -0.5f}}, 1), 1);
+    EXPECT_EQ(zone->CastSegment(world, {{0.9f, 0.9f, 0.5f}, {0.9f, 0.9f, -0.5f}}, 1), 1);
 }
 
 TEST_F(ZoneSweepTest, PickTrianglesListsEveryTriangleUnderTheRay) {
@@ -353,23 +355,23 @@ TEST_F(ZoneSweepTest, PickTrianglesListsEveryTriangleUnderTheRay) {
     AddTriangle(table, {0.5f, 0.5f, 0}, {0.9f, 0.5f, 0}, {0.5f, 0.9f, 0}, 3);
     const auto zone = BuildZones(table, Box({-1, -1, -0.5f}, {1, 1, 0}));
 
-    zone->PickTriangles({{-0.5f, -0.5f, 1}, {-0.5f, -0.5f, 0.9f}}, true, table);
+    zone->PickTriangles({{-0.5f, -0.5f, 1}, {-0.5f, -0.5f, 0.9f}}, true, world);
     ASSERT_EQ(sim.PickedTriangleCount, 2);
     EXPECT_EQ(sim.PickedTriangles[1]->MaterialIndex, 1);
     EXPECT_EQ(sim.PickedTriangles[2]->MaterialIndex, 2);
 
     // A ray that misses the box: first empties the list, otherwise it stays.
     const Segment away{{5, 5, 1}, {6, 6, 1}};
-    zone->PickTriangles(away, false, table);
+    zone->PickTriangles(away, false, world);
     EXPECT_EQ(sim.PickedTriangleCount, 2);
-    zone->PickTriangles(away, true, table);
+    zone->PickTriangles(away, true, world);
     EXPECT_EQ(sim.PickedTriangleCount, 0);
 }
 
 TEST_F(ZoneSweepTest, PickedListGrowsByTenWhenFull) {
     for (int k = 0; k < 12; ++k) AddSmallTriangle(table, 0, 0, 0.5f, k + 1, -0.01f * k);
     const auto zone = BuildZones(table, Box({0, 0, -0.2f}, {0.5f, 0.5f, 0}));
-    zone->PickTriangles({{0.1f, 0.1f, 1}, {0.1f, 0.1f, 0}}, true, table);
+    zone->PickTriangles({{0.1f, 0.1f, 1}, {0.1f, 0.1f, 0}}, true, world);
     EXPECT_EQ(sim.PickedTriangleCount, 12);
     EXPECT_EQ(sim.PickedTriangles.size(), 21u);
 }

@@ -72,7 +72,7 @@ void SendAim(PhysicsWorld& w) {
     if (referee.CurrentGame.OpponentIndex <= 0 || referee.CurrentPlayer != referee.IAmPlayer) return;
     // A trial's cue (the computer searching for the player on turn) is no aim
     // of the player's: the opponent sees only the live cue.
-    if (&World().Out() != &GameOutlet()) return;
+    if (&w.Out() != &GameOutlet()) return;
     const double now = HighResClock();
     if (now - sc.LastAimSendTime <= kAimSendInterval) return;
     if (cue.Spin.x != sc.LastSpinSent.x || cue.Spin.y != sc.LastSpinSent.y)

@@ -17,7 +17,7 @@
 #include "online/link/link_state.h"
 #include "online/link/link_window.h"
 #include "online/link/result_socket.h"
-#include "online/link/spectating.h"
+#include "online/link/game_commands.h"
 #include "online/room/room_steps.h"
 #include "physics/ball_snapshots.h"
 #include "physics/table_state.h"
@@ -25,6 +25,7 @@
 #include "platform/system/clock.h"
 #include "platform/system/program_error.h"
 #include "protocol/utf16le_text.h"
+#include "protocol/wire_messages.h"
 #include "rules/ball_in_hand.h"
 #include "rules/game_menus.h"
 #include "rules/referee_state.h"
@@ -180,7 +181,16 @@ void TakeGameState(const QByteArray& d, int& step) {
             if (link.Spectating) ref.IAmPlayer = 0;
             SetGameOver(false, true);
             SetMenusFromGameType(ref.CurrentGame.GameType, 0);
-            if (link.Spectating) RetellPositions();
+            // On a watcher the ball positions the players told since the
+            // last strike (run or dropped) are run again, so the next strike
+            // starts from the positions its striker sent.
+            if (link.Spectating) {
+                for (const QString& command : QStringList(link.Watched.ToldPositions())) {
+                    QStringList fields;
+                    ParseCommaList(command, fields);
+                    ProcessGameCommand(fields);
+                }
+            }
             if (!link.Spectating) {
                 // The state was saved at the strike: the game goes on by playing it again.
                 SaveBallsToFile(0);

@@ -2,13 +2,11 @@
 
 #include "foundation/foundation_state.h"
 #include "protocol/leading_number.h"
-#include "protocol/wire_messages.h"
 #include "foundation/log.h"
 #include "foundation/support_address.h"
 #include "foundation/translation.h"
 #include "foundation/window_services.h"
 #include "online/link/datagram_receiving.h"
-#include "online/link/game_commands.h"
 #include "online/link/game_server_client.h"
 #include "online/link/link_state.h"
 #include "online/link/link_window.h"
@@ -31,29 +29,11 @@ int32_t NumberAfterWord(const QString& d) {
     return static_cast<int32_t>(LeadingNumber(d.section(QLatin1Char('^'), 1, 1)));
 }
 
-// The ball positions the players told since the last strike, in order.
-// They are for the next strike, whose striker sends them just before it;
-// a state loaded between them and the strike (the table at rest, its
-// positions not cut to the wire's grid) is told them again.
-QStringList& ToldPositions() {
-    static QStringList told;
-    return told;
-}
-
 bool IsPosition(const QString& command) {
     return command.startsWith(QLatin1String("PB^")) || command.startsWith(QLatin1String("POSITIONBALL^"));
 }
 
 }  // namespace
-
-void RetellPositions() {
-    const QStringList told = ToldPositions();
-    for (const QString& command : told) {
-        QStringList fields;
-        ParseCommaList(command, fields);
-        ProcessGameCommand(fields);
-    }
-}
 
 void IDGqueSpectate() { Link().IDGQue.ReadPointer = -1; }
 
@@ -76,7 +56,6 @@ void spectate(int32_t p1, int32_t p2, int32_t gid) {
                 QLatin1Char('^') + QString::number(gid));
     IDGqueSpectate();
     link.Watched.Clear();
-    ToldPositions().clear();
     link.Spectating = true;
     ref.SpectateGameID = gid;
     ref.GameID = gid;
@@ -136,9 +115,9 @@ bool TakeWatchedCommand(int32_t from, const QString& command) {
     // The player on turn strikes; before the first state the turn is not the game's.
     if (command.startsWith(QLatin1String("SHOOT^"))) {
         link.Watched.ShotRun(from, link.GotSpectateGame ? Referee().CurrentPlayer : int16_t{0});
-        ToldPositions().clear();
+        link.Watched.StrikeTold();
     } else if (IsPosition(command)) {
-        ToldPositions() << command;
+        link.Watched.PositionTold(command);
     }
     return link.GotSpectateGame;
 }
@@ -165,7 +144,6 @@ void TakeWatchedDatagram(int32_t sender, int32_t s, const QString& payload) {
         link.GameCommandQueue.ReadPointer = 0;
         link.GameCommandQueue.WritePointer = 0;
         link.Watched.Clear();
-        ToldPositions().clear();
         RulesUi().SetMenuEnabled(kWaitingRoomMenu, true);
     }
     link.SpectatorSqn = static_cast<int16_t>(NextSequence(link.SpectatorSqn));

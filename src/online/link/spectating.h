@@ -44,10 +44,6 @@ bool WatchedCommandsWait();
 // is dropped instead: before the first state has come the watcher's table
 // is not the game's, and the state brings what the commands did.
 bool TakeWatchedCommand(int32_t from, const QString& command);
-// A state has been loaded on a watcher: the ball positions the players told
-// since the last strike (run or dropped) are run again, so the next strike
-// starts from the positions its striker sent, as on the players' tables.
-void RetellPositions();
 // "GAMEPLEASE^" id: id becomes SpectateGameID; the game is saved to
 // spectate.dat and uploaded under it, unless a shot is running or being
 // judged: a moving table cannot be restored, and the shot's end serves the

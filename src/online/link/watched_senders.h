@@ -74,6 +74,14 @@ public:
     bool StateInPlace();
     int64_t StatesPassed() const { return statesPassed_; }
 
+    // The ball positions the players told since the last strike, in order.
+    // They are for the next strike, whose striker sends them just before it;
+    // a state loaded between them and the strike (the table at rest, its
+    // positions not cut to the wire's grid) is told them again.
+    void PositionTold(const QString& command) { told_ << command; }
+    void StrikeTold() { told_.clear(); }
+    const QStringList& ToldPositions() const { return told_; }
+
 private:
     std::map<int32_t, WatchedSender> senders_;
     int64_t cut_ = 0, run_ = 0;
@@ -82,4 +90,5 @@ private:
     int64_t fetchedAt_ = 0;
     int64_t passed_ = 0;
     int64_t statesPassed_ = 0;
+    QStringList told_;
 };

@@ -81,11 +81,6 @@ TEST_F(UpdateCueTest, ABallUnderTheCueLiftsItIn1Point1MillimetreSteps) {
     EXPECT_EQ(updatecue(Live(), true).z, 0);
 }
 
-// Where lifting the cue over an obstacle would take its tip over the ball (a
-// level cue over a ball right under it, near the tip or near the butt), the
-// cue tilts about the chalk spot instead: no lift, the tip below the top of
-// the ball, the obstacle cleared, and RefPoint moved onto the tilted line so
-// that the stroke (from RefPoint to the ball) carries the tip into the ball.
 TEST_F(UpdateCueTest, SeveralBallsUnderTheCueLiftItClearOfEveryOne) {
     // Two balls under the cue, either needing the larger lift, in either
     // index order: the lift clears both, and one step less touches one.
@@ -103,7 +98,7 @@ TEST_F(UpdateCueTest, SeveralBallsUnderTheCueLiftItClearOfEveryOne) {
         Place(2, l.two.x, l.two.y);
         Place(3, l.three.x, l.three.y);
         AimFrom(Vec3{0, -1, 0}, 0.5f);
-        const Vec3 lift = updatecue(true);
+        const Vec3 lift = updatecue(Live(), true);
         const CuePose& cue = ctx.cuePose;
         ASSERT_GT(lift.z, 0);
         const float steps = lift.z / 0.0011f;
@@ -116,6 +111,11 @@ TEST_F(UpdateCueTest, SeveralBallsUnderTheCueLiftItClearOfEveryOne) {
     }
 }
 
+// Where lifting the cue over an obstacle would take its tip over the ball (a
+// level cue over a ball right under it, near the tip or near the butt), the
+// cue tilts about the chalk spot instead: no lift, the tip below the top of
+// the ball, the obstacle cleared, and RefPoint moved onto the tilted line so
+// that the stroke (from RefPoint to the ball) carries the tip into the ball.
 TEST_F(UpdateCueTest, AnObstacleTooHighTiltsTheCueSoThatItStillMeetsTheBall) {
     for (float behind : {0.3f, 0.9f}) {
         SCOPED_TRACE(behind);

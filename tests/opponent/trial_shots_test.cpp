@@ -241,7 +241,7 @@ TEST_F(TrialShotTest, ATrialOnLineKeepsTheNominationAndSendsNothing) {
 
     ctx.cuePose.RefPoint = Vec3Sub(ctx.table.Ball(1).Position, Vec3{0.3f, 0, 0});
     ctx.shotControl.LastAimSendTime = -10;
-    updatecue(false);
+    updatecue(Live(), false);
     EXPECT_EQ(link.sends.filter(QStringLiteral("opponent: PP^")).size(), 1) << link.sends.join(QLatin1Char('\n')).toStdString();
 }
 

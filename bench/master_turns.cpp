@@ -36,6 +36,7 @@
 #include "platform/system/clock.h"
 #include "rules/players.h"
 #include "rules/referee_state.h"
+#include "support/start_table_shots.h"
 
 namespace {
 
@@ -153,15 +154,6 @@ private:
     MasterGame& game_;
 };
 
-bool CopyStartTable(const QString& built, const QString& program) {
-    QDir().mkpath(program + QStringLiteral("tables"));
-    for (const char* name : {"materials.dat", "tables/snooker7.scn", "tables/snooker7.set"}) {
-        if (!QFile::copy(built + QString::fromLatin1(name), program + QString::fromLatin1(name)))
-            return false;
-    }
-    return true;
-}
-
 MasterGame& Game() {
     static MasterGame* game = [] {
         auto* g = new MasterGame;
@@ -170,7 +162,7 @@ MasterGame& Game() {
         g->ctx.foundation.temppath = g->dir.path() + QStringLiteral("/fm/");
         QDir().mkpath(g->ctx.foundation.temppath);
         if (!g->dir.isValid() ||
-            !CopyStartTable(QStringLiteral(FELTMARK_BUILT_DATA_DIR "/"), g->ctx.foundation.ProgramFolder)) {
+            !start_table::CopyBuiltTable(QStringLiteral(FELTMARK_BUILT_DATA_DIR "/"), g->ctx.foundation.ProgramFolder)) {
             g->failure = QStringLiteral("the start table did not load");
             return g;
         }

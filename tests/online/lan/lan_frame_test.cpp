@@ -1,0 +1,116 @@
+// Two players on two machines of a LAN play a frame through the servers on
+// a third, as the README's "Playing across a LAN" sets it up. The machines
+// are network namespaces joined by a bridge (lan_machines.h). The host runs
+// the servers program and the relay on every interface at their usual ports
+// (the relay checking players with the servers); each player's program runs
+// from a program folder built for the host's address (its server.txt) and
+// reaches the servers only through it. Both enter the room, one challenges
+// the other, the answer "Yes" pairs them on the relay, and they play a Test
+// Snooker frame through it while it drops, duplicates and reorders a tenth
+// of what it passes on; both tables and referees are the same after every
+// shot.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "online/lan/lan_machines.h"
+#include "support/peer_process.h"
+#include "support/server_process.h"
+
+namespace {
+
+constexpr int kShots = 20;
+
+// A player's program folder as a build for the host's address makes it: the
+// built data, with server.txt naming the host. False when it cannot be made.
+bool MakeProgramFolder(const QString& folder, const QString& serversAddress) {
+    const QDir built(QStringLiteral(FELTMARK_BUILT_DATA_DIR));
+    const QString data = folder + QStringLiteral("/data");
+    if (!QDir().mkpath(data)) return false;
+    for (const QFileInfo& entry : built.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+        if (entry.fileName() != QLatin1String("server.txt") &&
+            !QFile::link(entry.absoluteFilePath(), data + QLatin1Char('/') + entry.fileName()))
+            return false;
+    QFile server(data + QStringLiteral("/server.txt"));
+    return server.open(QIODevice::WriteOnly) && server.write((serversAddress + QLatin1Char('\n')).toUtf8()) > 0;
+}
+
+QString FileText(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// With FELTMARK_SHOTS naming a folder, a player's table is saved there as
+// it shows the end.
+QStringList Picture(const QString& name) {
+    const QString shots = qEnvironmentVariable("FELTMARK_SHOTS");
+    return shots.isEmpty() ? QStringList{} : QStringList{"--picture", shots + "/" + name};
+}
+
+TEST(LanPlay, TwoMachinesPlayAFrameThroughTheHostsRoomAndAFaultyRelay) {
+    LanMachines lan(2);
+    if (!lan.Error().isEmpty()) GTEST_SKIP() << "no LAN of namespaces: " << lan.Error().toStdString();
+    const QString host = LanMachines::HostAddress();
+
+    QTemporaryDir dir;
+    ServerProcess servers, relay;
+    ASSERT_TRUE(servers.Start(lan.On(0).first(), lan.On(0).mid(1) + QStringList{FELTMARK_SERVERS_PROGRAM, "--address", "0.0.0.0",
+                                                                                "--data", dir.filePath("servers")}))
+        << servers.Output().toStdString();
+    ASSERT_TRUE(relay.Start(lan.On(0).first(),
+                            lan.On(0).mid(1) + QStringList{FELTMARK_RELAY_PROGRAM, "--address", "0.0.0.0", "--check",
+                                                           "127.0.0.1:2046", "--log", dir.filePath("relay.log"), "--drop",
+                                                           "0.1", "--duplicate", "0.1", "--reorder", "0.1", "--seed", "7"}))
+        << relay.Output().toStdString();
+    // The players' programs are told the usual ports (the settings' own
+    // values); the address comes only from their program folders.
+    const QStringList ports{"--relay-port", QString::number(relay.Port("relay")), "--room-port",
+                            QString::number(servers.Port("room")), "--web-port", QString::number(servers.Port("web")),
+                            "--game-port", QString::number(servers.Port("game"))};
+    EXPECT_EQ(ports, (QStringList{"--relay-port", "3028", "--room-port", "8002", "--web-port", "8080", "--game-port", "2065"}));
+    for (const char* player : {"ann", "bob"})
+        ASSERT_TRUE(MakeProgramFolder(dir.filePath(player), host)) << player;
+
+    const QStringList frame = ports + QStringList{"--shots", QString::number(kShots)};
+    PeerProcess ann(QStringList{"--game", "--user", "901", "--opponent", "0", "--challenge", "--program-folder",
+                                dir.filePath("ann")} + frame + Picture("lan_player1.png"),
+                    lan.On(1));
+    PeerProcess bob(QStringList{"--game", "--user", "902", "--opponent", "0", "--accept", "--program-folder",
+                                dir.filePath("bob")} + frame + Picture("lan_player2.png"),
+                    lan.On(2));
+    const QString annSays = ann.Finish(), bobSays = bob.Finish();
+    const std::string both = (annSays + "\n----\n" + bobSays + "\n----\n" + servers.Output() + relay.Output()).toStdString();
+    EXPECT_EQ(ann.ExitCode(), 0) << both;
+    EXPECT_EQ(bob.ExitCode(), 0) << both;
+    EXPECT_TRUE(annSays.contains(QStringLiteral("servers at ") + host)) << both;
+    EXPECT_TRUE(bobSays.contains(QStringLiteral("servers at ") + host)) << both;
+
+    // Paired through the room: one game, the challenger player 1 on both tables.
+    EXPECT_TRUE(annSays.contains(QStringLiteral("I am 1"))) << both;
+    EXPECT_TRUE(bobSays.contains(QStringLiteral("I am 2"))) << both;
+    EXPECT_TRUE(bobSays.contains(QStringLiteral("challenged by "))) << both;
+
+    // The same table and referee after every shot and at every strike.
+    const QStringList annRecords = ann.Records(), bobRecords = bob.Records();
+    ASSERT_GE(annRecords.size(), 2) << both;
+    ASSERT_EQ(annRecords.size(), bobRecords.size()) << both;
+    for (qsizetype i = 0; i < annRecords.size(); ++i)
+        EXPECT_EQ(annRecords[i].toStdString(), bobRecords[i].toStdString()) << "after shot " << i + 1;
+    EXPECT_EQ(ann.Records(".strikes"), bob.Records(".strikes")) << both;
+    EXPECT_EQ(ann.Records(".strikes").size(), annRecords.size()) << both;
+    EXPECT_TRUE(annSays.contains(QStringLiteral("frame over"))) << both;
+    EXPECT_TRUE(bobSays.contains(QStringLiteral("frame over"))) << both;
+    EXPECT_TRUE(annSays.contains(QStringLiteral("gone"))) << both;
+
+    // The relay paired the two machines' addresses, and its faults happened.
+    const QString relayLog = FileText(dir.filePath("relay.log"));
+    EXPECT_TRUE(relayLog.contains(QStringLiteral(" paired "))) << relayLog.toStdString();
+    EXPECT_TRUE(relayLog.contains(QStringLiteral("10.79.0.2"))) << relayLog.toStdString();
+    EXPECT_TRUE(relayLog.contains(QStringLiteral("10.79.0.3"))) << relayLog.toStdString();
+    for (const char* fault : {"dropped", "duplicated", "reordered"})
+        EXPECT_TRUE(relayLog.contains(QLatin1String(fault))) << fault;
+}
+
+}  // namespace

@@ -389,6 +389,16 @@ void InstallPeerStartup() {
     InstallStartupCalls(&startup);
 }
 
+QString PeerProgramFolder(const QString& folder) {
+    return folder.isEmpty() ? QStringLiteral(FELTMARK_BUILT_DATA_DIR).section('/', 0, -2) : folder;
+}
+
+void TakeServersAddress(bool ownFolder) {
+    if (!ownFolder) return;
+    ServersAddress() = ServerIPSetting();
+    Say(QStringLiteral("servers at ") + ServersAddress());
+}
+
 std::unique_ptr<WindowServices> MakePrintingWindow(WindowServices& holder) {
     return std::make_unique<PrintingWindow>(holder);
 }
@@ -444,11 +454,8 @@ int RunGamePeer(int argc, char** argv) {
     auto late = [&] { return clock.elapsed() > deadline; };
 
     InstallPeerStartup();
-    Holder holder({}, p.isSet(folderOpt) ? p.value(folderOpt) : QStringLiteral(FELTMARK_BUILT_DATA_DIR).section('/', 0, -2));
-    if (p.isSet(folderOpt)) {
-        ServersAddress() = ServerIPSetting();
-        Say(QStringLiteral("servers at ") + ServersAddress());
-    }
+    Holder holder({}, PeerProgramFolder(p.value(folderOpt)));
+    TakeServersAddress(p.isSet(folderOpt));
     // The chat's pages come from the servers program's web service.
     if (p.isSet(webOpt))
         Hive().SetValue(QStringLiteral("WebServer"), QStringLiteral("http://%1:%2/").arg(ServersAddress(), p.value(webOpt)));

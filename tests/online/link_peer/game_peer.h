@@ -57,6 +57,13 @@ void UsePeerSurfaceFormat();
 // the start-up of a player who chose English long ago (no chooser, no
 // splash), installed before the main window is made;
 void InstallPeerStartup();
+// the folder the program runs from: folder (--program-folder), or the
+// build's when it is empty;
+QString PeerProgramFolder(const QString& folder);
+// once the program is made: with a folder of its own, the servers are
+// reached at the address the program takes from it (ServerIP, said as
+// "servers at <address>"), otherwise at 127.0.0.1;
+void TakeServersAddress(bool ownFolder);
 // the main window's services with every box and message printed;
 std::unique_ptr<WindowServices> MakePrintingWindow(WindowServices& holder);
 // the frame loop started with the relay and the game server at these

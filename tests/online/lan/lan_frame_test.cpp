@@ -8,16 +8,21 @@
 // the other, the answer "Yes" pairs them on the relay, and they play a Test
 // Snooker frame through it while it drops, duplicates and reorders a tenth
 // of what it passes on; both tables and referees are the same after every
-// shot.
+// shot. A second frame is watched from a third machine: there the players
+// pair by the relay's lines and the relay duplicates and reorders but drops
+// nothing, since a watcher acknowledges nothing and a lost datagram would
+// leave it behind for good.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "online/lan/lan_machines.h"
 #include "support/peer_process.h"
 #include "support/server_process.h"
+#include "support/watched_frame.h"
 
 namespace {
 
@@ -110,6 +115,65 @@ TEST(LanPlay, TwoMachinesPlayAFrameThroughTheHostsRoomAndAFaultyRelay) {
     EXPECT_TRUE(relayLog.contains(QStringLiteral("10.79.0.2"))) << relayLog.toStdString();
     EXPECT_TRUE(relayLog.contains(QStringLiteral("10.79.0.3"))) << relayLog.toStdString();
     for (const char* fault : {"dropped", "duplicated", "reordered"})
+        EXPECT_TRUE(relayLog.contains(QLatin1String(fault))) << fault;
+}
+
+TEST(LanPlay, AThirdMachineWatchesAFrameShotByShot) {
+    LanMachines lan(3);
+    if (!lan.Error().isEmpty()) GTEST_SKIP() << "no LAN of namespaces: " << lan.Error().toStdString();
+    const QString host = LanMachines::HostAddress();
+
+    // The game service alone: the players and the watcher are in no room,
+    // so it takes the players' states from wherever they come.
+    QTemporaryDir dir;
+    ServerProcess servers, relay;
+    ASSERT_TRUE(servers.Start(lan.On(0).first(), lan.On(0).mid(1) + QStringList{FELTMARK_SERVERS_PROGRAM, "--address",
+                                                                                "0.0.0.0", "--game", "--data",
+                                                                                dir.filePath("servers")}))
+        << servers.Output().toStdString();
+    ASSERT_TRUE(relay.Start(lan.On(0).first(),
+                            lan.On(0).mid(1) + QStringList{FELTMARK_RELAY_PROGRAM, "--address", "0.0.0.0", "--log",
+                                                           dir.filePath("relay.log"), "--duplicate", "0.1", "--reorder",
+                                                           "0.1", "--seed", "5"}))
+        << relay.Output().toStdString();
+    for (const char* machine : {"ann", "bob", "watcher"})
+        ASSERT_TRUE(MakeProgramFolder(dir.filePath(machine), host)) << machine;
+
+    const QStringList ports{"--relay-port", QString::number(relay.Port("relay")), "--game-port",
+                            QString::number(servers.Port("game"))};
+    const QStringList frame = QStringList{"--game"} + ports + QStringList{"--shots", QString::number(kShots)};
+    PeerProcess ann(frame + QStringList{"--user", "911", "--opponent", "912", "--challenge", "--program-folder",
+                                        dir.filePath("ann")} + Picture("lan_watched_player1.png"),
+                    lan.On(1));
+    PeerProcess bob(frame + QStringList{"--user", "912", "--opponent", "911", "--accept", "--program-folder",
+                                        dir.filePath("bob")} + Picture("lan_watched_player2.png"),
+                    lan.On(2));
+    const QString stop = dir.filePath("stop");
+    PeerProcess watcher(QStringList{"--watch"} + ports +
+                            QStringList{"--user", "913", "--players", "911,912", "--game-id", "77", "--until", stop,
+                                        "--program-folder", dir.filePath("watcher")} +
+                            Picture("lan_watcher.png"),
+                        lan.On(3));
+    const QString annSays = ann.Finish(), bobSays = bob.Finish();
+    const QString watcherSays = StopWatching(watcher, ann, stop);
+    const std::string all = (annSays + "\n----\n" + bobSays + "\n----\n" + watcherSays + "\n----\n" + servers.Output() +
+                             relay.Output()).toStdString();
+    ASSERT_EQ(ann.ExitCode(), 0) << all;
+    ASSERT_EQ(bob.ExitCode(), 0) << all;
+    ASSERT_EQ(watcher.ExitCode(), 0) << all;
+    for (const QString* said : {&annSays, &bobSays, &watcherSays})
+        EXPECT_TRUE(said->contains(QStringLiteral("servers at ") + host)) << all;
+    EXPECT_TRUE(watcherSays.contains(QStringLiteral("watching"))) << all;
+    EXPECT_EQ(ann.Records(), bob.Records()) << all;
+    ExpectTheWatcherFollowedEveryShot(ann, bob, watcher, false, all);
+
+    const QString relayLog = FileText(dir.filePath("relay.log"));
+    // Each signed on from its own machine.
+    for (const char* from : {"911, .*\\) from 10\\.79\\.0\\.2:", "912, .*\\) from 10\\.79\\.0\\.3:", "913, .*\\) from 10\\.79\\.0\\.4:"})
+        EXPECT_TRUE(relayLog.contains(QRegularExpression(QStringLiteral("signed on \\d+ \\(user ") + QLatin1String(from))))
+            << from << "\n" << relayLog.toStdString();
+    EXPECT_TRUE(relayLog.contains(QStringLiteral("stopped watching"))) << relayLog.toStdString();
+    for (const char* fault : {"duplicated", "reordered"})
         EXPECT_TRUE(relayLog.contains(QLatin1String(fault))) << fault;
 }
 

@@ -166,6 +166,7 @@ TEST(LanPlay, AThirdMachineWatchesAFrameShotByShot) {
     EXPECT_TRUE(watcherSays.contains(QStringLiteral("watching"))) << all;
     EXPECT_EQ(ann.Records(), bob.Records()) << all;
     ExpectTheWatcherFollowedEveryShot(ann, bob, watcher, false, all);
+    if (::testing::Test::HasFailure()) ADD_FAILURE() << all;
 
     const QString relayLog = FileText(dir.filePath("relay.log"));
     // Each signed on from its own machine.

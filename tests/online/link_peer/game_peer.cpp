@@ -31,6 +31,7 @@
 #include "online/link/link_state.h"
 #include "online/link/relay_handshake.h"
 #include "online/link/relay_socket.h"
+#include "online/link/result_socket.h"
 #include "online/lobby/responder.h"
 #include "online/room/lobby_pages.h"
 #include "online/room/room_login.h"
@@ -65,6 +66,13 @@ namespace {
 void Say(const QString& line) {
     std::printf("%s\n", qPrintable(line));
     std::fflush(stdout);
+}
+
+// Where the servers and the relay are: 127.0.0.1, or the address a program
+// folder of its own was built for (the program's ServerIP).
+QString& ServersAddress() {
+    static QString address = QStringLiteral("127.0.0.1");
+    return address;
 }
 
 // The start-up of a player who chose English long ago: no chooser, no splash.
@@ -273,8 +281,9 @@ bool PairThroughRoom(Holder& holder, bool challenger, int roomPort, int webPort,
                      const std::function<bool()>& late) {
     LinkState& link = Link();
     link.UserID = 0;
-    Hive().SetValue(QStringLiteral("WebServer"), QStringLiteral("http://127.0.0.1:%1/").arg(webPort));
-    Connect(QStringLiteral("http://127.0.0.1:%1/rooms/1/").arg(webPort), QStringLiteral("127.0.0.1:%1").arg(roomPort));
+    const QString& servers = ServersAddress();
+    Hive().SetValue(QStringLiteral("WebServer"), QStringLiteral("http://%1:%2/").arg(servers).arg(webPort));
+    Connect(QStringLiteral("http://%1:%2/rooms/1/").arg(servers).arg(webPort), QStringLiteral("%1:%2").arg(servers).arg(roomPort));
     auto until = [&](const std::function<bool()>& done, const char* what) {
         while (!done()) {
             if (late()) return Say(QStringLiteral("FAIL: deadline waiting for %1").arg(QString::fromLatin1(what))), false;
@@ -301,7 +310,8 @@ bool PairThroughRoom(Holder& holder, bool challenger, int roomPort, int webPort,
             return false;
         Room().lobby->SelectedPlayerID = other;
         Say(QStringLiteral("challenging %1").arg(other));
-        PlayerProfile_BeforeNavigate2(QStringLiteral("http://127.0.0.1:%1/support/challenge.aspx?id=%2&lvl=1&forpoints=0&wouldwin=0")
+        PlayerProfile_BeforeNavigate2(QStringLiteral("http://%1:%2/support/challenge.aspx?id=%3&lvl=1&forpoints=0&wouldwin=0")
+                                          .arg(servers)
                                           .arg(webPort)
                                           .arg(other));
     } else {
@@ -379,6 +389,16 @@ void InstallPeerStartup() {
     InstallStartupCalls(&startup);
 }
 
+QString PeerProgramFolder(const QString& folder) {
+    return folder.isEmpty() ? QStringLiteral(FELTMARK_BUILT_DATA_DIR).section('/', 0, -2) : folder;
+}
+
+void TakeServersAddress(bool ownFolder) {
+    if (!ownFolder) return;
+    ServersAddress() = ServerIPSetting();
+    Say(QStringLiteral("servers at ") + ServersAddress());
+}
+
 std::unique_ptr<WindowServices> MakePrintingWindow(WindowServices& holder) {
     return std::make_unique<PrintingWindow>(holder);
 }
@@ -400,7 +420,7 @@ int StartPeerProgram(Holder& holder, WindowServices& window, const QString& rela
     StackButton(kPlayGuest);
 
     LinkState& link = Link();
-    link.ServerIP = QStringLiteral("127.0.0.1");
+    link.ServerIP = ServersAddress();
     if (user == 0) return 0;  // the room tells the id; the sign-on follows it
     link.UserID = user;
     udpconnect();
@@ -421,9 +441,9 @@ int RunGamePeer(int argc, char** argv) {
         deadlineOpt("deadline", "", "seconds", "300"), pictureOpt("picture", "", "file"),
         shotsOpt("shots", "", "n", "1000"), scenarioOpt("scenario", "", "name"), seedOpt("seed", "", "n", "1"),
         webOpt("web-port", "", "port"), roomOpt("room-port", "", "port"), formOpt("form-picture", "", "file"),
-        newGameOpt("new-game");
+        newGameOpt("new-game"), folderOpt("program-folder", "", "folder");
     p.addOptions({gameOpt, portOpt, userOpt, oppOpt, acceptOpt, challengeOpt, recordsOpt, typeOpt, deadlineOpt, pictureOpt,
-                  shotsOpt, scenarioOpt, seedOpt, webOpt, roomOpt, formOpt, newGameOpt});
+                  shotsOpt, scenarioOpt, seedOpt, webOpt, roomOpt, formOpt, newGameOpt, folderOpt});
     p.process(app);
     const int shotsBeforeConceding = p.value(shotsOpt).toInt();
     const int user = p.value(userOpt).toInt(), opponent = p.value(oppOpt).toInt();
@@ -434,10 +454,11 @@ int RunGamePeer(int argc, char** argv) {
     auto late = [&] { return clock.elapsed() > deadline; };
 
     InstallPeerStartup();
-    Holder holder({}, QStringLiteral(FELTMARK_BUILT_DATA_DIR).section('/', 0, -2));
+    Holder holder({}, PeerProgramFolder(p.value(folderOpt)));
+    TakeServersAddress(p.isSet(folderOpt));
     // The chat's pages come from the servers program's web service.
     if (p.isSet(webOpt))
-        Hive().SetValue(QStringLiteral("WebServer"), QStringLiteral("http://127.0.0.1:%1/").arg(p.value(webOpt)));
+        Hive().SetValue(QStringLiteral("WebServer"), QStringLiteral("http://%1:%2/").arg(ServersAddress(), p.value(webOpt)));
     PrintingWindow window(holder);
     RefereeState& ref = Referee();
     ref.CurrentGame.GameType = p.value(typeOpt).toInt();

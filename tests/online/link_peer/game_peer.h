@@ -6,6 +6,7 @@
 //               --records FILE [--game-type T] [--shots N] [--deadline SECONDS]
 //               [--picture FILE] [--scenario NAME] [--seed S] [--web-port W]
 //               [--room-port R [--form-picture FILE] [--new-game]]
+//               [--program-folder DIR]
 //
 // It opens the main window with its frame loop on the data folder that
 // $XDG_DATA_HOME names (its web pages from the servers program's web
@@ -36,7 +37,10 @@
 // then saves a picture of its window, player 2 one of the screen (its boxes
 // included) before it quits. Everything it
 // does is printed as lines on standard output ("shot", "box", "said",
-// "gone", "ok", "FAIL: ..."). Exit 0 when all this ran to its end, 1 on a
+// "gone", "ok", "FAIL: ..."). With --program-folder DIR it runs from DIR
+// (DIR/data/ as a build makes it) and reaches the servers, the relay and the
+// room at the address that folder's build names (the program's ServerIP,
+// said as "servers at <address>") instead of 127.0.0.1. Exit 0 when all this ran to its end, 1 on a
 // failure, 2 at the deadline (default 300 s).
 #include <QString>
 #include <functional>
@@ -53,6 +57,13 @@ void UsePeerSurfaceFormat();
 // the start-up of a player who chose English long ago (no chooser, no
 // splash), installed before the main window is made;
 void InstallPeerStartup();
+// the folder the program runs from: folder (--program-folder), or the
+// build's when it is empty;
+QString PeerProgramFolder(const QString& folder);
+// once the program is made: with a folder of its own, the servers are
+// reached at the address the program takes from it (ServerIP, said as
+// "servers at <address>"), otherwise at 127.0.0.1;
+void TakeServersAddress(bool ownFolder);
 // the main window's services with every box and message printed;
 std::unique_ptr<WindowServices> MakePrintingWindow(WindowServices& holder);
 // the frame loop started with the relay and the game server at these

@@ -59,9 +59,9 @@ int RunWatchPeer(int argc, char** argv) {
     const QCommandLineOption watchOpt("watch"), relayOpt("relay-port", "", "port"), gamePortOpt("game-port", "", "port"),
         userOpt("user", "", "id"), playersOpt("players", "", "a,b"), gameIdOpt("game-id", "", "n"),
         recordsOpt("records", "", "file"), untilOpt("until", "", "file"), deadlineOpt("deadline", "", "seconds", "300"),
-        pictureOpt("picture", "", "file"), sayOpt("say", "", "text");
+        pictureOpt("picture", "", "file"), sayOpt("say", "", "text"), folderOpt("program-folder", "", "folder");
     p.addOptions({watchOpt, relayOpt, gamePortOpt, userOpt, playersOpt, gameIdOpt, recordsOpt, untilOpt, deadlineOpt,
-                  pictureOpt, sayOpt});
+                  pictureOpt, sayOpt, folderOpt});
     p.process(app);
     const QStringList players = p.value(playersOpt).split(QLatin1Char(','));
     if (players.size() != 2) return Say(QStringLiteral("FAIL: --players a,b"), 1);
@@ -72,7 +72,8 @@ int RunWatchPeer(int argc, char** argv) {
     auto late = [&] { return clock.elapsed() > deadline; };
 
     InstallPeerStartup();
-    Holder holder({}, QStringLiteral(FELTMARK_BUILT_DATA_DIR).section('/', 0, -2));
+    Holder holder({}, PeerProgramFolder(p.value(folderOpt)));
+    TakeServersAddress(p.isSet(folderOpt));
     const std::unique_ptr<WindowServices> window = MakePrintingWindow(holder);
     if (const int failed = StartPeerProgram(holder, *window, p.value(relayOpt), p.value(gamePortOpt),
                                             p.value(userOpt).toInt(), late))

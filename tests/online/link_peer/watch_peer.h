@@ -5,7 +5,7 @@
 //
 //     link_peer --watch --relay-port P --game-port G --user U --players A,B
 //               --game-id N --records FILE --until FILE [--deadline SECONDS]
-//               [--picture FILE]
+//               [--picture FILE] [--program-folder DIR]
 //
 // It opens the main window with its frame loop (as the players' peers do,
 // game_peer.h), signs on with the relay as user U and asks to watch the game
@@ -21,5 +21,6 @@
 // it had struck a later shot ("announcements passed N"), how many fetched
 // states came after a later strike and were not loaded ("states passed by
 // N") and "ok" (exit 0); "FAIL: ..." exit 1,
-// at the deadline (default 300 s) exit 2.
+// at the deadline (default 300 s) exit 2. --program-folder DIR as for the
+// players (game_peer.h).
 int RunWatchPeer(int argc, char** argv);

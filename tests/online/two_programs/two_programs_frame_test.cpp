@@ -20,7 +20,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "peer_process.h"
+#include "support/peer_process.h"
 #include "support/server_process.h"
 
 namespace {

@@ -16,17 +16,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "peer_process.h"
+#include "support/peer_process.h"
+#include "support/watched_frame.h"
 #include "support/server_process.h"
 
 namespace {
-
-// Each line of a peer's records without its shot number.
-QStringList Played(const PeerProcess& peer) {
-    QStringList lines = peer.Records();
-    for (QString& l : lines) l = l.section(QLatin1Char(' '), 1);
-    return lines;
-}
 
 QString FileText(const QString& path) {
     QFile f(path);
@@ -58,18 +52,7 @@ void WatchTheFrame(const QStringList& relayFaults, const QString& prefix, bool t
                                     "Good luck both"} +
                         picture("watcher.png"));
     const QString annSays = ann.Finish(), bobSays = bob.Finish();
-    // The watcher takes in what is still on its way (the players' last shot
-    // and their leaving), then stops.
-    const QString lastShot = Played(ann).value(Played(ann).size() - 1).section(QStringLiteral(" referee "), 0, 0);
-    watcher.WaitUntil(
-        [&](const QString& said) {
-            const QStringList watched = Played(watcher);
-            return said.contains(QStringLiteral("has left")) && !watched.isEmpty() &&
-                   watched.last().section(QStringLiteral(" referee "), 0, 0) == lastShot;
-        },
-        120000);
-    QFile(stop).open(QIODevice::WriteOnly);
-    const QString watcherSays = watcher.Finish();
+    const QString watcherSays = StopWatching(watcher, ann, stop);
     const std::string all = (annSays + "\n----\n" + bobSays + "\n----\n" + watcherSays).toStdString();
     ASSERT_EQ(ann.ExitCode(), 0) << all;
     ASSERT_EQ(bob.ExitCode(), 0) << all;
@@ -84,32 +67,7 @@ void WatchTheFrame(const QStringList& relayFaults, const QString& prefix, bool t
         << all;
     EXPECT_TRUE(watcherSays.contains(QRegularExpression(QStringLiteral("box: A player has left\\|\\d+\\|Peer 702 has left")))) << all;
 
-    // Every shot the watcher saw end ends as on the players' tables, in order,
-    // from its first to the players' last, none passed over: a state fetched
-    // after a later strike had come is not loaded (the game server keeps only
-    // the newest, which may be that later shot's), and the watcher plays
-    // every shot from the commands.
-    QStringList played = Played(ann), watched = Played(watcher);
-    ASSERT_EQ(played, Played(bob));
-    if (tablesOnly) {
-        for (QStringList* lines : {&played, &watched})
-            for (QString& l : *lines) l = l.section(QStringLiteral(" referee "), 0, 0);
-    }
-    ASSERT_GE(watched.size(), 3) << all;
-    const qsizetype first = played.size() - watched.size();
-    ASSERT_GE(first, 0) << "the watcher saw more shots than were played";
-    for (qsizetype k = 0; k < watched.size(); ++k)
-        EXPECT_EQ(watched[k].toStdString(), played[first + k].toStdString()) << "players' shot " << first + k + 1;
-    // Each strike it played started from the players' table and cue, the
-    // ball records' flags and the chalk spot included.
-    QStringList struck = watcher.Records(QStringLiteral(".strikes"));
-    QStringList strikes = ann.Records(QStringLiteral(".strikes"));
-    for (QStringList* lines : {&struck, &strikes})
-        for (QString& l : *lines) l = l.section(QLatin1Char(' '), 1);
-    ASSERT_EQ(struck.size(), watched.size()) << all;
-    ASSERT_GE(strikes.size(), played.size());
-    for (qsizetype k = 0; k < struck.size(); ++k)
-        EXPECT_EQ(struck[k].toStdString(), strikes[first + k].toStdString()) << "players' strike " << first + k + 1;
+    ExpectTheWatcherFollowedEveryShot(ann, bob, watcher, tablesOnly, all);
     if (::testing::Test::HasFailure()) ADD_FAILURE() << all;
 
     // The relay asked the players for the game, which went to the game server

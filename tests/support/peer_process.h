@@ -1,7 +1,8 @@
 #pragma once
 // One link_peer program (tests/online/link_peer/) in a home of its own, with
 // its records file, waited for a bounded while and stopped by its process id
-// when it overstays.
+// when it overstays. A launcher that ends by running the program in its own
+// process (as "ip netns exec NS" does) may go before it.
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
@@ -17,15 +18,16 @@ public:
     // machine, many more on a busy one (each program draws in software).
     static constexpr int kPeerSeconds = 900;
 
-    explicit PeerProcess(const QStringList& arguments) {
+    explicit PeerProcess(const QStringList& arguments, const QStringList& launcher = {}) {
         records_ = home_.path() + QStringLiteral("/records.txt");
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_DATA_HOME"), home_.path() + QStringLiteral("/data"));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home_.path() + QStringLiteral("/config"));
         process_.setProcessEnvironment(env);
         process_.setProcessChannelMode(QProcess::MergedChannels);
-        process_.start(FELTMARK_LINK_PEER_PROGRAM,
-                       arguments + QStringList{"--records", records_, "--deadline", QString::number(kPeerSeconds)});
+        const QStringList command = launcher + QStringList{FELTMARK_LINK_PEER_PROGRAM} + arguments +
+                                    QStringList{"--records", records_, "--deadline", QString::number(kPeerSeconds)};
+        process_.start(command.first(), command.mid(1));
     }
     ~PeerProcess() { Finish(); }
 

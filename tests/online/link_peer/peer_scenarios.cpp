@@ -235,7 +235,10 @@ int PeerScript::OnTurn(int turn) {
             freeBallTaken_ = true;
             return kStrike;
         }
-        // After the concession out of turn player 1 completes the visit.
+        // Back at the table, player 1 waits for player 2's concession, which
+        // must reach her while she is on turn (had she struck first and
+        // missed, it would come in turn); then she completes the visit.
+        if (me_ == 1 && turn > 1 && !SawTitle(QStringLiteral("You WIN"))) return kWaiting;
         return kChoose;
     }
     if (name_ == QLatin1String("playnext")) {

@@ -622,6 +622,10 @@ TEST_F(NewPlayerWalkThrough, QuittingAndASecondStartWithTheSettingsLeft) {
     EXPECT_EQ(Stored(QStringLiteral("Colourblind")), QStringLiteral("yes"));
 
     ASSERT_NO_FATAL_FAILURE(Start(false));
+    // On a busy machine the views are drawn one after another, and the
+    // Cue Cam's table alone can look settled: the Overhead is waited for.
+    EXPECT_TRUE(PlayerSession::WaitUntil([&] { return pictures::ClothShare(session.Screen(), Overhead()) > 0.3; }))
+        << "the Overhead shows no table";
     const QImage second = Settled(QStringLiteral("second-start"));
     ExpectWholeTableInOverhead(second, QStringLiteral("second start"));
     ExpectCueCamOnTable(second, QStringLiteral("second start"));

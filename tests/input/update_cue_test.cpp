@@ -63,31 +63,16 @@ TEST_F(UpdateCueTest, TheCueRisesInMillimetresOverTheCushionBehindTheChalkSpot) 
     EXPECT_EQ(updatecue(Live(), true).z, 0);
 }
 
-TEST_F(UpdateCueTest, ABallUnderTheCueLiftsItIn1Point1MillimetreSteps) {
-    Place(1, 0, 0);
-    // Beside the line, so that only the cue's edge rests on it.
-    Place(2, 0.035f, -0.6f);
-    AimFrom(Vec3{0, -1, 0}, 0.5f);
-    const Vec3 lift = updatecue(Live(), true);
-    const CuePose& cue = ctx.cuePose;
-    ASSERT_GT(lift.z, 0);
-    const float steps = lift.z / 0.0011f;
-    EXPECT_NEAR(steps, std::round(steps), 1e-3);
-    EXPECT_LE(Overlap(2, cue.Tip, cue.Butt), 0);
-    const Vec3 down{0, 0, -0.0011f};
-    EXPECT_GT(Overlap(2, Vec3Add(cue.Tip, down), Vec3Add(cue.Butt, down)), 0);
-    // The struck ball itself never lifts the cue, nor a ball beside the line.
-    Place(2, 0.2f, -0.6f);
-    EXPECT_EQ(updatecue(Live(), true).z, 0);
-}
-
-TEST_F(UpdateCueTest, SeveralBallsUnderTheCueLiftItClearOfEveryOne) {
-    // Two balls under the cue, either needing the larger lift, in either
-    // index order: the lift clears both, and one step less touches one.
+TEST_F(UpdateCueTest, BallsUnderTheCueLiftItIn1Point1MillimetreStepsClearOfEveryOne) {
+    // One ball beside the line, so that only the cue's edge rests on it (the
+    // other far off the line); then two under the cue, either needing the
+    // larger lift, in either index order: the lift is a whole number of
+    // steps, clears every ball, and one step less touches one.
     struct Layout {
         Vec2 two, three;
     };
     const Layout layouts[] = {
+        {{0.035f, -0.6f}, {0.4f, 0.5f}},
         {{0.035f, -0.6f}, {-0.04f, -0.75f}},
         {{-0.04f, -0.75f}, {0.035f, -0.6f}},
         {{0.038f, -0.62f}, {-0.036f, -0.66f}},
@@ -109,6 +94,10 @@ TEST_F(UpdateCueTest, SeveralBallsUnderTheCueLiftItClearOfEveryOne) {
         const Vec3 tip = Vec3Add(cue.Tip, down), butt = Vec3Add(cue.Butt, down);
         EXPECT_GT(std::max(Overlap(2, tip, butt), Overlap(3, tip, butt)), 0);
     }
+    // The struck ball itself never lifts the cue, nor a ball beside the line.
+    Place(2, 0.2f, -0.6f);
+    Place(3, 0.4f, 0.5f);
+    EXPECT_EQ(updatecue(Live(), true).z, 0);
 }
 
 // Where lifting the cue over an obstacle would take its tip over the ball (a

@@ -22,7 +22,6 @@
 #include "online/link/exit_program.h"
 #include "online/link/link_state.h"
 #include "physics/ball_queries.h"
-#include "physics/ball_snapshots.h"
 #include "physics/physics_params.h"
 #include "physics/simulation_state.h"
 #include "physics/table_state.h"
@@ -106,9 +105,7 @@ void Shoot() {
         line = 80;
         ModeChange().Setmode(kRunningShot, 0, true);
         line = 90;
-        whack();
-        line = 100;
-        SaveBallsToFile(0);
+        StrikeKeepingTable();
     } catch (...) {
         const ProgramError e = AsProgramError(std::current_exception());
         ReportError(e.Description() + QStringLiteral(" in shoot at ") + QString::number(line), true);

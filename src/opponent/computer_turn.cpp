@@ -17,7 +17,6 @@
 #include "opponent/computer_window.h"
 #include "opponent/cue_ball_in_hand.h"
 #include "physics/ball_queries.h"
-#include "physics/ball_snapshots.h"
 #include "physics/cue_power.h"
 #include "physics/guide_state.h"
 #include "physics/guides.h"
@@ -227,9 +226,8 @@ void Computergo() {
 
         if (strike) {
             step = 20;
-            whack();
+            StrikeKeepingTable();
             ui.PopMode(1);
-            SaveBallsToFile(0);
             rules.Setmode(kRunningShot, 1, true);
         }
 

@@ -13,7 +13,6 @@
 #include "opponent/computer_state.h"
 #include "opponent/computer_window.h"
 #include "physics/ball_queries.h"
-#include "physics/ball_snapshots.h"
 #include "physics/physics_world.h"
 #include "platform/system/program_error.h"
 #include "rules/ball_on.h"
@@ -111,8 +110,6 @@ int32_t tryshot(const Vec3& aim, float power, int16_t maxCueCushions, int16_t ma
         power = std::clamp(power, 0.003f, 1.0f);
 
         step = 3;
-        // The ball file of slot 0 holds the table as it stands.
-        SaveBallsToFile(0);
         hidden = KeepReferee();
         kept = true;
 

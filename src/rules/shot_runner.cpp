@@ -6,6 +6,7 @@
 #include "foundation/hive.h"
 #include "foundation/log.h"
 #include "physics/ball_queries.h"
+#include "physics/ball_snapshots.h"
 #include "physics/cue_pose.h"
 #include "physics/cue_power.h"
 #include "physics/physics_params.h"
@@ -139,6 +140,11 @@ void whack() {
                         QStringLiteral(" CB:") + QString::number(Physics().SelectedCueBall),
                     true);
     }
+}
+
+void StrikeKeepingTable() {
+    whack();
+    SaveBallsToFile(0);
 }
 
 void EndShotAtRest() {

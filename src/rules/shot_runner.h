@@ -15,6 +15,10 @@ struct PhysicsWorld;
 // Faults are reported (shown) with " in whack at " and the line; the steps
 // done before the fault stay done.
 void whack();
+// A strike the miss rule can take back: whack, then the table as struck is
+// kept in ball file 0, which putting the balls back after a miss reads. A
+// fault writing the file is thrown to the caller.
+void StrikeKeepingTable();
 // The state before the last strike of a person at this machine: the retake
 // puts it back, so a player retakes their own shot even after the computer
 // has replied (ar.dat then holds the computer's shot).

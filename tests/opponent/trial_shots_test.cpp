@@ -60,6 +60,7 @@ struct Kept {
     int16_t nominated;
     int16_t ballOn;
     uint8_t group;
+    QByteArray ballFile;
 };
 
 // The interaction mode the tick reads: 33 while the computer thinks.
@@ -90,6 +91,11 @@ protected:
         for (const auto& [i, p] : balls) Place(i, p.x, p.y);
         Place(1, white_x, white_y);
         ctx.physics.SelectedCueBall = 1;
+        // Ball file 0 holds the table at the last strike, for the miss rule;
+        // here it is unlike the table, so a trial that wrote it would show.
+        QFile lastStrike(BallFileName(0));
+        ASSERT_TRUE(lastStrike.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        lastStrike.write("the table at the last strike");
     }
 
     // Ball i off the bed, free to fall.
@@ -102,7 +108,8 @@ protected:
         const RefereeState& ref = ctx.referee;
         return {ctx.table.Balls, ctx.simulation.CueHasStruck, ctx.simulation.EarliestFraction,
                 ctx.simulation.RemainingFraction, ref.PlayedRipple, ref.FoulSoundPlayed,
-                ref.NominatedBall, ref.Players[2].BallOn, ref.Players[2].Group};
+                ref.NominatedBall, ref.Players[2].BallOn, ref.Players[2].Group,
+                FileBytes(BallFileName(0))};
     }
 
     void ExpectRestored(const Kept& before, const char* name) {
@@ -118,10 +125,8 @@ protected:
         EXPECT_EQ(ctx.referee.NominatedBall, before.nominated) << name;
         EXPECT_EQ(ctx.referee.Players[2].BallOn, before.ballOn) << name;
         EXPECT_EQ(ctx.referee.Players[2].Group, before.group) << name;
-        // The ball file of slot 0 holds the table as it is.
-        const QByteArray inFile = FileBytes(BallFileName(0));
-        SaveBallsToFile(5);
-        EXPECT_EQ(inFile, FileBytes(BallFileName(5))) << name;
+        // The miss rule's table at the last strike is not the trial's to change.
+        EXPECT_EQ(FileBytes(BallFileName(0)), before.ballFile) << name;
     }
 
     int32_t Try(const Vec3& aim, float power, int16_t cue = 9, int16_t object = 9,

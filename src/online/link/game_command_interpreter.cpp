@@ -15,7 +15,6 @@
 #include "foundation/window_services.h"
 #include "online/link/link_state.h"
 #include "online/link/link_window.h"
-#include "physics/ball_snapshots.h"
 #include "physics/cue_pose.h"
 #include "physics/guide_state.h"
 #include "physics/physics_params.h"
@@ -142,8 +141,7 @@ void Shoot(const QStringList& f) {
     NominateBall(LeadingInteger(f.value(5)));
     const RefereeState& ref = Referee();
     RulesUi().SetMousePointer(ref.CurrentPlayer == ref.IAmPlayer ? kArrowPointer : kHourglassPointer);
-    whack();
-    SaveBallsToFile(0);
+    StrikeKeepingTable();
     RulesUi().Setmode(kRunningShot, 1, true);
 }
 

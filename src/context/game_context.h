@@ -58,7 +58,7 @@ public:
     SmashState smashes;
     ShotRecord shotRecord;
     RefereeState referee;
-    RulesReferee shotReferee;
+    RulesReferee shotReferee{referee};
     RulesLoadReferee loadReferee;
     BallColourTable ballColours{};
     ComputerState computer;

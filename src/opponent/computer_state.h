@@ -42,6 +42,11 @@ struct ComputerState {
     // The cushions the last trial's white and its first object ball touched.
     int16_t TrialCueCushions = 0;
     int16_t TrialObjectCushions = 0;
+    // The referee as the last trial left it: a copy of the game's referee
+    // that judged the trial (its ShotFouled, ShotPoints, FirstBallHit,
+    // ContactCount, TrialStrayPot ...); the game's own referee never sees a
+    // trial.
+    RefereeState TrialReferee;
     // Ticks the last trial ran.
     int32_t TrialTicks = 0;
     // A trial stops after this many seconds of play (times CyclesPerSecond

@@ -57,7 +57,6 @@ Pose Break(float R) {
 // The lowest ball knocks the 9 in; the cue keeps its spin.
 Pose PlantTheNine(int16_t lowest) {
     Comment(QStringLiteral("Planting the 9"));
-    const RefereeState& ref = Referee();
     ClsPotlist list;
     int16_t added = 0;
     EvaluatePotLine(Live(), list, kNineBall9, 0.95f, lowest, 1, added);
@@ -66,8 +65,8 @@ Pose PlantTheNine(int16_t lowest) {
         if (!ClearTo(P, lowest)) continue;
         for (float power : {0.3f, 0.5f, 0.7f}) {
             const TrialResult t = Trial(AimAt(P), power, 3, 1, 6);
-            if (ref.ShotFouled) continue;
-            if (ref.ShotPoints >= 10) return Cue();
+            if (t.fouled) continue;
+            if (t.shotPoints >= 10) return Cue();
             if (t.canSee > 0) break;
         }
     }
@@ -75,7 +74,6 @@ Pose PlantTheNine(int16_t lowest) {
 }
 
 Pose Pot(int16_t lowest) {
-    const RefereeState& ref = Referee();
     ClsPotlist list;
     int16_t added = 0;
     EvaluatePotLine(Live(), list, lowest, kCos70, 1, 1, added);
@@ -85,7 +83,7 @@ Pose Pot(int16_t lowest) {
         for (float power : {0.2f, 0.3f, 0.4f, 0.5f, 0.6f}) {
             ClearSpin();
             const TrialResult t = Trial(aim, power, 3, 0, 25);
-            if (ref.ShotFouled || ref.ShotPoints == 0) continue;
+            if (t.fouled || t.shotPoints == 0) continue;
             if (t.canSee > 0 || lowest == kNineBall9 || novice) {
                 Comment(QStringLiteral("Potting ") + Table().Ball(lowest).Name);
                 return Cue();
@@ -97,7 +95,6 @@ Pose Pot(int16_t lowest) {
 
 Pose PlantOrDouble(int16_t lowest, float R) {
     Comment(QStringLiteral("Planting/Doubling"));
-    const RefereeState& ref = Referee();
     const int16_t contacts = SkillChecked(1) ? 6 : SkillChecked(2) ? 12 : 25;
     const Vec3 target = Table().Ball(lowest).Position;
     for (int i = 0; i < 31; ++i) {
@@ -106,7 +103,7 @@ Pose PlantOrDouble(int16_t lowest, float R) {
         for (float power : {0.1f, 0.3f, 0.5f}) {
             ClearSpin();
             const TrialResult t = Trial(AimAt(point), power, 3, 1, contacts);
-            if (!ref.ShotFouled && ref.ShotPoints > 0 && t.canSee > 0) return Cue();
+            if (!t.fouled && t.shotPoints > 0 && t.canSee > 0) return Cue();
         }
     }
     return std::nullopt;
@@ -114,7 +111,6 @@ Pose PlantOrDouble(int16_t lowest, float R) {
 
 Pose Snooker(int16_t lowest, float R) {
     Comment(QStringLiteral("Snookering"));
-    const RefereeState& ref = Referee();
     const Vec3 target = Table().Ball(lowest).Position;
     for (int i = 0; i < 25; ++i) {
         const Vec3 point = SideOffsetPoint(Table().Ball(1).Position, target, SideOffset(i, 25, R));
@@ -123,7 +119,7 @@ Pose Snooker(int16_t lowest, float R) {
             ClearSpin();
             const TrialResult t = Trial(AimAt(point), power, 3, 3, 6);
             if (t.outcome == 1) break;
-            if (!ref.ShotFouled && t.canSee == 0) return Cue();
+            if (!t.fouled && t.canSee == 0) return Cue();
         }
     }
     return std::nullopt;
@@ -143,10 +139,11 @@ CuePose Escape() {
         for (int u = a; u <= a + 360; u += 10) {
             const double t = (u + a) * kDegrees;
             ClearSpin();
-            Trial(MakeVec3(static_cast<float>(det::sin(t)), static_cast<float>(det::cos(t)), 0),
-                  0.5f, 2, 3, 3);
+            const TrialResult r =
+                Trial(MakeVec3(static_cast<float>(det::sin(t)), static_cast<float>(det::cos(t)), 0),
+                      0.5f, 2, 3, 3);
             fallback = Cue();
-            if (!ref.ShotFouled) return fallback;
+            if (!r.fouled) return fallback;
         }
     }
     return fallback;

@@ -31,7 +31,6 @@ CuePose Break() {
 // One list grows ball by ball; after each ball that adds to it, the whole
 // list is tried again.
 Pose Pot() {
-    const RefereeState& ref = Referee();
     TableState& table = Table();
     ClsPotlist list;
     for (int16_t b = 2; b <= table.NumBalls; ++b) {
@@ -44,7 +43,7 @@ Pose Pot() {
             for (float power : {0.2f, 0.4f, 0.6f}) {
                 ClearSpin();
                 const TrialResult t = Trial(aim, power, 4, 1, 25);
-                if (!ref.ShotFouled && t.outcome == 0 && ref.ShotPoints != 0) {
+                if (!t.fouled && t.outcome == 0 && t.shotPoints != 0) {
                     Comment(QStringLiteral("Potting ") + table.Ball(b).Name);
                     return Cue();
                 }
@@ -57,7 +56,6 @@ Pose Pot() {
 // Hides every ball on (chosen and done), or keeps the trial that left the
 // fewest in view in best.
 bool Snooker(CuePose& best) {
-    const RefereeState& ref = Referee();
     TableState& table = Table();
     const float R = Physics().BallRadius;
     int16_t bestCount = 100;
@@ -70,7 +68,7 @@ bool Snooker(CuePose& best) {
                 if (!PathIsClear(Live(), point, b, false, 2, 0, -1)) continue;
                 const TrialResult t = Trial(AimAt(point), power, 2, 2, 6);
                 if (t.outcome == 1) break;
-                if (ref.ShotFouled || t.canSee >= bestCount) continue;
+                if (t.fouled || t.canSee >= bestCount) continue;
                 best = Cue();
                 bestCount = t.canSee;
                 if (bestCount == 0) {
@@ -84,14 +82,13 @@ bool Snooker(CuePose& best) {
 }
 
 Pose Blast() {
-    const RefereeState& ref = Referee();
     TableState& table = Table();
     for (int16_t b = 2; b <= table.NumBalls; ++b) {
         if (!On(b)) continue;
         const Vec3 centre = table.Ball(b).Position;
         if (!PathIsClear(Live(), centre, b, false, 2, 0, -1)) continue;
-        Trial(AimAt(centre), 0.6f, 2, 1, 30);
-        if (!ref.ShotFouled && ref.ShotPoints != 0) {
+        const TrialResult t = Trial(AimAt(centre), 0.6f, 2, 1, 30);
+        if (!t.fouled && t.shotPoints != 0) {
             Comment(QStringLiteral("blasting ") + table.Ball(b).Name);
             return Cue();
         }
@@ -101,14 +98,14 @@ Pose Blast() {
 
 // Two sweeps of 100 directions from a random start, the second harder.
 Pose Escape() {
-    const RefereeState& ref = Referee();
     for (int k = 1; k <= 2; ++k) {
         const double r = Rnd();
         for (int j = 0; j < 100; ++j) {
             const double t = r + j * kTwoPi / 100;
-            Trial(MakeVec3(static_cast<float>(det::sin(t)), static_cast<float>(det::cos(t)), 0),
-                  0.3f * static_cast<float>(k), static_cast<int16_t>(k), 1, 3);
-            if (!ref.ShotFouled) {
+            const TrialResult trial =
+                Trial(MakeVec3(static_cast<float>(det::sin(t)), static_cast<float>(det::cos(t)), 0),
+                      0.3f * static_cast<float>(k), static_cast<int16_t>(k), 1, 3);
+            if (!trial.fouled) {
                 Comment(QStringLiteral("Escaping"));
                 return Cue();
             }

@@ -1,6 +1,7 @@
 #include "opponent/shot_search.h"
 
 #include "foundation/vector_math.h"
+#include "opponent/computer_state.h"
 #include "opponent/computer_window.h"
 #include "opponent/trial_shots.h"
 #include "physics/table_state.h"
@@ -14,6 +15,9 @@ TrialResult Trial(const Vec3& aim, float power, int16_t maxCueCushions,
     float bestScore = 0;
     r.outcome = tryshot(aim, power, maxCueCushions, maxObjectCushions, maxContacts, r.canSee,
                         potValue, 0, packAfter, bestScore);
+    const RefereeState& judged = Computer().TrialReferee;
+    r.fouled = judged.ShotFouled;
+    r.shotPoints = judged.ShotPoints;
     return r;
 }
 

@@ -15,12 +15,15 @@ struct TrialResult {
     int32_t outcome = 0;
     // Balls on that the white can hit directly where it stops.
     int16_t canSee = 0;
+    // What the trial's referee called: a foul, and the points scored.
+    bool fouled = false;
+    int16_t shotPoints = 0;
 };
 
 // The unit direction from the white's centre to point.
 Vec3 AimAt(const Vec3& point);
-// One trial shot along aim (see tryshot); the referee's shot record and the
-// live cue stay as the trial left them.
+// One trial shot along aim (see tryshot); the live cue stays as the trial
+// left it.
 TrialResult Trial(const Vec3& aim, float power, int16_t maxCueCushions,
                   int16_t maxObjectCushions, int16_t maxContacts);
 // The live cue strikes without spin.

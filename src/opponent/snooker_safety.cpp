@@ -177,7 +177,7 @@ private:
                         search_.canSee, search_.potValue, 0.05f, search_.packAfter, search_.bestScore);
             if (ComputerUi().QuitComputerGo()) return StageEnd::Abandoned;
             if (outcome == 1) return StageEnd::NotChosen;
-            if (outcome == 0 && !ref.ShotFouled) {
+            if (outcome == 0 && !Computer().TrialReferee.ShotFouled) {
                 const Verdict v = Judge(pass);
                 if (v == Verdict::Choose) Computer().ChosenPose = Cue();
                 if (v != Verdict::Next) {
@@ -195,6 +195,7 @@ private:
     Verdict Judge(int16_t pass) {
         ComputerState& computer = Computer();
         RefereeState& ref = Referee();
+        const RefereeState& judged = computer.TrialReferee;
         const int16_t ballOn = ref.Player(ref.CurrentPlayer).BallOn;
         const int16_t level = search_.level;
         const bool high = level == kPro || level == kMaster;
@@ -203,8 +204,8 @@ private:
             bestCanSee_ = search_.canSee;
             computer.ChosenPose = Cue();
         }
-        if (ref.ShotPoints > 0 && high &&
-            ((computer.TrialCueCushions < 2 && computer.TrialObjectCushions < 2 && ref.ContactCount < 3) ||
+        if (judged.ShotPoints > 0 && high &&
+            ((computer.TrialCueCushions < 2 && computer.TrialObjectCushions < 2 && judged.ContactCount < 3) ||
              ballOn == Table().NumBalls)) {
             ComputerUi().AddCommentary(QStringLiteral("Plant/Inoff/Double"), false, false);
             return Verdict::Choose;
@@ -264,7 +265,7 @@ StageEnd SnookerSafetyStage(SnookerSearch& search) { return SafetySweep(search).
 
 StageEnd SnookerEscapeStage(SnookerSearch& search) {
     ComputerState& computer = Computer();
-    const RefereeState& ref = Referee();
+    const RefereeState& ref = computer.TrialReferee;
     ComputerWindow& ui = ComputerUi();
     search.shotKind = 2;
     ui.AddCommentary(QStringLiteral("Escaping"), true, false);

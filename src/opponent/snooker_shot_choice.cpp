@@ -167,18 +167,19 @@ private:
         const Vec3 aim = Vec3Normalize(Vec3Sub(list.PositionAt(i), Table().Ball(1).Position));
         ref.TrialTargetBall = list.BallAt(i);
         ref.TrialStrayPot = false;
+        const RefereeState& judged = Computer().TrialReferee;
         int32_t outcome = tryshot(aim, power, 3, 3, maxContacts, search_.canSee, search_.potValue,
                                   0.05f, search_.packAfter, search_.bestScore);
         if (ComputerUi().QuitComputerGo() || ref.gameover) return StageEnd::Abandoned;
-        if (ref.ShotFouled || outcome != 0 || ref.ShotPoints <= 0 || ref.TrialStrayPot)
+        if (judged.ShotFouled || outcome != 0 || judged.ShotPoints <= 0 || judged.TrialStrayPot)
             return StageEnd::NotChosen;
 
-        BestPot pot{Cue(), ref.ShotPoints, search_.canSee, 0, list.BallAt(i), s};
+        BestPot pot{Cue(), judged.ShotPoints, search_.canSee, 0, list.BallAt(i), s};
         outcome = tryshot(aim, power, 2, 3, maxContacts, search_.canSee, search_.potValue, 0.05f,
                           search_.packAfter, search_.bestScore);
         if (ComputerUi().QuitComputerGo() || ref.gameover) return StageEnd::Abandoned;
         pot.potValue = search_.potValue;
-        if (ref.ShotPoints <= 0 || outcome != 0) return StageEnd::NotChosen;
+        if (judged.ShotPoints <= 0 || outcome != 0) return StageEnd::NotChosen;
 
         Computer().ChosenPose = Cue();
         best = pot;

@@ -28,41 +28,8 @@ namespace {
 
 constexpr int kLiftAttempts = 40;
 
-// What a trial changes of the referee, who judges it as a real shot, and
-// must give back: the century ripple, the foul call, the nomination, the
-// ball on and the group of the player on turn. The simulation itself runs on a copy of the
-// world and changes nothing live.
-struct HiddenState {
-    bool PlayedRipple = false;
-    bool FoulSoundPlayed = false;
-    int16_t NominatedBall = 0;
-    int16_t BallOn = 0;
-    uint8_t Group = 0;
-};
-
-PlayerRecord& OnTurn() {
-    RefereeState& ref = Referee();
-    return ref.Player(ref.CurrentPlayer);
-}
-
-HiddenState KeepReferee() {
-    const RefereeState& ref = Referee();
-    const PlayerRecord& player = OnTurn();
-    return {ref.PlayedRipple, ref.FoulSoundPlayed, ref.NominatedBall, player.BallOn, player.Group};
-}
-
-void RestoreReferee(const HiddenState& kept) {
-    RefereeState& ref = Referee();
-    OnTurn().BallOn = kept.BallOn;
-    ref.PlayedRipple = kept.PlayedRipple;
-    ref.FoulSoundPlayed = kept.FoulSoundPlayed;
-    ref.NominatedBall = kept.NominatedBall;
-    OnTurn().Group = kept.Group;
-}
-
 // The ball on after a potting trial on world, as the referee would advance it.
-void AdvanceBallOn(PhysicsWorld& world, PlayerRecord& player) {
-    const RefereeState& ref = Referee();
+void AdvanceBallOn(PhysicsWorld& world, const RefereeState& ref, PlayerRecord& player) {
     if (player.BallOn == kBallOnAnyColour) {
         player.BallOn = CountRedsOnTable(world) > 0 ? kBallOnAnyRed : static_cast<int16_t>(ref.NumReds + 2);
     } else if (player.BallOn == kBallOnAnyRed) {
@@ -91,8 +58,6 @@ int32_t tryshot(const Vec3& aim, float power, int16_t maxCueCushions, int16_t ma
                 int16_t& packAfter, float& bestScore) {
     int step = 0;
     int32_t outcome = 0;
-    bool kept = false;
-    HiddenState hidden;
     TrialRecord record{aim, power, Cue().Spin, maxCueCushions, maxObjectCushions, maxContacts, tolerance};
     try {
         step = 1;
@@ -109,18 +74,19 @@ int32_t tryshot(const Vec3& aim, float power, int16_t maxCueCushions, int16_t ma
         potValue = 0;
         power = std::clamp(power, 0.003f, 1.0f);
 
-        step = 3;
-        hidden = KeepReferee();
-        kept = true;
-
         step = 4;
-        // The trial runs on a copy of the world, which the referee judges
-        // and the computer reads: the live table and tick state stay as they
-        // are, and the copy's sounds go nowhere. Only the cue's lifted pose
-        // is handed back to the live cue (the searches keep it as their
-        // choice).
+        // The trial runs on a copy of the world, judged by a copy of the
+        // referee that the trial's world links: the live table, tick state
+        // and referee stay as they are, and the copy's sounds go nowhere.
+        // The trial's referee is kept for the searches to read; only the
+        // cue's lifted pose is handed back to the live cue (the searches
+        // keep it as their choice).
         PhysicsWorld& live = Live();
         PhysicsWorld trial = live;
+        RefereeState& ref = computer.TrialReferee;
+        ref = RefereeOf(live);
+        RulesReferee judge(ref);
+        trial.links.referee = &judge;
         TableState& table = trial.table;
         const PhysicsParams& physics = trial.physics;
         const float R = physics.BallRadius;
@@ -164,7 +130,7 @@ int32_t tryshot(const Vec3& aim, float power, int16_t maxCueCushions, int16_t ma
         sim.CueHasStruck = false;
         table.Ball(1).AtRest = true;
         table.Ball(1).Supported = false;
-        Referee().PottedCount = 0;
+        ref.PottedCount = 0;
 
         step = 9;
         outcome = tryago(trial, maxCueCushions, maxObjectCushions, maxContacts);
@@ -172,14 +138,13 @@ int32_t tryshot(const Vec3& aim, float power, int16_t maxCueCushions, int16_t ma
         step = 10;
         // Judged with the cue as it was lifted, as the live one stands.
         cue = live.cue;
-        RefereeState& ref = Referee();
         const int32_t gameType = ref.CurrentGame.GameType;
         if (IsSnookerGame(gameType)) {
             step = 11;
             if (!ref.ShotFouled && outcome == 0) {
-                PlayerRecord& player = OnTurn();
+                PlayerRecord& player = ref.Player(ref.CurrentPlayer);
                 if (ref.ShotPoints > 0) {
-                    AdvanceBallOn(trial, player);
+                    AdvanceBallOn(trial, ref, player);
                     packAfter = PackDeveloped(trial);
                 } else if (player.BallOn == kBallOnAnyColour) {
                     player.BallOn = kBallOnAnyRed;
@@ -198,10 +163,6 @@ int32_t tryshot(const Vec3& aim, float power, int16_t maxCueCushions, int16_t ma
         computer.TrialCueCushions = sim.CueCushionCount;
         computer.TrialObjectCushions = sim.ObjectCushionCount;
 
-        step = 14;
-        RestoreReferee(hidden);
-        kept = false;
-
         step = 15;
         if (Watcher()) {
             record.outcome = outcome;
@@ -215,8 +176,6 @@ int32_t tryshot(const Vec3& aim, float power, int16_t maxCueCushions, int16_t ma
         Window().DoEvents();
     } catch (...) {
         ReportError(StepError(AsProgramError(std::current_exception()), step, "tryshot"), false);
-        // The referee never stays as a broken trial left it.
-        if (kept) RestoreReferee(hidden);
     }
     return outcome;
 }
@@ -227,7 +186,7 @@ int32_t tryago(PhysicsWorld& w, int16_t maxCueCushions, int16_t maxObjectCushion
     try {
         step = 1;
         SimulationState& sim = w.simulation;
-        RefereeState& ref = Referee();
+        RefereeState& ref = RefereeOf(w);
         sim.CueCushionCount = 0;
         sim.ObjectCushionCount = 0;
         ref.ContactCount = 0;
@@ -237,8 +196,8 @@ int32_t tryago(PhysicsWorld& w, int16_t maxCueCushions, int16_t maxObjectCushion
         ref.RedPotted = false;
         ref.ShotFouled = false;
         ref.MiscueCalled = false;
-        // The trial is judged with no nomination; the live one is kept by
-        // tryshot and never told to the opponent.
+        // The trial is judged with no nomination; the live one is never
+        // told to the opponent.
         ref.NominatedBall = 0;
         ref.MissFlag = false;
         // Piled up, earlier trials' pots would excuse this one from the cushion rules.

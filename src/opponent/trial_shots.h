@@ -1,6 +1,7 @@
 #pragma once
-// Trial shots: the computer judges a strike by playing it on the live table,
-// the real referee watching, and puts everything back afterwards.
+// Trial shots: the computer judges a strike by playing it on a copy of the
+// live world, judged by a copy of the game's referee; the live table and
+// referee are never touched, so nothing is put back afterwards.
 #include <cstdint>
 #include <functional>
 
@@ -12,10 +13,9 @@ struct PhysicsWorld;
 // power (a fraction of full power, clamped to 0.003..1), lifts it clear,
 // strikes and runs the shot to its end with tryago's limits; then reads off
 // canSee, potValue and bestScore (CanHitBallOn with tolerance) and, after a
-// snooker pot, packAfter; then restores the balls, the player's BallOn and
-// Group and the shot's hidden state exactly. Returns the shot outcome; the
-// referee's per-shot record (ShotFouled, ShotPoints ...) stays as the trial
-// left it, and so does the lifted pose of the live cue.
+// snooker pot, packAfter. Returns the shot outcome; the trial's referee, with
+// its per-shot record (ShotFouled, ShotPoints ...), is kept in the
+// computer's TrialReferee, and the live cue takes the trial's lifted pose.
 int32_t tryshot(const Vec3& aim, float power, int16_t maxCueCushions, int16_t maxObjectCushions,
                 int16_t maxContacts, int16_t& canSee, int16_t& potValue, float tolerance,
                 int16_t& packAfter, float& bestScore);
@@ -45,7 +45,8 @@ void WatchTrials(std::function<void(const TrialRecord&)> watcher);
 // than maxObjectCushions (3), the first-contact rule ran more than twice
 // maxContacts times (4), a pot came too slowly (22), the game ended or the
 // shot fouled; or after TrialCapSeconds of play (4, a foul). Then the
-// cushion rules (9) and the nothing-hit foul (1).
+// cushion rules (9) and the nothing-hit foul (1). The referee world links
+// judges the shot and keeps its record.
 int32_t tryago(PhysicsWorld& world, int16_t maxCueCushions, int16_t maxObjectCushions, int16_t maxContacts);
 
 // Snooker family: the white has an open line to some ball on, past its right

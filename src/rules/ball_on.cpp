@@ -9,24 +9,25 @@
 #include "rules/integer_math.h"
 #include "rules/opponent_calls.h"
 #include "rules/players.h"
+#include "rules/referee_calls.h"
 #include "rules/referee_state.h"
 
 namespace {
 
-PlayerRecord& OnTurn() {
-    RefereeState& ref = Referee();
-    return ref.Player(ref.CurrentPlayer);
-}
+PlayerRecord& OnTurn(RefereeState& ref) { return ref.Player(ref.CurrentPlayer); }
+PlayerRecord& OnTurn() { return OnTurn(Referee()); }
 
 bool OnTable(PhysicsWorld& w, int ball) { return w.table.Ball(ball).OnTable; }
 
-bool IsRed(int ball) { return ball >= 2 && ball <= Referee().NumReds + 1; }
+bool IsRed(const RefereeState& ref, int ball) { return ball >= 2 && ball <= ref.NumReds + 1; }
+bool IsRed(int ball) { return IsRed(Referee(), ball); }
 
-int YellowBall() { return Referee().NumReds + 2; }
+int YellowBall(const RefereeState& ref) { return ref.NumReds + 2; }
+int YellowBall() { return YellowBall(Referee()); }
 
 // The reds that are on at the break, by the size of the rack.
-bool OnAtTheBreak(PhysicsWorld& w, int ball) {
-    switch (Referee().NumReds) {
+bool OnAtTheBreak(PhysicsWorld& w, const RefereeState& ref, int ball) {
+    switch (ref.NumReds) {
     case 1: return ball == 2;
     case 10:
         if (CountRedsOnTable(w) == 10) return ball == 8 || ball == 11;
@@ -47,14 +48,14 @@ bool SeesPast(PhysicsWorld& w, int ball, float distance, bool skipBallsOn, int16
 }  // namespace
 
 int16_t IsBallOn(PhysicsWorld& w, int16_t ball) {
-    RefereeState& ref = Referee();
+    RefereeState& ref = RefereeOf(w);
     TableState& table = w.table;
     const int32_t gameType = ref.CurrentGame.GameType;
     if (IsSnookerGame(gameType)) {
-        if (ref.Breakshot && !OnAtTheBreak(w, ball)) return 0;
+        if (ref.Breakshot && !OnAtTheBreak(w, ref, ball)) return 0;
         if (ball == 1 || !table.Ball(ball).OnTable) return 0;
-        const int16_t on = OnTurn().BallOn;
-        const bool red = IsRed(ball);
+        const int16_t on = OnTurn(ref).BallOn;
+        const bool red = IsRed(ref, ball);
         if (red && on == kBallOnAnyRed) return 1;
         if (!red && on == kBallOnAnyColour) return 1;
         return ball == on ? 1 : 0;
@@ -62,7 +63,7 @@ int16_t IsBallOn(PhysicsWorld& w, int16_t ball) {
     if (gameType == kPool) {
         const BallRecord& b = table.Ball(ball);
         if (!b.OnTable) return 0;
-        const uint8_t group = OnTurn().Group;
+        const uint8_t group = OnTurn(ref).Group;
         if (b.Group == group) return 1;
         if (group == kOpenTable && (b.Group == kSpots || b.Group == kStripes)) return 1;
         return 0;
@@ -112,14 +113,14 @@ bool CanSeeBall(PhysicsWorld& w, int16_t ball) {
 }
 
 int16_t CanHitBallOn(PhysicsWorld& w, int16_t& potValue, float tolerance, float& bestScore) {
-    RefereeState& ref = Referee();
+    RefereeState& ref = RefereeOf(w);
     TableState& table = w.table;
     OpponentCalls& opponent = Opponent();
     bestScore = 0;
     potValue = 0;
     int16_t count = 0;
     const int32_t gameType = ref.CurrentGame.GameType;
-    const PlayerRecord& player = OnTurn();
+    const PlayerRecord& player = OnTurn(ref);
 
     if (IsSnookerGame(gameType)) {
         const int16_t on = player.BallOn;
@@ -136,7 +137,7 @@ int16_t CanHitBallOn(PhysicsWorld& w, int16_t& potValue, float tolerance, float&
                 }
             }
         } else if (on == kBallOnAnyColour) {
-            for (int colour = table.NumBalls; colour >= YellowBall(); --colour) {
+            for (int colour = table.NumBalls; colour >= YellowBall(ref); --colour) {
                 if (!OnTable(w, colour)) continue;
                 if (CanSeeBall(w, static_cast<int16_t>(colour))) count = Int16(count + 1);
                 float score = 0;
@@ -239,7 +240,7 @@ bool OnLastBlack() {
 }
 
 bool GroupCleared(PhysicsWorld& w) {
-    const uint8_t group = OnTurn().Group;
+    const uint8_t group = OnTurn(RefereeOf(w)).Group;
     if (group == kOpenTable) return false;
     if (group == kOnTheBlack) return true;
     TableState& table = w.table;

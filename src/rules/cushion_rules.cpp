@@ -5,6 +5,7 @@
 #include "physics/table_state.h"
 #include "physics/physics_world.h"
 #include "rules/players.h"
+#include "rules/referee_calls.h"
 #include "rules/referee_state.h"
 
 namespace {
@@ -27,7 +28,7 @@ void OkBox(const QString& prompt, const QString& title, long maxtimes) {
 }  // namespace
 
 void CheckCushionRules(PhysicsWorld& w) {
-    RefereeState& ref = Referee();
+    RefereeState& ref = RefereeOf(w);
     const int32_t gameType = ref.CurrentGame.GameType;
     if (gameType == kNineBall) {
         if (ref.PushoutShot || ref.PottedCount != 0) return;

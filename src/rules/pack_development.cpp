@@ -6,10 +6,11 @@
 #include "physics/table_state.h"
 #include "physics/physics_world.h"
 #include "platform/system/program_error.h"
+#include "rules/referee_calls.h"
 #include "rules/referee_state.h"
 
 int16_t PackDeveloped(PhysicsWorld& w) {
-    const int16_t reds = Referee().NumReds;
+    const int16_t reds = RefereeOf(w).NumReds;
     if (reds == 0) RaiseError(QStringLiteral("Division by zero"), 11);
     const float limit = 2 * w.physics.BallRadius;
     int count = 0;

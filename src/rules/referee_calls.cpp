@@ -21,23 +21,18 @@ constexpr int16_t kPocketSound = 5;
 constexpr int16_t kNineBall9 = 10;
 constexpr int16_t kMaximumBreak = 147;
 
-PlayerRecord& OnTurn() {
-    RefereeState& ref = Referee();
-    return ref.Player(ref.CurrentPlayer);
-}
+PlayerRecord& OnTurn(RefereeState& ref) { return ref.Player(ref.CurrentPlayer); }
 
 int16_t ValueOf(TableState& table, int16_t ball) { return table.Ball(ball).Value; }
 
-bool IsRed(int16_t ball) { return ball >= 2 && ball <= Referee().NumReds + 1; }
+bool IsRed(const RefereeState& ref, int16_t ball) { return ball >= 2 && ball <= ref.NumReds + 1; }
 
-void AddPoints(int16_t points) {
-    RefereeState& ref = Referee();
+void AddPoints(RefereeState& ref, int16_t points) {
     ref.ShotPoints = Int16(ref.ShotPoints + points);
 }
 
 // A foul worth v: worstfoul raised to v, and to 4 at least.
-void Foul(int16_t v) {
-    RefereeState& ref = Referee();
+void Foul(RefereeState& ref, int16_t v) {
     ref.ShotFouled = true;
     if (ref.worstfoul < v) ref.worstfoul = v;
     if (ref.worstfoul < 4) ref.worstfoul = 4;
@@ -48,8 +43,7 @@ void Flag(TableState& table, int16_t ball) { table.Ball(ball).Respot = true; }
 // The value of the ball on: 1 on the reds, else the named ball's.
 int16_t BallOnValue(TableState& table, int16_t on) { return on == kBallOnAnyRed ? 1 : ValueOf(table, on); }
 
-void Crowd() {
-    RefereeState& ref = Referee();
+void Crowd(RefereeState& ref) {
     const int total = ref.CurrentBreak + ref.ShotPoints;
     const QString crowd = Shared().ProgramFolder + QStringLiteral("sounds\\crowd\\");
     if (total == kMaximumBreak) {
@@ -60,37 +54,36 @@ void Crowd() {
     }
 }
 
-int16_t SnookerPot(TableState& table, int16_t ball) {
-    RefereeState& ref = Referee();
+int16_t SnookerPot(RefereeState& ref, TableState& table, int16_t ball) {
     const int16_t value = ValueOf(table, ball);
-    const int16_t on = OnTurn().BallOn;
+    const int16_t on = OnTurn(ref).BallOn;
     int16_t outcome = 0;
     if (ball == 1) {
-        Foul(4);
+        Foul(ref, 4);
         if (ref.FirstBallHit > 0 && ref.worstfoul < ValueOf(table, ref.FirstBallHit))
             ref.worstfoul = ValueOf(table, ref.FirstBallHit);
         Flag(table, ball);
         outcome = kOutcomeWhitePotted;
     } else if (ref.FreeBallFlag) {
         if (ball == ref.NominatedBall) {
-            AddPoints(BallOnValue(table, on));
+            AddPoints(ref, BallOnValue(table, on));
             if (value != 1) Flag(table, ball);
             return outcome;
         }
-        if (on == kBallOnAnyRed && !IsRed(ball)) {
-            Foul(value);
+        if (on == kBallOnAnyRed && !IsRed(ref, ball)) {
+            Foul(ref, value);
         } else if (value != BallOnValue(table, on)) {
-            Foul(value);
+            Foul(ref, value);
             Flag(table, ball);
         }
     } else if (on == kBallOnAnyRed) {
         if (ball > ref.NumReds + 1) {
-            Foul(value);
+            Foul(ref, value);
             Flag(table, ball);
         }
         ref.RedPotted = true;
     } else if (on == kBallOnAnyColour) {
-        if (IsRed(ball)) {
+        if (IsRed(ref, ball)) {
             ref.ShotFouled = true;
             if (ref.worstfoul < 4) ref.worstfoul = 4;
             outcome = kOutcomeWrongBallPotted;
@@ -121,17 +114,16 @@ int16_t SnookerPot(TableState& table, int16_t ball) {
             if (ref.worstfoul < 4) ref.worstfoul = 4;
         }
     } else {
-        AddPoints(value);
+        AddPoints(ref, value);
     }
-    Crowd();
+    Crowd(ref);
     return outcome;
 }
 
-int16_t PoolPot(PhysicsWorld& w, int16_t ball) {
+int16_t PoolPot(PhysicsWorld& w, RefereeState& ref, int16_t ball) {
     TableState& table = w.table;
-    RefereeState& ref = Referee();
     const BallRecord& b = table.Ball(ball);
-    const uint8_t group = OnTurn().Group;
+    const uint8_t group = OnTurn(ref).Group;
     if (ball == 1) {
         ref.ShotFouled = true;
         Flag(table, ball);
@@ -143,12 +135,12 @@ int16_t PoolPot(PhysicsWorld& w, int16_t ball) {
             ref.ShotFouled = true;
             return kOutcomeOtherGroupPotted;
         }
-        AddPoints(1);
+        AddPoints(ref, 1);
         return 0;
     }
     if (b.Group == kOnTheBlack) {
         if (GroupCleared(w)) {
-            AddPoints(1);
+            AddPoints(ref, 1);
             return 0;
         }
         ref.ShotFouled = true;
@@ -157,8 +149,7 @@ int16_t PoolPot(PhysicsWorld& w, int16_t ball) {
     return 0;
 }
 
-int16_t NineBallPot(TableState& table, int16_t ball) {
-    RefereeState& ref = Referee();
+int16_t NineBallPot(RefereeState& ref, TableState& table, int16_t ball) {
     if (ball == 1) {
         ref.ShotFouled = true;
         Flag(table, ball);
@@ -167,14 +158,13 @@ int16_t NineBallPot(TableState& table, int16_t ball) {
     if (ball == kNineBall9) {
         ref.ShotPoints = 10;
     } else {
-        AddPoints(1);
+        AddPoints(ref, 1);
     }
     return 0;
 }
 
-int16_t SnookerFirstContact(TableState& table, int16_t other) {
-    RefereeState& ref = Referee();
-    PlayerRecord& player = OnTurn();
+int16_t SnookerFirstContact(RefereeState& ref, TableState& table, int16_t other) {
+    PlayerRecord& player = OnTurn(ref);
     const int16_t on = player.BallOn;
     int16_t outcome = 0;
     if (ref.FreeBallFlag) {
@@ -194,9 +184,9 @@ int16_t SnookerFirstContact(TableState& table, int16_t other) {
         outcome = kOutcomeWrongFirstBall;
     };
     if (on == kBallOnAnyRed) {
-        if (!IsRed(other)) missFoul(ValueOf(table, other));
+        if (!IsRed(ref, other)) missFoul(ValueOf(table, other));
     } else if (on == kBallOnAnyColour) {
-        if (IsRed(other)) {
+        if (IsRed(ref, other)) {
             missFoul(4);
             player.BallOn = kBallOnAnyRed;
         }
@@ -227,7 +217,7 @@ int16_t PotBall(PhysicsWorld& w, int16_t ball, int16_t pocket) {
 
     playpooledsound(kPocketSound, Int16(50 + SpeedVolume(Vec3Scale(b.Velocity, 0.5f))), 1.0f);
 
-    RefereeState& ref = Referee();
+    RefereeState& ref = RefereeOf(w);
     if (ball != ref.TrialTargetBall) {
         ref.TrialTargetBall = 0;
         ref.TrialStrayPot = true;
@@ -240,11 +230,11 @@ int16_t PotBall(PhysicsWorld& w, int16_t ball, int16_t pocket) {
     int16_t outcome = 0;
     const int32_t gameType = ref.CurrentGame.GameType;
     if (IsSnookerGame(gameType)) {
-        outcome = SnookerPot(table, ball);
+        outcome = SnookerPot(ref, table, ball);
     } else if (gameType == kPool) {
-        outcome = PoolPot(w, ball);
+        outcome = PoolPot(w, ref, ball);
     } else if (gameType == kNineBall) {
-        outcome = NineBallPot(table, ball);
+        outcome = NineBallPot(ref, table, ball);
     }
 
     const double speed = static_cast<double>(Vec3Length(b.Velocity)) * Shared().FramesPerSecond;
@@ -255,7 +245,7 @@ int16_t PotBall(PhysicsWorld& w, int16_t ball, int16_t pocket) {
 }
 
 int16_t FirstContact(PhysicsWorld& w, int16_t ball, int16_t otherBall) {
-    RefereeState& ref = Referee();
+    RefereeState& ref = RefereeOf(w);
     // A real shot never resets the count, so a long session would overflow
     // it; it stays at its largest value instead (only trials, which start
     // from 0, read it).
@@ -264,9 +254,9 @@ int16_t FirstContact(PhysicsWorld& w, int16_t ball, int16_t otherBall) {
     ref.FirstBallHit = otherBall;
 
     const int32_t gameType = ref.CurrentGame.GameType;
-    if (IsSnookerGame(gameType)) return SnookerFirstContact(w.table, otherBall);
+    if (IsSnookerGame(gameType)) return SnookerFirstContact(ref, w.table, otherBall);
     if (gameType == kPool) {
-        const uint8_t group = OnTurn().Group;
+        const uint8_t group = OnTurn(ref).Group;
         const int16_t hitGroup = w.table.Ball(otherBall).Group;
         const bool foul = group != kOpenTable ? hitGroup != group && !ref.FreeShotPending
                                               : hitGroup == kOnTheBlack;
@@ -283,8 +273,7 @@ int16_t FirstContact(PhysicsWorld& w, int16_t ball, int16_t otherBall) {
     return 0;
 }
 
-void NominateBall(int16_t ball) {
-    RefereeState& ref = Referee();
+void NominateBall(RefereeState& ref, int16_t ball) {
     if (ball < 0 || ball > ref.NumReds + 7) {
         ReportError(QStringLiteral("Invalid Nomination ") + QString::number(ball), true);
         return;
@@ -297,42 +286,49 @@ void NominateBall(int16_t ball) {
     }
     ref.LastNominationSent = ball;
 }
+void NominateBall(int16_t ball) { NominateBall(Referee(), ball); }
+
+RefereeState& RefereeOf(const PhysicsWorld& world) {
+    if (auto* rules = dynamic_cast<RulesReferee*>(world.links.referee)) return rules->State();
+    return Referee();
+}
+
 int16_t RulesReferee::BallOn() const {
-    RefereeState& ref = Referee();
+    RefereeState& ref = *state_;
     return ref.Player(ref.CurrentPlayer).BallOn;
 }
 
 void RulesReferee::SetBallOn(int16_t code) {
-    RefereeState& ref = Referee();
+    RefereeState& ref = *state_;
     ref.Player(ref.CurrentPlayer).BallOn = code;
 }
 
-bool RulesReferee::ShotFouled() const { return Referee().ShotFouled; }
+bool RulesReferee::ShotFouled() const { return state_->ShotFouled; }
 
-void RulesReferee::SetShotFouled(bool fouled) { Referee().ShotFouled = fouled; }
+void RulesReferee::SetShotFouled(bool fouled) { state_->ShotFouled = fouled; }
 
-int16_t RulesReferee::worstfoul() const { return Referee().worstfoul; }
+int16_t RulesReferee::worstfoul() const { return state_->worstfoul; }
 
-void RulesReferee::Setworstfoul(int16_t value) { Referee().worstfoul = value; }
+void RulesReferee::Setworstfoul(int16_t value) { state_->worstfoul = value; }
 
-void RulesReferee::SetWrongBallStruck(bool wrong) { Referee().WrongBallStruck = wrong; }
+void RulesReferee::SetWrongBallStruck(bool wrong) { state_->WrongBallStruck = wrong; }
 
-int16_t RulesReferee::FirstBallHit() const { return Referee().FirstBallHit; }
+int16_t RulesReferee::FirstBallHit() const { return state_->FirstBallHit; }
 
-void RulesReferee::SetFoulSoundPlayed(bool played) { Referee().FoulSoundPlayed = played; }
+void RulesReferee::SetFoulSoundPlayed(bool played) { state_->FoulSoundPlayed = played; }
 
-int16_t RulesReferee::Level() const { return Referee().CurrentGame.Level; }
+int16_t RulesReferee::Level() const { return state_->CurrentGame.Level; }
 
 bool RulesReferee::validwhitepositiom(const Vec3& position) { return ::validwhitepositiom(position); }
 
-int16_t RulesReferee::CurrentBreak() const { return Referee().CurrentBreak; }
+int16_t RulesReferee::CurrentBreak() const { return state_->CurrentBreak; }
 
-bool RulesReferee::RespottedBlack() const { return Referee().RespottedBlack; }
+bool RulesReferee::RespottedBlack() const { return state_->RespottedBlack; }
 
-bool RulesReferee::FreeBallFlag() const { return Referee().FreeBallFlag; }
+bool RulesReferee::FreeBallFlag() const { return state_->FreeBallFlag; }
 
 void RulesReferee::ResetShotRecord() {
-    RefereeState& ref = Referee();
+    RefereeState& ref = *state_;
     ref.ContactCount = 0;
     ref.PottedBalls.assign(1, 0);
     ref.PottedCount = 0;

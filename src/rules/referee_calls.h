@@ -9,6 +9,8 @@
 
 #include "physics/referee_link.h"
 
+struct RefereeState;
+
 // Shot outcomes.
 constexpr int16_t kOutcomeWrongFirstBall = 5;
 constexpr int16_t kOutcomeWhitePotted = 6;
@@ -17,6 +19,9 @@ constexpr int16_t kOutcomeNotTheBallHit = 8;
 constexpr int16_t kOutcomeOtherGroupPotted = 20;
 constexpr int16_t kOutcomeBlackTooSoon = 21;
 constexpr int16_t kOutcomeSlowPot = 22;
+
+// The calls below judge by the referee state that world's referee link
+// holds (RefereeOf).
 
 // The ball of world drops into pocket: parked at the pocket's centre at rest, the
 // pocket sound, the trial's stray-pot record, the shot's potted balls, the
@@ -32,18 +37,24 @@ int16_t FirstContact(PhysicsWorld& world, int16_t ball, int16_t otherBall);
 // line the player on turn tells the opponent when it changed. A number
 // outside 0..NumReds + 7 (which a peer can send) is reported, shown, and
 // the nomination keeps its value.
+void NominateBall(RefereeState& referee, int16_t ball);
+// The same, for the game's own referee.
 void NominateBall(int16_t ball);
 
-// The referee as the simulation reaches it.
-class RulesReferee : public RefereeLink {
+// The referee as the simulation reaches it: the rules judging by one
+// referee state. The game's live world links one bound to the game's
+// referee; a trial links one bound to its own copy of that state.
+class RulesReferee final : public RefereeLink {
 public:
+    explicit RulesReferee(RefereeState& state) : state_(&state) {}
+    RefereeState& State() const { return *state_; }
     int16_t PotBall(PhysicsWorld& world, int16_t ball, int16_t pocket) override {
         return ::PotBall(world, ball, pocket);
     }
     int16_t FirstContact(PhysicsWorld& world, int16_t ball, int16_t otherBall) override {
         return ::FirstContact(world, ball, otherBall);
     }
-    void NominateBall(int16_t ball) override { ::NominateBall(ball); }
+    void NominateBall(int16_t ball) override { ::NominateBall(*state_, ball); }
     bool ShotFouled() const override;
     void SetShotFouled(bool fouled) override;
     int16_t worstfoul() const override;
@@ -65,4 +76,11 @@ public:
     // first-contact counter, the potted balls, the foul and its value, the
     // first ball hit and the miss.
     void ResetShotRecord() override;
+
+private:
+    RefereeState* state_;
 };
+
+// The referee state that world's referee link judges by; a world linked to
+// no rules referee (a stand-in) is judged by the game's installed referee.
+RefereeState& RefereeOf(const PhysicsWorld& world);

@@ -7,6 +7,7 @@
 #include "physics/table_in_play.h"
 #include "physics/table_state.h"
 #include "physics/physics_world.h"
+#include "rules/referee_calls.h"
 #include "rules/referee_state.h"
 
 namespace {
@@ -36,7 +37,7 @@ Vec3 NearestFreePosition(PhysicsWorld& w, Vec3 position, const Vec3& step, int16
 
 void RespotColour(PhysicsWorld& w, int16_t index, bool quiet) {
     TableState& table = w.table;
-    const int16_t yellow = static_cast<int16_t>(Referee().NumReds + 2);
+    const int16_t yellow = static_cast<int16_t>(RefereeOf(w).NumReds + 2);
     BallRecord& ball = table.Ball(index);
     ball.RestingInPocket = false;
     bool placed = false;
@@ -102,7 +103,7 @@ bool IsPositionFree(PhysicsWorld& w, const Vec3& position, int16_t exceptBall) {
 
 void RespotColours(PhysicsWorld& w, bool quiet) {
     TableState& table = w.table;
-    const int16_t yellow = static_cast<int16_t>(Referee().NumReds + 2);
+    const int16_t yellow = static_cast<int16_t>(RefereeOf(w).NumReds + 2);
     // The black first, so that it takes its own spot before a lower colour
     // could take it as the highest free one.
     for (int16_t index = table.NumBalls; index >= yellow; --index) {

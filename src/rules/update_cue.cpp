@@ -17,6 +17,7 @@
 #include "physics/table_state.h"
 #include "physics/physics_world.h"
 #include "platform/system/program_error.h"
+#include "rules/referee_calls.h"
 #include "rules/referee_state.h"
 #include "rules/rules_link.h"
 
@@ -53,7 +54,7 @@ void UpdateGuides(PhysicsWorld& w, bool RefreshGuides) {
         w.guides.SetVisible(S, true);
         if (!Vec3Equal(cue.RefPoint, sc.LastRefPointSent) || cue.Spin.x != sc.LastSpinSent.x ||
             cue.Spin.y != sc.LastSpinSent.y) {
-            if ((cue.Spin.x == 0 && cue.Butt.z <= 0.4f) || !Referee().TrueGuides) {
+            if ((cue.Spin.x == 0 && cue.Butt.z <= 0.4f) || !RefereeOf(w).TrueGuides) {
                 MakeStraightguides(w);
             } else if (RefreshGuides) {
                 StartTrueGuides(w, cue);
@@ -68,7 +69,7 @@ void UpdateGuides(PhysicsWorld& w, bool RefreshGuides) {
 void SendAim(PhysicsWorld& w) {
     CuePose& cue = w.cue;
     ShotControlState& sc = ShotControl();
-    const RefereeState& referee = Referee();
+    const RefereeState& referee = RefereeOf(w);
     if (referee.CurrentGame.OpponentIndex <= 0 || referee.CurrentPlayer != referee.IAmPlayer) return;
     // A trial's cue (the computer searching for the player on turn) is no aim
     // of the player's: the opponent sees only the live cue.
@@ -202,11 +203,12 @@ Vec3 updatecue(PhysicsWorld& w, bool RefreshGuides) {
             }
         }
 
-        const int32_t gameType = Referee().CurrentGame.GameType;
+        RefereeState& referee = RefereeOf(w);
+        const int32_t gameType = referee.CurrentGame.GameType;
         if (gameType != kPool && gameType != kNineBall) {
             sc.CueSideClear = false;
             const Vec3 u = Vec3Normalize(Vec3Sub(B, WithZ(cue.Butt, R)));
-            const bool flag = Referee().Player(Referee().CurrentPlayer).Handicap;
+            const bool flag = referee.Player(referee.CurrentPlayer).Handicap;
             const Vec3 s = Vec3Cross(u, flag ? Vec3{0, 0, -1} : Vec3{0, 0, 1});
             sc.CueSidePoint = WithZ(Vec3Add(Vec3Lerp(cue.Tip, cue.Butt, 0.75f), Vec3Scale(s, 0.3f)), R);
             sc.CueSideClear = !CrossesTable(w, MakeSegment(B, sc.CueSidePoint));

@@ -143,7 +143,7 @@ TEST_F(SearchTrialsTest, PoolPotListGrowsBallByBallAndNamesTheBallBeingScanned) 
     Place(a, -0.4f, -0.6f);
     Place(b, 0.4f, -0.6f);
     verdict = [&](const TrialRecord&) {
-        if (trials.size() == accept) ctx.referee.ShotPoints = 1;
+        if (trials.size() == accept) ctx.computer.TrialReferee.ShotPoints = 1;
     };
     ChoosePoolShot();
     EXPECT_EQ(trials.size(), accept);
@@ -169,7 +169,7 @@ TEST_F(SearchTrialsTest, PoolPotIsRefusedUnlessTheTrialEndsWithOutcomeZero) {
         const int a = TwoSpots().first;
         Place(a, c.ball.x, c.ball.y);
         verdict = [&](const TrialRecord& t) {
-            if (Limits(t, 4, 1, 25)) ctx.referee.ShotPoints = 1;
+            if (Limits(t, 4, 1, 25)) ctx.computer.TrialReferee.ShotPoints = 1;
         };
 
         ChoosePoolShot();

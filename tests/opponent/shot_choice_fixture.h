@@ -94,8 +94,9 @@ protected:
     std::vector<TrialRecord> trials;
     // The spin each trial left on the live cue (the stroke's own chalk spot).
     std::vector<Vec2> spinLeft;
-    // When set, runs as each trial ends and may overrule the referee's
-    // verdict on it (ShotFouled, ShotPoints) before the search reads it.
+    // When set, runs as each trial ends and may overrule the trial's
+    // referee (ctx.computer.TrialReferee: ShotFouled, ShotPoints) before the
+    // search reads it.
     std::function<void(const TrialRecord&)> verdict;
 };
 

@@ -70,7 +70,7 @@ TEST_F(ShotChoiceTest, NineBallWithTheLowestBallHiddenEscapesRoundTheSweeps) {
     EXPECT_EQ(Lines(), QStringList{QStringLiteral("Escaping")});
     const int n = Trials();
     ASSERT_LT(n, 11 * 37);
-    EXPECT_FALSE(ctx.referee.ShotFouled);
+    EXPECT_FALSE(ctx.computer.TrialReferee.ShotFouled);
     EXPECT_NEAR(LiveAim().x, EscapeDirection(n).x, 1e-4) << "trial " << n;
     EXPECT_NEAR(LiveAim().y, EscapeDirection(n).y, 1e-4) << "trial " << n;
 }

@@ -1,6 +1,6 @@
 // Trial shots on the driver's table under the real referee: what each kind
-// of trial returns, that every trial gives the table and the shot's hidden
-// state back exactly, and that a trial is the real shot of its pose.
+// of trial returns, that every trial leaves the live table and referee
+// exactly as they were, and that a trial is the real shot of its pose.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -61,6 +61,10 @@ struct Kept {
     int16_t ballOn;
     uint8_t group;
     QByteArray ballFile;
+    // The live shot's record, which only the trial's own referee may change.
+    bool fouled;
+    int16_t points, worstfoul, firstHit, contacts;
+    std::vector<int16_t> potted;
 };
 
 // The interaction mode the tick reads: 33 while the computer thinks.
@@ -109,7 +113,8 @@ protected:
         return {ctx.table.Balls, ctx.simulation.CueHasStruck, ctx.simulation.EarliestFraction,
                 ctx.simulation.RemainingFraction, ref.PlayedRipple, ref.FoulSoundPlayed,
                 ref.NominatedBall, ref.Players[2].BallOn, ref.Players[2].Group,
-                FileBytes(BallFileName(0))};
+                FileBytes(BallFileName(0)), ref.ShotFouled, ref.ShotPoints, ref.worstfoul,
+                ref.FirstBallHit, ref.ContactCount, ref.PottedBalls};
     }
 
     void ExpectRestored(const Kept& before, const char* name) {
@@ -127,7 +132,17 @@ protected:
         EXPECT_EQ(ctx.referee.Players[2].Group, before.group) << name;
         // The miss rule's table at the last strike is not the trial's to change.
         EXPECT_EQ(FileBytes(BallFileName(0)), before.ballFile) << name;
+        const RefereeState& ref = ctx.referee;
+        EXPECT_EQ(ref.ShotFouled, before.fouled) << name;
+        EXPECT_EQ(ref.ShotPoints, before.points) << name;
+        EXPECT_EQ(ref.worstfoul, before.worstfoul) << name;
+        EXPECT_EQ(ref.FirstBallHit, before.firstHit) << name;
+        EXPECT_EQ(ref.ContactCount, before.contacts) << name;
+        EXPECT_EQ(ref.PottedBalls, before.potted) << name;
     }
+
+    // The referee that judged the last trial.
+    const RefereeState& Judged() const { return ctx.computer.TrialReferee; }
 
     int32_t Try(const Vec3& aim, float power, int16_t cue = 9, int16_t object = 9,
                 int16_t contacts = 9) {
@@ -184,9 +199,9 @@ TEST_F(TrialShotTest, EachKindOfTrialEndsAsItShouldAndGivesEverythingBack) {
         const Kept before = Keep();
         const int32_t outcome = Try(c.aim, c.power, c.cue, c.object, c.contacts);
         EXPECT_EQ(outcome, c.outcome) << c.name;
-        EXPECT_EQ(ctx.referee.ShotFouled, c.fouled) << c.name;
+        EXPECT_EQ(Judged().ShotFouled, c.fouled) << c.name;
         // The cushion rules leave the foul's value to the end of the shot.
-        if (c.fouled && c.outcome != 9) EXPECT_GE(ctx.referee.worstfoul, 4) << c.name;
+        if (c.fouled && c.outcome != 9) EXPECT_GE(Judged().worstfoul, 4) << c.name;
         ExpectRestored(before, c.name);
     }
 }
@@ -215,9 +230,9 @@ TEST_F(TrialShotTest, APotAndAFoulAreReportedAndTheBallOnStays) {
         const Kept before = Keep();
         Try(kAlongX, 0.3f);
         EXPECT_EQ(opponent.asked, c.asked) << c.name;
-        EXPECT_EQ(ctx.referee.ShotFouled, c.fouled) << c.name;
-        EXPECT_EQ(ctx.referee.ShotPoints, c.points) << c.name;
-        EXPECT_EQ(ctx.referee.PottedBalls, (std::vector<int16_t>{0, 3})) << c.name;
+        EXPECT_EQ(Judged().ShotFouled, c.fouled) << c.name;
+        EXPECT_EQ(Judged().ShotPoints, c.points) << c.name;
+        EXPECT_EQ(Judged().PottedBalls, (std::vector<int16_t>{0, 3})) << c.name;
         ExpectRestored(before, c.name);
     }
 }
@@ -300,7 +315,7 @@ TEST_F(TrialShotTest, ATrialIsTheRealStrikeOfItsPose) {
         if (c.drops) Hang(4);
         Try(c.aim, c.power);
         const Vec3 trialEnd = ctx.computer.TrialCueBallEnd;
-        const std::vector<int16_t> trialPots = ctx.referee.PottedBalls;
+        const std::vector<int16_t> trialPots = Judged().PottedBalls;
 
         // The strike of the lifted pose, as the real shot runs it.
         ctx.computer.InComputerGo = false;

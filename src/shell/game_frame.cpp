@@ -11,19 +11,19 @@ void redraw(RedrawWindow& w, bool DontCycle) {
     RedrawLine line;
     try {
         RebuildWhenDue(w, line);
-        if (Engine) {
-            // Events may run inside the steps: each reads the mode afresh.
-            const bool drawing = FrameDraws();
-            BeginFrame(w, drawing, line);
-            line.at = 170;
-            if (Modes().mode == kRunningShot) EndOfShotFoulsAtRest();
-            DrawAndPresent(w, drawing, line);
-            if (Modes().mode == kRunningShot) {
-                line.at = 190;
-                RunningShotFrameStep(DontCycle);
-            }
-            ReProjectInTextureModes(w, line);
+        // The shot runs to rest in the game's frame whether or not there is
+        // an engine to draw it; only the drawing needs one. Events may run
+        // inside the steps: each reads the mode afresh.
+        const bool drawing = Engine && FrameDraws();
+        BeginFrame(w, drawing, line);
+        line.at = 170;
+        if (Modes().mode == kRunningShot) EndOfShotFoulsAtRest();
+        DrawAndPresent(w, drawing, line);
+        if (Modes().mode == kRunningShot) {
+            line.at = 190;
+            RunningShotFrameStep(DontCycle);
         }
+        if (Engine) ReProjectInTextureModes(w, line);
         line.at = 231;
         ProfileStop(ProfileId::Redraw);
     } catch (...) {

@@ -212,6 +212,23 @@ TEST_F(RedrawTest, AMinimisedWindowNeitherRebuildsNorDrawsButPresentsAndTicks) {
     EXPECT_EQ(Cycles(), 1);
 }
 
+TEST_F(RedrawTest, WithoutAnEngineTheShotStillRunsToRestAndIsHandedOverWithNothingDrawn) {
+    ShotUnderWay();
+    BallRecord& white = ctx.table.Ball(1);
+    white.Velocity = {0.002f, 0, 0};
+    white.AtRest = false;
+    ctx.simulation.CueHasStruck = true;
+    ctx.cuePose.CueStopped = true;
+    Engine.reset();
+    redraw(frameWindow, false);
+    EXPECT_EQ(Cycles(), 1);  // the frame ticked the shot
+    for (int i = 0; i < 4000 && ui.modes.isEmpty(); ++i) redraw(frameWindow, false);
+    ASSERT_FALSE(ui.modes.isEmpty());  // the shot ended and the turn went on
+    EXPECT_FALSE(BallsMoving(Table()));
+    EXPECT_NE(Mode(), 22);
+    EXPECT_TRUE(calls.filter(QRegularExpression(QStringLiteral("DrawViews|Present"))).isEmpty());
+}
+
 TEST_F(RedrawTest, ThePercentagePictureShowsPowerAndPoolAngleOnlyWhenTheyChange) {
     struct Case {
         int32_t gameType;

@@ -53,5 +53,7 @@ struct DatagramQueue {
 
 // The number after s (32453 is followed by 0).
 int32_t NextSequence(int32_t s);
+// The number before s (0 is preceded by 32453).
+int32_t PreviousSequence(int32_t s);
 // How far s lies ahead of from, 0 .. 32453 (modulo the wrap).
 int32_t SequenceAhead(int32_t s, int32_t from);

@@ -2,13 +2,24 @@
 
 #include "online/link/datagram_queue.h"
 
+namespace {
+
+// s lies behind from (further ahead than the window reaches).
+bool Behind(int32_t s, int32_t from) { return SequenceAhead(s, from) >= kQueueSlots - 1; }
+
+}  // namespace
+
 bool WatchedSenders::Take(int32_t sender, int32_t s, const QString& payload) {
     WatchedSender& w = senders_[sender];
     if (w.next < 0) w.next = s;
-    const int32_t ahead = SequenceAhead(s, w.next);
-    // Numbers more than half the wrap ahead are behind: delivered already.
-    if (ahead >= kQueueSlots - 1) return false;
-    return w.waiting.emplace(s, payload).second;
+    if (!Behind(s, w.next)) return w.waiting.emplace(s, payload).second;
+    // Behind the first number: delivered already, or sent before the first
+    // one seen. Until the first delivery it is kept, and the first number
+    // moves back over what has come directly before it.
+    if (w.delivered || Behind(w.next, s) || !w.waiting.emplace(s, payload).second) return false;
+    for (int32_t before = PreviousSequence(w.next); w.waiting.count(before) != 0; before = PreviousSequence(before))
+        w.next = before;
+    return true;
 }
 
 void WatchedSenders::Deliver() {
@@ -17,7 +28,10 @@ void WatchedSenders::Deliver() {
             w.text += it->second;
             w.waiting.erase(it);
             w.next = NextSequence(w.next);
+            w.delivered = true;
         }
+        // What was kept from before the first number joins nothing now.
+        if (w.delivered) std::erase_if(w.waiting, [&w](const auto& kept) { return Behind(kept.first, w.next); });
     }
 }
 

@@ -2,10 +2,14 @@
 // A watcher's datagrams, kept apart by their sender: the relay copies both
 // players' datagrams to a watcher, each player numbering its own, and may
 // lose, repeat or reorder them. Each sender's payloads are put back in that
-// sender's order, counted from the first one seen; a repeat, or one behind
-// what was delivered, is dropped; each sender's text is cut into commands on
-// its own, so a command split over two datagrams of one player is never
-// joined to the other player's text. Watchers acknowledge nothing.
+// sender's order, counted from the first one seen; until something of the
+// sender has been delivered, those that come directly before it move the
+// count back (the relay may pass a player's first datagram behind its
+// second, and a strike's ball positions are cut over several: none of them
+// may be lost). A repeat, or one behind what was delivered, is dropped; each
+// sender's text is cut into commands on its own, so a command split over
+// two datagrams of one player is never joined to the other player's text.
+// Watchers acknowledge nothing.
 //
 // The shots are counted too, so that a state fetched from the game server is
 // loaded where it belongs in the stream of commands: a player announces a
@@ -26,7 +30,10 @@
 struct WatchedSender {
     // The next number to deliver (-1 before the first datagram).
     int32_t next = -1;
-    // Payloads ahead of next, by number.
+    // Something has been delivered: the first number is fixed.
+    bool delivered = false;
+    // Payloads not yet delivered, by number: ahead of next (before the first
+    // delivery also some from before it).
     std::map<int32_t, QString> waiting;
     // Delivered text that does not yet end with a whole command.
     QString text;
@@ -39,7 +46,8 @@ struct WatchedSender {
 class WatchedSenders {
 public:
     // Stores payload number s of sender; false (nothing kept) for a repeat,
-    // one already delivered, or one more than 600 numbers ahead.
+    // one behind what was delivered, or one more than 600 numbers ahead or
+    // behind.
     bool Take(int32_t sender, int32_t s, const QString& payload);
     // Moves each sender's payloads that are next in its order into its text.
     void Deliver();

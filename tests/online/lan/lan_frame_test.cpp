@@ -118,13 +118,7 @@ TEST(LanPlay, TwoMachinesPlayAFrameThroughTheHostsRoomAndAFaultyRelay) {
         EXPECT_TRUE(relayLog.contains(QLatin1String(fault))) << fault;
 }
 
-// Kept off until a watcher joining a frame in play reliably ends its first
-// shot on the players' positions: in two of four runs the watcher's first
-// shot after joining (having passed by the states that came before it)
-// started from positions a few units in the last place away from the
-// players', and every later shot agreed. Run it with
-// --gtest_also_run_disabled_tests.
-TEST(LanPlay, DISABLED_AThirdMachineWatchesAFrameShotByShot) {
+TEST(LanPlay, AThirdMachineWatchesAFrameShotByShot) {
     LanMachines lan(3);
     if (!lan.Error().isEmpty()) GTEST_SKIP() << "no LAN of namespaces: " << lan.Error().toStdString();
     const QString host = LanMachines::HostAddress();

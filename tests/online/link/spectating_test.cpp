@@ -6,6 +6,7 @@
 #include <QNetworkDatagram>
 #include <QUdpSocket>
 #include <gtest/gtest.h>
+#include <string>
 
 #include "foundation/log.h"
 #include "foundation/support_address.h"
@@ -145,11 +146,13 @@ TEST_F(SpectatingTest, EachPlayersDatagramsArePutBackInTheirOwnOrderOnceAndNever
         QStringLiteral("5:12^NOMINATE^3]SAY^hi^Bob^0^0]#4.0042"),
         QStringLiteral("4:60^SPIN^0|0]#5.0042"),
         QStringLiteral("4:59^CUEBALL^1]#5.0042"),
-        QStringLiteral("4:56^LATE]#5.0042"),
     };
     for (const QString& d : arrivals) TakeRelayDatagram(d);
     EXPECT_EQ(ctx.link.SpectatorSqn, arrivals.size());
     EXPECT_EQ(ui.menuEnabled.value(QStringLiteral("MnuWaitingRoom")), true);
+    CQTimer_Timer();
+    CQTimer_Timer();
+    TakeRelayDatagram(QStringLiteral("4:56^LATE]#5.0042"));
     CQTimer_Timer();
     CQTimer_Timer();
     EXPECT_EQ(commands.run, (QStringList{"SAY^hi^Bob^0^0", "PP^1|2|3", "SHOOT^1^2", "CUEBALL^1", "SPIN^0|0", "NOMINATE^3",
@@ -277,6 +280,55 @@ TEST_F(SpectatingTest, PositionsToldBeforeTheNextStrikeAreToldAgainAfterAState) 
     CQTimer_Timer();
     TakeGameServerReply(state());
     EXPECT_EQ(commands.run, (QStringList{"PB^2^4|5|6^1^0", "POSITIONBALL^3^7|8|9^0^1"}));
+}
+
+// A player's first datagrams after the watcher has its state are the ball
+// positions it tells before its strike, cut over several datagrams; the
+// relay may pass the first of them behind the next. None may be lost, or the
+// strike starts from the state's positions instead of those its striker sent.
+// An old datagram sent again from further back starts nothing.
+TEST_F(SpectatingTest, APlayersFirstDatagramsReachTheWatcherWholeInWhateverOrderTheRelayPassesThem) {
+    const QStringList datagrams = {
+        QStringLiteral("5:12^PB^1^1|2|3^1^0]PB^2^4|5#4.0042"),
+        QStringLiteral("5:13^|6^1^0]PB^3^7|8|9^1^0]PB^4^1#4.0042"),
+        QStringLiteral("5:14^0|11|12^0^1]SHOOT^1]#4.0042"),
+        // Sent again from long before the watcher came.
+        QStringLiteral("5:2^PB^1^0|0|0^1^0]#4.0042"),
+    };
+    const std::string told = "PB^1^1|2|3^1^0]PB^2^4|5|6^1^0]PB^3^7|8|9^1^0]PB^4^10|11|12^0^1]SHOOT^1";
+    const auto run = [&] { return commands.run.join(QLatin1Char(']')).toStdString(); };
+    const struct {
+        const char* order;
+        QList<int> arrivals;
+    } cases[] = {
+        {"in order", {0, 1, 2}},
+        {"the first behind the second", {1, 0, 2}},
+        {"the first two behind the third", {2, 0, 1}},
+        {"the first behind the next two", {1, 2, 0}},
+        {"twice, behind the second", {1, 0, 0, 2, 1}},
+        {"an old one between", {1, 3, 0, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.order);
+        spectate(700, 1400, 55);
+        RelayGot(1);
+        // Player 4's datagrams have come; the state has been loaded.
+        TakeRelayDatagram(QStringLiteral("4:30^NOMINATE^3]#5.0042"));
+        ctx.link.GotSpectateGame = true;
+        ctx.link.FetchingGame = false;
+        commands.run.clear();
+        for (int k : c.arrivals) TakeRelayDatagram(datagrams[k]);
+        CQTimer_Timer();
+        CQTimer_Timer();
+        EXPECT_EQ(run(), "NOMINATE^3]" + told);
+    }
+    // Once something of a player has been delivered, what comes from before
+    // it is late and dropped.
+    TakeRelayDatagram(datagrams[3]);
+    TakeRelayDatagram(QStringLiteral("5:15^CUEBALL^1]#4.0042"));
+    CQTimer_Timer();
+    CQTimer_Timer();
+    EXPECT_EQ(run(), "NOMINATE^3]" + told + "]CUEBALL^1");
 }
 
 TEST_F(SpectatingTest, APlayerAskedForTheGameDuringAShotServesItAtTheShotsEnd) {

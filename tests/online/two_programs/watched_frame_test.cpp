@@ -106,12 +106,7 @@ TEST(WatchedFrame, TheWatchersTableFollowsEveryLaterShotThroughADuplicatingRelay
 TEST(WatchedFrame, TheWatchersRefereeFollowsEveryLaterShot) {
     WatchTheFrame({"--duplicate", "0.1"}, "duplicating_", false);
 }
-// Kept off while a fault stays open: through a reordering relay, a
-// watcher's early shot now and then starts a few units in the last place
-// away from the players' positions (its strike's positions are the loaded
-// state's, not those the striker sent), and every later shot agrees. Run
-// it with --gtest_also_run_disabled_tests.
-TEST(WatchedFrame, DISABLED_AWatcherFollowsEveryLaterShotThroughADuplicatingReorderingRelay) {
+TEST(WatchedFrame, AWatcherFollowsEveryLaterShotThroughADuplicatingReorderingRelay) {
     WatchTheFrame({"--duplicate", "0.1", "--reorder", "0.1"}, "reordering_", false);
 }
 

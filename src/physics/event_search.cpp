@@ -194,7 +194,7 @@ void Checktable(PhysicsWorld& w, float f) {
         if (!zone) RaiseError(QStringLiteral("Object variable or With block variable not set"), 91);
         ProfileScope sweep(ProfileId::ZoneCheck);
         const Vec3 finish = Vec3Add(ball.Position, Vec3Scale(ball.Velocity, f));
-        zone->check(w, ball, finish, 1, Vec3Normalize(ball.Velocity));
+        zone->check(w, ball, finish, Vec3Normalize(ball.Velocity), w.simulation.Shortlists[i]);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "physics/collision/cls_collision_triangle.h"
+#include "physics/collision/zone_shortlist.h"
 
 struct SimulationState {
     // The part of the current tick not yet simulated: 1 at its start, 0 when
@@ -32,6 +33,10 @@ struct SimulationState {
     // (element 0 unused); room grows by 10.
     std::vector<std::shared_ptr<ClsCollisionTriangle>> PickedTriangles;
     int16_t PickedTriangleCount = 0;
+
+    // For each ball, the parts of the table's zone tree near its path: its
+    // next sweeps through the table test only these.
+    ZoneShortlists Shortlists;
 };
 
 // The live world's simulation state (physics/physics_world.h).

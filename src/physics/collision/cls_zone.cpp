@@ -1,8 +1,10 @@
 #include "physics/collision/cls_zone.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <exception>
+#include <optional>
 #include <utility>
 
 #include "foundation/log.h"
@@ -86,6 +88,8 @@ void Roots(float qa, float qb, float disc, float& t1, float& t2) {
 }  // namespace
 
 void ClsZone::init(const Vec3& Min, const Vec3& Max) {
+    // Changed, the zone is another: what balls listed of it goes.
+    serial_ = ZoneSerial();
     extents = ClsExtents();
     extents.Update(Min);
     extents.Update(Max);
@@ -104,6 +108,7 @@ void ClsZone::save(RecordWriter& ff) const {
 
 void ClsZone::AddTriangle(const TableState& table, std::shared_ptr<ClsCollisionTriangle> tri,
                           const Plane& p) {
+    serial_ = ZoneSerial();
     ClsCollisionPlane* home = nullptr;
     for (int i = 1; i <= PlaneCount() && !home; ++i) {
         // Only a plane that faces the way tri does: a face is struck only
@@ -205,6 +210,7 @@ void ClsZone::MakeChildren() {
         {MakeVec3(xm, ym, z0), MakeVec3(extents.XMax, extents.YMax, z1)},
         {MakeVec3(xm, extents.YMin, z0), MakeVec3(extents.XMax, ym, z1)},
     };
+    serial_ = ZoneSerial();
     children_.clear();
     children_.reserve(4);
     for (int c = 1; c <= 4; ++c) {
@@ -217,6 +223,7 @@ void ClsZone::MakeChildren() {
 
 void ClsZone::Subdivide(const TableState& table) {
     if (TriangleCount_ < kZoneSplitCount || depth >= kMaxZoneDepth) return;
+    serial_ = ZoneSerial();
     if (ChildCount() > 0) ReportError(QStringLiteral("Shakedown Children"), false);
     MakeChildren();
 
@@ -259,6 +266,7 @@ void ClsZone::Subdivide(const TableState& table) {
 void ClsZone::Load(RecordReader& ff, const TableState& table) { LoadAt(ff, table, 0); }
 
 void ClsZone::LoadAt(RecordReader& ff, const TableState& table, int16_t expectedDepth) {
+    serial_ = ZoneSerial();
     extents.Load(ff);
     depth = ff.Integer();
     // A tree is written root first with each child one level deeper, and no
@@ -302,101 +310,219 @@ void BuildTableZones(const ClsExtents& box, int32_t leather, const TableState& t
 
 // ------------------------------------------------------------- ball sweep
 
-void ClsZone::check(PhysicsWorld& world, BallRecord& ball, const Vec3& finish, int16_t depth,
-                    const Vec3& direction) const {
-    // The stage a fault is reported with: 10 box and plane loop, 20 the end
-    // point's distance, 30 the start point's and the fraction, 40 normal and
-    // approach, 50 faces, 60 edges, 80 end of the plane loop, 90 children.
+namespace {
+
+// Whether box grown by grow lies apart from the box low..high.
+[[gnu::always_inline]] inline bool Apart(const ClsExtents& box, float grow, const Vec3& low, const Vec3& high) {
+    return box.XMax + grow < low.x || box.XMin - grow > high.x || box.YMax + grow < low.y ||
+           box.YMin - grow > high.y || box.ZMax + grow < low.z || box.ZMin - grow > high.z;
+}
+
+// How far a ball's shortlist looks ahead along its move, in moves, and
+// around that, metres.
+constexpr float kListAhead = 4;
+constexpr float kListAround = 0.02f;
+
+}  // namespace
+
+uint64_t ZoneSerial::Next() {
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
+
+// Everything a face or an edge test can find lies within R of the centre's
+// path: the touching point of a face, a touched edge point, a touched
+// corner. A box farther than that from the path's box (with a millimetre to
+// spare for rounding) holds nothing to find, and its tests would find
+// nothing: they are skipped. The triangles of a zone and its children lie
+// within its box grown by the quadrant margin, those of a plane within the
+// plane's box.
+bool ClsZone::Reached(const BallRecord& ball, const Vec3& low, const Vec3& high,
+                      const PhysicsParams& physics) const {
+    const float R = physics.BallRadius;
+    // A ball cannot leave this margin within one tick.
+    if (!extents.Contains(ball.Position, physics.Maxd + R)) return false;
+    return !Apart(extents, R + kSweepSlack + kQuadrantMargin, low, high);
+}
+
+void ClsZone::SweepPlane(PhysicsWorld& world, BallRecord& ball, const Vec3& finish, const Vec3& direction,
+                         const Vec3& low, const Vec3& high, int i, int& stage) const {
+    SimulationState& sim = world.simulation;
+    const PhysicsParams& physics = world.physics;
+    const float R = physics.BallRadius;
+    // The lists are read directly: their indices are in range by
+    // construction, and the sweep runs for every moving ball in every
+    // sub-step.
+    const ClsCollisionPlane& plane = planes_[static_cast<size_t>(i - 1)];
+    if (plane.triangles > 0 && Apart(plane.extents, R + kSweepSlack, low, high)) return;
+    bool hit = false;
+    stage = 20;
+    const float d1 = D3DXPlaneDotCoord(plane.plane(), finish);
+    stage = 30;
+    const float d0 = D3DXPlaneDotCoord(plane.plane(), ball.Position);
+    // Both ends farther than R on the same side: the ball stays clear.
+    const bool clear = SameSign(d0, d1) && std::fabs(d0) > R && std::fabs(d1) > R;
+    if (clear) return;
+    // Where the centre's distance reaches R on the side it starts on; moving
+    // parallel to the plane it never does. A ball that starts nearer than R
+    // in front of the plane (left there by rounding after its last contact
+    // with it, or by gravity added after the move) and goes on into it
+    // touches it now: the fraction would be negative and the ball would sink
+    // through the face unseen.
+    float t = d0 == d1 ? 2.0f : (d0 - R) / (d0 - d1);
+    if (t < 0 && d0 > 0 && d0 < R && d1 < d0) t = 0;
+    if (0 <= t && t <= sim.EarliestFraction) {
+        stage = 40;
+        const Vec3 n = CheckPlaneNormal(NormalOf(plane));
+        const float s = Vec3Dot(direction, n);
+        if (s == 0) ReportError(QStringLiteral("Paralells meet!"), true);
+        // A face is struck only from the side its normal points to.
+        if (s < 0) {
+            stage = 50;
+            ProfileScope profile(ProfileId::CheckAgainstTriangles);
+            hit = FaceContact(world, t, ball, i, finish, physics.Maxd);
+        }
+    }
+    // Edges are tried only where EdgeContact can find one.
+    if (!hit && plane.HotTriangleNear(ball.Position, physics.Maxd + R)) {
+        stage = 60;
+        ProfileScope profile(ProfileId::CheckAgainstEdges);
+        EdgeContact(world, ball, i, finish);
+    }
+}
+
+// The stage a fault is reported with: 10 box and plane loop, 20 the end
+// point's distance, 30 the start point's and the fraction, 40 normal and
+// approach, 50 faces, 60 edges, 80 end of the plane loop, 90 children. A
+// fault ends the sweep of the zone it struck in (and of its children); the
+// parent goes on with its next child.
+void ClsZone::Sweep(PhysicsWorld& world, BallRecord& ball, const Vec3& finish, const Vec3& direction,
+                    const Vec3& low, const Vec3& high) const {
     int stage = 0;
     try {
         SimulationState& sim = world.simulation;
-        const PhysicsParams& physics = world.physics;
         if (sim.EarliestFraction == 0 || ball.RestingInPocket) return;
         stage = 10;
-        const float R = physics.BallRadius;
-        // A ball cannot leave this margin within one tick.
-        if (!extents.Contains(ball.Position, physics.Maxd + R)) return;
-        // Everything a face or an edge test can find lies within R of the
-        // centre's path: the touching point of a face, a touched edge point,
-        // a touched corner. A box farther than that from the path's box
-        // (with a millimetre to spare for rounding) holds nothing to find,
-        // and its tests would find nothing: they are skipped. The triangles
-        // of this zone and its children lie within its box grown by the
-        // quadrant margin, those of a plane within the plane's box.
-        const Vec3 low{std::min(ball.Position.x, finish.x), std::min(ball.Position.y, finish.y),
-                       std::min(ball.Position.z, finish.z)};
-        const Vec3 high{std::max(ball.Position.x, finish.x), std::max(ball.Position.y, finish.y),
-                        std::max(ball.Position.z, finish.z)};
-        const float reach = R + kSweepSlack;
-        const auto apart = [&](const ClsExtents& box, float grow) {
-            return box.XMax + grow < low.x || box.XMin - grow > high.x || box.YMax + grow < low.y ||
-                   box.YMin - grow > high.y || box.ZMax + grow < low.z || box.ZMin - grow > high.z;
-        };
-        if (apart(extents, reach + kQuadrantMargin)) return;
-        // The loops below run over the lists themselves: their indices are
-        // in range by construction, and the sweep runs for every moving ball
-        // in every sub-step.
+        if (!Reached(ball, low, high, world.physics)) return;
         const int planeCount = PlaneCount();
         for (int i = 1; i <= planeCount; ++i) {
             stage = 10;
-            const ClsCollisionPlane& plane = planes_[static_cast<size_t>(i - 1)];
-            if (plane.triangles > 0 && apart(plane.extents, reach)) continue;
-            bool hit = false;
-            stage = 20;
-            const float d1 = D3DXPlaneDotCoord(plane.plane(), finish);
-            stage = 30;
-            const float d0 = D3DXPlaneDotCoord(plane.plane(), ball.Position);
-            // Both ends farther than R on the same side: the ball stays clear.
-            const bool clear = SameSign(d0, d1) && std::fabs(d0) > R && std::fabs(d1) > R;
-            if (!clear) {
-                // Where the centre's distance reaches R on the side it starts
-                // on; moving parallel to the plane it never does. A ball that
-                // starts nearer than R in front of the plane (left there by
-                // rounding after its last contact with it, or by gravity
-                // added after the move) and goes on into it touches it now:
-                // the fraction would be negative and the ball would sink
-                // through the face unseen.
-                float t = d0 == d1 ? 2.0f : (d0 - R) / (d0 - d1);
-                if (t < 0 && d0 > 0 && d0 < R && d1 < d0) t = 0;
-                if (0 <= t && t <= sim.EarliestFraction) {
-                    stage = 40;
-                    const Vec3 n = CheckPlaneNormal(NormalOf(plane));
-                    const float s = Vec3Dot(direction, n);
-                    if (s == 0) ReportError(QStringLiteral("Paralells meet!"), true);
-                    // A face is struck only from the side its normal points to.
-                    if (s < 0) {
-                        stage = 50;
-                        ProfileScope profile(ProfileId::CheckAgainstTriangles);
-                        hit = FaceContact(world, t, ball, i, finish, physics.Maxd);
-                    }
-                }
-                // Edges are tried only where EdgeContact can find one.
-                if (!hit && plane.HotTriangleNear(ball.Position, physics.Maxd + R)) {
-                    stage = 60;
-                    ProfileScope profile(ProfileId::CheckAgainstEdges);
-                    EdgeContact(world, ball, i, finish);
-                }
-            }
+            SweepPlane(world, ball, finish, direction, low, high, i, stage);
             stage = 80;
             if (sim.EarliestFraction == 0) return;
         }
         stage = 90;
-        const int childCount = ChildCount();
-        for (int c = 1; c <= childCount; ++c) {
-            // A child the ball cannot reach would return at once: it is not
-            // entered.
-            const ClsZone& child = children_[static_cast<size_t>(c - 1)];
-            if (!child.extents.Contains(ball.Position, physics.Maxd + R) ||
-                apart(child.extents, reach + kQuadrantMargin)) {
-                continue;
-            }
-            child.check(world, ball, finish, static_cast<int16_t>(depth + 1), direction);
+        // A child the ball cannot reach returns at once.
+        for (const ClsZone& child : children_) child.Sweep(world, ball, finish, direction, low, high);
+    } catch (...) {
+        const ProgramError e = AsProgramError(std::current_exception());
+        ReportError(e.Description() + QStringLiteral(" IN ZONE.CHECK at ") + QString::number(stage),
+                    true);
+    }
+}
+
+void ClsZone::SweepListed(PhysicsWorld& world, BallRecord& ball, const Vec3& finish, const Vec3& direction,
+                          const Vec3& low, const Vec3& high, const ZoneShortlistEntry* entry,
+                          const ZoneShortlistEntry* end) const {
+    int stage = 0;
+    try {
+        SimulationState& sim = world.simulation;
+        if (sim.EarliestFraction == 0 || ball.RestingInPocket) return;
+        stage = 10;
+        if (!Reached(ball, low, high, world.physics)) return;
+        for (++entry; entry != end && entry->plane != 0; ++entry) {
+            stage = 10;
+            SweepPlane(world, ball, finish, direction, low, high, entry->plane, stage);
+            stage = 80;
+            if (sim.EarliestFraction == 0) return;
+        }
+        stage = 90;
+        while (entry != end) {
+            const ZoneShortlistEntry* next = entry + entry->span;
+            entry->zone->SweepListed(world, ball, finish, direction, low, high, entry, next);
+            entry = next;
         }
     } catch (...) {
         const ProgramError e = AsProgramError(std::current_exception());
         ReportError(e.Description() + QStringLiteral(" IN ZONE.CHECK at ") + QString::number(stage),
                     true);
     }
+}
+
+void ClsZone::List(const Vec3& low, const Vec3& high, float R, std::vector<ZoneShortlistEntry>& out) const {
+    const float reach = R + kSweepSlack;
+    if (Apart(extents, reach + kQuadrantMargin, low, high)) return;
+    const size_t at = out.size();
+    out.push_back({this, 0, 0});
+    const int planeCount = PlaneCount();
+    for (int i = 1; i <= planeCount; ++i) {
+        const ClsCollisionPlane& plane = planes_[static_cast<size_t>(i - 1)];
+        if (plane.triangles > 0 && Apart(plane.extents, reach, low, high)) continue;
+        out.push_back({this, static_cast<int16_t>(i), 0});
+    }
+    for (const ClsZone& child : children_) child.List(low, high, R, out);
+    // Nothing in this part of the tree to test: going in finds nothing.
+    if (out.size() == at + 1) {
+        out.pop_back();
+        return;
+    }
+    out[at].span = static_cast<int32_t>(out.size() - at);
+}
+
+namespace {
+
+// The box of the centre's path from the ball's position to finish.
+void PathBox(const BallRecord& ball, const Vec3& finish, Vec3& low, Vec3& high) {
+    low = Vec3{std::min(ball.Position.x, finish.x), std::min(ball.Position.y, finish.y),
+               std::min(ball.Position.z, finish.z)};
+    high = Vec3{std::max(ball.Position.x, finish.x), std::max(ball.Position.y, finish.y),
+                std::max(ball.Position.z, finish.z)};
+}
+
+bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+}  // namespace
+
+void ClsZone::check(PhysicsWorld& world, BallRecord& ball, const Vec3& finish, int16_t,
+                    const Vec3& direction) const {
+    Vec3 low, high;
+    PathBox(ball, finish, low, high);
+    Sweep(world, ball, finish, direction, low, high);
+}
+
+void ClsZone::check(PhysicsWorld& world, BallRecord& ball, const Vec3& finish, const Vec3& direction,
+                    ZoneShortlist& near) const {
+    Vec3 low, high;
+    PathBox(ball, finish, low, high);
+    const float R = world.physics.BallRadius;
+    if (!near.Serves(serial_.value(), R, low, high)) {
+        if (!Finite(low) || !Finite(high)) {
+            near.tree = 0;
+            Sweep(world, ball, finish, direction, low, high);
+            return;
+        }
+        // The list is made for the path ahead a few times over and a
+        // little around it.
+        const Vec3 ahead = Vec3Add(ball.Position, Vec3Scale(Vec3Sub(finish, ball.Position), kListAhead));
+        const Vec3 around{kListAround, kListAround, kListAround};
+        near.low = Vec3Sub(Vec3{std::min(low.x, ahead.x), std::min(low.y, ahead.y), std::min(low.z, ahead.z)},
+                           around);
+        near.high = Vec3Add(
+            Vec3{std::max(high.x, ahead.x), std::max(high.y, ahead.y), std::max(high.z, ahead.z)}, around);
+        near.entries.clear();
+        List(near.low, near.high, R, near.entries);
+        near.tree = serial_.value();
+        near.radius = R;
+        if (!near.Serves(serial_.value(), R, low, high)) {
+            // Rounding left the path outside the box made for it.
+            near.tree = 0;
+            Sweep(world, ball, finish, direction, low, high);
+            return;
+        }
+    }
+    if (near.entries.empty()) return;
+    const ZoneShortlistEntry* first = near.entries.data();
+    SweepListed(world, ball, finish, direction, low, high, first, first + near.entries.size());
 }
 
 bool ClsZone::FaceContact(PhysicsWorld& world, float t, BallRecord& ball, int i,
@@ -554,30 +680,50 @@ bool HitEdge(const Vec3& start, const Vec3& move, float radius, const Vec3& A, c
     return false;
 }
 
-float ClsZone::CastSegment(PhysicsWorld& world, const Segment& seg, int16_t depth) const {
-    SimulationState& sim = world.simulation;
-    if (extents.SegmentTouches(seg, 0.01f)) {
-        // The face test takes a ball: one at the segment's start, standing still.
-        BallRecord scratch;
-        scratch.Position = seg.start;
-        for (int i = 1; i <= PlaneCount(); ++i) {
-            const ClsCollisionPlane& plane = CollisionPlane(i);
-            if (!plane.extents.SegmentTouches(seg, 0)) continue;
-            const float d1 = D3DXPlaneDotCoord(plane.plane(), seg.end);
-            const float d0 = D3DXPlaneDotCoord(plane.plane(), seg.start);
-            if (SameSign(d0, d1) || d0 == d1) continue;
-            const float t = d0 / (d0 - d1);
-            if (t == 1) ReportError(QStringLiteral("When=1"), false);
-            // The box margin 5 + BallRadius takes every triangle's box: only
-            // the prism test decides.
-            if (0 <= t && t <= 1) FaceContact(world, t, scratch, i, seg.end, 5);
-        }
-        for (int c = 1; c <= ChildCount(); ++c) {
-            Child(c).CastSegment(world, seg, static_cast<int16_t>(depth + 1));
-        }
-    }
-    return sim.EarliestFraction;
+namespace {
+void CastThrough(const ClsZone& zone, PhysicsWorld& world, const Segment& seg,
+                 std::optional<BallRecord>& scratch);
+}  // namespace
+
+float ClsZone::CastSegment(PhysicsWorld& world, const Segment& seg, int16_t) const {
+    // The face test takes a ball: one at the segment's start, standing still,
+    // made for the first face test. One serves the whole cast: a face test
+    // changes only its contact list, and a face found replaces the list.
+    std::optional<BallRecord> scratch;
+    CastThrough(*this, world, seg, scratch);
+    return world.simulation.EarliestFraction;
 }
+
+namespace {
+
+// The segment cast through zone and its children, with the scratch ball its
+// face tests share.
+void CastThrough(const ClsZone& zone, PhysicsWorld& world, const Segment& seg,
+                 std::optional<BallRecord>& scratch) {
+    if (!zone.extents.SegmentTouches(seg, 0.01f)) return;
+    for (int i = 1; i <= zone.PlaneCount(); ++i) {
+        const ClsCollisionPlane& plane = zone.CollisionPlane(i);
+        // The segment's ends on the plane's two sides first: it is the
+        // cheaper test.
+        const float d1 = D3DXPlaneDotCoord(plane.plane(), seg.end);
+        const float d0 = D3DXPlaneDotCoord(plane.plane(), seg.start);
+        if (SameSign(d0, d1) || d0 == d1) continue;
+        if (!plane.extents.SegmentTouches(seg, 0)) continue;
+        const float t = d0 / (d0 - d1);
+        if (t == 1) ReportError(QStringLiteral("When=1"), false);
+        if (!(0 <= t && t <= 1)) continue;
+        if (!scratch) {
+            scratch.emplace();
+            scratch->Position = seg.start;
+        }
+        // The box margin 5 + BallRadius takes every triangle's box: only
+        // the prism test decides.
+        zone.FaceContact(world, t, *scratch, i, seg.end, 5);
+    }
+    for (int c = 1; c <= zone.ChildCount(); ++c) CastThrough(zone.Child(c), world, seg, scratch);
+}
+
+}  // namespace
 
 void ClsZone::PickTriangles(const Segment& ray, bool first, PhysicsWorld& world) const {
     const TableState& table = world.table;

@@ -20,9 +20,11 @@
 #include "foundation/vector_math.h"
 #include "physics/collision/cls_collision_plane.h"
 #include "foundation/cls_extents.h"
+#include "physics/collision/zone_shortlist.h"
 #include "physics/table_state.h"
 
 class RecordReader;
+struct PhysicsParams;
 struct PhysicsWorld;
 class RecordWriter;
 
@@ -33,6 +35,23 @@ constexpr int kZoneSplitCount = 20;
 constexpr int16_t kMaxZoneDepth = 8;
 // How far a triangle may reach beyond a quadrant and still move into it.
 constexpr float kQuadrantMargin = 0.005f;
+
+// A number that no other zone made in this run has: a copy of a zone (or the
+// zone a copy is assigned to) gets a new one.
+class ZoneSerial {
+public:
+    ZoneSerial() : value_(Next()) {}
+    ZoneSerial(const ZoneSerial&) : value_(Next()) {}
+    ZoneSerial& operator=(const ZoneSerial&) {
+        value_ = Next();
+        return *this;
+    }
+    uint64_t value() const { return value_; }
+
+private:
+    static uint64_t Next();
+    uint64_t value_;
+};
 
 class ClsZone {
 public:
@@ -82,6 +101,11 @@ public:
     // stays.
     void check(PhysicsWorld& world, BallRecord& ball, const Vec3& finish, int16_t depth,
                const Vec3& direction) const;
+    // The same sweep from the root through the parts of the tree on the
+    // ball's shortlist, which is made again first when the path leaves the
+    // box it was made for.
+    void check(PhysicsWorld& world, BallRecord& ball, const Vec3& finish, const Vec3& direction,
+               ZoneShortlist& near) const;
     // The face test of plane i at fraction t: the first triangle whose prism
     // holds the sphere's touching point (its box grown by extra +
     // BallRadius) settles the ball in a pocket or records the contact.
@@ -123,6 +147,22 @@ private:
     [[noreturn]] static void OutOfRange();
     bool FindEdge(const EdgeList& list, int16_t a, int16_t b) const;
     void LoadAt(RecordReader& ff, const TableState& table, int16_t expectedDepth);
+    // The ball sweep's steps. low..high is the box of the centre's path.
+    // Whether the sweep goes into this zone's box at all.
+    bool Reached(const BallRecord& ball, const Vec3& low, const Vec3& high, const PhysicsParams& physics) const;
+    // Plane i's tests; stage is the stage reached.
+    void SweepPlane(PhysicsWorld& world, BallRecord& ball, const Vec3& finish, const Vec3& direction,
+                    const Vec3& low, const Vec3& high, int i, int& stage) const;
+    // The whole tree's walk from this zone.
+    void Sweep(PhysicsWorld& world, BallRecord& ball, const Vec3& finish, const Vec3& direction,
+               const Vec3& low, const Vec3& high) const;
+    // The walk through this zone's lines of a shortlist, entry..end.
+    void SweepListed(PhysicsWorld& world, BallRecord& ball, const Vec3& finish, const Vec3& direction,
+                     const Vec3& low, const Vec3& high, const ZoneShortlistEntry* entry,
+                     const ZoneShortlistEntry* end) const;
+    // Appends this zone's lines for paths within low..high (none when
+    // nothing in its part of the tree can be reached from there).
+    void List(const Vec3& low, const Vec3& high, float R, std::vector<ZoneShortlistEntry>& out) const;
 
     // Plane i and child i at element i - 1, held side by side: the ball
     // sweep reads the boxes of every plane and child it passes, for every
@@ -133,6 +173,7 @@ private:
     mutable std::vector<ClsZone> children_;
     int16_t TriangleCount_ = 0;
     int16_t HotEdgeCount_ = 0;
+    ZoneSerial serial_;
 };
 
 // Whether a sphere of radius moving from start by move touches the edge from

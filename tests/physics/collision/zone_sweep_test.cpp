@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
 #include "foundation/log.h"
+#include "foundation/random.h"
 #include "physics/collision/cls_zone.h"
 #include "physics/physics_world.h"
 #include "zone_fixture.h"
@@ -377,3 +379,80 @@ TEST_F(ZoneSweepTest, PickedListGrowsByTenWhenFull) {
 }
 
 }  // namespace
+
+// A ball's shortlist leaves out only what the whole tree's walk finds
+// nothing in: a ball wandering over a field of small raised and sunk faces,
+// walls and edges meets the same faces and edges at the same fractions
+// through its shortlist as through the whole tree, while the list is kept
+// between sweeps, made again when the path leaves its box, and when the
+// tree is replaced by another.
+TEST_F(ZoneSweepTest, AShortlistFindsWhatTheWholeTreeFinds) {
+    const auto field = [&](float lift) {
+        table = EmptyTable();
+        for (int row = 0; row < 12; ++row) {
+            for (int column = 0; column < 12; ++column) {
+                const float x = -0.6f + 0.1f * column, y = -0.6f + 0.1f * row;
+                const float z = ((row * 7 + column * 3) % 5) * lift - lift;
+                AddSmallTriangle(table, x, y, 0.1f, 1 + (row + column) % 3, z);
+                AddTriangle(table, {x + 0.1f, y, z}, {x + 0.1f, y + 0.1f, z}, {x, y + 0.1f, z}, 2);
+                // A short wall along some of the cells' edges, facing -x.
+                if ((row + 2 * column) % 4 == 0)
+                    AddTriangle(table, {x, y, z}, {x, y + 0.1f, z + 0.05f}, {x, y + 0.1f, z}, 3);
+            }
+        }
+        return BuildZones(table, Box({-0.7f, -0.7f, -0.2f}, {0.7f, 0.7f, 0.2f}));
+    };
+    const auto expectSame = [](const BallRecord& a, const BallRecord& b, float fa, float fb) {
+        EXPECT_EQ(fa, fb);
+        EXPECT_EQ(a.EventTime, b.EventTime);
+        ASSERT_EQ(a.EventCount, b.EventCount);
+        EXPECT_EQ(a.RestingInPocket, b.RestingInPocket);
+        EXPECT_TRUE(SameVec(a.Velocity, b.Velocity));
+        for (int k = 1; k <= a.EventCount; ++k) {
+            const ContactRecord& p = a.Contacts[static_cast<size_t>(k)];
+            const ContactRecord& q = b.Contacts[static_cast<size_t>(k)];
+            EXPECT_TRUE(SameVec(p.Normal, q.Normal));
+            EXPECT_TRUE(SameVec(p.Point, q.Point));
+            EXPECT_EQ(p.EdgeFlag, q.EdgeFlag);
+            EXPECT_EQ(p.PlaneIndex, q.PlaneIndex);
+            EXPECT_EQ(p.TriangleIndex, q.TriangleIndex);
+            EXPECT_EQ(p.EdgeStart, q.EdgeStart);
+            EXPECT_EQ(p.EdgeEnd, q.EdgeEnd);
+            EXPECT_EQ(p.MaterialIndex, q.MaterialIndex);
+        }
+    };
+
+    RandomSource rng(7);
+    ZoneShortlist near;
+    int contacts = 0;
+    for (const float lift : {0.02f, 0.035f}) {
+        // The second field is a new tree under the same shortlist.
+        const auto zone = field(lift);
+        BallRecord ball = BallAt({0, 0, R + 0.03f});
+        for (int step = 0; step < 400; ++step) {
+            SCOPED_TRACE(testing::Message() << "lift " << lift << " step " << step);
+            const Vec3 move{(rng.Rnd() - 0.5f) * 0.12f, (rng.Rnd() - 0.5f) * 0.12f, (rng.Rnd() - 0.6f) * 0.05f};
+            ball.Velocity = move;
+            ball.EventTime = 2;
+            ball.EventCount = 0;
+            ball.RestingInPocket = false;
+            const Vec3 finish = Vec3Add(ball.Position, move);
+            BallRecord whole = ball;
+            sim.EarliestFraction = 1;
+            zone->check(world, whole, finish, 1, Vec3Normalize(move));
+            const float wholeFraction = sim.EarliestFraction;
+            BallRecord listed = ball;
+            sim.EarliestFraction = 1;
+            zone->check(world, listed, finish, Vec3Normalize(move), near);
+            expectSame(whole, listed, wholeFraction, sim.EarliestFraction);
+            contacts += whole.EventCount > 0;
+            // On to where the sweep lets it go, kept over the field.
+            ball.Position = Vec3Add(ball.Position, Vec3Scale(move, wholeFraction * 0.98f));
+            ball.Position.x = std::clamp(ball.Position.x, -0.55f, 0.55f);
+            ball.Position.y = std::clamp(ball.Position.y, -0.55f, 0.55f);
+            ball.Position.z = std::clamp(ball.Position.z, R - 0.02f, R + 0.08f);
+        }
+    }
+    // The walk met something often enough to show.
+    EXPECT_GT(contacts, 100);
+}

@@ -1,0 +1,61 @@
+#pragma once
+// A ball's shortlist of the table's zone tree: the zones and planes that a
+// sweep of the ball can reach while its path stays within a box around
+// where it is and where it is going. Every sub-step sweeps every moving
+// ball through the tree, and a ball moves at most a few centimetres a tick,
+// so the next sweeps walk the short list instead of testing the boxes of the
+// whole tree again. What is left off the list is what the full walk would
+// pass over without a test that could find anything: a zone or a plane whose
+// box lies farther from every path within the box than the sweep reaches.
+//
+// A shortlist belongs to one tree, known by the tree's serial number; a tree
+// changed after it was listed must be a new tree (the tree in play is never
+// changed in place). A copy of a world's shortlists is empty: they are made
+// again on the copy's first sweep.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "foundation/vector_math.h"
+#include "physics/table_state.h"
+
+class ClsZone;
+
+// One line of a shortlist, in the tree's own order: a zone (plane 0) with the
+// lines of its part of the tree (span, itself included), its planes on the
+// list (plane 1..PlaneCount) next, then its children on the list.
+struct ZoneShortlistEntry {
+    const ClsZone* zone = nullptr;
+    int16_t plane = 0;
+    int32_t span = 0;
+};
+
+struct ZoneShortlist {
+    // The tree listed (0 for none) and the ball radius it was listed for.
+    uint64_t tree = 0;
+    float radius = 0;
+    // The box that every path the list serves lies in.
+    Vec3 low, high;
+    std::vector<ZoneShortlistEntry> entries;
+
+    // Whether the list serves a path within low..high through tree.
+    bool Serves(uint64_t serial, float R, const Vec3& pathLow, const Vec3& pathHigh) const {
+        return tree == serial && tree != 0 && radius == R && low.x <= pathLow.x && low.y <= pathLow.y &&
+               low.z <= pathLow.z && pathHigh.x <= high.x && pathHigh.y <= high.y && pathHigh.z <= high.z;
+    }
+};
+
+// The shortlists of the balls of a world, by ball index.
+class ZoneShortlists {
+public:
+    ZoneShortlists() = default;
+    ZoneShortlists(const ZoneShortlists&) {}
+    ZoneShortlists& operator=(const ZoneShortlists&) {
+        lists_ = {};
+        return *this;
+    }
+    ZoneShortlist& operator[](int ball) { return lists_[static_cast<size_t>(ball)]; }
+
+private:
+    std::array<ZoneShortlist, MaxBalls + 1> lists_;
+};

@@ -337,6 +337,8 @@ void waiting::Form_Resize() {
             if (!b->isHidden()) leftEnd = x + b->width();
             x += b->width() + kMargin;
         }
+        for (SkinLabel* b : {BtnShred, BtnShout})
+            if (!b->isHidden()) leftEnd += kMargin + b->width();
         int right = rightStart - kMargin;
         for (SkinLabel* b : {BtnBuynow, BtnPay, BtnChat}) {
             if (!b->isHidden()) rightStart = right - b->width();
@@ -359,9 +361,17 @@ void waiting::Form_Resize() {
     // 3: row 1 below the grid (or the profile pane).
     const int row1 = grid->y() + (profile ? 2 * h : h) + kMargin;
     int x = grid->x();
+    int visibleEnd = x;
     for (SkinLabel* b : {BtnBlock, BtnUnblock, BtnBan, BtnUnBan, BtnKick}) {
         b->setGeometry(x, row1, b->width(), rowH);
         x += b->width() + kMargin;
+        if (!b->isHidden()) visibleEnd = x;
+    }
+    // Shred and Shout follow the last button shown: below the live scores,
+    // beside Chat, they lay over row 2.
+    for (SkinLabel* b : {BtnShred, BtnShout}) {
+        b->setGeometry(visibleEnd, row1, b->width(), rowH);
+        if (!b->isHidden()) visibleEnd += b->width() + kMargin;
     }
     StatusCombo->setGeometry(grid->x() + gridW - StatusCombo->width(), row1 + splitRow, StatusCombo->width(), rowH);
     int right = StatusCombo->x() - kMargin;
@@ -386,16 +396,12 @@ void waiting::Form_Resize() {
                           RightCombo->height());
     BtnRevoke->setGeometry(BtnGrant->x() + BtnGrant->width() + kMargin, RightCombo->y(), BtnRevoke->width(),
                            RightCombo->height());
-    RecentPlayers->raise();
-    RightCombo->raise();
-    // 7: row 3.
+    // Row 2 lies over the live scores.
+    for (QWidget* w : std::initializer_list<QWidget*>{RecentPlayers, RightCombo, BtnGrant, BtnRevoke}) w->raise();
+    // 7: row 3, Post.
     BtnPost->setGeometry(MyMessage->x(), MyMessage->y() + MyMessage->height() + kPostGap, BtnPost->width(),
                          BtnBlock->height());
     BtnPost->raise();
-    // Shred and Shout follow Post: beside Chat they lay over row 2.
-    BtnShred->setGeometry(BtnPost->x() + BtnPost->width() + kMargin, BtnPost->y(), BtnShred->width(), BtnPost->height());
-    BtnShout->setGeometry(BtnShred->x() + BtnShred->width() + kMargin, BtnPost->y(), BtnShout->width(),
-                          BtnPost->height());
     // 8: the smiley picker at the bottom of the noticeboard.
     SmileyBrowser->setGeometry(NoticeBoard->x(), NoticeBoard->y() + NoticeBoard->height() - SmileyBrowser->height(),
                                NoticeBoard->width(), SmileyBrowser->height());

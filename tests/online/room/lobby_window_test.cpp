@@ -123,7 +123,9 @@ TEST_F(LobbyWindowTest, AWindow600HighIsLaidOutAsTheRowsSay) {
     EXPECT_EQ(w->BtnGrant->x(), w->RightCombo->geometry().right() + 11);
     EXPECT_EQ(w->BtnRevoke->x(), w->BtnGrant->geometry().right() + 11);
     EXPECT_EQ(w->BtnPost->pos(), QPoint(540, w->MyMessage->geometry().bottom() + 1 + 4));
-    EXPECT_EQ(w->BtnShred->x(), w->BtnPost->geometry().right() + 11);
+    // Shred follows the last button shown (UnBlock without a moderator's
+    // rights), Shout (hidden) after it.
+    EXPECT_EQ(w->BtnShred->pos(), QPoint(w->BtnUnblock->geometry().right() + 11, 420));
     EXPECT_EQ(w->BtnShout->x(), w->BtnShred->geometry().right() + 11);
     EXPECT_EQ(w->SmileyBrowser->geometry().bottom(), w->NoticeBoard->geometry().bottom());
     EXPECT_EQ(w->SuspendScrollBox->geometry().right() + 1, 250 - 2);

@@ -53,6 +53,18 @@ const PlayerRecord* PlayerOrNone(const RefereeState& ref, int n) {
     return n >= 0 && static_cast<size_t>(n) < ref.Players.size() ? &ref.Players[static_cast<size_t>(n)] : nullptr;
 }
 
+// A game against a person at another machine. Its result stays that game's
+// after the opponent has left (the opponent's relay index goes then): the
+// local player is one side and the opponent's id names a person.
+bool AgainstAPersonElsewhere(const RefereeState& ref) {
+    const ChallengeInfo& game = ref.CurrentGame;
+    if (game.OpponentIndex > 0) return true;
+    const PlayerRecord* p1 = PlayerOrNone(ref, 1);
+    const PlayerRecord* p2 = PlayerOrNone(ref, 2);
+    return ref.IAmPlayer != 0 && game.OpponentID != 0 && !IsAI(game.OpponentID) && p1 && p2 && !p1->IsComputer &&
+           !p2->IsComputer;
+}
+
 }  // namespace
 
 std::vector<WordPicture> WordPictures(const OverlayState& state, const RefereeState& ref) {
@@ -71,7 +83,7 @@ std::vector<WordPicture> WordPictures(const OverlayState& state, const RefereeSt
     if ((snooker || W > half) && !state.ReplayWindowVisible) words.push_back(kGameOver);
     if (ref.SpectateGameID != 0) {
         // A watcher neither won nor lost.
-    } else if (ref.CurrentGame.OpponentIndex > 0) {
+    } else if (AgainstAPersonElsewhere(ref)) {
         if (ref.Winner != 0) words.push_back(ref.IAmPlayer == ref.Winner ? kWon : kLostOnLine);
     } else {
         const PlayerRecord* p1 = PlayerOrNone(ref, 1);

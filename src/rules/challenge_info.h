@@ -29,7 +29,7 @@ struct ChallengeInfo {
     bool Handicap = false;
     // Played without the object-ball path guide.
     bool NoAid = false;
-    // Carried from a received challenge into the next one; nothing reads it.
+    // The checksum of the challenger's table file (online/chat/table_checksum.h).
     int16_t Reserved = 0;
     // The table design's file name.
     QString Venue;

@@ -15,6 +15,7 @@
 #include "protocol/wire_messages.h"
 #include "online/lobby/lobby_composer.h"
 #include "online/lobby/waiting.h"
+#include "online/chat/table_checksum.h"
 #include "online/room/challenge_answer.h"
 #include "online/room/lobby_life.h"
 #include "online/room/room_state.h"
@@ -146,6 +147,7 @@ TEST_F(WindowStepsTest, APairingKeepsTheLobbyFlagsAndF6TellsItsLeague) {
     incoming.League = 6;
     incoming.GameType = 2;
     incoming.Venue = QStringLiteral("snooker7.scn");
+    incoming.Reserved = TableChecksum(incoming.Venue);  // the challenger's copy is this one
     AcceptChallenge();
     HideBoxes();
 

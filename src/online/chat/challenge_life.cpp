@@ -12,6 +12,7 @@
 #include "foundation/translation.h"
 #include "foundation/window_services.h"
 #include "online/chat/challenge_answers.h"
+#include "online/chat/table_checksum.h"
 #include "online/link/datagram_queue.h"
 #include "online/link/link_queues.h"
 #include "online/link/link_state.h"
@@ -168,6 +169,8 @@ void ChallengeAccepted(Steps& s) {
         return;
     }
     s.Step([&] {
+        // The table comes from its file, whatever was loaded or edited before.
+        ref.CurrentTable.clear();
         StartGame(ref.CurrentGame.Venue, RulesUi().Iam(), ref.CurrentGame.OpponentName, ref.StartingPlayer, true);
     });
     s.Step([&] {
@@ -269,6 +272,7 @@ bool NewChallenge() {
     SetConnectedForGame(true);
     RulesUi().SetRefreshPanel();
     Referee().IssuedChallenge.GameNumber = static_cast<int32_t>(std::nearbyint(999.0 * Rnd()));
+    Referee().IssuedChallenge.Reserved = TableChecksum(c.Venue);
     QRoomData(QStringLiteral("CHALLENGE^") + Number(c.OpponentID) + QLatin1Char('^') + Number(c.GameType) + QLatin1Char('^') +
               Number(c.Level) + QLatin1Char('^') + Flag(c.ForPoints) + QLatin1Char('^') + Flag(c.Handicap) +
               QLatin1Char('^') + Flag(c.NoAid) + QLatin1Char('^') + Number(c.Reserved) + QLatin1Char('^') +

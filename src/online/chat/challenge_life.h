@@ -14,7 +14,8 @@
 
 // With a relay index: the guide menu locked for a game without it, the relay
 // probed ("]"), the program marked connected for a game, a new GameNumber
-// (0 to 999) and "CHALLENGE^" queued; true. Without one: the system box
+// (0 to 999), the table's checksum (table_checksum.h) and "CHALLENGE^"
+// queued; true. Without one: the system box
 // "You are not connected to the room correctly - ..." and false.
 bool NewChallenge();
 // Queues "WITHDRAWCHALLENGE^^" & the challenged player's id & "]" (the

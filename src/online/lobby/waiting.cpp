@@ -324,10 +324,31 @@ void waiting::Form_Resize() {
         return;
     }
     const int W = width(), H = height();
+    const int rowH = RecentPlayers->height();
+    // Row 1's buttons run from the grid's left edge and from its right edge.
+    // When the visible ones of the two groups would meet (a moderator's
+    // buttons in a narrow window), the right group takes a line of its own
+    // below the left one, and the grid gives up that line.
+    const int gridW = std::max(0, Whole(kGridWidth * W));
+    int leftEnd = kMargin, rightStart = kMargin + gridW - StatusCombo->width();
+    {
+        int x = kMargin;
+        for (SkinLabel* b : {BtnBlock, BtnUnblock, BtnBan, BtnUnBan, BtnKick}) {
+            if (!b->isHidden()) leftEnd = x + b->width();
+            x += b->width() + kMargin;
+        }
+        for (SkinLabel* b : {BtnShred, BtnShout})
+            if (!b->isHidden()) leftEnd += kMargin + b->width();
+        int right = rightStart - kMargin;
+        for (SkinLabel* b : {BtnBuynow, BtnPay, BtnChat}) {
+            if (!b->isHidden()) rightStart = right - b->width();
+            right -= b->width() + kMargin;
+        }
+    }
+    const int splitRow = leftEnd + kMargin > rightStart ? rowH + kMargin : 0;
     // 1: the player grid, and the profile pane below it when it shows.
     const bool profile = !PlayerProfile->isHidden();
-    const int gridW = std::max(0, Whole(kGridWidth * W));
-    int h = std::max(H - kBelowPanes, kSmallestGrid);
+    int h = std::max(H - kBelowPanes - splitRow, kSmallestGrid);
     if (profile) {
         h = Whole(h / 2.0);
         PlayerProfile->setGeometry(kMargin, kMargin + h, gridW, h);
@@ -339,20 +360,27 @@ void waiting::Form_Resize() {
     NoticeBoard->setGeometry(boardLeft, grid->y(), boardW, std::max(0, H - kBelowPanes));
     // 3: row 1 below the grid (or the profile pane).
     const int row1 = grid->y() + (profile ? 2 * h : h) + kMargin;
-    const int rowH = RecentPlayers->height();
     int x = grid->x();
+    int visibleEnd = x;
     for (SkinLabel* b : {BtnBlock, BtnUnblock, BtnBan, BtnUnBan, BtnKick}) {
         b->setGeometry(x, row1, b->width(), rowH);
         x += b->width() + kMargin;
+        if (!b->isHidden()) visibleEnd = x;
     }
-    StatusCombo->setGeometry(grid->x() + gridW - StatusCombo->width(), row1, StatusCombo->width(), rowH);
+    // Shred and Shout follow the last button shown: below the live scores,
+    // beside Chat, they lay over row 2.
+    for (SkinLabel* b : {BtnShred, BtnShout}) {
+        b->setGeometry(visibleEnd, row1, b->width(), rowH);
+        if (!b->isHidden()) visibleEnd += b->width() + kMargin;
+    }
+    StatusCombo->setGeometry(grid->x() + gridW - StatusCombo->width(), row1 + splitRow, StatusCombo->width(), rowH);
     int right = StatusCombo->x() - kMargin;
     for (SkinLabel* b : {BtnBuynow, BtnPay, BtnChat}) {
-        b->setGeometry(right - b->width(), BtnKick->y(), b->width(), BtnKick->height());
+        b->setGeometry(right - b->width(), StatusCombo->y(), b->width(), BtnKick->height());
         right = b->x() - kMargin;
     }
     // 4: the live scores.
-    LiveScores->setGeometry(grid->x(), row1 + rowH + kMargin, gridW, kPaneHeight);
+    LiveScores->setGeometry(grid->x(), row1 + splitRow + rowH + kMargin, gridW, kPaneHeight);
     // 5: the compose box, its strip of buttons and the colour strip.
     MyMessage->setGeometry(NoticeBoard->x(), LiveScores->y(), NoticeBoard->width(),
                            std::max(0, kPaneHeight - CHATBUTTONS->height()));
@@ -368,15 +396,12 @@ void waiting::Form_Resize() {
                           RightCombo->height());
     BtnRevoke->setGeometry(BtnGrant->x() + BtnGrant->width() + kMargin, RightCombo->y(), BtnRevoke->width(),
                            RightCombo->height());
-    RecentPlayers->raise();
-    RightCombo->raise();
-    // 7: row 3.
+    // Row 2 lies over the live scores.
+    for (QWidget* w : std::initializer_list<QWidget*>{RecentPlayers, RightCombo, BtnGrant, BtnRevoke}) w->raise();
+    // 7: row 3, Post.
     BtnPost->setGeometry(MyMessage->x(), MyMessage->y() + MyMessage->height() + kPostGap, BtnPost->width(),
                          BtnBlock->height());
     BtnPost->raise();
-    BtnShred->setGeometry(BtnChat->x() + BtnChat->width() + kMargin, BtnPost->y(), BtnShred->width(), BtnPost->height());
-    BtnShout->setGeometry(BtnShred->x() + BtnShred->width() + kMargin, BtnPost->y(), BtnShout->width(),
-                          BtnPost->height());
     // 8: the smiley picker at the bottom of the noticeboard.
     SmileyBrowser->setGeometry(NoticeBoard->x(), NoticeBoard->y() + NoticeBoard->height() - SmileyBrowser->height(),
                                NoticeBoard->width(), SmileyBrowser->height());

@@ -11,6 +11,7 @@
 #include "online/link/datagram_queue.h"
 #include "online/link/link_queues.h"
 #include "online/link/link_state.h"
+#include "online/chat/table_checksum.h"
 #include "online/link/relay_socket.h"
 #include "online/room/lobby_calls.h"
 #include "online/room/lobby_life.h"
@@ -59,6 +60,18 @@ void WaitForOpponent(double seconds) {
 void AcceptChallenge() {
     RefereeState& ref = Referee();
     LinkState& link = Link();
+    // Both play the challenge's table: a copy of it that differs from the
+    // challenger's (an edited table of the same name) cannot be played.
+    if (TableChecksum(ref.IncomingChallenge.Venue) != ref.IncomingChallenge.Reserved) {
+        const QString venue = ref.IncomingChallenge.Venue.trimmed();
+        Window().MyMsgBox(xlate(QStringLiteral("The challenge is played on the table ")) + venue +
+                              xlate(QStringLiteral(", and your copy of that table differs from your challenger's. The "
+                                                   "challenge has been declined.")),
+                          0, xlate(QStringLiteral("Different table")));
+        DeclineGame(false, QStringLiteral("The table ") + venue + QStringLiteral(" differs from your opponent's copy."),
+                    kNoReasonIndex);
+        return;
+    }
     if (ShotOpponent().InComputerGo()) LobbyCall().StopComputerGo();
     if (ref.CurrentGame.OpponentIndex != 0) ResetODGQue();
     SendUdpData(QStringLiteral("]") + QString::number(link.MyIndex));
@@ -170,6 +183,8 @@ void AcceptChallenge() {
         ResetODGQue();
     });
     Guarded([&] {
+        // The table comes from its file, whatever was loaded or edited before.
+        ref.CurrentTable.clear();
         StartGame(ref.CurrentGame.Venue, ref.CurrentGame.OpponentName, RulesUi().Iam(), ref.StartingPlayer, true);
     });
 }
@@ -182,7 +197,8 @@ void DeclineGame(bool block, const QString& reason, int16_t ReasonIndex) {
     QRoomData(QStringLiteral("STATUS^") + RoomWin().StatusText() + QLatin1Char('^') + QString::number(RoomWin().StatusIndex()) +
               QLatin1Char(']'));
     QRoomData(QStringLiteral("CHALLENGEDECLINED^") + reason + QLatin1Char('^') + QString::number(incoming.OpponentID) +
-              QLatin1Char('^') + QString::number(ReasonIndex) + QLatin1Char(']'));
+              QLatin1Char('^') + (ReasonIndex == kNoReasonIndex ? QString() : QString::number(ReasonIndex)) +
+              QLatin1Char(']'));
     if (Referee().CurrentGame.OpponentIndex == 0) {
         RoomWin().SetStatusEnabled(true);
         if (room.lobby) room.lobby->CanChallenge = true;

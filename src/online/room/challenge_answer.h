@@ -1,5 +1,6 @@
 #pragma once
-// The challenged player's answers. Accepting decides who breaks, tells the
+// The challenged player's answers. Accepting refuses a challenge whose table
+// differs from the challenger's (table_checksum.h), else decides who breaks, tells the
 // challenger through the room, joins the challenger on the relay and starts
 // the game with the challenger as player 1; declining tells the challenger
 // why and may block them. The challenge answered is IncomingChallenge; at
@@ -18,6 +19,8 @@ void AcceptChallenge();
 
 // block adds the challenger to BlockedPC; the status goes to the room again
 // (it showed "BUSY" while the challenge was answered), then
-// "CHALLENGEDECLINED^" reason "^" challenger "^" ReasonIndex; without an
-// on-line opponent the lobby is unlocked; it is repainted.
+// "CHALLENGEDECLINED^" reason "^" challenger "^" ReasonIndex (empty for
+// kNoReasonIndex: a refusal of the program's own, whose text is the reason);
+// without an on-line opponent the lobby is unlocked; it is repainted.
+constexpr int16_t kNoReasonIndex = -1;
 void DeclineGame(bool block, const QString& reason, int16_t ReasonIndex);

@@ -4,8 +4,10 @@
 #include "online/chat_windows/chat_form.h"
 
 #include <QCheckBox>
+#include <algorithm>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QPointer>
@@ -344,6 +346,39 @@ TEST_F(ChatPairTest, ThreeLinesTypedAtOnceArriveInOrderThoughTheFirstDatagramIsL
 }  // namespace
 
 namespace {
+
+TEST_F(ChatFormTest, TheRowOfFlagsEndsBeforeTheBlockBoxAtAnyWidth) {
+    ChatOpening o;
+    o.MyName = QStringLiteral("Ann");
+    o.Target = 17;
+    o.TargetName = QStringLiteral("Bob");
+    QStringList languages;
+    for (const char* code : {"gb", "fr", "de", "es", "it", "nl", "pt", "pl", "ru", "se"}) {
+        QFile flag(QStringLiteral(FELTMARK_BUILT_DATA_DIR "/flags/") + QLatin1String(code) + QStringLiteral(".gif"));
+        ASSERT_TRUE(flag.open(QIODevice::ReadOnly)) << code;
+        folders.WriteProgramFile(QStringLiteral("flags/") + QLatin1String(code) + QStringLiteral(".gif"), flag.readAll());
+        languages << QStringLiteral("%1|%1|%1").arg(QString::fromLatin1(code));
+    }
+    o.LanguageList = languages.join(QLatin1Char(','));
+    form = dynamic_cast<ChatForm*>(ChatForms().Make(o));
+    form->show();
+    int flagsEnd = 0, flags = 0;
+    for (const QLabel* flag : form->Piclang->Piclang)
+        if (!flag->isHidden()) {
+            flagsEnd = std::max(flagsEnd, flag->geometry().right());
+            ++flags;
+        }
+    EXPECT_EQ(flags, 10);
+    // The narrowest the window goes, and the width it opens at.
+    for (const int width : {100, 460}) {
+        form->resize(width, 380);
+        form->Form_Resize();
+        EXPECT_LT(flagsEnd, form->block->x()) << width;
+        EXPECT_LT(form->block->geometry().right(), form->lblChars->x()) << width;
+        EXPECT_LT(form->Smileybutton->geometry().right(), form->SuspendScroll->x()) << width;
+        EXPECT_LE(form->SuspendScroll->geometry().right(), form->ColourFrame->width()) << width;
+    }
+}
 
 TEST_F(ChatFormTest, ANoticeShowsOnceAndALateCopyOfTheLineBeforeItStaysHidden) {
     ChatForm& f = Open();

@@ -107,6 +107,7 @@ protected:
         Lobby().SelectedPlayerID = 17;
         ctx.referee.CurrentGame.Venue = QStringLiteral("snooker7.scn");
         ctx.referee.CurrentGame.GameType = 7;
+        folders.WriteProgramFile(QStringLiteral("tables/snooker7.scn"), kTable);
         start = clock.MonotonicSeconds();
         window.script = [this] { relay.Take(clock.MonotonicSeconds() - start); };
     }
@@ -137,10 +138,18 @@ protected:
             return false;
         }, 200);
     }
-    // A challenge from 17 ("Ann") as the room passes it on.
-    static QString From(int id = 17, const char* venue = "snooker7.scn") {
-        return QStringLiteral("CHALLENGEFROM^%1^Ann^de^de^2^3^1^0^1^4^5^%2^517^12]").arg(id).arg(QString::fromLatin1(venue));
+    // A challenge from 17 ("Ann") as the room passes it on, with the checksum
+    // of the challenger's copy of the table (by default the same as ours).
+    static QString From(int id = 17, const char* venue = "snooker7.scn", int checksum = TableSum()) {
+        return QStringLiteral("CHALLENGEFROM^%1^Ann^de^de^2^3^1^0^1^%3^5^%2^517^12]")
+            .arg(id)
+            .arg(QString::fromLatin1(venue))
+            .arg(checksum);
     }
+    // The table file both players have, and its CRC-16 as the wire's signed
+    // 16-bit number.
+    static inline const QByteArray kTable = QByteArrayLiteral("a table of the challenge");
+    static int TableSum() { return static_cast<int16_t>(qChecksum(QByteArrayView(kTable))); }
 
     ChallengeLife life;
     RecordingResponder responder;
@@ -239,7 +248,9 @@ TEST_F(ChallengeTest, TheChallengeLineAndItsNumber) {
     c.WouldWin = 12;
     ui.menuChecked[QStringLiteral("MnuObjectBallPath")] = false;
     EXPECT_TRUE(NewChallenge());
-    EXPECT_EQ(Lines(Queued()), "CHALLENGE^42^2^3^1^0^1^0^snooker7.scn^517^18]");
+    // The table's checksum goes in the challenge's eighth field.
+    EXPECT_EQ(Lines(Queued()),
+              QStringLiteral("CHALLENGE^42^2^3^1^0^1^%1^snooker7.scn^517^18]").arg(TableSum()).toStdString());
     EXPECT_EQ(c.GameNumber, 517);
     ASSERT_TRUE(Until([&] {
         relay.Take(0);
@@ -274,7 +285,7 @@ TEST_F(ChallengeTest, ReceivingRefusalsKeepTheChallengeBeingAnswered) {
     EXPECT_TRUE(in.ForPoints);
     EXPECT_FALSE(in.Handicap);
     EXPECT_TRUE(in.NoAid);
-    EXPECT_EQ(in.Reserved, 4);
+    EXPECT_EQ(in.Reserved, TableSum());
     EXPECT_EQ(in.League, 5);
     EXPECT_EQ(in.Venue, QStringLiteral("snooker7.scn"));
     EXPECT_EQ(in.GameNumber, 517);
@@ -441,6 +452,44 @@ TEST_F(ChallengeTest, TheAcceptorJoinsOnTheRelayOrGivesUpAtF) {
     EXPECT_FALSE(Boxes().contains(QStringLiteral("Can't connect | Connection fail - Type F")));
 }
 
+// The challenge's table must be the same file on both machines: an edited
+// copy of it, or none, declines the challenge with its reason, and no game
+// starts.
+TEST_F(ChallengeTest, AChallengeOnATableThatDiffersFromOursIsDeclinedWithItsReason) {
+    struct Row {
+        const char* name;
+        const char* venue;
+        int checksum;
+    } rows[] = {
+        {"an edited copy", "snooker7.scn", TableSum() + 1},
+        {"no copy at all", "pool9.scn", TableSum()},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        window.boxes.clear();
+        relay.heard.clear();
+        responder.visible = false;
+        Word(From(17, r.venue, r.checksum));
+        Queued();
+        ctx.referee.IAmPlayer = 1;
+        ctx.referee.CurrentGame.OpponentIndex = 0;
+        AcceptChallenge();
+        const QString venue = QString::fromLatin1(r.venue);
+        EXPECT_EQ(Lines(Boxes()), (QStringLiteral("Different table | The challenge is played on the table ") + venue +
+                                   QStringLiteral(", and your copy of that table differs from your challenger's. The "
+                                                  "challenge has been declined."))
+                                      .toStdString());
+        EXPECT_EQ(Lines(Queued()), (QStringLiteral("STATUS^Free^0]\nCHALLENGEDECLINED^The table ") + venue +
+                                    QStringLiteral(" differs from your opponent's copy.^17^]"))
+                                       .toStdString());
+        EXPECT_TRUE(Unlocked());
+        Drain();
+        EXPECT_TRUE(relay.heard.filter(QStringLiteral("CONNECT")).isEmpty());
+        EXPECT_EQ(ctx.referee.IAmPlayer, 1);
+        EXPECT_EQ(ctx.referee.CurrentGame.OpponentIndex, 0);
+    }
+}
+
 TEST_F(ChallengeTest, TheChallengerPairsOrGivesUpAtJ) {
     ChallengeInfo& issued = ctx.referee.IssuedChallenge;
     issued.OpponentID = 17;
@@ -541,6 +590,8 @@ TEST_F(ChallengeTest, DeclinedAndWithdrawn) {
         // The automatic refusals: their own text is the reason.
         {"CHALLENGEDECLINED^You have been temporarily blocked by Ann^42]", "You have been temporarily blocked by Ann"},
         {"CHALLENGEDECLINED^Player has been challenged by someone else.^42^]", "Player has been challenged by someone else."},
+        {"CHALLENGEDECLINED^The table snooker7.scn differs from your opponent's copy.^42^]",
+         "The table snooker7.scn differs from your opponent's copy."},
     };
     for (const Row& r : rows) {
         window.boxes.clear();

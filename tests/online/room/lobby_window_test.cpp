@@ -2,6 +2,7 @@
 // its place and size kept in the settings, the layout at a known size, and
 // its keys.
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QTemporaryDir>
@@ -122,7 +123,9 @@ TEST_F(LobbyWindowTest, AWindow600HighIsLaidOutAsTheRowsSay) {
     EXPECT_EQ(w->BtnGrant->x(), w->RightCombo->geometry().right() + 11);
     EXPECT_EQ(w->BtnRevoke->x(), w->BtnGrant->geometry().right() + 11);
     EXPECT_EQ(w->BtnPost->pos(), QPoint(540, w->MyMessage->geometry().bottom() + 1 + 4));
-    EXPECT_EQ(w->BtnShred->x(), w->BtnChat->geometry().right() + 11);
+    // Shred follows the last button shown (UnBlock without a moderator's
+    // rights), Shout (hidden) after it.
+    EXPECT_EQ(w->BtnShred->pos(), QPoint(w->BtnUnblock->geometry().right() + 11, 420));
     EXPECT_EQ(w->BtnShout->x(), w->BtnShred->geometry().right() + 11);
     EXPECT_EQ(w->SmileyBrowser->geometry().bottom(), w->NoticeBoard->geometry().bottom());
     EXPECT_EQ(w->SuspendScrollBox->geometry().right() + 1, 250 - 2);
@@ -169,6 +172,63 @@ TEST_F(LobbyWindowTest, AWindow600HighIsLaidOutAsTheRowsSay) {
     EXPECT_EQ(w->grid->height(), 100);
     EXPECT_EQ(w->NoticeBoard->height(), 0);
     EXPECT_EQ(w->NoticeBoard->width(), 250);  // left as it was (not above 50)
+}
+
+// The buttons, lists and boxes of the rows under the grid and the compose
+// box: no visible one may lie over another, whatever rights show.
+std::vector<QWidget*> RowControls(waiting& w) {
+    return {w.BtnBlock,  w.BtnUnblock,    w.BtnBan,      w.BtnUnBan,   w.BtnKick,  w.BtnChat,
+            w.BtnPay,    w.BtnBuynow,     w.StatusCombo, w.RecentPlayers, w.RightCombo, w.BtnGrant,
+            w.BtnRevoke, w.BtnPost,       w.BtnShred,    w.BtnShout};
+}
+
+QStringList Overlaps(waiting& w) {
+    QStringList out;
+    const std::vector<QWidget*> all = RowControls(w);
+    for (size_t i = 0; i < all.size(); ++i)
+        for (size_t k = i + 1; k < all.size(); ++k)
+            if (!all[i]->isHidden() && !all[k]->isHidden() && all[i]->geometry().intersects(all[k]->geometry()))
+                out << all[i]->objectName() + QStringLiteral(" over ") + all[k]->objectName();
+    return out;
+}
+
+TEST_F(LobbyWindowTest, ModeratorsControlsShowOnlyWithTheirRightsAndNoControlCoversAnother) {
+    auto w = Build();
+    w->show();
+    const std::vector<QWidget*> moderators{w->BtnBan,   w->BtnUnBan,  w->BtnKick,   w->BtnPay,
+                                           w->BtnShout, w->BtnGrant,  w->BtnRevoke, w->RightCombo};
+    for (QWidget* c : moderators) EXPECT_TRUE(c->isHidden()) << c->objectName().toStdString();
+    for (QWidget* c : {static_cast<QWidget*>(w->BtnBlock), static_cast<QWidget*>(w->BtnChat),
+                       static_cast<QWidget*>(w->BtnBuynow), static_cast<QWidget*>(w->BtnPost)})
+        EXPECT_FALSE(c->isHidden()) << c->objectName().toStdString();
+    for (const QSize size : {QSize(800, 600), QSize(640, 480), QSize(1280, 900)}) {
+        w->resize(size);
+        w->Form_Resize();
+        EXPECT_EQ(Overlaps(*w).join(QStringLiteral(", ")).toStdString(), "") << size.width();
+    }
+
+    // A moderator with every right the room grants.
+    for (const char* right : {"GRANT^BAN", "GRANT^UNBAN", "GRANT^KICK", "GRANT^SUPER", "GRANT^SHOUT", "GRANT^PAY"})
+        Read(QString::fromLatin1(right));
+    for (QWidget* c : moderators) EXPECT_FALSE(c->isHidden()) << c->objectName().toStdString();
+    for (const QSize size : {QSize(800, 600), QSize(640, 480), QSize(1280, 900)}) {
+        w->resize(size);
+        w->Form_Resize();
+        EXPECT_EQ(Overlaps(*w).join(QStringLiteral(", ")).toStdString(), "") << size.width();
+    }
+    const QString shots = qEnvironmentVariable("FELTMARK_SHOTS");
+    if (!shots.isEmpty()) {
+        w->resize(800, 600);
+        w->Form_Resize();
+        w->grab().save(QDir(shots).filePath(QStringLiteral("lobby_moderator.png")));
+    }
+
+    // Rights taken back hide their controls again.
+    for (const char* right : {"REVOKE^BAN", "REVOKE^UNBAN", "REVOKE^KICK", "REVOKE^SUPER"}) Read(QString::fromLatin1(right));
+    for (QWidget* c : {static_cast<QWidget*>(w->BtnBan), static_cast<QWidget*>(w->BtnUnBan),
+                       static_cast<QWidget*>(w->BtnKick), static_cast<QWidget*>(w->BtnGrant),
+                       static_cast<QWidget*>(w->BtnRevoke), static_cast<QWidget*>(w->RightCombo)})
+        EXPECT_TRUE(c->isHidden()) << c->objectName().toStdString();
 }
 
 TEST_F(LobbyWindowTest, EnterPostsOnPressAndClearsOnReleaseWhilePostingByEnterIsOn) {

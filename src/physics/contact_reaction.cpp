@@ -286,7 +286,7 @@ void SurfaceContact(PhysicsWorld& w, int16_t i) {
         B.Supported = false;
     } else if (Vec3Dot(B.Velocity, n) > physics.gstep || n.z <= 0.9f) {
         B.Supported = false;
-    } else if (!B.Supported && !BallNearPocket(i)) {
+    } else if (!B.Supported && !BallNearPocket(w.table, i)) {
         // Landing on a floor (the bed, a rail's top): settle on it when
         // close enough to its resting height there, else float up to it
         // slowly.

@@ -84,7 +84,9 @@ void PlaceCueBallInD(bool useLineTest) {
     if (!SearchTheD()) Table().Ball(1).Position = lastTried;
 }
 
-bool BallNearPocket(int16_t ball) { return NearPocket(Table().Ball(ball).Position, 1.1f); }
+bool BallNearPocket(int16_t ball) { return BallNearPocket(Table(), ball); }
+
+bool BallNearPocket(const TableState& table, int16_t ball) { return NearPocket(table.Ball(ball).Position, 1.1f); }
 
 bool NearPocket(const Vec3& p, float reach) {
     const TableState& table = Table();

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 struct PhysicsWorld;
+struct TableState;
 
 // Some ball 2..NumBalls on the table has its centre closer than 2 x
 // BallRadius to ball 1's.
@@ -22,8 +23,10 @@ bool CueBallOverlaps();
 // always ends inside the D touching nothing.
 void PlaceCueBallInD(bool useLineTest);
 // The ball's centre lies within 1.1 capture radii of a pocket's centre (on
-// the table's plane).
+// the table's plane): of the live table, or of the table given (a copy the
+// computer tries a shot on).
 bool BallNearPocket(int16_t ball);
+bool BallNearPocket(const TableState& table, int16_t ball);
 // Whether p lies within reach x CaptureRadius of a pocket's centre (x and y).
 bool NearPocket(const Vec3& p, float reach);
 // The cue points at the struck ball: unit(CueTip - CueButt) . AimDirection

@@ -54,6 +54,7 @@ struct TableState {
         if (index < 0 || index > MaxBalls) RaiseError(QStringLiteral("Subscript out of range"), 9);
         return Balls[static_cast<size_t>(index)];
     }
+    const BallRecord& Ball(int index) const { return const_cast<TableState*>(this)->Ball(index); }
 };
 
 // The live world's table (physics/physics_world.h).

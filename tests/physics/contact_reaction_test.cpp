@@ -163,18 +163,26 @@ TEST_F(ContactReactionTest, ABallLandingOnTheBedSettlesOnlyWhenCloseEnough) {
         float vz;
     };
     const float R = ctx.physics.BallRadius;
-    for (const Case& k : {Case{0.00005f, 0.3f, true, 0}, Case{0.0005f, 0.3f, false, 0.001f},
-                          Case{0.00005f, -0.8f, false, 0}}) {
-        BallRecord& b = Place(1, k.x, -1.7f + (k.x < 0 ? 0 : 1), 0.01f, 0);
-        b.Supported = false;
-        b.Position.z = R + k.aboveRest;
-        b.Velocity.z = -0.5f * ctx.physics.gstep;
-        MeetsSurface(1, {0, 0, 1}, kClothMaterial);
-        ctx.materials.entries[kClothMaterial].bounce = 0;
-        React(Live(), 1);
-        EXPECT_EQ(Ball(1).Supported, k.supported) << k.aboveRest << " " << k.x;
-        EXPECT_NEAR(Ball(1).Velocity.z, k.vz, 1e-9) << k.aboveRest << " " << k.x;
-        if (k.supported) EXPECT_EQ(Ball(1).Position.z, R + 0.0001f);
+    // On the live world, and on a copy (a computer's trial) while the live
+    // ball lies at the other place: only the landing ball's own world counts.
+    for (const bool onCopy : {false, true}) {
+        for (const Case& k : {Case{0.00005f, 0.3f, true, 0}, Case{0.0005f, 0.3f, false, 0.001f},
+                              Case{0.00005f, -0.8f, false, 0}}) {
+            BallRecord& b = Place(1, k.x, -1.7f + (k.x < 0 ? 0 : 1), 0.01f, 0);
+            b.Supported = false;
+            b.Position.z = R + k.aboveRest;
+            b.Velocity.z = -0.5f * ctx.physics.gstep;
+            MeetsSurface(1, {0, 0, 1}, kClothMaterial);
+            ctx.materials.entries[kClothMaterial].bounce = 0;
+            PhysicsWorld copy = Live();
+            if (onCopy) Place(1, k.x < 0 ? 0.3f : -0.8f, k.x < 0 ? -0.7f : -1.7f, 0, 0);
+            PhysicsWorld& w = onCopy ? copy : Live();
+            React(w, 1);
+            const BallRecord& landed = w.table.Ball(1);
+            EXPECT_EQ(landed.Supported, k.supported) << k.aboveRest << " " << k.x << " copy " << onCopy;
+            EXPECT_NEAR(landed.Velocity.z, k.vz, 1e-9) << k.aboveRest << " " << k.x << " copy " << onCopy;
+            if (k.supported) EXPECT_EQ(landed.Position.z, R + 0.0001f);
+        }
     }
 }
 

@@ -31,7 +31,8 @@ void WatchedSenders::Deliver() {
             w.delivered = true;
         }
         // What was kept from before the first number joins nothing now.
-        if (w.delivered) std::erase_if(w.waiting, [&w](const auto& kept) { return Behind(kept.first, w.next); });
+        const int32_t next = w.next;
+        if (w.delivered) std::erase_if(w.waiting, [next](const auto& kept) { return Behind(kept.first, next); });
     }
 }
 

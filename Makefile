@@ -83,7 +83,7 @@ fuzz: fuzz-build
 
 # The benchmarks that draw need a display: all of them run under the virtual one.
 bench: build
-	for b in $(BUILD)/bench_*; do [ -x "$$b" ] || continue; \
+	for b in $(BUILD)/bench_*; do [ -f "$$b" ] && [ -x "$$b" ] || continue; \
 		ALSOFT_DRIVERS=null xvfb-run -a -s "-screen 0 1280x1024x24" "$$b" || exit 1; done
 
 # Computers against computers at every pairing of levels; the note lands in

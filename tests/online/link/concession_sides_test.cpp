@@ -135,6 +135,17 @@ protected:
         return rows;
     }
 
+    // The views show the game over and, as result, only the picture of row
+    // result (0: neither won nor lost).
+    void ExpectGameOverShowing(int32_t result) {
+        const std::vector<int32_t> rows = PictureRows();
+        const auto shows = [&](int32_t row) { return std::count(rows.begin(), rows.end(), row) == 1; };
+        EXPECT_TRUE(shows(kGameOverRow));
+        EXPECT_FALSE(shows(kNextLegRow));
+        EXPECT_EQ(shows(kWonRow), result == kWonRow);
+        EXPECT_EQ(shows(kLostRow), result == kLostRow);
+    }
+
     ConnectedLeaving leaving;
     RecordingLinkWindow linkWindow;
     ShotControlState sc;
@@ -167,12 +178,7 @@ TEST_F(ConcessionSidesTest, EverySideOfEveryGameAgreesOnTheWinner) {
                 EXPECT_EQ(ref.Winner, s.winner);
     
                 // The views: the game is over, with the result this side had.
-                const std::vector<int32_t> rows = PictureRows();
-                const auto shows = [&](int32_t row) { return std::count(rows.begin(), rows.end(), row) == 1; };
-                EXPECT_TRUE(shows(kGameOverRow));
-                EXPECT_FALSE(shows(kNextLegRow));
-                EXPECT_EQ(shows(kWonRow), s.result == kWonRow);
-                EXPECT_EQ(shows(kLostRow), s.result == kLostRow);
+                ExpectGameOverShowing(s.result);
     
                 // A box that names a winner names this one.
                 const QStringList boxes = Boxes();
@@ -214,12 +220,7 @@ TEST_F(ConcessionSidesTest, AFramePlayedToItsEndShowsEachSideItsOwnResult) {
                 const RefereeState& ref = ctx.referee;
                 EXPECT_TRUE(ref.gameover);
                 EXPECT_EQ(ref.Winner, 1);
-                const std::vector<int32_t> rows = PictureRows();
-                const auto shows = [&](int32_t row) { return std::count(rows.begin(), rows.end(), row) == 1; };
-                EXPECT_TRUE(shows(kGameOverRow));
-                EXPECT_FALSE(shows(kNextLegRow));
-                EXPECT_EQ(shows(kWonRow), s.result == kWonRow);
-                EXPECT_EQ(shows(kLostRow), s.result == kLostRow);
+                ExpectGameOverShowing(s.result);
                 const QStringList boxes = Boxes();
                 EXPECT_TRUE(boxes.filter(P(2).Name + QStringLiteral(" wins")).isEmpty()) << boxes.join('\n').toStdString();
                 if (type == kNineBall)

@@ -130,6 +130,13 @@ protected:
         ui.modes.clear();
         calls.clear();
     }
+    // The struck white rolls on slowly.
+    void WhiteStillRolling() {
+        BallRecord& white = ctx.table.Ball(1);
+        white.Velocity = {0.002f, 0, 0};
+        white.AtRest = false;
+        ctx.simulation.CueHasStruck = true;
+    }
     // The balls and the cue have come to rest.
     void ComeToRest() {
         StopAllBalls(Live());
@@ -214,10 +221,7 @@ TEST_F(RedrawTest, AMinimisedWindowNeitherRebuildsNorDrawsButPresentsAndTicks) {
 
 TEST_F(RedrawTest, WithoutAnEngineTheShotStillRunsToRestAndIsHandedOverWithNothingDrawn) {
     ShotUnderWay();
-    BallRecord& white = ctx.table.Ball(1);
-    white.Velocity = {0.002f, 0, 0};
-    white.AtRest = false;
-    ctx.simulation.CueHasStruck = true;
+    WhiteStillRolling();
     ctx.cuePose.CueStopped = true;
     Engine.reset();
     redraw(frameWindow, false);
@@ -341,10 +345,7 @@ TEST_F(RedrawTest, FailuresAreReportedWithTheLineOfTheirStep) {
 
 TEST_F(RedrawTest, ADrawingFailureMidShotStillEndsTheShotAndHandsItOverOnce) {
     ShotUnderWay();
-    BallRecord& white = ctx.table.Ball(1);
-    white.Velocity = {0.002f, 0, 0};
-    white.AtRest = false;
-    ctx.simulation.CueHasStruck = true;
+    WhiteStillRolling();
     // What the view set does when a view's drawing fails.
     frameWindow.onDrawViews = [this] { Loop().RedrawPaused = true; };
     redraw(frameWindow, false);

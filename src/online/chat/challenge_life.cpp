@@ -271,7 +271,12 @@ bool NewChallenge() {
     Window().DoEvents();
     SetConnectedForGame(true);
     RulesUi().SetRefreshPanel();
-    Referee().IssuedChallenge.GameNumber = static_cast<int32_t>(std::nearbyint(999.0 * Rnd()));
+    // A new number: the game just played (a "New Game" against the same
+    // player keeps the link) must not share it, or its late datagrams would
+    // pass the new game's number check.
+    int32_t number = Referee().CurrentGame.GameNumber;
+    while (number == Referee().CurrentGame.GameNumber) number = static_cast<int32_t>(std::nearbyint(999.0 * Rnd()));
+    Referee().IssuedChallenge.GameNumber = number;
     Referee().IssuedChallenge.Reserved = TableChecksum(c.Venue);
     QRoomData(QStringLiteral("CHALLENGE^") + Number(c.OpponentID) + QLatin1Char('^') + Number(c.GameType) + QLatin1Char('^') +
               Number(c.Level) + QLatin1Char('^') + Flag(c.ForPoints) + QLatin1Char('^') + Flag(c.Handicap) +

@@ -563,7 +563,10 @@ TEST_F(ChallengeTest, ANewGameBetweenLinkedPlayersPairsAtOnce) {
     game.OpponentIndex = 9;
     game.GameType = 7;
     game.GameNumber = 5;
+    // The first draw would repeat the game just played; the challenge takes the next.
+    random.Seed(SeedFor([](float r) { return std::nearbyint(999.0 * r) == 5; }));
     IssueNewGameChallenge();
+    EXPECT_NE(ctx.referee.IssuedChallenge.GameNumber, 5);
     EXPECT_EQ(Lines(Boxes()), "Issuing challenge | Awaiting a response\r\n\r\n(this could take up to 20 seconds)");
     const QStringList sent = Queued();
     ASSERT_EQ(sent.size(), 1);

@@ -101,6 +101,40 @@ TEST_F(BoardWordsTest, LiveScoresAndScoreUpdateWriteIntoTheScoresPage) {
     EXPECT_TRUE(Faults().isEmpty());
 }
 
+// What the room writes into the lobby's pages is somebody's post or score:
+// nothing in it may run, fetch from elsewhere or act on a click.
+TEST_F(BoardWordsTest, ThePagesTheRoomWritesKeepNoScriptHandlerOrScriptLink) {
+    controls.Load(QStringLiteral("LiveScores"), QStringLiteral("http://h/rooms/1/scores7.htm"),
+                  QStringLiteral("<html><body><p id=\"g5\">0 - 0</p></body></html>"));
+    controls.Load(QStringLiteral("NoticeBoard"), kBoardUrl, kBoardPage);
+    NoticeBoard_DocumentComplete(kBoardUrl);
+    const QString hostile = QStringLiteral(
+        "<script>steal()</script><img src=\"x.png\" onerror=\"steal()\"><a href=\"javascript:steal()\">j</a>"
+        "<iframe src=\"http://evil/\"></iframe><b onmouseover=steal()>kept</b>");
+    struct Row {
+        const char* word;
+        const char* pane;
+    } rows[] = {
+        {"SCOREUPDATE^g5^", "LiveScores"},
+        {"LIVESCORES^", "LiveScores"},
+        {"BOARDMESSAGE^", "NoticeBoard"},
+        {"NOTICEBOARD^", "NoticeBoard"},
+    };
+    for (const Row& r : rows) {
+        if (QString::fromLatin1(r.word) == QStringLiteral("NOTICEBOARD^"))
+            window.script = [&] {
+                if (roomWindow.calls.contains(QStringLiteral("Navigate NoticeBoard ") + kBoardUrl))
+                    controls.Load(QStringLiteral("NoticeBoard"), kBoardUrl, kBoardPage);
+            };
+        Read(QString::fromLatin1(r.word) + hostile);
+        window.script = nullptr;
+        const QString body = controls.Body(QString::fromLatin1(r.pane)).toLower();
+        EXPECT_TRUE(body.contains(QStringLiteral("kept"))) << r.word << body.toStdString();
+        for (const char* bad : {"script", "steal", "onerror", "onmouseover", "iframe", "evil"})
+            EXPECT_FALSE(body.contains(QString::fromLatin1(bad))) << r.word << " kept " << bad << ": " << body.toStdString();
+    }
+}
+
 TEST_F(BoardWordsTest, ShredRemovesThePostAndAnAbsentIdIsLoggedWithNothingChanged) {
     controls.Load(QStringLiteral("NoticeBoard"), kBoardUrl,
                   QStringLiteral("<html><body><div id=\"p1\">one</div><div id=\"p2\">two</div></body></html>"));

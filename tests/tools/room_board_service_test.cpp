@@ -8,6 +8,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 #include "support/room_peer.h"
 #include "support/server_process.h"
 #include "support/udp_peer.h"
@@ -157,6 +161,43 @@ TEST_F(RoomBoardServiceTest, AcceptedChallengesShowInTheLiveScoresUntilAPlayerLe
     ASSERT_EQ(ann.Read(13).size(), 13);
     EXPECT_EQ(ann.messages[11], QStringLiteral("PLAYERLEFT^2"));
     EXPECT_TRUE(ann.messages[12].contains(QStringLiteral("No games in progress")));
+}
+
+// Room game ids stay below the game service's own ids (the states uploaded
+// for a room game's watchers must never meet an id given to someone else):
+// after the last room id the count starts again.
+TEST_F(RoomBoardServiceTest, RoomGameIdsStartAgainBelowTheGameServiceIds) {
+    // Eight pairs of new players (ids 6 to 21 in the order they sign in)
+    // play 126 games each, a new game ending their last.
+    constexpr int kPairs = 8, kRounds = 126;
+    std::vector<std::unique_ptr<RoomPeer>> peers;
+    for (int i = 0; i < 2 * kPairs; ++i) {
+        peers.push_back(std::make_unique<RoomPeer>(port));
+        SignIn(*peers.back(), QByteArray::number(1000 + i).constData(), 1);
+    }
+    QList<int> ids;
+    for (int round = 0; round < kRounds; ++round) {
+        for (int p = 0; p < kPairs; ++p)
+            peers[2 * p]->Send(QStringLiteral("CHALLENGE^%1^2^3^1^0^0^0^snooker7.scn^517^18]").arg(7 + 2 * p));
+        for (int p = 0; p < kPairs; ++p) {
+            RoomPeer& bob = *peers[2 * p + 1];
+            ASSERT_FALSE(next(bob, QStringLiteral("CHALLENGEFROM^")).isEmpty()) << "round " << round;
+            bob.Send(QStringLiteral("CHALLENGEACCEPTED^Player %1^%1^1^ 1^en^en^%2^5^2]").arg(7 + 2 * p).arg(6 + 2 * p));
+        }
+        for (int p = 0; p < kPairs; ++p) {
+            const QString accepted = next(*peers[2 * p], QStringLiteral("CHALLENGEACCEPTED^"));
+            ASSERT_FALSE(accepted.isEmpty()) << "round " << round;
+            ids << accepted.section(QLatin1Char('^'), -1).toInt();
+        }
+    }
+    ASSERT_EQ(ids.size(), kPairs * kRounds);
+    for (int id : ids) EXPECT_TRUE(id >= 1 && id <= 999) << id;
+    // Ids are given in turn, each running game keeping its own.
+    for (int round = 1; round < kRounds; ++round) {
+        QList<int> running = ids.mid(round * kPairs, kPairs);
+        std::sort(running.begin(), running.end());
+        EXPECT_EQ(std::adjacent_find(running.begin(), running.end()), running.end()) << "round " << round;
+    }
 }
 
 // The two programs tell the room of a frame's end one after the other: the

@@ -41,9 +41,9 @@
 
 namespace {
 
-// The first ids given (ranked games' ids are stored in the players' settings
-// below 2000000000).
-constexpr qint64 kFirstId = 1000;
+// The first ids given, above the room's game ids (ranked games' ids are
+// stored in the players' settings below 2000000000).
+constexpr qint64 kFirstId = kLastRoomGameId + 1;
 const QByteArray kDeleteWord("D\0E\0L\0E\0T\0E\0^\0", 14);
 constexpr int kIdsPerMinute = 30;
 constexpr int kStatesPerHost = 64;

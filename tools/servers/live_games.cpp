@@ -16,7 +16,17 @@ QString Cell(const LiveGame& g) {
 int32_t LiveGames::Paired(int room, int32_t player1, const QString& name1, int32_t player2, const QString& name2) {
     EndedBy(player1);
     EndedBy(player2);
-    LiveGame g{room, next_++, player1, player2, name1, name2, QStringLiteral("0 - 0")};
+    int32_t id = next_;
+    for (int tried = 1; Find(id); ++tried) {
+        if (tried >= kLastRoomGameId) {
+            // Every id runs: the oldest game leaves the scores to the new one.
+            id = games_.takeFirst().gameId;
+            break;
+        }
+        id = id % kLastRoomGameId + 1;
+    }
+    next_ = id % kLastRoomGameId + 1;
+    LiveGame g{room, id, player1, player2, name1, name2, QStringLiteral("0 - 0")};
     games_.append(g);
     return g.gameId;
 }

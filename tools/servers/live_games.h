@@ -14,6 +14,11 @@
 #include <cstdint>
 #include <functional>
 
+// Room game ids run from 1 to kLastRoomGameId and start again, skipping the
+// running games; the game service's own ids start above, so the states a
+// room game's players upload for its watchers never meet an id it issued.
+constexpr int32_t kLastRoomGameId = 999;
+
 struct LiveGame {
     int room = 0;
     int32_t gameId = 0;

@@ -8,6 +8,7 @@
 // let go, a picture that has come to rest) until a deadline, so a slow machine
 // only makes the run longer.
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTcpServer>
@@ -31,15 +32,15 @@ using namespace screens;
 
 class NewPlayerWalkThrough : public ::testing::Test {
 protected:
-    // As `make run` does: the local web server is started when none answers
-    // on its port, so the chat, help and account pages load. One for all the
-    // paths; only the web service, so that no result server answers the
-    // stakes (a game for points at a fresh rating always meets the
-    // poor-match box) and no relay or room server answers a player on line.
+    // As `make run` does, a local web server answers the chat, help and
+    // account pages. Each test program runs its own on a port of its own
+    // (the program's settings name it before its first start, as a LAN
+    // player's do): the walk-through's paths run side by side, and a server
+    // one of them shared would stop with it. Only the web service, so that
+    // no result server answers the stakes (a game for points at a fresh
+    // rating always meets the poor-match box) and no relay or room server
+    // answers a player on line.
     static void SetUpTestSuite() {
-        QTcpSocket probe;
-        probe.connectToHost(QStringLiteral("127.0.0.1"), kWebPort);
-        if (probe.waitForConnected(2000)) return;
         webData = new QTemporaryDir;
         web = new ServerProcess;
         // Its room list leads to a port where no room server listens: one
@@ -50,7 +51,7 @@ protected:
         free.close();
         if (!web->Start(QStringLiteral(FELTMARK_SERVERS_PROGRAM),
                         {QStringLiteral("--web"), QStringLiteral("--address"), QStringLiteral("127.0.0.1"), QStringLiteral("--web-port"),
-                         QString::number(kWebPort), QStringLiteral("--room-port"), QString::number(roomPort),
+                         QStringLiteral("0"), QStringLiteral("--room-port"), QString::number(roomPort),
                          QStringLiteral("--data"), webData->path()}))
             std::cerr << "no local web server: " << web->Output().toStdString() << '\n';
     }
@@ -64,6 +65,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(session.DisplayUp()) << "no virtual display (Xvfb)";
         session.SetPictureNames(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        ASSERT_GT(web->Port(QStringLiteral("web")), 0) << "no local web server";
+        Store(QStringLiteral("WebServer"), QStringLiteral("http://127.0.0.1:%1/").arg(web->Port(QStringLiteral("web"))));
     }
 
     void TearDown() override {
@@ -303,6 +306,20 @@ protected:
         Settled(QStringLiteral("after-reply"));
     }
 
+    // Writes a setting into the data folder, as the program keeps it.
+    void Store(const QString& key, const QString& value) {
+        QDir().mkpath(session.DataFolder());
+        FoundationState state;
+        state.Volserial = platform::VolumeSerial();
+        state.temppath = session.DataFolder();
+        InstallFoundationState(&state);
+        ClsHive hive;
+        if (QFileInfo::exists(session.DataFolder() + QStringLiteral("hive.dat")))
+            hive.LoadFile(session.DataFolder() + QStringLiteral("hive.dat"));
+        hive.SetValue(key, value);
+        InstallFoundationState(nullptr);
+    }
+
     // The settings the program left in its data folder.
     QString Stored(const QString& key) {
         FoundationState state;
@@ -320,7 +337,6 @@ protected:
         return value;
     }
 
-    static constexpr int kWebPort = 8080;
     static inline QTemporaryDir* webData = nullptr;
     static inline ServerProcess* web = nullptr;
     PlayerSession session;
@@ -381,15 +397,11 @@ TEST_F(NewPlayerWalkThrough, OnLineWithNoRoomReachableSaysSoAndLeadsOn) {
     ASSERT_NO_FATAL_FAILURE(Choose(kOnLine));
     const QRect account = session.WaitForWindow(QStringLiteral("^My Account$"));
     ASSERT_FALSE(account.isEmpty()) << "no account page for a new player";
-    // The sign-in answered: the data folder's settings hold the id the server
-    // made (when the server is this suite's own: another one on the port may
-    // be a program without the account pages).
-    if (web) {
-        EXPECT_TRUE(PlayerSession::WaitUntil([&] {
-            const QString id = Stored(QStringLiteral("ID"));
-            return !id.startsWith(QLatin1Char('<')) && !id.isEmpty();
-        })) << "the account page did not sign in";
-    }
+    // The sign-in answered: the data folder's settings hold the id the server made.
+    EXPECT_TRUE(PlayerSession::WaitUntil([&] {
+        const QString id = Stored(QStringLiteral("ID"));
+        return !id.startsWith(QLatin1Char('<')) && !id.isEmpty();
+    })) << "the account page did not sign in";
     // The name form: the name field, the handicap list and Choose, each a
     // link of the page.
     QList<QPoint> links;

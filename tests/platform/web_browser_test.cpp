@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -14,6 +18,7 @@
 #include "platform/web/web_address.h"
 #include "platform/web/web_browser.h"
 #include "platform/web/web_form.h"
+#include "support/event_waits.h"
 #include "support/test_pages.h"
 
 namespace {
@@ -207,8 +212,21 @@ TEST(WebFormTest, ASubmitNavigatesWithTheFormsData) {
     EXPECT_EQ(nav.url, QStringLiteral("http://h/support/signin.aspx?old=1"));
     EXPECT_EQ(nav.postData, QByteArray("GUID=a+b%26c&nick=Al&keep=on&s=2&go=Go"));
     EXPECT_EQ(nav.headers, QStringLiteral("Content-Type: application/x-www-form-urlencoded\r\n"));
-    EXPECT_EQ(platform::FormControlFace(*post.getElementsByTagName(QStringLiteral("select"))[0]),
-              QStringLiteral("[two \u25BE]"));
+    EXPECT_EQ(platform::ChosenOption(*post.getElementsByTagName(QStringLiteral("select"))[0]), 1);
+}
+
+// The one shown widget of a form control, by the control's name.
+// (Placed once the page is laid out: the events run until it stands there,
+// at most five seconds.)
+template <class T>
+T* Widget(WebBrowser& browser, const char* name) {
+    T* found = nullptr;
+    Until([&] {
+        for (T* w : browser.viewport()->findChildren<T*>(QString::fromLatin1(name)))
+            if (!w->isHidden()) found = w;
+        return found != nullptr;
+    });
+    return found;
 }
 
 // Keys as the user types them.
@@ -328,6 +346,7 @@ namespace {
 
 TEST(WebBrowserTest, LinksAndFormsNavigateThroughBeforeNavigate2) {
     WebBrowser browser;
+    browser.show();
     ShowTestPage(browser, QStringLiteral(
         "<a href=\"x!smile.png!:)\">s</a><a href=\"a.htm^PN=Al^ID=4#GAMEID42\">g</a>"
         "<form action=\"signin.aspx\" method=\"post\"><input type=\"checkbox\" name=\"c\">"
@@ -342,17 +361,90 @@ TEST(WebBrowserTest, LinksAndFormsNavigateThroughBeforeNavigate2) {
                          post = p;
                          cancel = true;
                      });
-    // The shown page names its links and controls by number, in order.
+    // The shown page names its links by number, in order; its controls are
+    // widgets on the page.
     emit browser.anchorClicked(QUrl(QStringLiteral("link:0")));
     emit browser.anchorClicked(QUrl(QStringLiteral("link:1")));
-    emit browser.anchorClicked(QUrl(QStringLiteral("form:0")));  // the check box ticks
-    emit browser.anchorClicked(QUrl(QStringLiteral("form:1")));  // submit
+    QCheckBox* tick = Widget<QCheckBox>(browser, "c");
+    QPushButton* go = Widget<QPushButton>(browser, "go");
+    ASSERT_TRUE(tick && go);
+    tick->click();  // the check box ticks
+    go->click();
     EXPECT_EQ(offered, (QStringList{folder + QStringLiteral("x!smile.png!:)"),
                                     folder + QStringLiteral("a.htm^PN=Al^ID=4#GAMEID42"),
                                     folder + QStringLiteral("signin.aspx")}));
     EXPECT_EQ(post, QByteArray("c=on&h=1&go=Go"));
     EXPECT_EQ(browser.LocationURL(), page);  // all cancelled: the page stays
-    EXPECT_TRUE(browser.toPlainText().contains(QStringLiteral("[x]")));
+    EXPECT_TRUE(tick->isChecked());
+}
+
+// An account page's form: a text field and a drop-down list stand where the
+// page has them, after their labels, and move with the page; what is typed
+// and picked is posted as the form says, and kept when the page shows again.
+TEST(WebBrowserTest, AFormsFieldsAreFieldsOnThePageAndPostWhatWasEntered) {
+    WebBrowser browser;
+    browser.resize(500, 200);
+    browser.show();
+    QString lines;
+    for (int i = 0; i < 30; ++i) lines += QStringLiteral("<p>Line %1</p>").arg(i);
+    ShowTestPage(browser, QStringLiteral(
+        "<form method=\"post\" action=\"setname.aspx\"><input type=\"hidden\" name=\"g\" value=\"abc\">"
+        "<p>Choose your name: <input type=\"text\" name=\"name\" maxlength=\"16\"></p>"
+        "<p>Handicap: <select name=\"hand\"><option value=\"False\">No</option><option value=\"True\">Yes</option>"
+        "</select></p><p><input type=\"submit\" value=\"Choose\"></p></form>") + lines);
+    QStringList offered;
+    QByteArray post;
+    QObject::connect(&browser, &WebBrowser::BeforeNavigate2,
+                     [&](const QString& url, int, const QString&, const QByteArray& p, const QString&, bool& cancel) {
+                         offered << url;
+                         post = p;
+                         cancel = true;
+                     });
+    ASSERT_TRUE(Widget<QLineEdit>(browser, "name") && Widget<QComboBox>(browser, "hand"));
+    QLineEdit& name = *Widget<QLineEdit>(browser, "name");
+    QComboBox& hand = *Widget<QComboBox>(browser, "hand");
+    ASSERT_TRUE(Widget<QPushButton>(browser, ""));
+    const QList<QPushButton*> buttons = browser.viewport()->findChildren<QPushButton*>();
+    ASSERT_EQ(buttons.size(), 1);
+    EXPECT_EQ(buttons[0]->text(), QStringLiteral("Choose"));
+    for (QWidget* w : std::initializer_list<QWidget*>{&name, &hand, buttons[0]}) EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(hand.currentText(), QStringLiteral("No"));
+    EXPECT_EQ(hand.count(), 2);
+    EXPECT_EQ(name.maxLength(), 16);
+
+    // Each field stands right of its label, on its own line, inside the view.
+    const QRect shown = browser.viewport()->rect();
+    const auto labelEnd = [&](const QString& label) {
+        QTextCursor c = browser.document()->find(label);
+        return browser.cursorRect(c).right();
+    };
+    EXPECT_GE(name.x(), labelEnd(QStringLiteral("Choose your name:")));
+    EXPECT_GE(hand.x(), labelEnd(QStringLiteral("Handicap:")));
+    EXPECT_GT(hand.y(), name.geometry().bottom() - 2);
+    EXPECT_GT(buttons[0]->y(), hand.geometry().bottom() - 2);
+    EXPECT_TRUE(shown.contains(name.geometry())) << name.x() << "," << name.y();
+    EXPECT_TRUE(shown.contains(hand.geometry()));
+
+    // The page scrolls: the fields go with it.
+    const QPoint before = name.pos();
+    browser.verticalScrollBar()->setValue(40);
+    EXPECT_EQ(name.pos(), before - QPoint(0, browser.verticalScrollBar()->value()));
+
+    browser.verticalScrollBar()->setValue(0);
+    Type(name, QStringLiteral("Ann Lee"));
+    hand.setCurrentIndex(1);
+    buttons[0]->click();
+    EXPECT_EQ(offered, QStringList{browser.LocationURL().left(browser.LocationURL().lastIndexOf(QLatin1Char('/')) + 1) +
+                                   QStringLiteral("setname.aspx")});
+    EXPECT_EQ(post, QByteArray("g=abc&name=Ann+Lee&hand=True"));
+
+    // Shown again (a picture arrived, say): the fields keep what was entered.
+    QLineEdit* typedInto = &name;
+    browser.Document()->body().setAttribute(QStringLiteral("title"), QStringLiteral("shown again"));
+    EXPECT_TRUE(typedInto->isHidden());  // a new field takes its place
+    ASSERT_TRUE(Widget<QLineEdit>(browser, "name") && Widget<QComboBox>(browser, "hand"));
+    EXPECT_EQ(Widget<QLineEdit>(browser, "name")->text(), QStringLiteral("Ann Lee"));
+    EXPECT_EQ(Widget<QComboBox>(browser, "hand")->currentText(), QStringLiteral("Yes"));
 }
 
 }  // namespace

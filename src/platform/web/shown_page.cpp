@@ -15,7 +15,9 @@ void MarkDirection(HtmlNode& e) {
 
 }  // namespace
 
-ShownPage ShowPage(HtmlNode& body, const std::function<QString(const QString& src)>& imageName) {
+ShownPage ShowPage(HtmlNode& body, const std::function<QString(const QString& src)>& imageName,
+                   const std::function<QSize(HtmlNode& control)>& controlSize,
+                   const std::function<QString(int n)>& placeholderName) {
     ShownPage shown;
     std::unique_ptr<HtmlNode> copy = body.Clone();
     // Links, pictures and form controls go by number.
@@ -37,8 +39,8 @@ ShownPage ShowPage(HtmlNode& body, const std::function<QString(const QString& sr
             n->setAttribute(QStringLiteral("src"), imageName(n->getAttribute(QStringLiteral("src"))));
         }
     }
-    // Form controls: shown as links that act on the control; hidden
-    // fields show nothing. Controls inside controls go with them.
+    // Form controls: a place of their widget's size; hidden fields show
+    // nothing. Controls inside controls go with them.
     std::vector<std::pair<HtmlNode*, HtmlNode*>> found;
     for (size_t i = 0; i < all.size(); ++i) {
         HtmlNode* n = all[i];
@@ -50,9 +52,12 @@ ShownPage ShowPage(HtmlNode& body, const std::function<QString(const QString& sr
     }
     // Numbered in document order, replaced from the last.
     std::vector<int> numbers;
+    std::vector<QSize> sizes;
     for (const auto& [c, o] : found) {
-        numbers.push_back(IsFormControl(*o) ? static_cast<int>(shown.controls.size()) : -1);
-        if (IsFormControl(*o)) shown.controls.push_back(o);
+        const bool control = IsFormControl(*o);
+        numbers.push_back(control ? static_cast<int>(shown.controls.size()) : -1);
+        sizes.push_back(control ? controlSize(*o) : QSize());
+        if (control) shown.controls.push_back(o);
     }
     for (size_t k = found.size(); k-- > 0;) {
         const auto* it = &found[k];
@@ -60,10 +65,11 @@ ShownPage ShowPage(HtmlNode& body, const std::function<QString(const QString& sr
         const size_t at = it->first->IndexInParent();
         parent->Take(at);
         if (numbers[k] < 0) continue;
-        auto a = HtmlNode::NewElement(QStringLiteral("A"));
-        a->setAttribute(QStringLiteral("href"), QStringLiteral("form:%1").arg(numbers[k]));
-        a->Append(HtmlNode::NewText(FormControlFace(*it->second)));
-        parent->Insert(at, std::move(a));
+        auto place = HtmlNode::NewElement(QStringLiteral("IMG"));
+        place->setAttribute(QStringLiteral("src"), placeholderName(numbers[k]));
+        place->setAttribute(QStringLiteral("width"), QString::number(sizes[k].width()));
+        place->setAttribute(QStringLiteral("height"), QString::number(sizes[k].height()));
+        parent->Insert(at, std::move(place));
     }
     // Qt's reader keeps a CR before a tag as a blank at the end of the line.
     QString html = SerializeNode(*copy);

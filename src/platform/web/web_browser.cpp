@@ -4,9 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QInputDialog>
-#include <QLineEdit>
-#include <QTextDocumentFragment>
 #include <QNetworkAccessManager>
 #include <QPointer>
 #include <QScrollBar>
@@ -83,7 +80,19 @@ QString StyleSheet(const WebDocument& d) {
 
 }  // namespace
 
-WebBrowser::WebBrowser(QWidget* parent) : QTextBrowser(parent) {
+WebBrowser::WebBrowser(QWidget* parent)
+    : QTextBrowser(parent),
+      formWidgets_(
+          *this,
+          [this](HtmlNode& button) {
+              const FormNavigation nav = SubmitForm(button, document_->url());
+              Navigate(nav.url, nav.postData, nav.headers);
+          },
+          [this](const std::function<void()>& change) {
+              if (!document_) return;
+              WebDocument::QuietChanges quiet(*document_);
+              change();
+          }) {
     setOpenLinks(false);
     setOpenExternalLinks(false);
     setReadOnly(true);
@@ -248,7 +257,7 @@ void WebBrowser::Show() {
     const int scroll = verticalScrollBar()->value();
     links_.clear();
     pictures_.clear();
-    controls_.clear();
+    formWidgets_.Clear();
     const bool editable = document_ && document_->Editable();
     setReadOnly(!editable);
     setTextInteractionFlags(editable ? Qt::TextEditorInteraction : Qt::TextBrowserInteraction);
@@ -268,15 +277,27 @@ void WebBrowser::Show() {
         setTextCursor(c);
     } else {
         setPalette(QPalette());
-        ShownPage shown = ShowPage(document_->body(), [this](const QString& src) { return ImageName(src); });
+        ShownPage shown = ShowPage(
+            document_->body(), [this](const QString& src) { return ImageName(src); },
+            [this](HtmlNode& control) { return formWidgets_.Add(control); }, &FormWidgets::PlaceholderName);
         links_ = std::move(shown.links);
-        controls_ = std::move(shown.controls);
         QTextDocument* doc = QTextBrowser::document();
         doc->setDefaultStyleSheet(StyleSheet(*document_));
         setHtml(shown.html);
     }
     verticalScrollBar()->setValue(stickToEnd_ ? verticalScrollBar()->maximum() : scroll);
+    formWidgets_.Place();
     showing_ = false;
+}
+
+void WebBrowser::resizeEvent(QResizeEvent* event) {
+    QTextBrowser::resizeEvent(event);
+    formWidgets_.Place();
+}
+
+void WebBrowser::scrollContentsBy(int dx, int dy) {
+    QTextBrowser::scrollContentsBy(dx, dy);
+    formWidgets_.Place();
 }
 
 void WebBrowser::ReadTyping() {
@@ -322,6 +343,12 @@ bool WebBrowser::PictureAllowed(const QString& address) const {
 }
 
 QVariant WebBrowser::loadResource(int type, const QUrl& name) {
+    // A form control's place: its widget stands over it.
+    if (type == QTextDocument::ImageResource && FormWidgets::IsPlaceholder(name.toString())) {
+        QImage blank(1, 1, QImage::Format_ARGB32);
+        blank.fill(Qt::transparent);
+        return blank;
+    }
     if (type != QTextDocument::ImageResource || name.scheme() != QLatin1String("img")) return QVariant();
     bool ok = false;
     const int index = name.path().toInt(&ok);
@@ -363,52 +390,6 @@ void WebBrowser::Clicked(const QUrl& link) {
         bool ok = false;
         const int i = s.mid(5).toInt(&ok);
         if (ok && i >= 0 && i < links_.size()) FollowLink(links_[i]);
-    } else if (s.startsWith(QLatin1String("form:"))) {
-        bool ok = false;
-        const int i = s.mid(5).toInt(&ok);
-        if (ok && i >= 0 && i < static_cast<int>(controls_.size())) FormControl(i);
-    }
-}
-
-void WebBrowser::FormControl(int index) {
-    HtmlNode& c = *controls_[static_cast<size_t>(index)];
-    const QString type = c.getAttribute(QStringLiteral("type")).toLower();
-    if (c.Is("SELECT")) {
-        QStringList texts;
-        std::vector<HtmlNode*> options;
-        for (HtmlNode* o : document_->getElementsByTagName(QStringLiteral("OPTION"))) {
-            for (const HtmlNode* p = o->parent(); p; p = p->parent())
-                if (p == &c) {
-                    options.push_back(o);
-                    texts << QTextDocumentFragment::fromHtml(o->innerHTML()).toPlainText().trimmed();
-                    break;
-                }
-        }
-        bool ok = false;
-        const QString chosen = QInputDialog::getItem(this, windowTitle(), QString(), texts, 0, false, &ok);
-        if (!ok) return;
-        const qsizetype at = texts.indexOf(chosen);
-        for (size_t i = 0; i < options.size(); ++i) {
-            if (static_cast<qsizetype>(i) == at) options[i]->setAttribute(QStringLiteral("selected"), QString());
-            else options[i]->removeAttribute(QStringLiteral("selected"));
-        }
-    } else if (type == QLatin1String("checkbox") || type == QLatin1String("radio")) {
-        if (c.hasAttribute(QStringLiteral("checked"))) c.removeAttribute(QStringLiteral("checked"));
-        else c.setAttribute(QStringLiteral("checked"), QString());
-    } else if (c.Is("BUTTON") || type == QLatin1String("submit")) {
-        const FormNavigation nav = SubmitForm(c, document_->url());
-        Navigate(nav.url, nav.postData, nav.headers);
-    } else {
-        bool ok = false;
-        const bool textarea = c.Is("TEXTAREA");
-        const QString old = textarea ? QTextDocumentFragment::fromHtml(c.innerHTML()).toPlainText()
-                                     : c.getAttribute(QStringLiteral("value"));
-        const QString v = QInputDialog::getText(
-            this, windowTitle(), QString(),
-            type == QLatin1String("password") ? QLineEdit::Password : QLineEdit::Normal, old, &ok);
-        if (!ok) return;
-        if (textarea) c.setInnerHTML(v.toHtmlEscaped());
-        else c.setAttribute(QStringLiteral("value"), v);
     }
 }
 

@@ -32,6 +32,10 @@
 // reads it back (editable_body.h), so each edit makes the body's elements
 // anew: look them up after an edit, do not keep them across one.
 //
+// A read-only page's form controls are widgets on the page (form_widgets.h):
+// typing, ticking and picking change the control's element, and a submit
+// button navigates as the form says (web_form.h).
+//
 // Pictures are fetched only from the page's own host and the hosts the
 // program names (SetPictureHosts); others are not asked for.
 #include <QByteArray>
@@ -44,6 +48,7 @@
 #include <memory>
 
 #include "platform/web/editable_body.h"
+#include "platform/web/form_widgets.h"
 #include "platform/web/web_document.h"
 
 class QNetworkAccessManager;
@@ -108,6 +113,8 @@ signals:
 
 protected:
     QVariant loadResource(int type, const QUrl& name) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
     // WebView.
@@ -128,7 +135,6 @@ private:
     void Show();
     void ReadTyping();
     void Clicked(const QUrl& link);
-    void FormControl(int index);
     QString ImageName(const QString& src);
     bool PictureAllowed(const QString& address) const;
     QNetworkAccessManager& Network();
@@ -146,11 +152,11 @@ private:
     int timeoutMs_ = 10000;
     QString fileFolder_;
     QStringList pictureHosts_;
-    // Shown links, pictures and form controls by number (the text view only
+    // Shown links and pictures by number, and the form controls' widgets (the text view only
     // carries names it may rewrite).
     QStringList links_;
     QStringList pictures_;
-    std::vector<HtmlNode*> controls_;
+    FormWidgets formWidgets_;
     QHash<QString, QImage> pictureCache_;
     QSet<QString> pictureAsked_;
     std::vector<std::unique_ptr<HttpFetch>> pictureFetches_;

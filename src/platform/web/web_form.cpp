@@ -10,39 +10,6 @@ namespace {
 
 QString TypeOf(const HtmlNode& n) { return n.getAttribute(QStringLiteral("type")).toLower(); }
 
-bool IsSubmit(const HtmlNode& n) {
-    return (n.Is("INPUT") && TypeOf(n) == QLatin1String("submit")) ||
-           (n.Is("BUTTON") && (TypeOf(n).isEmpty() || TypeOf(n) == QLatin1String("submit")));
-}
-
-// The text of a node and everything below it.
-QString TextOf(const HtmlNode& n) {
-    if (n.IsText()) return n.text();
-    QString t;
-    for (const auto& c : n.children()) t += TextOf(*c);
-    return t;
-}
-
-const HtmlNode* ChosenOption(const HtmlNode& select, QString& value) {
-    const HtmlNode* first = nullptr;
-    std::vector<const HtmlNode*> stack{&select};
-    while (!stack.empty()) {
-        const HtmlNode* n = stack.back();
-        stack.pop_back();
-        for (auto it = n->children().rbegin(); it != n->children().rend(); ++it) stack.push_back(it->get());
-        if (!n->Is("OPTION")) continue;
-        if (!first) first = n;
-        if (n->hasAttribute(QStringLiteral("selected"))) {
-            first = n;
-            break;
-        }
-    }
-    if (first)
-        value = first->hasAttribute(QStringLiteral("value")) ? first->getAttribute(QStringLiteral("value"))
-                                                              : TextOf(*first).trimmed();
-    return first;
-}
-
 QByteArray Encode(const QString& s) {
     QByteArray out = QUrl::toPercentEncoding(s, " ");
     out.replace(' ', '+');
@@ -64,7 +31,7 @@ void Collect(const HtmlNode& n, const HtmlNode& submitter, QByteArray& data) {
                 if (c->hasAttribute(QStringLiteral("checked")))
                     add(c->hasAttribute(QStringLiteral("value")) ? c->getAttribute(QStringLiteral("value"))
                                                                    : QStringLiteral("on"));
-            } else if (IsSubmit(*c)) {
+            } else if (IsSubmitButton(*c)) {
                 if (c.get() == &submitter) add(c->getAttribute(QStringLiteral("value")));
             } else if (type != QLatin1String("button") && type != QLatin1String("reset") &&
                        type != QLatin1String("image") && type != QLatin1String("file")) {
@@ -77,8 +44,9 @@ void Collect(const HtmlNode& n, const HtmlNode& submitter, QByteArray& data) {
             continue;
         }
         if (c->Is("SELECT")) {
-            QString value;
-            if (ChosenOption(*c, value)) add(value);
+            const std::vector<HtmlNode*> options = OptionsOf(*c);
+            const int chosen = ChosenOption(*c);
+            if (chosen >= 0) add(OptionValue(*options[static_cast<size_t>(chosen)]));
             continue;
         }
         if (c->Is("TEXTAREA")) {
@@ -96,23 +64,41 @@ bool IsFormControl(const HtmlNode& n) {
     return n.Is("SELECT") || n.Is("TEXTAREA") || n.Is("BUTTON");
 }
 
-QString FormControlFace(const HtmlNode& n) {
-    const QString type = TypeOf(n);
-    if (n.Is("SELECT")) {
-        QString value;
-        const HtmlNode* o = ChosenOption(n, value);
-        return QStringLiteral("[") + (o ? TextOf(*o).trimmed() : QString()) + QStringLiteral(" \u25BE]");
+bool IsSubmitButton(const HtmlNode& n) {
+    return (n.Is("INPUT") && TypeOf(n) == QLatin1String("submit")) ||
+           (n.Is("BUTTON") && (TypeOf(n).isEmpty() || TypeOf(n) == QLatin1String("submit")));
+}
+
+QString TextOf(const HtmlNode& n) {
+    if (n.IsText()) return n.text();
+    QString t;
+    for (const auto& c : n.children()) t += TextOf(*c);
+    return t;
+}
+
+std::vector<HtmlNode*> OptionsOf(const HtmlNode& select) {
+    std::vector<HtmlNode*> options;
+    std::vector<HtmlNode*> stack;
+    for (auto it = select.children().rbegin(); it != select.children().rend(); ++it) stack.push_back(it->get());
+    while (!stack.empty()) {
+        HtmlNode* n = stack.back();
+        stack.pop_back();
+        if (n->Is("OPTION")) options.push_back(n);
+        for (auto it = n->children().rbegin(); it != n->children().rend(); ++it) stack.push_back(it->get());
     }
-    if (type == QLatin1String("checkbox") || type == QLatin1String("radio"))
-        return n.hasAttribute(QStringLiteral("checked")) ? QStringLiteral("[x]") : QStringLiteral("[ ]");
-    if (IsSubmit(n) || n.Is("BUTTON")) {
-        QString v = n.Is("BUTTON") ? TextOf(n).trimmed() : n.getAttribute(QStringLiteral("value"));
-        if (v.isEmpty()) v = QStringLiteral("Submit");
-        return QStringLiteral("[ ") + v + QStringLiteral(" ]");
-    }
-    const QString v = n.Is("TEXTAREA") ? TextOf(n) : n.getAttribute(QStringLiteral("value"));
-    return QStringLiteral("[") + (type == QLatin1String("password") ? QString(v.size(), QLatin1Char('*')) : v) +
-           QStringLiteral("\u2003\u2003]");
+    return options;
+}
+
+int ChosenOption(const HtmlNode& select) {
+    const std::vector<HtmlNode*> options = OptionsOf(select);
+    for (size_t i = 0; i < options.size(); ++i)
+        if (options[i]->hasAttribute(QStringLiteral("selected"))) return static_cast<int>(i);
+    return options.empty() ? -1 : 0;
+}
+
+QString OptionValue(const HtmlNode& option) {
+    return option.hasAttribute(QStringLiteral("value")) ? option.getAttribute(QStringLiteral("value"))
+                                                        : TextOf(option).trimmed();
 }
 
 FormNavigation SubmitForm(const HtmlNode& submitter, const QString& pageUrl) {

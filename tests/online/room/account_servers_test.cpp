@@ -5,8 +5,13 @@
 // waiting room opens from the page's link; then in the room, a red post
 // with a smiley reaches another player as BOARDMESSAGE. The league leaders'
 // page lists the accounts. Real time; every wait bounded.
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -19,7 +24,6 @@
 #include "online/room/noticeboard_composer.h"
 #include "online/room/room_login.h"
 #include "platform/web/web_browser.h"
-#include "platform/web/web_form.h"
 #include "live_room_window.h"
 #include "lobby_fixture.h"
 #include "support/room_peer.h"
@@ -72,12 +76,28 @@ protected:
         window->grab().save(QString::fromLocal8Bit(shots) + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
     }
     static QString Setting(const char* key) { return Hive().GetValue(QString::fromLatin1(key), QString()); }
-    // Fills the account page's form and sends it.
-    void ChooseName(const QString& name) {
-        const auto doc = account->wb->Document();
-        doc->getElementById(QStringLiteral("name"))->setAttribute(QStringLiteral("value"), name);
-        const platform::FormNavigation go = platform::SubmitForm(*doc->getElementById(QStringLiteral("choose")), doc->url());
-        account->wb->Navigate(go.url, go.postData, go.headers);
+    // Fills the account page's form as the player does, in its fields on
+    // the page, and presses its button.
+    void ChooseName(const QString& name, bool handicap = false) {
+        QLineEdit* field = nullptr;
+        QComboBox* hand = nullptr;
+        QPushButton* choose = nullptr;
+        QWidget* page = account->wb->viewport();
+        for (QLineEdit* w : page->findChildren<QLineEdit*>(QStringLiteral("name")))
+            if (w->isVisible()) field = w;
+        for (QComboBox* w : page->findChildren<QComboBox*>(QStringLiteral("hand")))
+            if (w->isVisible()) hand = w;
+        for (QPushButton* w : page->findChildren<QPushButton*>())
+            if (w->isVisible() && w->text() == QLatin1String("Choose")) choose = w;
+        ASSERT_TRUE(field && hand && choose) << Body(account->wb).toStdString();
+        field->selectAll();
+        for (const QChar c : name) {
+            QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(field, &key);
+        }
+        EXPECT_EQ(field->text(), name);
+        hand->setCurrentIndex(hand->findText(handicap ? QStringLiteral("Yes") : QStringLiteral("No")));
+        choose->click();
     }
 
     // The room's windows: the name goes where the main window keeps it.
@@ -117,10 +137,10 @@ TEST_F(AccountServersTest, AFreshInstallationGetsItsIdAndNameThenPostsToTheRoom)
     EXPECT_EQ(Setting("SetName"), QString());
 
     // A good one comes back as the player's name.
-    ChooseName(QStringLiteral("Al Fresh"));
+    ChooseName(QStringLiteral("Al Fresh"), true);
     ASSERT_TRUE(Until([&] { return Setting("SetName") == QLatin1String("Done"); }, 10000));
     EXPECT_EQ(Setting("Name"), QStringLiteral("Al Fresh"));
-    EXPECT_EQ(Setting("hand"), QStringLiteral("False"));
+    EXPECT_EQ(Setting("hand"), QStringLiteral("True"));
     EXPECT_EQ(ctx.referee.Player(1).Name, QStringLiteral("Al Fresh"));
     ASSERT_TRUE(Until([&] { return account->wb->Document()->getElementById(QStringLiteral("wr")) != nullptr; }, 10000));
     Shoot(account.get(), "account_chosen");
@@ -137,7 +157,7 @@ TEST_F(AccountServersTest, AFreshInstallationGetsItsIdAndNameThenPostsToTheRoom)
     EXPECT_FALSE(log.contains(QStringLiteral("G-FRESH")));
     const QString accounts = FileText(dir.path() + QStringLiteral("/accounts.txt"));
     EXPECT_TRUE(accounts.startsWith(QStringLiteral("1^k^Bob^gb^en\n6^"))) << accounts.toStdString();
-    EXPECT_TRUE(accounts.endsWith(QStringLiteral("^Al Fresh^^^False^1\n"))) << accounts.toStdString();
+    EXPECT_TRUE(accounts.endsWith(QStringLiteral("^Al Fresh^^^True^1\n"))) << accounts.toStdString();
 
     // In the room: a red post with a smiley reaches another player.
     const int port = servers.Port("room");

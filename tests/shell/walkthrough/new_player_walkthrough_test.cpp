@@ -403,32 +403,52 @@ TEST_F(NewPlayerWalkThrough, OnLineWithNoRoomReachableSaysSoAndLeadsOn) {
         return !id.startsWith(QLatin1Char('<')) && !id.isEmpty();
     })) << "the account page did not sign in";
     // The name form: the name field, the handicap list and Choose, each a
-    // link of the page.
-    QList<QPoint> links;
+    // field on the page, none of them a link.
+    QList<QRect> fields;
+    QImage page;
     ASSERT_TRUE(PlayerSession::WaitUntil([&] {
-        links = pictures::Links(session.Screen(), account);
-        return links.size() == 3;
+        page = session.Screen();
+        fields = pictures::Fields(page, account);
+        return fields.size() == 3;
     })) << "no name form on the account page";
-    Shot(QStringLiteral("account-page"));
-    // A name no other account of a shared server has.
+    EXPECT_TRUE(pictures::Links(page, account).isEmpty()) << "the form's fields show as links";
+    session.Save(page, QStringLiteral("account-page"));
+    const QRect nameField = fields[0], handList = fields[1], choose = fields[2];
+    // A name no other account of a shared server has, typed into the field:
+    // it shows there (far more than the text cursor changes).
     const QString name = QStringLiteral("Walker%1").arg(QCoreApplication::applicationPid() % 100000);
-    const QStringList before = session.AllWindows();
-    session.Click(links[0]);
-    const QString field = session.WaitForNewWindow(before);
-    ASSERT_FALSE(field.isEmpty()) << "the name field asks for no name";
+    session.Click(nameField.center());
     session.Type(name);
+    const QRect inside = nameField.adjusted(3, 3, -3, -3);
+    ASSERT_TRUE(PlayerSession::WaitUntil([&] {
+        return pictures::Changed(page, session.Screen(), inside) > 4 * inside.height();
+    })) << "the typed name does not show in the field";
     Shot(QStringLiteral("name-typed"));
-    session.Key(QStringLiteral("Return"));
-    ASSERT_TRUE(PlayerSession::WaitUntil([&] { return !session.AllWindows().contains(field); }));
-    session.Click(links[2]);
+    // The handicap: the list opens below its field and the player picks
+    // "Yes", its second line.
+    const QStringList closed = session.AllWindows();
+    session.Click(handList.center());
+    const QString list = session.WaitForNewWindow(closed);
+    ASSERT_FALSE(list.isEmpty()) << "the handicap list does not open";
+    Shot(QStringLiteral("handicap-list"));
+    const QRect lines = session.Geometry(list);
+    session.Click(QPoint(lines.center().x(), lines.top() + 3 * lines.height() / 4));
+    ASSERT_TRUE(PlayerSession::WaitUntil([&] { return !session.AllWindows().contains(list); }))
+        << "the handicap list stays open";
+    Shot(QStringLiteral("handicap-picked"));
+    session.Click(choose.center());
     ASSERT_TRUE(PlayerSession::WaitUntil([&] {
         return Stored(QStringLiteral("Name")) == name && Stored(QStringLiteral("SetName")) == QStringLiteral("Done");
     })) << "the chosen name did not reach the settings";
+    EXPECT_EQ(Stored(QStringLiteral("hand")), QStringLiteral("True")) << "the handicap picked did not reach the settings";
     // The page now leads to the waiting room, which lists the rooms.
+    QList<QPoint> links;
     ASSERT_TRUE(PlayerSession::WaitUntil([&] {
-        links = pictures::Links(session.Screen(), account);
+        page = session.Screen();
+        links = pictures::Links(page, account);
         return links.size() == 1;
     })) << "no way to the waiting room on the account page";
+    EXPECT_TRUE(pictures::Fields(page, account).isEmpty()) << "the name form stays once the name is chosen";
     Shot(QStringLiteral("name-chosen"));
     session.Click(links[0]);
     const QRect chooser = session.WaitForWindow(QStringLiteral("^Choose your room$"));

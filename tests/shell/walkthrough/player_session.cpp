@@ -448,4 +448,63 @@ QList<QPoint> Links(const QImage& picture, const QRect& r) {
     return links;
 }
 
+namespace {
+
+// The grey a field's outline is drawn in (its rounded corners aside).
+bool OutlineGrey(QRgb c) {
+    const int r = qRed(c), g = qGreen(c), b = qBlue(c);
+    return std::abs(r - g) < 6 && std::abs(g - b) < 6 && g >= 140 && g <= 200;
+}
+
+}  // namespace
+
+QList<QRect> Fields(const QImage& picture, const QRect& r) {
+    const QRect in = Inside(picture, r);
+    const auto grey = [&](int x, int y) { return in.contains(x, y) && OutlineGrey(picture.pixel(x, y)); };
+    const auto greyRow = [&](int y, int from, int to) {
+        for (int x = from; x <= to; ++x)
+            if (!grey(x, y)) return false;
+        return true;
+    };
+    const auto greyColumn = [&](int x, int from, int to) {
+        for (int y = from; y <= to; ++y)
+            if (!grey(x, y)) return false;
+        return true;
+    };
+    // A field's top edge is a straight grey run (no letter has one that
+    // long); its bottom edge is the next such run below it, and its
+    // sides are grey columns just outside the run's ends (the corners are
+    // rounded) joining the two.
+    constexpr int kShortest = 16, kTallest = 80, kCorner = 4;
+    QList<QRect> fields;
+    for (int y = in.top(); y <= in.bottom(); ++y) {
+        int x = in.left();
+        while (x <= in.right()) {
+            if (!grey(x, y)) {
+                ++x;
+                continue;
+            }
+            int end = x;
+            while (grey(end + 1, y)) ++end;
+            const int left = x, right = end;
+            x = end + 1;
+            if (right - left + 1 < kShortest) continue;
+            int bottom = y + 2 * kCorner;
+            while (bottom <= y + kTallest && !greyRow(bottom, left, right)) ++bottom;
+            if (bottom > y + kTallest) continue;
+            int side = -1, otherSide = -1;
+            for (int s = left - 1; s >= left - kCorner && side < 0; --s)
+                if (greyColumn(s, y + kCorner, bottom - kCorner)) side = s;
+            for (int s = right + 1; s <= right + kCorner && otherSide < 0; ++s)
+                if (greyColumn(s, y + kCorner, bottom - kCorner)) otherSide = s;
+            if (side < 0 || otherSide < 0) continue;
+            const QRect field(QPoint(side, y), QPoint(otherSide, bottom));
+            bool known = false;
+            for (const QRect& f : fields) known = known || f.intersects(field);
+            if (!known) fields << field;
+        }
+    }
+    return fields;
+}
+
 }  // namespace pictures

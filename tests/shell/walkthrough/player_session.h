@@ -144,4 +144,7 @@ int Changed(const QImage& a, const QImage& b, const QRect& r);
 // The links shown inside r (a page of the program's browser: blue text), by
 // their centres, in reading order.
 QList<QPoint> Links(const QImage& picture, const QRect& r);
+// The fields of a form shown inside r (text fields, drop-down lists,
+// buttons: rectangles outlined in the style's grey line), in reading order.
+QList<QRect> Fields(const QImage& picture, const QRect& r);
 }  // namespace pictures

@@ -5,9 +5,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMouseEvent>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <QThread>
 #include <cstdio>
 #include <functional>
@@ -24,6 +21,7 @@
 #include "online/link_peer/peer_scenarios.h"
 #include "online/lobby/waiting.h"
 #include "platform/web/web_browser.h"
+#include "support/page_links.h"
 #include "rules/modes.h"
 #include "rules/referee_state.h"
 #include "shell/holder.h"
@@ -57,25 +55,13 @@ private:
     std::function<void()> notice_;
 };
 
-// Where the live-scores pane shows its first watch link, in the pane's
-// viewport; nullopt while it shows none. The page's links reach the text as
-// numbered anchors: the one clicked is the first whose address on the page
-// asks to watch.
+// Where the live-scores pane shows its first link once its page holds a
+// watch link, in the pane's viewport; nullopt before.
 std::optional<QPoint> WatchLinkOnPage(platform::WebBrowser& pane) {
     const auto page = pane.Document();
     if (!page) return std::nullopt;
-    bool watchable = false;
     for (const platform::HtmlNode* a : page->getElementsByTagName(QStringLiteral("A")))
-        if (a->getAttribute(QStringLiteral("href")).contains(QStringLiteral("spectate"))) watchable = true;
-    if (!watchable) return std::nullopt;
-    for (QTextBlock b = pane.document()->begin(); b.isValid(); b = b.next())
-        for (auto it = b.begin(); !it.atEnd(); ++it) {
-            const QTextFragment f = it.fragment();
-            if (!f.charFormat().anchorHref().startsWith(QLatin1String("link:"))) continue;
-            QTextCursor c(pane.document());
-            c.setPosition(f.position() + f.length() / 2);
-            return pane.cursorRect(c).center();
-        }
+        if (a->getAttribute(QStringLiteral("href")).contains(QStringLiteral("spectate"))) return FirstLinkInView(pane);
     return std::nullopt;
 }
 

@@ -77,8 +77,12 @@ void WatchTheFrame(const QStringList& relayFaults, const QString& prefix, bool t
     const QString relayLog = FileText(dir.path() + "/relay.log");
     EXPECT_TRUE(relayLog.contains(QStringLiteral("watches"))) << relayLog.toStdString();
     EXPECT_TRUE(relayLog.contains(QStringLiteral("stopped watching"))) << relayLog.toStdString();
-    if (relayFaults.contains(QStringLiteral("--duplicate"))) EXPECT_TRUE(relayLog.contains(QStringLiteral("duplicated")));
-    if (relayFaults.contains(QStringLiteral("--reorder"))) EXPECT_TRUE(relayLog.contains(QStringLiteral("reordered")));
+    if (relayFaults.contains(QStringLiteral("--duplicate"))) {
+        EXPECT_TRUE(relayLog.contains(QStringLiteral("duplicated")));
+    }
+    if (relayFaults.contains(QStringLiteral("--reorder"))) {
+        EXPECT_TRUE(relayLog.contains(QStringLiteral("reordered")));
+    }
     // States went up on the request and after shots, and the watcher asked
     // for them. How many it loaded and how many came after a later strike
     // (passed by) depends on how fast each machine plays, not on the program.

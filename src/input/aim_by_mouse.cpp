@@ -12,7 +12,7 @@
 #include "input/pointer_window.h"
 #include "input/editor_pointer.h"
 #include "input/mode_changes.h"
-#include "input/strike_calls.h"
+#include "input/strike.h"
 #include "rules/modes.h"
 #include "rules/loop_state.h"
 #include "engine/cls_grid.h"
@@ -110,7 +110,7 @@ bool Stroke() {
             cue.RefPoint.y = cue.RefPoint.y - Rnd() * spread;
         }
     }
-    StrikeCall().Shoot();
+    Shoot();
     return true;
 }
 

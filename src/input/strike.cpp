@@ -12,7 +12,6 @@
 #include "foundation/window_services.h"
 #include "input/pointer_window.h"
 #include "input/mode_changes.h"
-#include "input/strike_calls.h"
 #include "physics/cue_pose.h"
 #include "physics/cue_power.h"
 #include "rules/shot_control_state.h"
@@ -20,6 +19,7 @@
 #include "rules/update_cue.h"
 #include "online/link/ball_positions.h"
 #include "online/link/exit_program.h"
+#include "online/link/link_dispatch.h"
 #include "online/link/link_state.h"
 #include "physics/ball_queries.h"
 #include "physics/physics_params.h"
@@ -28,6 +28,7 @@
 #include "physics/physics_world.h"
 #include "rules/game_menus.h"
 #include "rules/referee_state.h"
+#include "rules/strike_window.h"
 #include "rules/rules_link.h"
 #include "rules/rules_window.h"
 
@@ -67,7 +68,7 @@ void Shoot() {
         const double now = HighResClock();
         if (referee.LastShotTime != 0 && myTurn) {
             const double ms = std::floor((now - referee.LastShotTime) * 1000);
-            StrikeCall().SendNewsSocketData(QStringLiteral("ST^") + Link().myGUID + QStringLiteral("^") +
+            StrikeHost().SendNewsSocketData(QStringLiteral("ST^") + Link().myGUID + QStringLiteral("^") +
                                       QString::number(static_cast<qint64>(ms)) + QStringLiteral("^]"));
         }
         referee.LastShotTime = now;
@@ -87,7 +88,7 @@ void Shoot() {
             SendBallPositions();
             line = 50;
             GameLink().QGameData(ShootCommand());
-            StrikeCall().CQTimer_Timer();
+            CQTimer_Timer();
             pointer.SetMousePointer(kHourglass);
         }
 

@@ -7,6 +7,7 @@ public:
     void StartShotClock() override {}
     void ResetCounters() override {}
     void ResetTrails() override {}
+    void SendNewsSocketData(const QString&) override {}
 };
 
 NoStrikeWindow g_none;

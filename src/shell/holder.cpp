@@ -292,10 +292,6 @@ void Holder::BuildTimers() {
     SoundTimer->setObjectName(QStringLiteral("SoundTimer"));
     SendData = timer("SendData", 300, true);
     connect(SendData, &QTimer::timeout, this, [] { SendData_Timer(); });
-    // The game-command tick (holder_aim.cpp): the room's messages first.
-    connect(CQTimer, &QTimer::timeout, this, [this] {
-        if (aim_) aim_->CQTimer_Timer();
-    });
     UDPKeepAlive = timer("UDPKeepAlive", 1000, false);
     connect(UDPKeepAlive, &QTimer::timeout, this, [] { UDPKeepAlive_Timer(); });
     Slewtimer = timer("Slewtimer", 20, false);

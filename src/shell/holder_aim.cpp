@@ -229,6 +229,5 @@ void InstallHolderAim(HolderAim* aim) {
     InstallPointerViews(aim);
     InstallPointerWindow(aim);
     InstallEditorPointer(aim);
-    InstallStrikeCalls(aim);
     InstallStrikeWindow(aim);
 }

@@ -6,7 +6,6 @@
 #include "input/editor_pointer.h"
 #include "input/pointer_views.h"
 #include "input/pointer_window.h"
-#include "input/strike_calls.h"
 #include "rules/strike_window.h"
 
 class Holder;
@@ -14,7 +13,6 @@ class Holder;
 class HolderAim : public PointerViews,
                   public PointerWindow,
                   public EditorPointer,
-                  public StrikeCalls,
                   public StrikeWindow {
 public:
     explicit HolderAim(Holder& holder) : h_(holder) {}
@@ -63,13 +61,11 @@ public:
     void EditorToolPress(int32_t mode, int16_t Shift) override;
     void EditUnderCursor() override;
 
-    // StrikeCalls (the strike and the timer's pass are the base's)
-    void SendNewsSocketData(const QString& data) override;
-
     // StrikeWindow
     void StartShotClock() override;
     void ResetCounters() override;
     void ResetTrails() override;
+    void SendNewsSocketData(const QString& data) override;
 
 private:
     Holder& h_;

@@ -27,6 +27,10 @@ protected:
     Dinput d;
 };
 
+// What the strike asks of the window off line: the cue is let go and the
+// shot runs.
+const QStringList kStruck{"ReleaseCursor", "Setmode 22 0 1", "ShotClockTimer", "ResetCounters", "ResetTrails"};
+
 TEST_F(AimByMouseTest, ReleaseRules) {
     struct Case {
         const char* name;
@@ -41,9 +45,9 @@ TEST_F(AimByMouseTest, ReleaseRules) {
     const QString miscue = QStringLiteral("Miscue");
     const Case cases[] = {
         {"drag of the spot ends spin", 111, 0.3, true, false, true, 50, 1, 0, false, {"PopMode 1"}, {}},
-        {"legacy spin strikes", 111, 0.3, true, true, true, 50, 1, 0, false, {"Shoot"}, {}},
-        {"quick click strikes", 111, 0.1, true, false, true, 50, 1, 0, false, {"Shoot"}, {}},
-        {"still click strikes", 111, 0.3, false, false, true, 50, 1, 0, false, {"Shoot"}, {}},
+        {"legacy spin strikes", 111, 0.3, true, true, true, 50, 1, 0, false, kStruck, {}},
+        {"quick click strikes", 111, 0.1, true, false, true, 50, 1, 0, false, kStruck, {}},
+        {"still click strikes", 111, 0.3, false, false, true, 50, 1, 0, false, kStruck, {}},
         {"spot chosen", 4, 0.1, false, false, true, 50, 1, 0, false, {"Setmode 2 0 1"}, {}},
         {"miscue warning", 2, 0.1, false, false, false, 50, 1, 0, false, {"Beep", "Beep"}, miscue},
         {"quiet cancel", 2, 0.1, false, false, false, 0, 1, 0, false,
@@ -52,7 +56,7 @@ TEST_F(AimByMouseTest, ReleaseRules) {
          QStringLiteral("Nominate a colour")},
         {"free ball not nominated", 2, 0.1, false, false, true, 50, 1, 0, true, {"Setmode 1 0 1"},
          QStringLiteral("Nominate a ball")},
-        {"colour nominated", 2, 0.1, false, false, true, 50, 33, 5, false, {"Shoot"}, {}},
+        {"colour nominated", 2, 0.1, false, false, true, 50, 33, 5, false, kStruck, {}},
         {"no power", 2, 0.1, false, false, true, 0, 1, 0, false, {"ArrowPointer", "ReleaseCursor", "PopMode 2"}, {}},
         {"ball drag ends", 115, 0.1, false, false, true, 50, 1, 0, false, {"Beep", "PopMode 1"}, {}},
     };
@@ -161,7 +165,7 @@ TEST_F(AimByMouseTest, TheBreakSpreadsTheAimAboveSeventyPerCent) {
         if (c.breakShot && !c.replay) twin.Rnd();  // the power's spread
         const float expected = c.spread == 0 ? y0 : y0 + twin.Rnd() * c.spread;
         EXPECT_EQ(ctx.cuePose.RefPoint.y, expected) << c.power << " " << c.whiteY;
-        EXPECT_EQ(aim.log.last(), QStringLiteral("Shoot"));
+        EXPECT_EQ(aim.log.mid(aim.log.size() - kStruck.size()), kStruck) << c.power << " " << c.whiteY;
     }
 }
 

@@ -17,7 +17,6 @@
 #include "input/mode_changes.h"
 #include "input/pointer_views.h"
 #include "input/pointer_window.h"
-#include "input/strike_calls.h"
 #include "rules/modes.h"
 #include "rules/strike_window.h"
 #include "rules/shot_control_state.h"
@@ -32,7 +31,6 @@ class RecordingAimWindow : public PointerViews,
                            public PointerWindow,
                            public EditorPointer,
                            public ModeChanges,
-                           public StrikeCalls,
                            public StrikeWindow {
 public:
     bool HasSceneAndEngine() const override { return sceneAndEngine; }
@@ -119,10 +117,8 @@ public:
     void UpdateSkins() override { log << QStringLiteral("UpdateSkins"); }
     bool CurrentCameraSlewing() const override { return slewing; }
     void EditUnderCursor() override { log << QStringLiteral("EditUnderCursor"); }
-    void Shoot() override { log << QStringLiteral("Shoot"); }
     void SetMousePointer(int16_t shape) override { log << QStringLiteral("Pointer %1").arg(shape); }
     void SendNewsSocketData(const QString& data) override { log << QStringLiteral("News ") + data; }
-    void CQTimer_Timer() override { log << QStringLiteral("CQTimer"); }
     void StartShotClock() override { log << QStringLiteral("ShotClockTimer"); }
     void ResetCounters() override { log << QStringLiteral("ResetCounters"); }
     void ResetTrails() override { log << QStringLiteral("ResetTrails"); }
@@ -181,7 +177,6 @@ protected:
         InstallPointerWindow(w);
         InstallEditorPointer(w);
         InstallModeChanges(w);
-        InstallStrikeCalls(w);
         InstallStrikeWindow(w);
     }
 

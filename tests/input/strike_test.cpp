@@ -15,6 +15,8 @@
 #include "physics/ball_snapshots.h"
 #include "physics/simulation_tick.h"
 #include "physics/physics_world.h"
+#include "online/link/link_state.h"
+#include "online/link/scripted_relay.h"
 #include "aim_fixture.h"
 
 namespace {
@@ -376,9 +378,36 @@ TEST_F(StrikeTest, AnOnLineShotSendsTheTableAndTheCueAsTheOpponentWillSeeThem) {
     EXPECT_TRUE(SameVec(Vec3FromText(f[6]), cue.Tip));
     EXPECT_TRUE(SameVec(Vec3FromText(f[7]), cue.Butt));
 
-    // Sent at once, then the hourglass until the shot has run.
-    EXPECT_EQ(aim.log.mid(0, 4),
-              (QStringList{"CQTimer", "Pointer 11", "ReleaseCursor", "Setmode 22 0 1"}));
+    // The hourglass until the shot has run.
+    EXPECT_EQ(aim.log.mid(0, 3), (QStringList{"Pointer 11", "ReleaseCursor", "Setmode 22 0 1"}));
+}
+
+// The strike's lines leave with the strike, not at the link's next tick.
+TEST_F(StrikeTest, AnOnLineShotLeavesAtOnce) {
+    OnLine();
+    InstallGameLink(&ctx.onlineLink);
+    ScriptedRelay relay;
+    ctx.link.ServerIP = QStringLiteral("127.0.0.1");
+    ctx.link.MyIndex = 5;
+    ctx.link.UDPsocket = std::make_unique<platform::DatagramSocket>();
+    ctx.link.UDPsocket->SetRemotePort(relay.socket.localPort());
+    ctx.link.UDPsocket->Bind(0);
+
+    Shoot();
+
+    // The test runs no tick: what arrives left during the strike. The
+    // datagrams' texts without their numbers and trailers, in order.
+    const auto sent = [&] {
+        static const QRegularExpression head(QStringLiteral("^\\d+:\\d+\\^")), tail(QStringLiteral("#[^#]*$"));
+        QString text;
+        for (QString line : relay.lines) text += line.remove(head).remove(tail);
+        return text;
+    };
+    for (int i = 0; i < 100 && !sent().contains(QStringLiteral("SHOOT^1^")); ++i) {
+        relay.socket.waitForReadyRead(20);
+        relay.Read();
+    }
+    EXPECT_TRUE(sent().contains(QStringLiteral("SHOOT^1^"))) << sent().toStdString();
 }
 
 TEST_F(StrikeTest, AShotOutOfTurnOnLineIsRefused) {

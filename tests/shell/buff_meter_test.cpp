@@ -1,6 +1,7 @@
 // The link-quality bar along the top edge of the main window, drawn by the
 // game link's tick: hidden off line, green and growing with the datagrams
-// awaiting acknowledgement, red once the link is failing.
+// awaiting acknowledgement, red once the link is failing. And the window's
+// timer runs that tick once each time it fires.
 #include <QDir>
 #include <QImage>
 #include <QTimer>
@@ -12,6 +13,7 @@
 #include "online/link/link_state.h"
 #include "rules/referee_state.h"
 #include "rules/rules_link.h"
+#include "support/event_waits.h"
 
 namespace {
 
@@ -63,6 +65,37 @@ TEST_F(HolderTest, TheBarShowsTheLinkGreenThenRed) {
     EXPECT_EQ(holder.BuffMeter->width(), static_cast<int>((400 + 100) / 32000.0 * holder.width()));
     EXPECT_EQ(TopEdge(holder, 2), QColor(255, 0, 0));
     Keep(holder, "bar_red");
+    Referee().CurrentGame.OpponentIndex = 0;
+    link.UDPsocket.reset();
+}
+
+TEST_F(HolderTest, TheTimerRunsTheLinksTickOnceEachTimeItFires) {
+    Holder holder({}, ProgramDir());
+    Show(holder);
+    holder.CQTimer->stop();
+    QUdpSocket relay;  // takes the datagrams and never acknowledges
+    relay.bind(QHostAddress::LocalHost, 0);
+    LinkState& link = Link();
+    link.ServerIP = QStringLiteral("127.0.0.1");
+    link.MyIndex = 3;
+    link.UDPsocket = std::make_unique<platform::DatagramSocket>();
+    link.UDPsocket->SetRemoteHost(link.ServerIP);
+    link.UDPsocket->SetRemotePort(relay.localPort());
+    Referee().CurrentGame.OpponentIndex = 7;
+    // More than two ticks' worth of datagrams waiting.
+    GameLink().QGameData(QString(3 * kChunksPerTick * 200, QLatin1Char('a')));
+
+    // Connected after the window's own: runs once the tick has.
+    int fired = 0;
+    QObject::connect(holder.CQTimer, &QTimer::timeout, &holder, [&] {
+        ++fired;
+        holder.CQTimer->stop();
+    });
+    holder.CQTimer->start();
+    ASSERT_TRUE(Until([&] { return fired > 0; }));
+
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(link.ODGQue.WritePointer, kChunksPerTick);
     Referee().CurrentGame.OpponentIndex = 0;
     link.UDPsocket.reset();
 }

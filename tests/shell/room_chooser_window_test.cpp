@@ -17,7 +17,6 @@
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
-#include <QTextBlock>
 #include <QTimer>
 #include <functional>
 
@@ -28,6 +27,7 @@
 #include "online/room/room_chooser.h"
 #include "online/room/room_state.h"
 #include "platform/web/web_browser.h"
+#include "support/page_links.h"
 #include "support/room_peer.h"
 #include "support/server_process.h"
 #include "window_picture_fixture.h"
@@ -106,15 +106,8 @@ protected:
 
 // Where a link of the browser's page is on the screen.
 QPoint LinkOnScreen(platform::WebBrowser& browser) {
-    for (QTextBlock b = browser.document()->begin(); b.isValid(); b = b.next())
-        for (auto it = b.begin(); !it.atEnd(); ++it) {
-            const QTextFragment f = it.fragment();
-            if (!f.charFormat().anchorHref().startsWith(QLatin1String("link:"))) continue;
-            QTextCursor c(browser.document());
-            c.setPosition(f.position() + f.length() / 2);
-            return browser.viewport()->mapToGlobal(browser.cursorRect(c).center());
-        }
-    return {};
+    const std::optional<QPoint> link = FirstLinkInView(browser);
+    return link ? browser.viewport()->mapToGlobal(*link) : QPoint();
 }
 
 bool Xdotool(const QStringList& args) {

@@ -21,7 +21,6 @@
 #include "online/link/link_window.h"
 #include "online/link/news_socket.h"
 #include "online/link/relay_socket.h"
-#include "online/link/room_input.h"
 #include "online/link/scripted_relay.h"
 #include "platform/system/clock.h"
 #include "platform/system/file_paths.h"
@@ -72,7 +71,6 @@ protected:
         InstallLinkWindow(nullptr);
         InstallRulesWindow(nullptr);
         InstallGameCommands(nullptr);
-        InstallRoomInput({});
         platform::SetClock(nullptr);
         ResetLogForTests();
     }
@@ -140,15 +138,24 @@ TEST_F(DatagramLinkTest, ACommandOf450CharactersLeavesInOneTickAsThreeNumberedCh
     EXPECT_EQ(linkWindow.bars.back().colour, QColor(0, 200, 20));
 }
 
-TEST_F(DatagramLinkTest, RoomInputComesFirstAndNothingGoesWithoutAnOpponent) {
-    QStringList order;
-    InstallRoomInput([&] { order << QStringLiteral("room") + QString::number(relay.lines.size()); });
+TEST_F(DatagramLinkTest, TheRoomsInputIsReadEachTickAndNothingGoesWithoutAnOpponent) {
+    // The context gives the link the room's drain, as the program does.
+    ctx.room.WRInQue = QStringLiteral("GAMEID^77]");
     Game().OpponentIndex = 0;
     ctx.link.GameDataBuffer = QStringLiteral("YOULOSE]");
     Tick();
     EXPECT_TRUE(Sent().isEmpty());
     EXPECT_FALSE(linkWindow.buffMeterShown);
-    EXPECT_EQ(order, QStringList{"room0"});
+    EXPECT_EQ(Game().RoomGameID, 77);
+    EXPECT_TRUE(ctx.room.WRInQue.isEmpty());
+
+    // With an opponent the room's message and the link's datagram both go
+    // on one tick.
+    ctx.room.WRInQue = QStringLiteral("GAMEID^78]");
+    Game().OpponentIndex = 7;
+    Tick();
+    EXPECT_EQ(Game().RoomGameID, 78);
+    EXPECT_EQ(Sent(1).size(), 1);
 }
 
 TEST_F(DatagramLinkTest, TwentyUnacknowledgedHoldTheBufferOnARedBarUntilAcknowledgementsCome) {

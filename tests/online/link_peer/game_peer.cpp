@@ -279,23 +279,12 @@ private:
 // the game on both sides. False (said why) when the deadline passes first.
 bool PairThroughRoom(Holder& holder, bool challenger, int roomPort, int webPort, const QString& picture,
                      const std::function<bool()>& late) {
-    LinkState& link = Link();
-    link.UserID = 0;
+    if (!EnterPeerRoom(holder, roomPort, webPort, late)) return false;
     const QString& servers = ServersAddress();
-    Hive().SetValue(QStringLiteral("WebServer"), QStringLiteral("http://%1:%2/").arg(servers).arg(webPort));
-    Connect(QStringLiteral("http://%1:%2/rooms/1/").arg(servers).arg(webPort), QStringLiteral("%1:%2").arg(servers).arg(roomPort));
+    LinkState& link = Link();
     auto until = [&](const std::function<bool()>& done, const char* what) {
-        while (!done()) {
-            if (late()) return Say(QStringLiteral("FAIL: deadline waiting for %1").arg(QString::fromLatin1(what))), false;
-            if (!MainPass(holder)) return Say(QStringLiteral("FAIL: the program ended")), false;
-        }
-        return true;
+        return PeerPassesUntil(holder, done, what, late);
     };
-    // The first visit to the room joins the relay before the room has told
-    // the id; the program signs on again under the id told.
-    if (!until([&] { return link.UserID != 0 && link.MyIndex != 0 && link.SignedOnAs == link.UserID; }, "the room's welcome"))
-        return false;
-    Say(QStringLiteral("in the room as %1, relay index %2").arg(link.UserID).arg(link.MyIndex));
     RefereeState& ref = Referee();
     if (challenger) {
         int32_t other = 0;
@@ -377,6 +366,34 @@ int StartNewGameInTheRoom(Holder& holder, bool challenger, const std::function<b
 
 }  // namespace
 
+bool PeerPassesUntil(Holder& holder, const std::function<bool()>& done, const char* what,
+                     const std::function<bool()>& late) {
+    while (!done()) {
+        if (late()) return Say(QStringLiteral("FAIL: deadline waiting for %1").arg(QString::fromLatin1(what))), false;
+        if (!MainPass(holder)) return Say(QStringLiteral("FAIL: the program ended")), false;
+    }
+    return true;
+}
+
+void UsePeerWebServer(int webPort) {
+    Hive().SetValue(QStringLiteral("WebServer"), QStringLiteral("http://%1:%2/").arg(ServersAddress()).arg(webPort));
+}
+
+bool EnterPeerRoom(Holder& holder, int roomPort, int webPort, const std::function<bool()>& late) {
+    LinkState& link = Link();
+    link.UserID = 0;
+    const QString& servers = ServersAddress();
+    UsePeerWebServer(webPort);
+    Connect(QStringLiteral("http://%1:%2/rooms/1/").arg(servers).arg(webPort), QStringLiteral("%1:%2").arg(servers).arg(roomPort));
+    // The first visit to the room joins the relay before the room has told
+    // the id; the program signs on again under the id told.
+    if (!PeerPassesUntil(holder, [&] { return link.UserID != 0 && link.MyIndex != 0 && link.SignedOnAs == link.UserID; },
+                         "the room's welcome", late))
+        return false;
+    Say(QStringLiteral("in the room as %1, relay index %2").arg(link.UserID).arg(link.MyIndex));
+    return true;
+}
+
 void UsePeerSurfaceFormat() {
     QSurfaceFormat format;
     format.setProfile(QSurfaceFormat::CompatibilityProfile);
@@ -457,8 +474,7 @@ int RunGamePeer(int argc, char** argv) {
     Holder holder({}, PeerProgramFolder(p.value(folderOpt)));
     TakeServersAddress(p.isSet(folderOpt));
     // The chat's pages come from the servers program's web service.
-    if (p.isSet(webOpt))
-        Hive().SetValue(QStringLiteral("WebServer"), QStringLiteral("http://%1:%2/").arg(ServersAddress(), p.value(webOpt)));
+    if (p.isSet(webOpt)) UsePeerWebServer(p.value(webOpt).toInt());
     PrintingWindow window(holder);
     RefereeState& ref = Referee();
     ref.CurrentGame.GameType = p.value(typeOpt).toInt();

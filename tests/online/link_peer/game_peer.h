@@ -73,6 +73,19 @@ std::unique_ptr<WindowServices> MakePrintingWindow(WindowServices& holder);
 int StartPeerProgram(Holder& holder, WindowServices& window, const QString& relayPort, const QString& gamePort, int user,
                      const std::function<bool()>& late);
 
+// Passes of the frame loop until done(): false (said why) when the program
+// ends or late() comes first, what naming what was waited for.
+bool PeerPassesUntil(Holder& holder, const std::function<bool()>& done, const char* what,
+                     const std::function<bool()>& late);
+// The web pages (the chat's, the room's) from the servers program's web
+// service at port webPort, before the program first asks for one.
+void UsePeerWebServer(int webPort);
+// Enters room 1 of the room server at port roomPort, its pages from the web
+// service at webPort, as a player picks it from the room list: true once the
+// room has told the player's id and the relay has signed the program on
+// under it (said as "in the room as <id>, relay index <index>").
+bool EnterPeerRoom(Holder& holder, int roomPort, int webPort, const std::function<bool()>& late);
+
 // The table and the referee's state after shot number shot, as the line
 // written to the records file.
 QString PeerStateLine(int shot);

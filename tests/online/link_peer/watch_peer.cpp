@@ -4,9 +4,11 @@
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMouseEvent>
 #include <QThread>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <unistd.h>
 
 #include "foundation/interaction_modes.h"
@@ -17,6 +19,9 @@
 #include "online/link/spectating.h"
 #include "online/link_peer/game_peer.h"
 #include "online/link_peer/peer_scenarios.h"
+#include "online/lobby/waiting.h"
+#include "platform/web/web_browser.h"
+#include "support/page_links.h"
 #include "rules/modes.h"
 #include "rules/referee_state.h"
 #include "shell/holder.h"
@@ -50,6 +55,27 @@ private:
     std::function<void()> notice_;
 };
 
+// Where the live-scores pane shows its first link once its page holds a
+// watch link, in the pane's viewport; nullopt before.
+std::optional<QPoint> WatchLinkOnPage(platform::WebBrowser& pane) {
+    const auto page = pane.Document();
+    if (!page) return std::nullopt;
+    for (const platform::HtmlNode* a : page->getElementsByTagName(QStringLiteral("A")))
+        if (a->getAttribute(QStringLiteral("href")).contains(QStringLiteral("spectate"))) return FirstLinkInView(pane);
+    return std::nullopt;
+}
+
+// The left button pressed and let go at where, as the player's click on a
+// link of the pane.
+void ClickOn(platform::WebBrowser& pane, QPoint where) {
+    QWidget* viewport = pane.viewport();
+    const QPointF local(where), global(viewport->mapToGlobal(where));
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &release);
+}
+
 }  // namespace
 
 int RunWatchPeer(int argc, char** argv) {
@@ -59,13 +85,15 @@ int RunWatchPeer(int argc, char** argv) {
     const QCommandLineOption watchOpt("watch"), relayOpt("relay-port", "", "port"), gamePortOpt("game-port", "", "port"),
         userOpt("user", "", "id"), playersOpt("players", "", "a,b"), gameIdOpt("game-id", "", "n"),
         recordsOpt("records", "", "file"), untilOpt("until", "", "file"), deadlineOpt("deadline", "", "seconds", "300"),
-        pictureOpt("picture", "", "file"), sayOpt("say", "", "text"), folderOpt("program-folder", "", "folder");
+        pictureOpt("picture", "", "file"), sayOpt("say", "", "text"), folderOpt("program-folder", "", "folder"),
+        roomOpt("room-port", "", "port"), webOpt("web-port", "", "port");
     p.addOptions({watchOpt, relayOpt, gamePortOpt, userOpt, playersOpt, gameIdOpt, recordsOpt, untilOpt, deadlineOpt,
-                  pictureOpt, sayOpt, folderOpt});
+                  pictureOpt, sayOpt, folderOpt, roomOpt, webOpt});
     p.process(app);
+    const bool fromRoom = p.isSet(roomOpt);
     const QStringList players = p.value(playersOpt).split(QLatin1Char(','));
-    if (players.size() != 2) return Say(QStringLiteral("FAIL: --players a,b"), 1);
-    const int32_t a = players[0].toInt(), b = players[1].toInt(), gameId = p.value(gameIdOpt).toInt();
+    if (!fromRoom && players.size() != 2) return Say(QStringLiteral("FAIL: --players a,b"), 1);
+    const int32_t a = players.value(0).toInt(), b = players.value(1).toInt(), gameId = p.value(gameIdOpt).toInt();
     QElapsedTimer clock;
     clock.start();
     const qint64 deadline = static_cast<qint64>(p.value(deadlineOpt).toDouble() * 1000);
@@ -74,11 +102,17 @@ int RunWatchPeer(int argc, char** argv) {
     InstallPeerStartup();
     Holder holder({}, PeerProgramFolder(p.value(folderOpt)));
     TakeServersAddress(p.isSet(folderOpt));
+    // The room's and the chat's pages come from the servers program's web service.
+    if (fromRoom) UsePeerWebServer(p.value(webOpt).toInt());
     const std::unique_ptr<WindowServices> window = MakePrintingWindow(holder);
     if (const int failed = StartPeerProgram(holder, *window, p.value(relayOpt), p.value(gamePortOpt),
-                                            p.value(userOpt).toInt(), late))
+                                            fromRoom ? 0 : p.value(userOpt).toInt(), late))
         return failed;
     LinkState& link = Link();
+    if (fromRoom) {
+        link.myGUID = QStringLiteral("peer-%1").arg(p.value(userOpt));
+        if (!EnterPeerRoom(holder, p.value(roomOpt).toInt(), p.value(webOpt).toInt(), late)) return late() ? 2 : 1;
+    }
     const QString records = p.value(recordsOpt);
     QFile::remove(records);
     QFile::remove(records + QStringLiteral(".strikes"));
@@ -110,17 +144,28 @@ int RunWatchPeer(int argc, char** argv) {
     NoticingCommands commands(notice);
     InstallGameCommands(&commands);
 
-    // Asked as the lobby's link asks, until the players' first datagram.
+    // Asked as the lobby's link asks, or by clicking the link itself, until
+    // the players' first datagram (watching waits for it with the read
+    // pointer at -1).
     qint64 lastAsk = -kAskAgainMs;
-    while (link.IDGQue.ReadPointer == -1 || lastAsk < 0) {
+    while (!link.Spectating || link.IDGQue.ReadPointer == -1 || lastAsk < 0) {
         if (late()) return Say(QStringLiteral("FAIL: deadline before the first watched datagram"), 2);
+        if (QFile::exists(p.value(untilOpt))) return Say(QStringLiteral("FAIL: told to stop before the first watched datagram"), 1);
         if (clock.elapsed() - lastAsk >= kAskAgainMs) {
-            spectate(a * kLinkIdFactor, b * kLinkIdFactor, gameId);
-            lastAsk = clock.elapsed();
+            if (!fromRoom) {
+                spectate(a * kLinkIdFactor, b * kLinkIdFactor, gameId);
+                lastAsk = clock.elapsed();
+            } else if (waiting* lobby = holder.Lobby()) {
+                if (const std::optional<QPoint> at = WatchLinkOnPage(*lobby->LiveScores)) {
+                    if (lastAsk < 0) Say(QStringLiteral("live scores: ") + lobby->LiveScores->toPlainText().simplified());
+                    ClickOn(*lobby->LiveScores, *at);
+                    lastAsk = clock.elapsed();
+                }
+            }
         }
         if (!MainPass(holder)) return Say(QStringLiteral("FAIL: the program ended"), 1);
     }
-    Say(QStringLiteral("watching"));
+    Say(QStringLiteral("watching game %1").arg(Referee().SpectateGameID));
 
     PeerScript script(holder, QString(), 0);
     bool said = false;

@@ -2,8 +2,8 @@
 // with the default tuning values, in both physics models: a Full Snooker
 // break-off at full power, a thousand ordinary shots from seeded mid-frame
 // positions, the computer's trial shots (put back from a file, and run on a
-// copy of the world as the computer runs them), and a 9 Ball and a Pool
-// break.
+// copy of the world as the computer runs them), the copy of the world a
+// trial starts from, and a 9 Ball and a Pool break.
 //
 // Every run is checked before it counts: each shot must come to rest, and
 // the balls' final state (a digest of every simulated field, shown as the
@@ -309,6 +309,20 @@ void RunTrials(benchmark::State& state, bool accurate, bool onACopy) {
     check.CountTicks(state);
 }
 
+// What a trial pays before its first tick: a copy of the live world, taken
+// from the full rack of the start table.
+void BM_TrialWorldCopy(benchmark::State& state) {
+    if (!Loaded(state)) return;
+    StartTableGame& game = Game();
+    game.RackGame(kFullSnooker);
+    for (auto _ : state) {
+        PhysicsWorld trial = game.ctx.world;
+        benchmark::DoNotOptimize(trial);
+        benchmark::ClobberMemory();
+    }
+    state.counters["bytes"] = static_cast<double>(sizeof(PhysicsWorld));
+}
+
 void BM_ComputerTrials(benchmark::State& state, bool accurate) { RunTrials(state, accurate, false); }
 
 void BM_ComputerTrialsOnACopy(benchmark::State& state, bool accurate) { RunTrials(state, accurate, true); }
@@ -321,6 +335,7 @@ BENCHMARK_CAPTURE(BM_ComputerTrials, simple, false)->Unit(benchmark::kMillisecon
 BENCHMARK_CAPTURE(BM_ComputerTrials, accurate, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ComputerTrialsOnACopy, simple, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ComputerTrialsOnACopy, accurate, true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrialWorldCopy)->Unit(benchmark::kNanosecond);
 BENCHMARK_CAPTURE(BM_NineBallBreak, simple, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_NineBallBreak, accurate, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PoolBreak, simple, false)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,5 @@
 # Two include rules of the on-line code that the layer libraries alone cannot
-# hold, checked by the build before it compiles the on-line model
+# hold, checked by the build before it compiles the on-line link
 # (cmake -P, run by the target feltmark_include_rules):
 #
 # 1. The on-line model (MODEL_FOLDERS) holds no window: none of its files

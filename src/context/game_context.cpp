@@ -26,6 +26,7 @@ GameContext::GameContext() {
     // A link installed before the context (a test's recorder) stays in place.
     if (!GameLinkInstalled()) InstallGameLink(&onlineLink);
     InstallRoom(&room);
+    InstallLinkToRoom(&roomForLink);
     InstallCompose(&compose);
     ConnectRoomSocketEvents();
     InstallCameras(&cameras);
@@ -56,6 +57,7 @@ GameContext::~GameContext() {
     if (&Link() == &link) InstallLink(nullptr);
     if (&GameLink() == &onlineLink) InstallGameLink(nullptr);
     if (&Room() == &room) InstallRoom(nullptr);
+    if (&ToRoom() == &roomForLink) InstallLinkToRoom(nullptr);
     if (&Compose() == &compose) InstallCompose(nullptr);
     if (&Cameras() == &cameras) InstallCameras(nullptr);
     if (&Switches() == &switches) InstallDeviceSwitches(nullptr);

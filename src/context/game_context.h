@@ -19,8 +19,9 @@
 #include "rules/load_referee.h"
 #include "opponent/computer_state.h"
 #include "online/link/link_state.h"
-#include "online/link/online_link.h"
+#include "online/room/online_link.h"
 #include "online/chat/compose_state.h"
+#include "online/room/room_for_link.h"
 #include "online/room/room_state.h"
 #include "engine/camera_state.h"
 #include "engine/device_switches.h"
@@ -66,6 +67,7 @@ public:
     LinkState link;
     OnlineLink onlineLink;
     RoomState room;
+    RoomForLink roomForLink;
     ComposeState compose;
     CameraState cameras;
     DeviceSwitches switches;

@@ -33,19 +33,6 @@ struct ContactRecord {
     bool CueContact = false;
 };
 
-// A ball's cell in a view's ball atlas, laid out as a viewport: texels.
-struct AtlasCellRecord {
-    int32_t X = 0, Y = 0, Width = 0, Height = 0;
-    float MinZ = 0, MaxZ = 0;
-};
-
-// Texture coordinates of a cell's corners: top-left, top-right,
-// bottom-left, bottom-right.
-using CornerUVs = std::array<Vec2, 4>;
-
-// Views 0..10 have atlas cells: every view a layout can number.
-constexpr int AtlasViews = 11;
-
 struct BallRecord {
     // Centre in metres; the bed lies at z = 0.
     Vec3 Position;
@@ -85,18 +72,8 @@ struct BallRecord {
     // by the rack, carried by no file.
     QString NumberLabel;
 
-    // Drawing members, copied with the record but never read by the physics.
-    std::array<CornerUVs, AtlasViews> AtlasUVs{};
-    CornerUVs FaceUVs{};
-    std::array<float, AtlasViews> ImposterKey{};
-    std::array<AtlasCellRecord, AtlasViews> AtlasCell{};
-
     // The ball rolls along the bed: no gravity, bed friction applies.
     bool Supported = false;
     // The ball has dropped below the bed inside a pocket.
     bool RestingInPocket = false;
-
-    // 0 none, else the reflection slot 1..15 the view rendering gives the
-    // ball each frame; only the table rendering uses it.
-    int16_t ReflectionSlot = 0;
 };

@@ -149,8 +149,8 @@ float AtlasCellRadius(int32_t GameType, int16_t size) {
 }
 
 void Imposterballs(BallAtlasContext& ctx, bool rebuild,
-                   const std::vector<std::shared_ptr<platform::D3DXMesh>>& meshes, std::span<BallRecord> balls,
-                   int16_t count, int16_t v, ClsView& view, const clsscene& scene, int32_t GameType,
+                   const std::vector<std::shared_ptr<platform::D3DXMesh>>& meshes, std::span<const BallRecord> balls,
+                   std::span<BallDrawing> drawn, int16_t count, int16_t v, ClsView& view, const clsscene& scene, int32_t GameType,
                    int16_t& size) {
     ClsD3dEngine& engine = ctx.engine;
     ProfileScope profile(ProfileId::ImposterBalls);
@@ -159,9 +159,13 @@ void Imposterballs(BallAtlasContext& ctx, bool rebuild,
         if (rebuild) WriteLog(QStringLiteral("Imposterballs ") + view.name, false);
         if (v < 0 || v >= AtlasViews) RaiseError(QStringLiteral("Subscript out of range"), 9);
         const auto slot = static_cast<size_t>(v);
-        const auto ball = [&](int i) -> BallRecord& {
+        const auto ball = [&](int i) -> const BallRecord& {
             if (i < 0 || static_cast<size_t>(i) >= balls.size()) RaiseError(QStringLiteral("Subscript out of range"), 9);
             return balls[static_cast<size_t>(i)];
+        };
+        const auto drawing = [&](int i) -> BallDrawing& {
+            if (i < 0 || static_cast<size_t>(i) >= drawn.size()) RaiseError(QStringLiteral("Subscript out of range"), 9);
+            return drawn[static_cast<size_t>(i)];
         };
 
         // Which pictures have gone stale.
@@ -169,14 +173,15 @@ void Imposterballs(BallAtlasContext& ctx, bool rebuild,
         const Vec3 eye = view.camera.GetPosition();
         bool any = false;
         for (int i = 1; i <= count; ++i) {
-            BallRecord& b = ball(i);
+            const BallRecord& b = ball(i);
             bool stale = true;
             if (!rebuild && !(b.Group != 0 && !b.AtRest)) {
                 const float key = Vec3Normalize(Vec3Sub(b.Position, eye)).y;
-                if (std::fabs(key - b.ImposterKey[slot]) <= 0.01f) {
+                float& kept = drawing(i).ImposterKey[slot];
+                if (std::fabs(key - kept) <= 0.01f) {
                     stale = false;
                 } else {
-                    b.ImposterKey[slot] = key;
+                    kept = key;
                 }
             }
             changed[static_cast<size_t>(i)] = stale;
@@ -218,12 +223,13 @@ void Imposterballs(BallAtlasContext& ctx, bool rebuild,
         float cx = r + 1;
         float cy = r + 1;
         for (int i = 1; i <= count; ++i) {
-            BallRecord& b = ball(i);
+            const BallRecord& b = ball(i);
             if (!rebuild) device.SetRenderState(D3DRS_COLORWRITEENABLE, kRgbOnly);
             ctx.pool.SetTexture(ball(1).Group != 0 ? kPoolBalls : kBlank, false);
             if (!changed[static_cast<size_t>(i)] && !rebuild) continue;
 
-            AtlasCellRecord& cell = b.AtlasCell[slot];
+            BallDrawing& d = drawing(i);
+            AtlasCellRecord& cell = d.AtlasCell[slot];
             if (rebuild) {
                 cell.X = Nearest(cx - r);
                 cell.Y = Nearest(cy - r);
@@ -253,7 +259,7 @@ void Imposterballs(BallAtlasContext& ctx, bool rebuild,
                 const float right = (static_cast<float>(cell.X + cell.Width) + 0.5f) / size;
                 const float top = (static_cast<float>(cell.Y) + 0.5f) / size;
                 const float bottom = (static_cast<float>(cell.Y + cell.Height) + 0.5f) / size;
-                b.AtlasUVs[slot] = {Vec2{left, top}, Vec2{right, top}, Vec2{left, bottom}, Vec2{right, bottom}};
+                d.AtlasUVs[slot] = {Vec2{left, top}, Vec2{right, top}, Vec2{left, bottom}, Vec2{right, bottom}};
                 DrawRim(engine, ctx.pool, size, points);
             }
 
@@ -288,7 +294,7 @@ void Imposterballs(BallAtlasContext& ctx, bool rebuild,
     }
 }
 
-void makeStripesAndSpots(ClsD3dEngine& engine, std::span<BallRecord> balls, int16_t count, float textureSize) {
+void makeStripesAndSpots(ClsD3dEngine& engine, std::span<BallDrawing> balls, int16_t count, float textureSize) {
     WriteLog(QStringLiteral("makeStripesAndSpots"), false);
     engine.AlphaBlend(false);
     float x = 0, y = 0;

@@ -92,7 +92,8 @@ void DrawBallimposters(FrameParts& parts, const ClsCamera& cam, int16_t viewinde
     for (int16_t i : BallDrawingOrder(cam.GetPosition(), table.NumBalls)) {
         if (i == ExcludeBall) continue;
         const BallRecord& ball = table.Ball(i);
-        QueCameraFacingQuad(engine, ball.Position, cam, ball.AtlasUVs[static_cast<size_t>(viewindex)], r, r);
+        const CornerUVs& uvs = parts.res.DrawnBalls.Ball(i).AtlasUVs[static_cast<size_t>(viewindex)];
+        QueCameraFacingQuad(engine, ball.Position, cam, uvs, r, r);
         if (i == nominated && haloShown) DrawHalo(parts, cam, ball.Position, viewindex);
     }
     DrawBufferedTriangles(engine);

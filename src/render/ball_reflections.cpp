@@ -121,10 +121,11 @@ void MirrorBalls(FrameParts& parts, const TableTargets& targets, ClsCamera& cam,
         engine.SpecularEnable(true);
         engine.SetMaterial(MakeMaterial(0.2f, 0.5f, 0.5f, 0.5f, 75, 0.1f));
         const BallRecord& ball = table.Ball(b);
-        if (b == ExcludeBall || ball.ReflectionSlot == 0) continue;
+        const int16_t slot = parts.res.DrawnBalls.Ball(b).ReflectionSlot;
+        if (b == ExcludeBall || slot == 0) continue;
         // Bound on the device itself: the pool's record of the bound
         // texture no longer holds.
-        engine.Device().SetTexture(0, targets.ReflectionTextures.at(static_cast<size_t>(ball.ReflectionSlot)));
+        engine.Device().SetTexture(0, targets.ReflectionTextures.at(static_cast<size_t>(slot)));
         engine.Cache().Texture.reset();
         Matrix look, facing, world;
         D3DXMatrixLookAtRH(look, ball.Position, P, kWorldUp);

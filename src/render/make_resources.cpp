@@ -81,8 +81,7 @@ void StageOne(DrawingResources& res, ResourceContext& ctx, clsscene& ball) {
     for (size_t m = 1; m < library.entries.size(); ++m)
         ctx.pool.PoolTexture(library.entries[m].texture.toLower(), 0, 0, 1);
 
-    TableState& table = Table();
-    makeStripesAndSpots(ctx.engine, table.Balls, table.NumBalls, 256);
+    makeStripesAndSpots(ctx.engine, res.DrawnBalls.Balls, Table().NumBalls, 256);
 
     const int16_t detail = Switches().BallDetail;
     makeball(ball, detail, detail, 0.5f, static_cast<int16_t>(std::nearbyint(detail / 2.0)), 0, 1, true);
@@ -96,7 +95,7 @@ void StageTwo(DrawingResources& res, ResourceContext& ctx, clsscene& ball) {
     res.BallMeshes[0] =
         ConvertToMesh3(ball, ctx.engine, kMeshVertexFvf, false, {}, 0, true, scratchUsed, false, QString(), true);
     for (int i = 1; i <= 16; ++i) {
-        const Vec2 offset = Table().Ball(i).FaceUVs[0];
+        const Vec2 offset = res.DrawnBalls.Ball(i).FaceUVs[0];
         res.BallMeshes[static_cast<size_t>(i)] = ConvertToMesh3(ball, ctx.engine, kMeshVertexFvf, true, offset,
                                                                 0.25f, true, scratchUsed, false, QString(), true);
     }
@@ -156,8 +155,8 @@ void StageThree(DrawingResources& res, ResourceContext& ctx) {
         if (type == kCameraCueCam || type == kCameraOverhead || type == kCameraFree || type == kCameraScorePanel) {
             BallAtlasContext atlas{ctx.engine, ctx.pool, ctx.fonts, Physics().BallRadius, ctx.WithReflections,
                                    &BallLighting};
-            Imposterballs(atlas, true, res.BallMeshes, table.Balls, table.NumBalls, i, view, CurrentScene(),
-                          Referee().CurrentGame.GameType, ctx.BallTextureSize);
+            Imposterballs(atlas, true, res.BallMeshes, table.Balls, res.DrawnBalls.Balls, table.NumBalls, i, view,
+                          CurrentScene(), Referee().CurrentGame.GameType, ctx.BallTextureSize);
         }
         if ((type == kCameraCueCam || type == kCameraFree || type == kCameraOverhead) && ctx.imposters)
             ctx.imposters->MakeImposters(res.TableMesh, res.MaterialInUse, i, true);

@@ -3,13 +3,14 @@
 // the stock materials, the scene's lights, the pooled textures, the ball,
 // reflection, cue and unit-rectangle meshes, the table mesh when there is
 // none, and per view the ball's pixel radius, the ball atlas and the object
-// imposters.
+// imposters. The balls' drawing records live here too.
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "platform/gfx/device_records.h"
+#include "render/ball_drawing.h"
 
 class ClsD3dEngine;
 class ClsViewSet;
@@ -36,6 +37,8 @@ struct DrawingResources {
     std::vector<bool> MaterialInUse;  // the table mesh's subsets
     // The score panel must be drawn again.
     bool RefreshPanel = false;
+    // Each ball's atlas cells, UVs and reflection slot, by ball number.
+    BallDrawings DrawnBalls;
 };
 
 // What the drawing reads of scene object o's imposter; the entries per

@@ -172,9 +172,8 @@ void ScorePanel::ShowScoresAndBreak() {
 
 void ScorePanel::DrawBallIcon(float x, float y, std::vector<int16_t>& flags, int16_t viewindex) {
     ClsD3dEngine& engine = ctx_->engine;
-    TableState& table = Table();
     const float R = ctx_->views.view(viewindex).bpr;
-    // The ball records hold atlas cells for views 0 to 10.
+    // The drawing records hold atlas cells for views 0 to 10.
     if (viewindex < 0 || viewindex >= AtlasViews) RaiseError(QStringLiteral("Subscript out of range"), 9);
     const std::vector<BallIcon> icons = BallRow(x, y, R, flags);
     const int16_t top = static_cast<int16_t>(flags.size()) - 1;
@@ -182,7 +181,7 @@ void ScorePanel::DrawBallIcon(float x, float y, std::vector<int16_t>& flags, int
         BallButtons[static_cast<size_t>(b)].Shown = false;
     for (const BallIcon& icon : icons) {
         engine.DrawTexturedRect2D(icon.rect, icon.colour,
-                                  table.Ball(icon.ball).AtlasUVs[static_cast<size_t>(viewindex)]);
+                                  res_.DrawnBalls.Ball(icon.ball).AtlasUVs[static_cast<size_t>(viewindex)]);
         BallButtonRecord& button = BallButtons.at(static_cast<size_t>(icon.ball));
         button.Shown = true;
         button.Rect = icon.rect;

@@ -44,8 +44,7 @@ void RenderTableDrawing::RestoreTableMesh() {
 void RenderTableDrawing::ApplyAllLights(const clsscene& s) { ::ApplyAllLights(Context().engine, s); }
 
 void RenderTableDrawing::makeStripesAndSpots(int16_t size) {
-    TableState& table = Table();
-    ::makeStripesAndSpots(Context().engine, table.Balls, table.NumBalls, size);
+    ::makeStripesAndSpots(Context().engine, res_.DrawnBalls.Balls, Table().NumBalls, size);
 }
 
 int16_t RenderTableDrawing::FindView(int16_t cameraType) { return Context().views.FindView(cameraType); }
@@ -63,6 +62,6 @@ void RenderTableDrawing::PictureBalls(int16_t viewindex, const clsscene& s, bool
     ResourceContext& ctx = Context();
     TableState& table = Table();
     BallAtlasContext atlas{ctx.engine, ctx.pool, ctx.fonts, Physics().BallRadius, ctx.WithReflections, &BallLighting};
-    ::Imposterballs(atlas, rebuild, res_.BallMeshes, table.Balls, table.NumBalls, viewindex, ctx.views.view(viewindex),
-                    s, Referee().CurrentGame.GameType, ctx.BallTextureSize);
+    ::Imposterballs(atlas, rebuild, res_.BallMeshes, table.Balls, res_.DrawnBalls.Balls, table.NumBalls, viewindex,
+                    ctx.views.view(viewindex), s, Referee().CurrentGame.GameType, ctx.BallTextureSize);
 }

@@ -44,16 +44,17 @@ bool IsOverlayMode(int32_t mode) { return mode == kSwingCue || mode == kComputer
 
 }  // namespace
 
-std::vector<int16_t> AssignReflectionSlots(const Vec3& eye, const Vec3& ahead, int16_t count, int16_t slotCount) {
-    TableState& table = Table();
-    for (int16_t i = 1; i <= count; ++i) table.Ball(i).ReflectionSlot = 0;
+std::vector<int16_t> AssignReflectionSlots(BallDrawings& drawn, const Vec3& eye, const Vec3& ahead, int16_t count,
+                                           int16_t slotCount) {
+    const TableState& table = Table();
+    for (int16_t i = 1; i <= count; ++i) drawn.Ball(i).ReflectionSlot = 0;
     std::vector<int16_t> given;
     for (int16_t r = 1; r <= slotCount; ++r) {
         int16_t nearest = 0;
         float best = kNearestReflection;
         for (int16_t i = 1; i <= count; ++i) {
             const BallRecord& ball = table.Ball(i);
-            if (ball.ReflectionSlot != 0) continue;
+            if (drawn.Ball(i).ReflectionSlot != 0) continue;
             const Vec3 to = Vec3Sub(ball.Position, eye);
             if (Vec3Dot(ahead, to) <= 0) continue;
             const float d = Vec3LengthSq(to);
@@ -63,7 +64,7 @@ std::vector<int16_t> AssignReflectionSlots(const Vec3& eye, const Vec3& ahead, i
             }
         }
         if (nearest == 0) break;
-        table.Ball(nearest).ReflectionSlot = r;
+        drawn.Ball(nearest).ReflectionSlot = r;
         given.push_back(nearest);
     }
     return given;
@@ -75,7 +76,7 @@ void TableRenderer::RenderView(int16_t viewindex, ClsView& v, bool /*DrawReflect
     const Vec3 eye = cam.GetPosition();
     const Vec3 ahead = Vec3Normalize(Vec3Sub(cam.GetFocus(), eye));
     if (parts_.WithReflections && cam.CameraType == CameraTypeCue) v.numReflections = 6;
-    const std::vector<int16_t> slotBalls = AssignReflectionSlots(eye, ahead, Table().NumBalls, v.numReflections);
+    const std::vector<int16_t> slotBalls = AssignReflectionSlots(parts_.res.DrawnBalls, eye, ahead, Table().NumBalls, v.numReflections);
     for (size_t r = 0; r < slotBalls.size(); ++r)
         parts_.passes.MakeReflectionTexture(static_cast<int16_t>(r + 1), Table().Ball(slotBalls[r]).Position, eye, v,
                                             viewindex, slotBalls[r]);

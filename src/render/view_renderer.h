@@ -18,6 +18,7 @@
 
 #include "engine/draw_views.h"
 #include "platform/gfx/d3dx_types.h"
+#include "render/ball_drawing.h"
 #include "render/frame_parts.h"
 
 class ClsCamera;
@@ -25,8 +26,9 @@ class ClsCamera;
 // Gives slots 1..slotCount to the balls (1..count) ahead of eye along ahead,
 // nearest first, only those nearer than 100 m; balls[r - 1] is slot r's
 // ball, and a slot no ball qualifies for is left out. Every ball's
-// ReflectionSlot is written (0 for none).
-std::vector<int16_t> AssignReflectionSlots(const Vec3& eye, const Vec3& ahead, int16_t count, int16_t slotCount);
+// ReflectionSlot in drawn is written (0 for none).
+std::vector<int16_t> AssignReflectionSlots(BallDrawings& drawn, const Vec3& eye, const Vec3& ahead, int16_t count,
+                                           int16_t slotCount);
 
 class TableRenderer : public ViewDrawing {
 public:

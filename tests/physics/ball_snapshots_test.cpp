@@ -164,7 +164,7 @@ TEST_F(BallSnapshotsTest, SlotsRestoreWholeRecords) {
         b.Contacts[1].OtherBall = -1;
         b.Contacts[1].Point = {5, 5, 5};
         b.Orientation.m12 = 0.5f;
-        b.AtlasCell[5].Width = 0;
+        b.Group = 4;
         b.Position = {0, 0, 0};
     }
     PutBalls(2);
@@ -178,7 +178,7 @@ TEST_F(BallSnapshotsTest, SlotsRestoreWholeRecords) {
         EXPECT_EQ(b.Contacts[1].OtherBall, was.Contacts[1].OtherBall);
         EXPECT_TRUE(SameVec(b.Contacts[1].Point, was.Contacts[1].Point));
         EXPECT_EQ(b.Orientation.m12, 0.f);
-        EXPECT_EQ(b.AtlasCell[5].Width, was.AtlasCell[5].Width);
+        EXPECT_EQ(b.Group, was.Group);
         EXPECT_TRUE(SameVec(b.Position, was.Position));
     }
     EXPECT_EQ(ctx.snapshots.Slots[2][1].Name, QStringLiteral("moved"));

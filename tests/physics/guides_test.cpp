@@ -151,7 +151,7 @@ private:
         (bytes.append(reinterpret_cast<const char*>(&v), sizeof(v)), ...);
     }
     void AddBall(const BallRecord& b) {
-        Add(b.Position, b.Spot, b.Velocity, b.SpinOffset, b.Spin, b.Inertia, b.Mass, b.Colour, b.OnTable, b.Value, b.CushionTouched, b.Respot, b.EventTime, b.EventCount, b.Orientation, b.AtRest, b.Sliding, b.Group, b.AtlasUVs, b.FaceUVs, b.ImposterKey, b.AtlasCell, b.Supported, b.RestingInPocket, b.ReflectionSlot);
+        Add(b.Position, b.Spot, b.Velocity, b.SpinOffset, b.Spin, b.Inertia, b.Mass, b.Colour, b.OnTable, b.Value, b.CushionTouched, b.Respot, b.EventTime, b.EventCount, b.Orientation, b.AtRest, b.Sliding, b.Group, b.Supported, b.RestingInPocket);
         bytes += b.Name.toUtf8() + '|' + b.NumberLabel.toUtf8() + '|';
         for (const ContactRecord& c : b.Contacts) {
             Add(c.Normal, c.MaterialIndex, c.EdgeFlag, c.Point, c.EdgeCentre, c.EdgeStart, c.EdgeEnd, c.PlaneIndex, c.TriangleIndex, c.OtherBall, c.CueContact);

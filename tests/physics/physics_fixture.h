@@ -37,7 +37,6 @@ protected:
         b.AtRest = i % 2 == 0;
         b.Supported = true;
         b.RestingInPocket = i == 3;
-        b.AtlasCell[5].Width = 16 + i;
         return b;
     }
 

@@ -91,13 +91,14 @@ protected:
     }
 
     void Atlas(bool rebuild, int16_t v, int32_t gameType) {
-        Imposterballs(*ctx, rebuild, meshes, balls, count, v, view, lightScene, gameType, size);
+        Imposterballs(*ctx, rebuild, meshes, balls, drawn, count, v, view, lightScene, gameType, size);
     }
 
     clsscene ballScene;
     clsscene lightScene;
     std::vector<std::shared_ptr<platform::D3DXMesh>> meshes;
     std::array<BallRecord, 31> balls{};
+    std::array<BallDrawing, 31> drawn{};
     int16_t count = 0;
     ClsView view;
     BallColourTable colours{};
@@ -120,7 +121,7 @@ TEST_F(BallAtlasTest, FullSnookerAtlasLaysOutFiveCellsARowWithRimAlphaAndLabels)
     ASSERT_EQ(ReportedErrors(), QStringList{});
 
     for (int i = 1; i <= count; ++i) {
-        const AtlasCellRecord& cell = balls[static_cast<size_t>(i)].AtlasCell[1];
+        const AtlasCellRecord& cell = drawn[static_cast<size_t>(i)].AtlasCell[1];
         SCOPED_TRACE(i);
         EXPECT_EQ(cell.X, 1 + 51 * ((i - 1) % 5));
         EXPECT_EQ(cell.Y, 1 + 51 * ((i - 1) / 5));
@@ -129,7 +130,7 @@ TEST_F(BallAtlasTest, FullSnookerAtlasLaysOutFiveCellsARowWithRimAlphaAndLabels)
         EXPECT_EQ(cell.MaxZ, 1);
     }
     // Ball 7 sits in the second cell of the second row.
-    const CornerUVs& uv = balls[7].AtlasUVs[1];
+    const CornerUVs& uv = drawn[7].AtlasUVs[1];
     EXPECT_FLOAT_EQ(uv[0].x, 52.5f / 256);
     EXPECT_FLOAT_EQ(uv[0].y, 52.5f / 256);
     EXPECT_FLOAT_EQ(uv[3].x, 102.5f / 256);
@@ -179,9 +180,9 @@ TEST_F(BallAtlasTest, ViewsUpToTenHaveAtlasCellsAndHigherViewsReportAnError) {
     view.bpr = 12;  // a small view's balls cap the cell
     Atlas(true, 10, 1);
     ASSERT_EQ(ReportedErrors(), QStringList{});
-    EXPECT_EQ(balls[2].AtlasCell[10].X, 26);
-    EXPECT_EQ(balls[2].AtlasCell[10].Width, 24);
-    EXPECT_EQ(balls[2].AtlasCell[1].Width, 0);
+    EXPECT_EQ(drawn[2].AtlasCell[10].X, 26);
+    EXPECT_EQ(drawn[2].AtlasCell[10].Width, 24);
+    EXPECT_EQ(drawn[2].AtlasCell[1].Width, 0);
 
     Atlas(true, 11, 1);
     const QStringList errors = ReportedErrors();
@@ -203,11 +204,11 @@ TEST_F(BallAtlasTest, ARefreshRepaintsOnlyStaleBallsInColourOnly) {
     ASSERT_EQ(ReportedErrors(), QStringList{});
     QImage atlas = PooledImage(BallAtlasName(1));
     EXPECT_EQ(atlas.pixel(200, 100), 0u);
-    EXPECT_EQ(balls[2].AtlasCell[1].X, 62);  // r = 30 in Pool
+    EXPECT_EQ(drawn[2].AtlasCell[1].X, 62);  // r = 30 in Pool
 
     Atlas(false, 1, 4);  // the stored keys are taken up
     const float key = Vec3Normalize(Vec3Sub(balls[1].Position, view.camera.GetPosition())).y;
-    EXPECT_EQ(balls[1].ImposterKey[1], key);
+    EXPECT_EQ(drawn[1].ImposterKey[1], key);
 
     // Paint the atlas green (alpha 128) and refresh: only the rolling ball is
     // redrawn, and no alpha changes.
@@ -232,16 +233,16 @@ TEST_F(BallAtlasTest, ARefreshRepaintsOnlyStaleBallsInColourOnly) {
 
 TEST_F(BallAtlasTest, PoolBallFacesFollowTheFourByFourGrid) {
     count = 16;
-    makeStripesAndSpots(*engine, balls, count, 256);
-    const CornerUVs& six = balls[6].FaceUVs;
+    makeStripesAndSpots(*engine, drawn, count, 256);
+    const CornerUVs& six = drawn[6].FaceUVs;
     EXPECT_FLOAT_EQ(six[0].x, 65.0f / 256);
     EXPECT_FLOAT_EQ(six[0].y, 65.0f / 256);
     EXPECT_FLOAT_EQ(six[3].x, 126.0f / 256);
     EXPECT_FLOAT_EQ(six[3].y, 126.0f / 256);
     EXPECT_EQ(six[1].x, six[3].x);
     EXPECT_EQ(six[2].y, six[3].y);
-    EXPECT_FLOAT_EQ(balls[16].FaceUVs[0].x, 193.0f / 256);
-    EXPECT_FLOAT_EQ(balls[16].FaceUVs[0].y, 193.0f / 256);
+    EXPECT_FLOAT_EQ(drawn[16].FaceUVs[0].x, 193.0f / 256);
+    EXPECT_FLOAT_EQ(drawn[16].FaceUVs[0].y, 193.0f / 256);
 
     float x = 192, y = 64;
     BallNumberUV(*engine, x, y, 64, 64, 256, 256);

@@ -184,7 +184,7 @@ TEST_F(BallReflectionsTest, LookingStraightDownTheCamerasStayWhole) {
 TEST_F(BallReflectionsTest, TheReflectingBallAndLaterSlotsAreLeftOutOfAPicture) {
     // Slots as the view renderer hands them out: ball 1 slot 1, ball 2
     // slot 2, ball 3 slot 3, ball 4 none.
-    for (int i = 1; i <= 4; ++i) ctx.table.Ball(i).ReflectionSlot = 0;
+    for (int i = 1; i <= 4; ++i) res.DrawnBalls.Ball(i).ReflectionSlot = 0;
     struct Step {
         int16_t slot, ball;
         int shells;
@@ -192,7 +192,7 @@ TEST_F(BallReflectionsTest, TheReflectingBallAndLaterSlotsAreLeftOutOfAPicture) 
     for (const Step& s : steps) {
         SCOPED_TRACE(s.slot);
         Picture(s.slot, s.ball);
-        ctx.table.Ball(s.ball).ReflectionSlot = s.slot;
+        res.DrawnBalls.Ball(s.ball).ReflectionSlot = s.slot;
         for (size_t p = 0; p < 5; ++p) {
             const QStringList calls = PassCalls(p);
             EXPECT_EQ(Shells(calls), s.shells) << "pass " << p + 1;
@@ -202,10 +202,10 @@ TEST_F(BallReflectionsTest, TheReflectingBallAndLaterSlotsAreLeftOutOfAPicture) 
 }
 
 TEST_F(BallReflectionsTest, ShellsOnlyForBallsWithASlotAndNotTheExcludedOne) {
-    ctx.table.Ball(1).ReflectionSlot = 1;
-    ctx.table.Ball(2).ReflectionSlot = 0;
-    ctx.table.Ball(3).ReflectionSlot = 2;
-    ctx.table.Ball(4).ReflectionSlot = 3;
+    res.DrawnBalls.Ball(1).ReflectionSlot = 1;
+    res.DrawnBalls.Ball(2).ReflectionSlot = 0;
+    res.DrawnBalls.Ball(3).ReflectionSlot = 2;
+    res.DrawnBalls.Ball(4).ReflectionSlot = 3;
     for (int16_t slot = 1; slot <= 3; ++slot) Picture(slot, slot);
     struct Case {
         int16_t exclude;
@@ -227,7 +227,7 @@ TEST_F(BallReflectionsTest, ShellsOnlyForBallsWithASlotAndNotTheExcludedOne) {
 }
 
 TEST_F(BallReflectionsTest, AShellIsCentredOnItsBallWithItsNearSideToTheCamera) {
-    ctx.table.Ball(2).ReflectionSlot = 1;
+    res.DrawnBalls.Ball(2).ReflectionSlot = 1;
     Picture(1, 2);
     ClsCamera cam;
     cam.Setup({-0.5f, -0.7f, 0.4f}, {0.4f, 0, 0}, {0, 0, 1}, 0.1f, 10, 0.8f, 1.33f, 3);

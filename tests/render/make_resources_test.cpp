@@ -57,7 +57,7 @@ TEST_F(ResourcesTest, BallRadiusByCameraType) {
 TEST_F(ResourcesTest, MeshesAndWhatTheyCarry) {
     CountingLightModels models;
     InstallLightModels(&models);
-    for (int i = 1; i <= 16; ++i) table.Ball(i).FaceUVs[0] = Vec2{0.25f * float((i - 1) % 4), 0.25f * float((i - 1) / 4)};
+    for (int i = 1; i <= 16; ++i) res.DrawnBalls.Ball(i).FaceUVs[0] = Vec2{0.25f * float((i - 1) % 4), 0.25f * float((i - 1) / 4)};
     Make();
     InstallLightModels(nullptr);
 
@@ -67,7 +67,7 @@ TEST_F(ResourcesTest, MeshesAndWhatTheyCarry) {
         ASSERT_TRUE(res.BallMeshes[size_t(i)]) << i;
         const std::vector<MeshVertex> cell = MeshVertices(*res.BallMeshes[size_t(i)]);
         ASSERT_EQ(cell.size(), plain.size());
-        const Vec2 offset = table.Ball(i).FaceUVs[0];
+        const Vec2 offset = res.DrawnBalls.Ball(i).FaceUVs[0];
         for (size_t k = 0; k < cell.size(); k += 37) {
             EXPECT_FLOAT_EQ(cell[k].u, plain[k].u * 0.25f + offset.x);
             EXPECT_FLOAT_EQ(cell[k].v, plain[k].v * 0.25f + offset.y);

@@ -76,10 +76,10 @@ protected:
         TableRenderer renderer{FrameParts{*engine, *pool, res, marks, window, passes, imposters, reflections}};
         passes.parts = &renderer.Parts();
         passes.targets = &targets;
-        for (int i = 1; i <= 3; ++i) table.Ball(i).ReflectionSlot = 0;
+        for (int i = 1; i <= 3; ++i) res.DrawnBalls.Ball(i).ReflectionSlot = 0;
         if (slot) {
             MakeReflectionTexture(renderer, targets, 1, table.Ball(1).Position, eye, View(), 1, 1);
-            table.Ball(1).ReflectionSlot = 1;
+            res.DrawnBalls.Ball(1).ReflectionSlot = 1;
         }
         ClearPicture();
         engine->ApplyCamera(View().camera, false);

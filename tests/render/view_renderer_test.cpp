@@ -188,7 +188,7 @@ TEST_F(ViewRendererTest, ReflectionSlotsGoToTheNearestBallsAheadOnly) {
               (QStringList{QStringLiteral("Reflection 1 ball 6"), QStringLiteral("Reflection 2 ball 3"),
                            QStringLiteral("Reflection 3 ball 1")}));
     const int16_t expected[] = {0, 3, 0, 2, 0, 0, 1};
-    for (int i = 1; i <= 6; ++i) EXPECT_EQ(ctx.table.Ball(i).ReflectionSlot, expected[i]) << i;
+    for (int i = 1; i <= 6; ++i) EXPECT_EQ(res.DrawnBalls.Ball(i).ReflectionSlot, expected[i]) << i;
 }
 
 TEST_F(ViewRendererTest, BallsFarthestFirstTiesByIndexAndOffTableLeftOut) {

@@ -5,18 +5,16 @@
 #include "foundation/clock.h"
 #include "foundation/hive.h"
 #include "foundation/log.h"
+#include "protocol/field_numbers.h"
 #include "protocol/program_version.h"
 #include "foundation/support_address.h"
 #include "foundation/translation.h"
 #include "foundation/window_services.h"
 #include "online/link/link_state.h"
+#include "online/link/link_to_room.h"
 #include "online/link/link_window.h"
 #include "online/link/news_socket.h"
 #include "online/link/result_socket.h"
-#include "online/room/room_protocol.h"
-#include "online/room/room_state.h"
-#include "online/room/room_steps.h"
-#include "online/room/room_window.h"
 #include "platform/system/clock.h"
 #include "platform/system/program_error.h"
 #include "protocol/utf16le_text.h"
@@ -146,11 +144,7 @@ void reportwin(int16_t winner, bool test) {
             link.Reporting = false;
         }
         if (!open || !link.Acked) {
-            if (Room().lobby) {
-                QRoomData(text);
-            } else if (!test) {
-                KeepPending(text);
-            }
+            if (!ToRoom().PassResult(text) && !test) KeepPending(text);
         }
     } catch (...) {
         link.Reporting = false;
@@ -180,7 +174,7 @@ void TakeResultReply(const QString& text) {
             if (f.value(3) == QLatin1String("FWD") && Referee().CurrentGame.OpponentIndex != 0)
                 GameLink().QGameData(QStringLiteral("MESSAGE^") + f.value(2) + QLatin1Char(']'));
         } else if (word == QLatin1String("NOTFOUND")) {
-            RoomWin().OpenMyAccount();
+            ToRoom().OpenMyAccount();
             MsgBoxOptions o;
             o.Critical = true;
             o.maxtimes = 3;

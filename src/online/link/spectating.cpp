@@ -9,11 +9,10 @@
 #include "online/link/datagram_receiving.h"
 #include "online/link/game_server_client.h"
 #include "online/link/link_state.h"
+#include "online/link/link_to_room.h"
 #include "online/link/link_window.h"
 #include "online/link/relay_socket.h"
 #include "online/link/shot_under_way.h"
-#include "online/room/lobby_life.h"
-#include "online/room/room_window.h"
 #include "rules/frames.h"
 #include "rules/players.h"
 #include "rules/referee_state.h"
@@ -21,7 +20,6 @@
 
 namespace {
 
-constexpr int kWatchingStatus = 4;
 const QString kWaitingRoomMenu = QStringLiteral("MnuWaitingRoom");
 
 // The number after a relay line's word (0 when none).
@@ -49,8 +47,7 @@ void spectate(int32_t p1, int32_t p2, int32_t gid) {
         return;
     }
     for (int n = 1; n <= ref.NumPlayers; ++n) ref.Player(n).IsComputer = false;
-    RoomWin().SetStatusIndex(kWatchingStatus);
-    SendStatus();
+    ToRoom().ShowWatching();
     SendUdpData(QStringLiteral("WATCH^") + QString::number(p1 / 7.0, 'g', 15) + QLatin1Char('^') +
                 QString::number(p2 / 7.0, 'g', 15) + QLatin1Char('^') + QString::number(link.MyIndex) +
                 QLatin1Char('^') + QString::number(gid));

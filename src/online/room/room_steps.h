@@ -1,5 +1,6 @@
 #pragma once
-// The room reader's error rule and number reading, shared by its words.
+// The room reader's error rule, shared by its words, with the field
+// numbers they read (protocol/field_numbers.h).
 // Every step of a word is guarded on its own: a fault writes one log line
 // (number, a blank, description, " processing ", the word) and the next step
 // runs. A test step that fails runs the steps it guards; a check that keeps
@@ -9,6 +10,7 @@
 #include <exception>
 
 #include "platform/system/program_error.h"
+#include "protocol/field_numbers.h"
 
 class Steps {
 public:
@@ -53,14 +55,3 @@ private:
     void Log(std::exception_ptr e) const;
     const QStringList& p_;
 };
-
-constexpr double kLongMin = -2147483648.0, kLongMax = 2147483647.0;
-constexpr double kIntMin = -32768.0, kIntMax = 32767.0;
-
-// A strict number: the whole text (blanks around it allowed) a decimal
-// number, else 13 "Type mismatch"; to the nearest whole number, 6
-// "Overflow" outside [lo, hi].
-double Strict(const QString& text, double lo, double hi);
-// A lenient number: the text's leading number (0 when none), to the nearest
-// whole number, 6 "Overflow" outside [lo, hi].
-double Lenient(const QString& text, double lo, double hi);

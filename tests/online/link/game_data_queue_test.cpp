@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "protocol/protocol_text.h"
-#include "online/link/online_link.h"
+#include "online/room/online_link.h"
 #include "protocol/wire_messages.h"
 #include "context/game_context.h"
 

@@ -1,4 +1,4 @@
-#include "online/link/online_link.h"
+#include "online/room/online_link.h"
 
 #include "online/link/game_server_client.h"
 #include "online/link/link_state.h"

@@ -1,7 +1,9 @@
 #pragma once
-// The on-line link as the referee and the shell reach it (RulesLink): who
-// this program is at the servers and the relay, and what it sends. The game
-// context installs one; its state is the LinkState (Link()).
+// The on-line layer as the referee and the shell reach it (RulesLink): who
+// this program is at the servers and the relay, what it sends, and whether
+// it is in a room. It stands above both the game link and the room
+// connection. The game context installs one; its state is the LinkState
+// (Link()) and the RoomState (Room()).
 #include "rules/rules_link.h"
 
 class OnlineLink : public RulesLink {
@@ -21,7 +23,7 @@ public:
 
     // The opponent has not answered for a long time (ResendDatagrams).
     bool NoResponseWarned() const override;
-    // The room connection's SetConnectedForGame (online/room/room_connection.h).
+    // The room connection's SetConnectedForGame (room_connection.h).
     void SetConnectedForGame(bool connected) override;
 
     // The game server (game_server_client.h) and the result server

@@ -8,6 +8,7 @@
 #include "foundation/vector_math.h"
 
 struct PhysicsWorld;
+struct ShotControlState;
 
 // Rebuilds Tip and Butt from RefPoint, Spin and the struck ball, lifts the
 // cue clear of the table and the other balls (lifted so far that it would
@@ -19,6 +20,10 @@ struct PhysicsWorld;
 // RefreshGuides) and, on line, sends the aim. Returns the lift applied. A
 // fault is reported (shown) and the pose keeps what was computed before it.
 Vec3 updatecue(PhysicsWorld& world, bool RefreshGuides);
+// The same with the cue's derived values (draw, side point, the aim last
+// sent) kept in control rather than in the game's shot control: a trial
+// shot measures its cue on its own copy.
+Vec3 updatecue(PhysicsWorld& world, bool RefreshGuides, ShotControlState& control);
 
 // Both ends moved by side x spin.x + up x spin.y, where d = unit(end -
 // start), side = unit(d x (0, 0, 1)), up = unit(d x side) (which points down

@@ -139,6 +139,8 @@ protected:
         EXPECT_EQ(ref.FirstBallHit, before.firstHit) << name;
         EXPECT_EQ(ref.ContactCount, before.contacts) << name;
         EXPECT_EQ(ref.PottedBalls, before.potted) << name;
+        // A trial's fouls are called to nobody: no box, however the rules of the game read.
+        EXPECT_TRUE(window.boxes.empty()) << name;
     }
 
     // The referee that judged the last trial.

@@ -136,6 +136,7 @@ public:
                     if (IsBallOn(Live(), ball) != 1) continue;
                     ComputerUi().AddCommentary(QStringLiteral("Snookering off ") + table.Ball(b).Name,
                                                false, false);
+                    TrialsAhead ahead(SweepAsks(ball, static_cast<int16_t>(pass), SafetySpin(s, R, breakShot_)));
                     for (int k = 0; !chosen; ++k) {
                         const double power = sweep_.low + k * sweep_.step;
                         if (power > sweep_.high + 0.001) break;
@@ -182,6 +183,19 @@ private:
         return {aim, static_cast<float>(power), spin, static_cast<int16_t>(breakShot_ ? 5 : 3), 2,
                 sweep_.maxContacts, 0.05f};
     }
+    // Every trial of ball's sweep, power by power, in the order tried.
+    std::vector<TrialAsk> SweepAsks(int16_t ball, int16_t pass, const Vec2& spin) const {
+        std::vector<TrialAsk> asks;
+        for (int k = 0;; ++k) {
+            const double power = sweep_.low + k * sweep_.step;
+            if (power > sweep_.high + 0.001) break;
+            Vec3 aim;
+            for (int j = 0; InSweep(j); ++j)
+                if (SweepAim(ball, pass, j, aim)) asks.push_back(SweepAsk(aim, power, spin));
+        }
+        return asks;
+    }
+
     StageEnd SweepPower(int16_t ball, int16_t pass, double power, const Vec2& spin, bool& chosen) {
         RefereeState& ref = Referee();
         for (int j = 0; InSweep(j); ++j) {
@@ -293,6 +307,13 @@ StageEnd SnookerEscapeStage(SnookerSearch& search) {
         const double power = 0.15 * attempt + 0.1;
         const int n = attempt == 1 ? 50 : 100;
         const double step = kTwoPi / n;
+        std::vector<TrialAsk> asks;
+        for (int j = 0;; ++j) {
+            const double theta = theta0 + j * step;
+            if (theta > theta0 + kTwoPi + 0.001) break;
+            asks.push_back(EscapeAsk(theta, power));
+        }
+        TrialsAhead ahead(std::move(asks));
         for (int j = 0; !found; ++j) {
             const double theta = theta0 + j * step;
             if (theta > theta0 + kTwoPi + 0.001) break;

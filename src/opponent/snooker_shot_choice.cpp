@@ -147,6 +147,16 @@ public:
         BestPot best;
         for (int s = 1; s <= spins; ++s) {
             PlayNextQueued();
+            // Each variant's first trials, played ahead in the order tried.
+            std::vector<TrialAsk> asks;
+            for (int i = list.count; i >= 1; --i) {
+                for (int k = 0;; ++k) {
+                    const double power = low + k * step;
+                    if (power > high + 0.001) break;
+                    asks.push_back(PotAsk(list, i, static_cast<float>(power), PotSpin(s, R), 3, maxContacts));
+                }
+            }
+            TrialsAhead ahead(std::move(asks));
             for (int i = list.count; i >= 1; --i) {
                 for (int k = 0;; ++k) {
                     const double power = low + k * step;

@@ -1,9 +1,14 @@
 #include "opponent/trial_shots.h"
 
+#include <QThread>
+#include <QThreadPool>
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
 #include <cstring>
 
 #include "foundation/log.h"
+#include "foundation/profiler.h"
 #include "foundation/vector_math.h"
 #include "foundation/window_services.h"
 #include "physics/cue_pose.h"
@@ -28,6 +33,9 @@
 namespace {
 
 constexpr int kLiftAttempts = 40;
+
+// The trials played ahead that tryshot looks in first; nullptr none.
+TrialsAhead* g_ahead = nullptr;
 
 // The ball on after a potting trial on world, as the referee would advance it.
 void AdvanceBallOn(PhysicsWorld& world, const RefereeState& ref, PlayerRecord& player) {
@@ -266,7 +274,8 @@ int32_t TakeTrial(const TrialAsk& ask, const TrialEnd& end, int16_t& canSee, int
 }  // namespace
 
 int32_t tryshot(const TrialAsk& ask, int16_t& canSee, int16_t& potValue, int16_t& packAfter, float& bestScore) {
-    const TrialEnd end = PlayTrial(TakeTrialStart(), ask);
+    TrialEnd end;
+    if (!g_ahead || !g_ahead->Take(ask, end)) end = PlayTrial(TakeTrialStart(), ask);
     return TakeTrial(ask, end, canSee, potValue, packAfter, bestScore);
 }
 
@@ -365,3 +374,107 @@ bool ProbeBallPaths() {
     return false;
 }
 
+namespace {
+
+int g_trialThreads = 0;
+
+QThreadPool& AheadPool() {
+    static QThreadPool pool;
+    return pool;
+}
+
+}  // namespace
+
+void SetTrialThreads(int threads) { g_trialThreads = std::max(0, threads); }
+
+int TrialThreads() { return g_trialThreads > 0 ? g_trialThreads : std::max(1, QThread::idealThreadCount()); }
+
+// What the players of the pool and the game's thread share: the asks, the
+// start, and each trial's state and end under one lock.
+struct TrialsAhead::Shared {
+    enum State : uint8_t { Waiting, Playing, Played, Dropped };
+    std::vector<TrialAsk> asks;
+    TrialStart start;
+    std::vector<TrialEnd> ends;
+    std::vector<State> states;
+    size_t claimed = 0;  // the next trial a player takes up
+    size_t taken = 0;    // trials before it are taken or dropped
+    int players = 0;     // players still running
+    bool stopping = false;
+    std::mutex lock;
+    std::condition_variable changed;
+
+    void Play() {
+        QuietProfile quiet;
+        for (;;) {
+            size_t i = 0;
+            {
+                std::unique_lock<std::mutex> hold(lock);
+                while (claimed < asks.size() && (claimed < taken || states[claimed] != Waiting)) ++claimed;
+                if (stopping || claimed >= asks.size()) {
+                    --players;
+                    changed.notify_all();
+                    return;
+                }
+                i = claimed++;
+                states[i] = Playing;
+            }
+            TrialEnd end = PlayTrial(start, asks[i]);
+            std::unique_lock<std::mutex> hold(lock);
+            ends[i] = std::move(end);
+            states[i] = Played;
+            changed.notify_all();
+        }
+    }
+};
+
+TrialsAhead::TrialsAhead(std::vector<TrialAsk> asks) : shared_(nullptr), outer_(g_ahead) {
+    const int threads = TrialThreads();
+    if (threads > 1 && !asks.empty()) {
+        shared_ = new Shared;
+        shared_->asks = std::move(asks);
+        shared_->start = TakeTrialStart();
+        shared_->ends.resize(shared_->asks.size());
+        shared_->states.assign(shared_->asks.size(), Shared::Waiting);
+        const int players = std::min<int>(threads, static_cast<int>(shared_->asks.size()));
+        QThreadPool& pool = AheadPool();
+        if (pool.maxThreadCount() < threads) pool.setMaxThreadCount(threads);
+        shared_->players = players;
+        Shared* shared = shared_;
+        for (int p = 0; p < players; ++p) pool.start([shared] { shared->Play(); });
+    }
+    g_ahead = this;
+}
+
+TrialsAhead::~TrialsAhead() {
+    g_ahead = outer_;
+    if (!shared_) return;
+    {
+        std::unique_lock<std::mutex> hold(shared_->lock);
+        shared_->stopping = true;
+        shared_->changed.wait(hold, [this] { return shared_->players == 0; });
+    }
+    delete shared_;
+}
+
+bool TrialsAhead::Take(const TrialAsk& ask, TrialEnd& end) {
+    if (!shared_) return false;
+    Shared& s = *shared_;
+    size_t i = s.taken;
+    while (i < s.asks.size() && !(s.asks[i] == ask)) ++i;
+    if (i >= s.asks.size()) return false;
+    std::unique_lock<std::mutex> hold(s.lock);
+    for (size_t k = s.taken; k < i; ++k)
+        if (s.states[k] == Shared::Waiting) s.states[k] = Shared::Dropped;
+    s.taken = i + 1;
+    // Not begun yet: played here rather than waited for.
+    if (s.states[i] == Shared::Waiting) {
+        s.states[i] = Shared::Dropped;
+        hold.unlock();
+        end = PlayTrial(s.start, ask);
+        return true;
+    }
+    s.changed.wait(hold, [&] { return s.states[i] == Shared::Played; });
+    end = std::move(s.ends[i]);
+    return true;
+}

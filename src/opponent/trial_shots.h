@@ -140,3 +140,38 @@ int32_t tryago(PhysicsWorld& world, int16_t maxCueCushions, int16_t maxObjectCus
 // or else its left edge, balls on never blocking.
 bool ProbeBallPaths();
 
+// Trials played ahead, side by side. A search that knows the trials it may
+// ask for next (a sweep's directions, a pot list's powers) hands them here
+// in the order it would ask for them; they start at once on a pool of
+// threads, from the live game as it stands. While the object lives, tryshot
+// takes a trial asked for from here when it was played ahead (waiting for
+// it if need be) and plays it in place when it was not, so the search sees
+// every trial end exactly as when it plays them one by one; the commentary,
+// the reports, the watcher and the live cue follow in the order asked.
+//
+// Between the hand-over and the asking, the live game may change only what
+// an ask carries (the cue's spin, the referee's target ball) and what no
+// trial reads (the chosen pose, the commentary). Trials not begun when the
+// object ends are dropped; those under way finish first.
+class TrialsAhead {
+public:
+    explicit TrialsAhead(std::vector<TrialAsk> asks);
+    ~TrialsAhead();
+    TrialsAhead(const TrialsAhead&) = delete;
+    TrialsAhead& operator=(const TrialsAhead&) = delete;
+
+    // The end of ask if it was handed over and not taken yet (the first
+    // such from the last one taken on); nothing else. Trials handed over
+    // before it and not taken are dropped.
+    bool Take(const TrialAsk& ask, TrialEnd& end);
+
+private:
+    struct Shared;
+    Shared* shared_;
+    TrialsAhead* outer_;
+};
+
+// The threads trials are played ahead on: 0 (the start) one per core, 1
+// plays every trial in place, as it is asked for.
+void SetTrialThreads(int threads);
+int TrialThreads();

@@ -213,7 +213,9 @@ Vec3 updatecue(PhysicsWorld& w, bool RefreshGuides, ShotControlState& sc) {
             sc.CueSideClear = !CrossesTable(w, MakeSegment(B, sc.CueSidePoint));
         }
 
-        UpdateGuides(w, RefreshGuides, sc);
+        // A trial's copy shows no guides: nobody would see them, and they
+        // would ask the window how to draw them from the trial's thread.
+        if (w.ReachesGame()) UpdateGuides(w, RefreshGuides, sc);
         SendAim(w, sc);
 
         sc.LastRefPointSent = cue.RefPoint;

@@ -16,7 +16,7 @@ struct ShotControlState;
 // until it clears them and RefPoint moved onto the tilted line, so that the
 // stroke still carries the tip to the ball), sets the
 // chalk spot and its
-// flags, refreshes the guides (restarting the simulated guides only with
+// flags, refreshes the guides of the live world (restarting the simulated guides only with
 // RefreshGuides) and, on line, sends the aim. Returns the lift applied. A
 // fault is reported (shown) and the pose keeps what was computed before it.
 Vec3 updatecue(PhysicsWorld& world, bool RefreshGuides);

@@ -27,6 +27,7 @@ QString g_lastText;           // the last reported text
 qint64 g_repeatCount = 0;     // how often in a row it came again
 QPointer<ErrorForm> g_errorForm;
 bool g_writeFailureShown = false;  // the run's one write-failure box was shown
+thread_local ReportHold* t_hold = nullptr;  // the hold of this thread, if any
 
 QString LogFolder() { return Shared().temppath + QStringLiteral("logs"); }
 
@@ -75,7 +76,43 @@ void BringToFront(ErrorForm* form) {
 
 }  // namespace
 
+void ReportHold::Start() {
+    if (holding_) return;
+    outer_ = t_hold;
+    holding_ = true;
+    t_hold = this;
+}
+
+ReportHold::~ReportHold() { Release(); }
+
+ReportHold::ReportHold(ReportHold&& other) noexcept : held_(std::move(other.held_)) { other.Release(); }
+
+ReportHold& ReportHold::operator=(ReportHold&& other) noexcept {
+    Release();
+    held_ = std::move(other.held_);
+    other.Release();
+    return *this;
+}
+
+void ReportHold::Release() {
+    if (!holding_) return;
+    holding_ = false;
+    if (t_hold == this) t_hold = outer_;
+}
+
+void ReportHold::Replay(size_t from, size_t to) const {
+    for (size_t i = from; i < to && i < held_.size(); ++i) {
+        const Held& h = held_[i];
+        if (h.report) ReportError(h.text, h.show);
+        else WriteLog(h.text, false);
+    }
+}
+
 void WriteLog(const QString& text, bool startNewLog) {
+    if (t_hold && !startNewLog) {
+        t_hold->held_.push_back({text, false, false});
+        return;
+    }
     if (startNewLog) {
         DeleteProgramFolderLogs();
         const QString folder = platform::FindFile(LogFolder());
@@ -135,6 +172,10 @@ bool ClaimWriteFailureBox() {
 }
 
 void ReportError(const QString& text, bool show) {
+    if (t_hold) {
+        t_hold->held_.push_back({text, true, show});
+        return;
+    }
     if (text != g_lastText) {
         g_repeatCount = 0;
     } else {

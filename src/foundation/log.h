@@ -1,6 +1,7 @@
 #pragma once
 // The run's log file and the single error reporter.
 #include <QString>
+#include <vector>
 
 class QWidget;
 
@@ -11,6 +12,46 @@ void WriteLog(const QString& text, bool startNewLog = false);
 // Logs and collects a report in the error window; with show, raises that window.
 // A text repeated ten or more times in a row is dropped.
 void ReportError(const QString& text, bool show = false);
+
+// Reports made while work runs beside the main thread (the computer's
+// trial shots on a pool of threads) are held rather than written: while a
+// ReportHold lives on a thread, ReportError and WriteLog on that thread add
+// to it, in order, and touch nothing shared. Replay() then makes them on the
+// calling thread, as if they had been made there at that point: the log,
+// the error window and the repeat count come out as in a run on one thread.
+// A hold holds from Start() to Release() (or its end).
+class ReportHold {
+public:
+    ReportHold() = default;
+    ~ReportHold();
+    // Starts holding this thread's reports (a hold started before is
+    // resumed at Release()).
+    void Start();
+    ReportHold(ReportHold&& other) noexcept;
+    ReportHold& operator=(ReportHold&& other) noexcept;
+    ReportHold(const ReportHold&) = delete;
+    ReportHold& operator=(const ReportHold&) = delete;
+
+    // Stops holding on this thread; what was held stays for Replay().
+    void Release();
+    void Replay() const { Replay(0, held_.size()); }
+    // Only the held reports from..to-1.
+    void Replay(size_t from, size_t to) const;
+    size_t Size() const { return held_.size(); }
+
+    struct Held {
+        QString text;
+        bool report = false;  // ReportError (else WriteLog)
+        bool show = false;
+    };
+
+private:
+    friend void WriteLog(const QString&, bool);
+    friend void ReportError(const QString&, bool);
+    std::vector<Held> held_;
+    ReportHold* outer_ = nullptr;
+    bool holding_ = false;
+};
 
 // Removes old log files (the main window's load step runs it once).
 void housekeep();

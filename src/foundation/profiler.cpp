@@ -19,6 +19,7 @@ void CheckId(int16_t id) {
 namespace profiler_detail {
 bool timing = false;
 ProfileSection sections[kProfileSectionCount];
+thread_local bool quiet = false;
 }  // namespace profiler_detail
 
 void CountProfileCallChecked(int16_t id) { CheckId(id); }
@@ -112,6 +113,7 @@ void ProfileStop(int16_t id) {
     CheckId(id);
     ProfileSection& s = g_sections[id];
     if (!Profiling()) {
+        if (profiler_detail::quiet) return;
         s.calls += 1;
         return;
     }

@@ -91,15 +91,31 @@ void InitProfiler();
 namespace profiler_detail {
 extern bool timing;
 extern ProfileSection sections[kProfileSectionCount];
+extern thread_local bool quiet;
 }  // namespace profiler_detail
 
+// While one lives, the sections this thread opens count and time nothing:
+// trials played side by side on several threads would otherwise share the
+// records unguarded.
+class QuietProfile {
+public:
+    QuietProfile() : was_(profiler_detail::quiet) { profiler_detail::quiet = true; }
+    ~QuietProfile() { profiler_detail::quiet = was_; }
+    QuietProfile(const QuietProfile&) = delete;
+    QuietProfile& operator=(const QuietProfile&) = delete;
+
+private:
+    bool was_;
+};
+
 // Whether sections are timed (off at start).
-inline bool Profiling() { return profiler_detail::timing; }
+inline bool Profiling() { return profiler_detail::timing && !profiler_detail::quiet; }
 // Counts a completed run of section id without timing it (ids outside the
 // table raise "Subscript out of range").
 void CountProfileCallChecked(int16_t id);
 inline void CountProfileCall(int16_t id) {
     if (id < 0 || id >= kProfileSectionCount) CountProfileCallChecked(id);
+    if (profiler_detail::quiet) return;
     profiler_detail::sections[id].calls += 1;
 }
 // Switches timing on or off; sections left open are forgotten.

@@ -92,6 +92,12 @@ Vec2 SafetySpin(int s, float R, bool breakShot) {
     }
 }
 
+// The escape's trial along the direction theta (radians from +y towards +x).
+TrialAsk EscapeAsk(double theta, double power) {
+    const Vec3 aim{static_cast<float>(det::sin(theta)), static_cast<float>(det::cos(theta)), 0};
+    return {aim, static_cast<float>(power), {0, 0}, 3, 3, 10, 0};
+}
+
 // What a clean trial of the sweep decides.
 enum class Verdict { Choose, Keep, Next };
 
@@ -130,6 +136,7 @@ public:
                     if (IsBallOn(Live(), ball) != 1) continue;
                     ComputerUi().AddCommentary(QStringLiteral("Snookering off ") + table.Ball(b).Name,
                                                false, false);
+                    TrialsAhead ahead(SweepAsks(ball, static_cast<int16_t>(pass), SafetySpin(s, R, breakShot_)));
                     for (int k = 0; !chosen; ++k) {
                         const double power = sweep_.low + k * sweep_.step;
                         if (power > sweep_.high + 0.001) break;
@@ -153,28 +160,52 @@ public:
 private:
     // One power's sweep of contacts on ball; chosen is set when the stage
     // has settled.
-    StageEnd SweepPower(int16_t ball, int16_t pass, double power, const Vec2& spin, bool& chosen) {
-        TableState& table = Table();
-        RefereeState& ref = Referee();
+    // The aim of the sweep's j-th contact on ball, false when the white's
+    // path there is blocked.
+    bool SweepAim(int16_t ball, int16_t pass, int j, Vec3& aim) const {
+        const TableState& table = Table();
         const float R = Physics().BallRadius;
-        const double step = 2 * sweep_.K / sweep_.N;
-        for (int j = 0;; ++j) {
-            const double f = -sweep_.K + j * step;
-            if (f > sweep_.K + 0.0001) break;
-            const Vec3 white = table.Ball(1).Position;
-            const Vec3 target = table.Ball(ball).Position;
-            Vec3 T = SideOffsetPoint(white, target, static_cast<float>(f * R));
-            const Vec3 back = Vec3Sub(white, target);
-            const float apart = Vec3Length(back);
-            if (apart < 4 * R) T = Vec3Add(T, Vec3Scale(Vec3Normalize(back), 1.2f * R));
-            else if (apart < 8 * R) T = Vec3Add(T, Vec3Scale(Vec3Normalize(back), 0.8f * R));
-            if (!PathIsClear(Live(), T, ball, false, 2, 0, pass)) continue;
+        const double f = -sweep_.K + j * (2 * sweep_.K / sweep_.N);
+        const Vec3 white = table.Ball(1).Position;
+        const Vec3 target = table.Ball(ball).Position;
+        Vec3 T = SideOffsetPoint(white, target, static_cast<float>(f * R));
+        const Vec3 back = Vec3Sub(white, target);
+        const float apart = Vec3Length(back);
+        if (apart < 4 * R) T = Vec3Add(T, Vec3Scale(Vec3Normalize(back), 1.2f * R));
+        else if (apart < 8 * R) T = Vec3Add(T, Vec3Scale(Vec3Normalize(back), 0.8f * R));
+        if (!PathIsClear(Live(), T, ball, false, 2, 0, pass)) return false;
+        aim = Vec3Normalize(Vec3Sub(T, white));
+        return true;
+    }
+    // Whether the sweep's j-th contact is within the sweep.
+    bool InSweep(int j) const { return -sweep_.K + j * (2 * sweep_.K / sweep_.N) <= sweep_.K + 0.0001; }
+    TrialAsk SweepAsk(const Vec3& aim, double power, const Vec2& spin) const {
+        return {aim, static_cast<float>(power), spin, static_cast<int16_t>(breakShot_ ? 5 : 3), 2,
+                sweep_.maxContacts, 0.05f};
+    }
+    // Every trial of ball's sweep, power by power, in the order tried.
+    std::vector<TrialAsk> SweepAsks(int16_t ball, int16_t pass, const Vec2& spin) const {
+        std::vector<TrialAsk> asks;
+        for (int k = 0;; ++k) {
+            const double power = sweep_.low + k * sweep_.step;
+            if (power > sweep_.high + 0.001) break;
+            Vec3 aim;
+            for (int j = 0; InSweep(j); ++j)
+                if (SweepAim(ball, pass, j, aim)) asks.push_back(SweepAsk(aim, power, spin));
+        }
+        return asks;
+    }
+
+    StageEnd SweepPower(int16_t ball, int16_t pass, double power, const Vec2& spin, bool& chosen) {
+        RefereeState& ref = Referee();
+        for (int j = 0; InSweep(j); ++j) {
+            Vec3 aim;
+            if (!SweepAim(ball, pass, j, aim)) continue;
 
             Cue().Spin = spin;
-            const Vec3 aim = Vec3Normalize(Vec3Sub(T, white));
             const int32_t outcome =
-                tryshot(aim, static_cast<float>(power), breakShot_ ? 5 : 3, 2, sweep_.maxContacts,
-                        search_.canSee, search_.potValue, 0.05f, search_.packAfter, search_.bestScore);
+                tryshot(SweepAsk(aim, power, Cue().Spin), search_.canSee, search_.potValue, search_.packAfter,
+                        search_.bestScore);
             if (ComputerUi().QuitComputerGo()) return StageEnd::Abandoned;
             if (outcome == 1) return StageEnd::NotChosen;
             if (outcome == 0 && !Computer().TrialReferee.ShotFouled) {
@@ -276,14 +307,19 @@ StageEnd SnookerEscapeStage(SnookerSearch& search) {
         const double power = 0.15 * attempt + 0.1;
         const int n = attempt == 1 ? 50 : 100;
         const double step = kTwoPi / n;
+        std::vector<TrialAsk> asks;
+        for (int j = 0;; ++j) {
+            const double theta = theta0 + j * step;
+            if (theta > theta0 + kTwoPi + 0.001) break;
+            asks.push_back(EscapeAsk(theta, power));
+        }
+        TrialsAhead ahead(std::move(asks));
         for (int j = 0; !found; ++j) {
             const double theta = theta0 + j * step;
             if (theta > theta0 + kTwoPi + 0.001) break;
             if (ui.QuitComputerGo()) return StageEnd::Abandoned;
-            const Vec3 aim{static_cast<float>(det::sin(theta)), static_cast<float>(det::cos(theta)), 0};
             Cue().Spin = {0, 0};
-            tryshot(aim, static_cast<float>(power), 3, 3, 10, search.canSee, search.potValue, 0,
-                    search.packAfter, search.bestScore);
+            tryshot(EscapeAsk(theta, power), search.canSee, search.potValue, search.packAfter, search.bestScore);
             if (IsUnset(computer.ChosenPose.RefPoint)) computer.ChosenPose = Cue();
             if (ref.ShotFouled) continue;
             if (search.level != kMaster) {

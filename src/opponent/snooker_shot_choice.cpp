@@ -48,6 +48,14 @@ Vec2 PotSpin(int s, float R) {
     }
 }
 
+// A pot trial of candidate i of list: the white at its potting point,
+// judged as a pot of its ball.
+TrialAsk PotAsk(const ClsPotlist& list, int i, float power, const Vec2& spin, int16_t maxCueCushions,
+                int16_t maxContacts) {
+    const Vec3 aim = Vec3Normalize(Vec3Sub(list.PositionAt(i), Table().Ball(1).Position));
+    return {aim, power, spin, maxCueCushions, 3, maxContacts, 0.05f, list.BallAt(i)};
+}
+
 struct BestPot {
     CuePose pose;
     int16_t points = 0;
@@ -139,6 +147,16 @@ public:
         BestPot best;
         for (int s = 1; s <= spins; ++s) {
             PlayNextQueued();
+            // Each variant's first trials, played ahead in the order tried.
+            std::vector<TrialAsk> asks;
+            for (int i = list.count; i >= 1; --i) {
+                for (int k = 0;; ++k) {
+                    const double power = low + k * step;
+                    if (power > high + 0.001) break;
+                    asks.push_back(PotAsk(list, i, static_cast<float>(power), PotSpin(s, R), 3, maxContacts));
+                }
+            }
+            TrialsAhead ahead(std::move(asks));
             for (int i = list.count; i >= 1; --i) {
                 for (int k = 0;; ++k) {
                     const double power = low + k * step;
@@ -164,19 +182,19 @@ private:
     StageEnd TryPower(const ClsPotlist& list, int i, float power, int16_t maxContacts, int16_t weight,
                       int s, BestPot& best, bool& accepted) {
         RefereeState& ref = Referee();
-        const Vec3 aim = Vec3Normalize(Vec3Sub(list.PositionAt(i), Table().Ball(1).Position));
         ref.TrialTargetBall = list.BallAt(i);
         ref.TrialStrayPot = false;
         const RefereeState& judged = Computer().TrialReferee;
-        int32_t outcome = tryshot(aim, power, 3, 3, maxContacts, search_.canSee, search_.potValue,
-                                  0.05f, search_.packAfter, search_.bestScore);
+        const Vec2 spin = Cue().Spin;
+        int32_t outcome = tryshot(PotAsk(list, i, power, spin, 3, maxContacts), search_.canSee,
+                                  search_.potValue, search_.packAfter, search_.bestScore);
         if (ComputerUi().QuitComputerGo() || ref.gameover) return StageEnd::Abandoned;
         if (judged.ShotFouled || outcome != 0 || judged.ShotPoints <= 0 || judged.TrialStrayPot)
             return StageEnd::NotChosen;
 
         BestPot pot{Cue(), judged.ShotPoints, search_.canSee, 0, list.BallAt(i), s};
-        outcome = tryshot(aim, power, 2, 3, maxContacts, search_.canSee, search_.potValue, 0.05f,
-                          search_.packAfter, search_.bestScore);
+        outcome = tryshot(PotAsk(list, i, power, Cue().Spin, 2, maxContacts), search_.canSee,
+                          search_.potValue, search_.packAfter, search_.bestScore);
         if (ComputerUi().QuitComputerGo() || ref.gameover) return StageEnd::Abandoned;
         pot.potValue = search_.potValue;
         if (judged.ShotPoints <= 0 || outcome != 0) return StageEnd::NotChosen;

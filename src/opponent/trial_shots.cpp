@@ -1,8 +1,14 @@
 #include "opponent/trial_shots.h"
 
+#include <QThread>
+#include <QThreadPool>
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <cstring>
 
 #include "foundation/log.h"
+#include "foundation/profiler.h"
 #include "foundation/vector_math.h"
 #include "foundation/window_services.h"
 #include "physics/cue_pose.h"
@@ -27,6 +33,9 @@
 namespace {
 
 constexpr int kLiftAttempts = 40;
+
+// The trials played ahead that tryshot looks in first; nullptr none.
+TrialsAhead* g_ahead = nullptr;
 
 // The ball on after a potting trial on world, as the referee would advance it.
 void AdvanceBallOn(PhysicsWorld& world, const RefereeState& ref, PlayerRecord& player) {
@@ -53,60 +62,75 @@ QString StepError(const ProgramError& e, int step, const char* procedure) {
 
 void WatchTrials(std::function<void(const TrialRecord&)> watcher) { Watcher() = std::move(watcher); }
 
-int32_t tryshot(const Vec3& aim, float power, int16_t maxCueCushions, int16_t maxObjectCushions,
-                int16_t maxContacts, int16_t& canSee, int16_t& potValue, float tolerance,
-                int16_t& packAfter, float& bestScore) {
-    int step = 0;
-    int32_t outcome = 0;
-    TrialRecord record{aim, power, Cue().Spin, maxCueCushions, maxObjectCushions, maxContacts, tolerance};
-    try {
-        step = 1;
-        ComputerState& computer = Computer();
-        computer.TrialCounter = static_cast<int16_t>(computer.TrialCounter + 1);
-        if (computer.TrialCounter == 5) {
-            computer.TrialCounter = 0;
-            ComputerUi().AddCommentary(QStringLiteral("."), false, true);
-        } else {
-            ComputerUi().AddCommentary(QString(), false, true);
-        }
+bool TrialAsk::operator==(const TrialAsk& o) const {
+    return std::memcmp(&aim, &o.aim, sizeof aim) == 0 && std::memcmp(&power, &o.power, sizeof power) == 0 &&
+           std::memcmp(&spin, &o.spin, sizeof spin) == 0 && maxCueCushions == o.maxCueCushions &&
+           maxObjectCushions == o.maxObjectCushions && maxContacts == o.maxContacts &&
+           std::memcmp(&tolerance, &o.tolerance, sizeof tolerance) == 0 && targetBall == o.targetBall;
+}
 
+TrialStart TakeTrialStart() {
+    TrialStart start;
+    start.world = Live();
+    start.referee = RefereeOf(Live());
+    start.shot = Shot();
+    start.control = ShotControl();
+    start.capTicks = Computer().TrialCapSeconds * Live().physics.CyclesPerSecond;
+    return start;
+}
+
+TrialEnd PlayTrial(const TrialStart& start, const TrialAsk& ask) {
+    TrialEnd end;
+    end.reports.Start();
+    int step = 0;
+    try {
         step = 2;
-        potValue = 0;
-        power = std::clamp(power, 0.003f, 1.0f);
+        end.potValue = 0;
+        const float power = std::clamp(ask.power, 0.003f, 1.0f);
 
         step = 4;
         // The trial runs on a copy of the world, judged by a copy of the
-        // referee that the trial's world links: the live table, tick state
-        // and referee stay as they are, and the copy's sounds go nowhere.
-        // The trial's referee is kept for the searches to read; only the
-        // cue's lifted pose is handed back to the live cue (the searches
-        // keep it as their choice).
-        PhysicsWorld& live = Live();
-        PhysicsWorld trial = live;
-        RefereeState& ref = computer.TrialReferee;
-        ref = RefereeOf(live);
+        // referee that the trial's world links, its cue measured into a copy
+        // of the chalk-spot record and the shot control: the live table,
+        // tick state, referee and controls stay as they are, and the copy's
+        // sounds go nowhere.
+        PhysicsWorld trial = start.world;
+        RefereeState& ref = end.referee;
+        ref = start.referee;
+        if (ask.targetBall >= 0) {
+            ref.TrialTargetBall = ask.targetBall;
+            ref.TrialStrayPot = false;
+        }
+        end.judging = true;
         RulesReferee judge(ref);
+        ShotRecord& shot = end.shot;
+        ShotControlState& control = end.control;
+        shot = start.shot;
+        control = start.control;
         trial.links.referee = &judge;
+        trial.links.shot = &shot;
         TableState& table = trial.table;
         const PhysicsParams& physics = trial.physics;
         const float R = physics.BallRadius;
-        const float full = ShotControl().FullDraw;
+        const float full = control.FullDraw;
         CuePose& cue = trial.cue;
+        cue.Spin = ask.spin;
         const Vec3 white = table.Ball(1).Position;
-        cue.RefPoint = Vec3Sub(white, Vec3Scale(aim, power * full + R));
+        cue.RefPoint = Vec3Sub(white, Vec3Scale(ask.aim, power * full + R));
         cue.RefPoint.z = R + 0.02f * full * power;
 
         step = 5;
         bool lifted = false;
+        end.measured = true;
         for (int attempt = 1; attempt <= kLiftAttempts; ++attempt) {
-            updatecue(trial, false);
-            if (trial.Shot().CueMeetsBall && trial.Shot().Cueable) {
+            updatecue(trial, false, control);
+            if (shot.CueMeetsBall && shot.Cueable) {
                 if (attempt > 1) cue.RefPoint.z += 0.001f;
                 lifted = true;
                 break;
             }
             cue.RefPoint.z += 0.002f;
-            cue.RefPoint = Vec3Sub(cue.RefPoint, Vec3Scale(aim, 0.0025f * full));
+            cue.RefPoint = Vec3Sub(cue.RefPoint, Vec3Scale(ask.aim, 0.0025f * full));
         }
         if (!lifted) ReportError(QStringLiteral("Couldn't lift butt"), true);
 
@@ -121,7 +145,8 @@ int32_t tryshot(const Vec3& aim, float power, int16_t maxCueCushions, int16_t ma
         cue.CueFading = false;
         cue.CueContact = false;
         cue.CueFade = 1;
-        live.cue = cue;
+        end.cue = cue;
+        end.handedBack = true;
         cue.CueVelocity = CueVelocityOfDraw(d, p, physics.Maxd);
         cue.CueStopped = false;
         SimulationState& sim = trial.simulation;
@@ -133,56 +158,139 @@ int32_t tryshot(const Vec3& aim, float power, int16_t maxCueCushions, int16_t ma
         ref.PottedCount = 0;
 
         step = 9;
-        outcome = tryago(trial, maxCueCushions, maxObjectCushions, maxContacts);
+        bool cutShort = false;
+        end.played = true;
+        end.outcome = tryago(trial, ask.maxCueCushions, ask.maxObjectCushions, ask.maxContacts, start.capTicks,
+                             end.ticks, cutShort);
+        if (cutShort) end.cutShortAt = end.reports.Size();
 
         step = 10;
         // Judged with the cue as it was lifted, as the live one stands.
-        cue = live.cue;
+        cue = end.cue;
         const int32_t gameType = ref.CurrentGame.GameType;
-        if (IsSnookerGame(gameType)) {
+        auto readOut = [&] {
+            end.readOut = true;
+            end.canSee = CanHitBallOn(trial, end.potValue, ask.tolerance, end.bestScore);
+            end.seen = true;
+        };
+        end.snookerFamily = IsSnookerGame(gameType);
+        if (end.snookerFamily) {
             step = 11;
-            if (!ref.ShotFouled && outcome == 0) {
+            if (!ref.ShotFouled && end.outcome == 0) {
                 PlayerRecord& player = ref.Player(ref.CurrentPlayer);
                 if (ref.ShotPoints > 0) {
                     AdvanceBallOn(trial, ref, player);
-                    packAfter = PackDeveloped(trial);
+                    end.packAfter = PackDeveloped(trial);
+                    end.packed = true;
                 } else if (player.BallOn == kBallOnAnyColour) {
                     player.BallOn = kBallOnAnyRed;
                 }
                 RespotColours(trial, true);
-                canSee = CanHitBallOn(trial, potValue, tolerance, bestScore);
+                readOut();
             }
         } else {
             step = 12;
-            canSee = CanHitBallOn(trial, potValue, tolerance, bestScore);
+            readOut();
         }
 
         step = 13;
-        computer.TrialCueBallEnd = table.Ball(1).Position;
-        if (gameType != kPool && gameType != kNineBall) computer.TrialPotDevelopment = PackDeveloped(trial);
-        computer.TrialCueCushions = sim.CueCushionCount;
-        computer.TrialObjectCushions = sim.ObjectCushionCount;
-
-        step = 15;
-        if (Watcher()) {
-            record.outcome = outcome;
-            record.fouled = ref.ShotFouled;
-            record.shotPoints = ref.ShotPoints;
-            record.canSee = canSee;
-            record.potValue = potValue;
-            record.cueCushions = computer.TrialCueCushions;
-            Watcher()(record);
-        }
-        Window().DoEvents();
+        end.cueBallEnd = table.Ball(1).Position;
+        if (gameType != kPool && gameType != kNineBall) end.potDevelopment = PackDeveloped(trial);
+        end.cueCushions = sim.CueCushionCount;
+        end.objectCushions = sim.ObjectCushionCount;
+        end.finished = true;
     } catch (...) {
         ReportError(StepError(AsProgramError(std::current_exception()), step, "tryshot"), false);
     }
-    return outcome;
+    end.reports.Release();
+    return end;
 }
 
-int32_t tryago(PhysicsWorld& w, int16_t maxCueCushions, int16_t maxObjectCushions, int16_t maxContacts) {
+namespace {
+
+// Hands a played trial on as the game's thread would have seen it played
+// there: the commentary's tick, the trial's reports, the live cue, the
+// computer's record of the last trial, the watcher and the pending events.
+int32_t TakeTrial(const TrialAsk& ask, const TrialEnd& end, int16_t& canSee, int16_t& potValue,
+                  int16_t& packAfter, float& bestScore) {
+    ComputerState& computer = Computer();
+    computer.TrialCounter = static_cast<int16_t>(computer.TrialCounter + 1);
+    if (computer.TrialCounter == 5) {
+        computer.TrialCounter = 0;
+        ComputerUi().AddCommentary(QStringLiteral("."), false, true);
+    } else {
+        ComputerUi().AddCommentary(QString(), false, true);
+    }
+
+    potValue = end.potValue;
+    if (end.measured) {
+        Shot() = end.shot;
+        ShotControlState& sc = ShotControl();
+        sc.DrawDistance = end.control.DrawDistance;
+        sc.DrawFraction = end.control.DrawFraction;
+        sc.CueSidePoint = end.control.CueSidePoint;
+        sc.CueSideClear = end.control.CueSideClear;
+        sc.LastSpinSent = end.control.LastSpinSent;
+        sc.LastRefPointSent = end.control.LastRefPointSent;
+        sc.LastBallSent = end.control.LastBallSent;
+    }
+    if (end.judging) computer.TrialReferee = end.referee;
+    if (end.handedBack) Live().cue = end.cue;
+    if (end.played) computer.TrialTicks = end.ticks;
+    if (end.cutShortAt == static_cast<size_t>(-1)) {
+        end.reports.Replay();
+    } else {
+        end.reports.Replay(0, end.cutShortAt);
+        if (!computer.TrialCapLogged) {
+            computer.TrialCapLogged = true;
+            WriteLog(QStringLiteral("A trial shot was cut short after %1 s of play").arg(computer.TrialCapSeconds));
+        }
+        end.reports.Replay(end.cutShortAt, end.reports.Size());
+    }
+    if (end.readOut) bestScore = end.bestScore;
+    if (end.seen) canSee = end.canSee;
+    if (end.packed) packAfter = end.packAfter;
+    if (!end.finished) return end.outcome;
+
+    computer.TrialCueBallEnd = end.cueBallEnd;
+    if (end.snookerFamily) computer.TrialPotDevelopment = end.potDevelopment;
+    computer.TrialCueCushions = end.cueCushions;
+    computer.TrialObjectCushions = end.objectCushions;
+    if (Watcher()) {
+        TrialRecord record{ask.aim, ask.power, ask.spin, ask.maxCueCushions, ask.maxObjectCushions,
+                           ask.maxContacts, ask.tolerance};
+        record.outcome = end.outcome;
+        record.fouled = end.referee.ShotFouled;
+        record.shotPoints = end.referee.ShotPoints;
+        record.canSee = canSee;
+        record.potValue = potValue;
+        record.cueCushions = computer.TrialCueCushions;
+        Watcher()(record);
+    }
+    Window().DoEvents();
+    return end.outcome;
+}
+
+}  // namespace
+
+int32_t tryshot(const TrialAsk& ask, int16_t& canSee, int16_t& potValue, int16_t& packAfter, float& bestScore) {
+    TrialEnd end;
+    if (!g_ahead || !g_ahead->Take(ask, end)) end = PlayTrial(TakeTrialStart(), ask);
+    return TakeTrial(ask, end, canSee, potValue, packAfter, bestScore);
+}
+
+int32_t tryshot(const Vec3& aim, float power, int16_t maxCueCushions, int16_t maxObjectCushions,
+                int16_t maxContacts, int16_t& canSee, int16_t& potValue, float tolerance,
+                int16_t& packAfter, float& bestScore) {
+    const TrialAsk ask{aim, power, Cue().Spin, maxCueCushions, maxObjectCushions, maxContacts, tolerance};
+    return tryshot(ask, canSee, potValue, packAfter, bestScore);
+}
+
+int32_t tryago(PhysicsWorld& w, int16_t maxCueCushions, int16_t maxObjectCushions, int16_t maxContacts,
+               int32_t capTicks, int32_t& tick, bool& cutShort) {
     int step = 0;
     int32_t outcome = 0;
+    cutShort = false;
     try {
         step = 1;
         SimulationState& sim = w.simulation;
@@ -206,18 +314,12 @@ int32_t tryago(PhysicsWorld& w, int16_t maxCueCushions, int16_t maxObjectCushion
         ClearBallShotFlags(w.table);
 
         step = 2;
-        const int32_t cap = Computer().TrialCapSeconds * w.physics.CyclesPerSecond;
-        int32_t& tick = Computer().TrialTicks;
         for (tick = 0;; ++tick) {
-            if (tick >= cap) {
+            if (tick >= capTicks) {
                 outcome = 4;
                 ref.ShotFouled = true;
                 ref.worstfoul = std::max<int16_t>(ref.worstfoul, 4);
-                if (!Computer().TrialCapLogged) {
-                    Computer().TrialCapLogged = true;
-                    WriteLog(QStringLiteral("A trial shot was cut short after %1 s of play")
-                                 .arg(Computer().TrialCapSeconds));
-                }
+                cutShort = true;
                 break;
             }
             outcome = StepShot(w);
@@ -270,4 +372,109 @@ bool ProbeBallPaths() {
             return true;
     }
     return false;
+}
+
+namespace {
+
+int g_trialThreads = 0;
+
+QThreadPool& AheadPool() {
+    static QThreadPool pool;
+    return pool;
+}
+
+}  // namespace
+
+void SetTrialThreads(int threads) { g_trialThreads = std::max(0, threads); }
+
+int TrialThreads() { return g_trialThreads > 0 ? g_trialThreads : std::max(1, QThread::idealThreadCount()); }
+
+// What the players of the pool and the game's thread share: the asks, the
+// start, and each trial's state and end under one lock.
+struct TrialsAhead::Shared {
+    enum State : uint8_t { Waiting, Playing, Played, Dropped };
+    std::vector<TrialAsk> asks;
+    TrialStart start;
+    std::vector<TrialEnd> ends;
+    std::vector<State> states;
+    size_t claimed = 0;  // the next trial a player takes up
+    size_t taken = 0;    // trials before it are taken or dropped
+    int players = 0;     // players still running
+    bool stopping = false;
+    std::mutex lock;
+    std::condition_variable changed;
+
+    void Play() {
+        QuietProfile quiet;
+        for (;;) {
+            size_t i = 0;
+            {
+                std::unique_lock<std::mutex> hold(lock);
+                while (claimed < asks.size() && (claimed < taken || states[claimed] != Waiting)) ++claimed;
+                if (stopping || claimed >= asks.size()) {
+                    --players;
+                    changed.notify_all();
+                    return;
+                }
+                i = claimed++;
+                states[i] = Playing;
+            }
+            TrialEnd end = PlayTrial(start, asks[i]);
+            std::unique_lock<std::mutex> hold(lock);
+            ends[i] = std::move(end);
+            states[i] = Played;
+            changed.notify_all();
+        }
+    }
+};
+
+TrialsAhead::TrialsAhead(std::vector<TrialAsk> asks) : shared_(nullptr), outer_(g_ahead) {
+    const int threads = TrialThreads();
+    if (threads > 1 && !asks.empty()) {
+        shared_ = new Shared;
+        shared_->asks = std::move(asks);
+        shared_->start = TakeTrialStart();
+        shared_->ends.resize(shared_->asks.size());
+        shared_->states.assign(shared_->asks.size(), Shared::Waiting);
+        const int players = std::min<int>(threads, static_cast<int>(shared_->asks.size()));
+        QThreadPool& pool = AheadPool();
+        if (pool.maxThreadCount() < threads) pool.setMaxThreadCount(threads);
+        shared_->players = players;
+        Shared* shared = shared_;
+        for (int p = 0; p < players; ++p) pool.start([shared] { shared->Play(); });
+    }
+    g_ahead = this;
+}
+
+TrialsAhead::~TrialsAhead() {
+    g_ahead = outer_;
+    if (!shared_) return;
+    {
+        std::unique_lock<std::mutex> hold(shared_->lock);
+        shared_->stopping = true;
+        shared_->changed.wait(hold, [this] { return shared_->players == 0; });
+    }
+    delete shared_;
+}
+
+bool TrialsAhead::Take(const TrialAsk& ask, TrialEnd& end) {
+    if (!shared_) return false;
+    Shared& s = *shared_;
+    size_t i = s.taken;
+    while (i < s.asks.size() && !(s.asks[i] == ask)) ++i;
+    if (i >= s.asks.size()) return false;
+    std::unique_lock<std::mutex> hold(s.lock);
+    for (size_t k = s.taken; k < i; ++k)
+        if (s.states[k] == Shared::Waiting) s.states[k] = Shared::Dropped;
+    s.taken = i + 1;
+    // Not begun yet: played here rather than waited for.
+    if (s.states[i] == Shared::Waiting) {
+        s.states[i] = Shared::Dropped;
+        hold.unlock();
+        end = PlayTrial(s.start, ask);
+        return true;
+    }
+    s.changed.wait(hold, [&] { return s.states[i] == Shared::Played; });
+    end = std::move(s.ends[i]);
+    return true;
 }

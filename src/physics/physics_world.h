@@ -102,6 +102,10 @@ struct PhysicsWorld {
     WorldLinks links;
 
     WorldOutlet& Out() const { return outlet.get(); }
+    // The world tells the game what happens in it: the live world does, a
+    // guide's or a trial's copy does not (the referee's boxes and the aim
+    // sent on line follow the same line as the sounds).
+    bool ReachesGame() const { return &outlet.get() == &GameOutlet(); }
     RefereeLink& Referee() const { return *links.referee; }
     OpponentLink& Opponent() const { return *links.opponent; }
     ShotRecord& Shot() const { return *links.shot; }

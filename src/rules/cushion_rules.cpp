@@ -19,7 +19,9 @@ int CushionBalls(PhysicsWorld& w, int first) {
     return count;
 }
 
-void OkBox(const QString& prompt, const QString& title, long maxtimes) {
+// A trial's copy of the world calls its fouls to nobody.
+void OkBox(const PhysicsWorld& w, const QString& prompt, const QString& title, long maxtimes) {
+    if (!w.ReachesGame()) return;
     MsgBoxOptions options;
     options.maxtimes = maxtimes;
     Window().MyMsgBox(xlate(prompt), 0, xlate(title), options);
@@ -37,20 +39,20 @@ void CheckCushionRules(PhysicsWorld& w) {
             if (CushionBalls(w, 2) >= 4) return;
             ref.ShotFouled = true;
             if (person)
-                OkBox(QStringLiteral("At least four balls must hit a cushion for a legal break"),
+                OkBox(w, QStringLiteral("At least four balls must hit a cushion for a legal break"),
                       QStringLiteral("Illegal break"), 0);
         } else {
             if (CushionBalls(w, 1) > 0) return;
             ref.ShotFouled = true;
             if (person)
-                OkBox(QStringLiteral("In 9 ball, at least one ball must hit a cushion per shot"),
+                OkBox(w, QStringLiteral("In 9 ball, at least one ball must hit a cushion per shot"),
                       QStringLiteral("Illegal shot"), 3);
         }
     } else if (gameType == kPool) {
         if (ref.PottedCount != 0 || !ref.Breakshot) return;
         if (CushionBalls(w, 2) >= 2) return;
         ref.ShotFouled = true;
-        OkBox(QStringLiteral("At least two balls must hit a cushion for a legal break"),
+        OkBox(w, QStringLiteral("At least two balls must hit a cushion for a legal break"),
               QStringLiteral("Illegal Pool Break"), 3);
     }
 }

@@ -43,18 +43,19 @@ void Flag(TableState& table, int16_t ball) { table.Ball(ball).Respot = true; }
 // The value of the ball on: 1 on the reds, else the named ball's.
 int16_t BallOnValue(TableState& table, int16_t on) { return on == kBallOnAnyRed ? 1 : ValueOf(table, on); }
 
-void Crowd(RefereeState& ref) {
+// heard: the pot is on the live table (a trial's crowd makes no sound).
+void Crowd(RefereeState& ref, bool heard) {
     const int total = ref.CurrentBreak + ref.ShotPoints;
     const QString crowd = Shared().ProgramFolder + QStringLiteral("sounds\\crowd\\");
     if (total == kMaximumBreak) {
-        PlayQueued(crowd + QStringLiteral("cheer.wav"));
+        if (heard) PlayQueued(crowd + QStringLiteral("cheer.wav"));
     } else if (total >= 100 && !ref.PlayedRipple) {
-        PlayQueued(crowd + QStringLiteral("ripple.wav"));
+        if (heard) PlayQueued(crowd + QStringLiteral("ripple.wav"));
         ref.PlayedRipple = true;
     }
 }
 
-int16_t SnookerPot(RefereeState& ref, TableState& table, int16_t ball) {
+int16_t SnookerPot(RefereeState& ref, TableState& table, int16_t ball, bool heard) {
     const int16_t value = ValueOf(table, ball);
     const int16_t on = OnTurn(ref).BallOn;
     int16_t outcome = 0;
@@ -116,7 +117,7 @@ int16_t SnookerPot(RefereeState& ref, TableState& table, int16_t ball) {
     } else {
         AddPoints(ref, value);
     }
-    Crowd(ref);
+    Crowd(ref, heard);
     return outcome;
 }
 
@@ -215,7 +216,7 @@ int16_t PotBall(PhysicsWorld& w, int16_t ball, int16_t pocket) {
     b.Position = table.Pockets[static_cast<size_t>(pocket)].Centre;
     b.AtRest = true;
 
-    playpooledsound(kPocketSound, Int16(50 + SpeedVolume(Vec3Scale(b.Velocity, 0.5f))), 1.0f);
+    w.Out().TableSound(kPocketSound, Int16(50 + SpeedVolume(Vec3Scale(b.Velocity, 0.5f))));
 
     RefereeState& ref = RefereeOf(w);
     if (ball != ref.TrialTargetBall) {
@@ -230,7 +231,7 @@ int16_t PotBall(PhysicsWorld& w, int16_t ball, int16_t pocket) {
     int16_t outcome = 0;
     const int32_t gameType = ref.CurrentGame.GameType;
     if (IsSnookerGame(gameType)) {
-        outcome = SnookerPot(ref, table, ball);
+        outcome = SnookerPot(ref, table, ball, w.ReachesGame());
     } else if (gameType == kPool) {
         outcome = PoolPot(w, ref, ball);
     } else if (gameType == kNineBall) {

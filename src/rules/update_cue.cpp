@@ -45,10 +45,9 @@ Vec3 WithZ(Vec3 v, float z) {
     return v;
 }
 
-void UpdateGuides(PhysicsWorld& w, bool RefreshGuides) {
+void UpdateGuides(PhysicsWorld& w, bool RefreshGuides, const ShotControlState& sc) {
     const CuePose& cue = w.cue;
     const ShotRecord& shot = w.Shot();
-    const ShotControlState& sc = ShotControl();
     const int16_t S = w.physics.SelectedCueBall;
     if (shot.CueMeetsBall && shot.Cueable && cue.CueVisible) {
         w.guides.SetVisible(S, true);
@@ -66,14 +65,13 @@ void UpdateGuides(PhysicsWorld& w, bool RefreshGuides) {
     }
 }
 
-void SendAim(PhysicsWorld& w) {
+void SendAim(PhysicsWorld& w, ShotControlState& sc) {
     CuePose& cue = w.cue;
-    ShotControlState& sc = ShotControl();
     const RefereeState& referee = RefereeOf(w);
     if (referee.CurrentGame.OpponentIndex <= 0 || referee.CurrentPlayer != referee.IAmPlayer) return;
     // A trial's cue (the computer searching for the player on turn) is no aim
     // of the player's: the opponent sees only the live cue.
-    if (&w.Out() != &GameOutlet()) return;
+    if (!w.ReachesGame()) return;
     const double now = HighResClock();
     if (now - sc.LastAimSendTime <= kAimSendInterval) return;
     if (cue.Spin.x != sc.LastSpinSent.x || cue.Spin.y != sc.LastSpinSent.y)
@@ -115,12 +113,13 @@ bool TiltCueOverTable(PhysicsWorld& w, const Vec3& ball, const Vec3& spot, float
 
 }  // namespace
 
-Vec3 updatecue(PhysicsWorld& w, bool RefreshGuides) {
+Vec3 updatecue(PhysicsWorld& w, bool RefreshGuides) { return updatecue(w, RefreshGuides, ShotControl()); }
+
+Vec3 updatecue(PhysicsWorld& w, bool RefreshGuides, ShotControlState& sc) {
     Vec3 lift;
     try {
         CuePose& cue = w.cue;
         ShotRecord& shot = w.Shot();
-        ShotControlState& sc = ShotControl();
         TableState& table = w.table;
         const float R = w.physics.BallRadius;
         const int16_t S = w.physics.SelectedCueBall;
@@ -214,8 +213,10 @@ Vec3 updatecue(PhysicsWorld& w, bool RefreshGuides) {
             sc.CueSideClear = !CrossesTable(w, MakeSegment(B, sc.CueSidePoint));
         }
 
-        UpdateGuides(w, RefreshGuides);
-        SendAim(w);
+        // A trial's copy shows no guides: nobody would see them, and they
+        // would ask the window how to draw them from the trial's thread.
+        if (w.ReachesGame()) UpdateGuides(w, RefreshGuides, sc);
+        SendAim(w, sc);
 
         sc.LastRefPointSent = cue.RefPoint;
         sc.LastSpinSent = cue.Spin;

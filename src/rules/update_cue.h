@@ -8,6 +8,7 @@
 #include "foundation/vector_math.h"
 
 struct PhysicsWorld;
+struct ShotControlState;
 
 // Rebuilds Tip and Butt from RefPoint, Spin and the struck ball, lifts the
 // cue clear of the table and the other balls (lifted so far that it would
@@ -15,10 +16,14 @@ struct PhysicsWorld;
 // until it clears them and RefPoint moved onto the tilted line, so that the
 // stroke still carries the tip to the ball), sets the
 // chalk spot and its
-// flags, refreshes the guides (restarting the simulated guides only with
+// flags, refreshes the guides of the live world (restarting the simulated guides only with
 // RefreshGuides) and, on line, sends the aim. Returns the lift applied. A
 // fault is reported (shown) and the pose keeps what was computed before it.
 Vec3 updatecue(PhysicsWorld& world, bool RefreshGuides);
+// The same with the cue's derived values (draw, side point, the aim last
+// sent) kept in control rather than in the game's shot control: a trial
+// shot measures its cue on its own copy.
+Vec3 updatecue(PhysicsWorld& world, bool RefreshGuides, ShotControlState& control);
 
 // Both ends moved by side x spin.x + up x spin.y, where d = unit(end -
 // start), side = unit(d x (0, 0, 1)), up = unit(d x side) (which points down

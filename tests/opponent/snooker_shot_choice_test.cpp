@@ -429,3 +429,87 @@ TEST_F(SnookerShotChoiceTest, TheSameSearchRepeatsExactly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SnookerShotChoiceTest, OneThreadAndSeveralChooseTheSameStrike) {
+    // The Master's pot, safety and escape searches, and a Pro's roll-up,
+    // played with every trial in place and with trials played ahead on
+    // four threads: the same strike, nomination, commentary (dots and all),
+    // trials, reports and draws of the generator.
+    struct Case {
+        const char* name;
+        int level;
+        int16_t ballOn;
+        std::vector<std::pair<int, Vec3>> balls;
+        float white_x, white_y;
+        int16_t otherScore;  // the opponent's score: 30 leaves the computer needing snookers
+        int redsOnSpots;
+        const char* stage;   // a line of the stage that must have run
+    };
+    const Case cases[] = {
+        {"pot", 5, kBallOnAnyRed, {{2, {1.475f, 0.569f, 0}}, {3, {0.9f, -0.3f, 0}}, {kBlack, {1.2f, -0.3f, 0}}},
+         1.075f, 0.169f, 0, 0, "Potting"},
+        {"safety", 5, kBallOnAnyRed, {{2, {1.475f, 0.569f, 0}}, {kBlack, {1.2f, -0.3f, 0}}}, 1.075f, 0.169f, 30, 0,
+         "=Snookering"},
+        {"escape", 5, kBallOnAnyColour,
+         {{2, {0.45f, 0, 0}}, {3, {0.45f, 0.07f, 0}}, {4, {0.45f, -0.07f, 0}}, {kPink, {0.2f, 0.1f, 0}}}, 0.6f, 0, 0,
+         0, "=Escaping"},
+        {"roll-up", 4, kBallOnAnyColour, {{kPink, {-0.5f, 0.3f, 0}}, {kBlack, {-0.2f, -0.4f, 0}}}, -1.2f, 0, 0, 5,
+         "rolling up"},
+    };
+    struct Run {
+        CuePose pose;
+        int16_t nominated = 0;
+        QStringList commentary;
+        std::vector<TrialRecord> trials;
+        QString errors;
+        QStringList lines;
+        float next = 0;
+    };
+    for (const Case& c : cases) {
+        auto run = [&](int threads) {
+            SetTrialThreads(threads);
+            Position(c.level, c.ballOn, {}, c.white_x, c.white_y);
+            for (const auto& [i, p] : c.balls) Place(i, p.x, p.y);
+            for (int i = 2; i <= 1 + c.redsOnSpots; ++i) Place(i, Ball(i).Spot.x, Ball(i).Spot.y);
+            P(1).Score = c.otherScore;
+            ctx.computer.TrialCounter = 3;
+            ctx.computer.LastShotKind = 1;
+            // The roll-up starts from the spin the live cue has.
+            ctx.cuePose.Spin = {0, 0};
+            Run r;
+            r.pose = Search();
+            r.nominated = ctx.referee.NominatedBall;
+            r.commentary = computerUi.commentary;
+            r.trials = trials;
+            r.errors = Errors();
+            r.lines = Lines();
+            r.next = Rnd();
+            SetTrialThreads(0);
+            return r;
+        };
+        const Run one = run(1);
+        const Run four = run(4);
+        EXPECT_FALSE(IsEmptyPose(one.pose)) << c.name;
+        EXPECT_TRUE(SameBits(four.pose, one.pose)) << c.name;
+        EXPECT_EQ(four.nominated, one.nominated) << c.name;
+        EXPECT_EQ(four.commentary, one.commentary) << c.name;
+        EXPECT_EQ(four.errors, one.errors) << c.name;
+        EXPECT_EQ(four.next, one.next) << c.name;
+        ASSERT_EQ(four.trials.size(), one.trials.size()) << c.name;
+        for (size_t i = 0; i < one.trials.size(); ++i) {
+            const TrialRecord& x = one.trials[i];
+            const TrialRecord& y = four.trials[i];
+            EXPECT_TRUE(std::memcmp(&x.aim, &y.aim, sizeof(Vec3)) == 0 && x.power == y.power &&
+                        std::memcmp(&x.spin, &y.spin, sizeof(Vec2)) == 0 && x.outcome == y.outcome &&
+                        x.fouled == y.fouled && x.shotPoints == y.shotPoints && x.canSee == y.canSee &&
+                        x.potValue == y.potValue && x.cueCushions == y.cueCushions)
+                << c.name << " trial " << i;
+        }
+        EXPECT_TRUE(one.lines.contains(QString::fromLatin1(c.stage)))
+            << c.name << ": " << one.lines.join(QStringLiteral(" / ")).toStdString();
+    }
+}
+
+}  // namespace

@@ -139,6 +139,8 @@ protected:
         EXPECT_EQ(ref.FirstBallHit, before.firstHit) << name;
         EXPECT_EQ(ref.ContactCount, before.contacts) << name;
         EXPECT_EQ(ref.PottedBalls, before.potted) << name;
+        // A trial's fouls are called to nobody: no box, however the rules of the game read.
+        EXPECT_TRUE(window.boxes.empty()) << name;
     }
 
     // The referee that judged the last trial.
@@ -338,6 +340,70 @@ TEST_F(TrialShotTest, ATrialIsTheRealStrikeOfItsPose) {
         EXPECT_EQ(trialPots.size() > 1, c.drops) << c.name;
         tick.currentMode = 33;
     }
+}
+
+TEST_F(TrialShotTest, TrialsPlayedAheadOnThreadsEndAsTrialsPlayedInPlace) {
+    // Three trials handed over to be played ahead on four threads, taken
+    // out of order and mixed with one never handed over, against the same
+    // trials played one by one: every end, the live cue after each, the
+    // commentary and the reports (an unliftable cue reports from a worker)
+    // are the same, in the order asked.
+    const float R = 0.02625f;
+    const TrialAsk a{Vec3Normalize({1, 0.15f, 0}), 0.6f, {0, 0}, 9, 9, 9, 0.3f};
+    const TrialAsk b{Vec3Normalize({1, -0.4f, 0}), 0.7f, {0.25f * R, 0}, 9, 9, 9, 0.3f};
+    const TrialAsk unlifted{kAlongX, 0.4f, {3 * R, 0}, 9, 9, 9, 0.3f};
+    const TrialAsk offPlan{Vec3Normalize({1, 0.3f, 0}), 0.5f, {0, -0.25f * R}, 9, 9, 9, 0.3f};
+    struct Seen {
+        int32_t outcome;
+        int16_t canSee, potValue;
+        float bestScore;
+        Vec3 end;
+        CuePose cue;
+        int32_t ticks;
+    };
+    auto play = [&](bool ahead) {
+        Setup(kFullSnooker, {{2, {0.6f, 0.1f, 0}}, {3, {0.9f, -0.3f, 0}}}, 0, 0);
+        ctx.computer.TrialCounter = 2;
+        // An unliftable cue strikes from the chalk spot last measured: both runs start from the same.
+        ctx.shotRecord = ShotRecord{};
+        computerUi.commentary.clear();
+        const qsizetype errorsBefore = ErrorFormText().size();
+        SetTrialThreads(ahead ? 4 : 1);
+        std::vector<Seen> seen;
+        {
+            TrialsAhead played({a, unlifted, b});
+            for (const TrialAsk* ask : {&unlifted, &a, &offPlan, &b}) {
+                int16_t c = -1, p = -1, pack = -1;
+                float best = -1;
+                const int32_t outcome = tryshot(*ask, c, p, pack, best);
+                seen.push_back({outcome, c, p, best, ctx.computer.TrialCueBallEnd, ctx.cuePose,
+                                ctx.computer.TrialTicks});
+            }
+        }
+        SetTrialThreads(0);
+        return std::make_pair(seen, std::make_pair(computerUi.commentary, ErrorFormText().mid(errorsBefore)));
+    };
+    const auto serial = play(false);
+    const auto threaded = play(true);
+    ASSERT_EQ(serial.first.size(), threaded.first.size());
+    for (size_t i = 0; i < serial.first.size(); ++i) {
+        const Seen& x = serial.first[i];
+        const Seen& y = threaded.first[i];
+        EXPECT_EQ(x.outcome, y.outcome) << i;
+        EXPECT_EQ(x.canSee, y.canSee) << i;
+        EXPECT_EQ(x.potValue, y.potValue) << i;
+        EXPECT_TRUE(SameBits(&x.bestScore, &y.bestScore, sizeof(float))) << i;
+        EXPECT_TRUE(SameBits(&x.end, &y.end, sizeof(Vec3))) << i;
+        EXPECT_TRUE(SameBits(&x.cue.RefPoint, &y.cue.RefPoint, sizeof(Vec3))) << i;
+        EXPECT_TRUE(SameBits(&x.cue.Butt, &y.cue.Butt, sizeof(Vec3))) << i;
+        EXPECT_TRUE(SameBits(&x.cue.Spin, &y.cue.Spin, sizeof(Vec2))) << i;
+        EXPECT_EQ(x.ticks, y.ticks) << i;
+        EXPECT_GT(x.ticks, 0) << i;
+    }
+    EXPECT_EQ(serial.second.first, threaded.second.first);
+    EXPECT_EQ(threaded.second.first.count(QStringLiteral(".|0|1")), 1);
+    EXPECT_TRUE(threaded.second.second.contains(QStringLiteral("Couldn't lift butt")));
+    EXPECT_EQ(serial.second.second, threaded.second.second);
 }
 
 TEST_F(TrialShotTest, ATrialBreaksNoGlass) {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <map>
+#include <mutex>
 
 #include "foundation/log.h"
 #include "foundation/settings_table.h"
@@ -129,11 +130,14 @@ public:
     QStringList sends;
 };
 
-// Finds a pot on the balls given scores for.
+// Finds a pot on the balls given scores for. Trials played side by side
+// score their spots on several threads at once: the record is kept under a
+// lock (its order is the order of the asks only when trials run one by one).
 class RecordingOpponent : public OpponentCalls {
 public:
     void ResetThinking() override { ++resets; }
     void ScoreCueBallSpot(PhysicsWorld&, int16_t ball, float minCos, float& value, bool& found) override {
+        const std::lock_guard<std::mutex> hold(lock);
         asked << ball;
         tolerances << minCos;
         auto it = scores.find(ball);
@@ -146,6 +150,7 @@ public:
     QList<int> asked;
     QList<float> tolerances;
     std::map<int, float> scores;
+    std::mutex lock;
 };
 
 // The installed recorders; the table frame of a 3.66 m table along x with

@@ -344,6 +344,17 @@ TEST(WebBrowserTest, AboutBlankIsAnEmptyDocumentAtOnce) {
 
 namespace {
 
+// Every navigation the browser offers is noted (its address and posted
+// data) and cancelled, so the page stays.
+void CancelEveryNavigation(WebBrowser& browser, QStringList& offered, QByteArray& post) {
+    QObject::connect(&browser, &WebBrowser::BeforeNavigate2,
+                     [&](const QString& url, int, const QString&, const QByteArray& p, const QString&, bool& cancel) {
+                         offered << url;
+                         post = p;
+                         cancel = true;
+                     });
+}
+
 TEST(WebBrowserTest, LinksAndFormsNavigateThroughBeforeNavigate2) {
     WebBrowser browser;
     browser.show();
@@ -355,12 +366,7 @@ TEST(WebBrowserTest, LinksAndFormsNavigateThroughBeforeNavigate2) {
     const QString folder = page.left(page.lastIndexOf(QLatin1Char('/')) + 1);
     QStringList offered;
     QByteArray post;
-    QObject::connect(&browser, &WebBrowser::BeforeNavigate2,
-                     [&](const QString& url, int, const QString&, const QByteArray& p, const QString&, bool& cancel) {
-                         offered << url;
-                         post = p;
-                         cancel = true;
-                     });
+    CancelEveryNavigation(browser, offered, post);
     // The shown page names its links by number, in order; its controls are
     // widgets on the page.
     emit browser.anchorClicked(QUrl(QStringLiteral("link:0")));
@@ -394,12 +400,7 @@ TEST(WebBrowserTest, AFormsFieldsAreFieldsOnThePageAndPostWhatWasEntered) {
         "</select></p><p><input type=\"submit\" value=\"Choose\"></p></form>") + lines);
     QStringList offered;
     QByteArray post;
-    QObject::connect(&browser, &WebBrowser::BeforeNavigate2,
-                     [&](const QString& url, int, const QString&, const QByteArray& p, const QString&, bool& cancel) {
-                         offered << url;
-                         post = p;
-                         cancel = true;
-                     });
+    CancelEveryNavigation(browser, offered, post);
     ASSERT_TRUE(Widget<QLineEdit>(browser, "name") && Widget<QComboBox>(browser, "hand"));
     QLineEdit& name = *Widget<QLineEdit>(browser, "name");
     QComboBox& hand = *Widget<QComboBox>(browser, "hand");

@@ -22,6 +22,20 @@ QColor TopEdge(Holder& holder, int x) {
     return holder.grab().toImage().pixelColor(x, 1);
 }
 
+// A game on line whose datagrams go to relay, bound here, which never
+// acknowledges them.
+LinkState& InAGameThrough(QUdpSocket& relay) {
+    relay.bind(QHostAddress::LocalHost, 0);
+    LinkState& link = Link();
+    link.ServerIP = QStringLiteral("127.0.0.1");
+    link.MyIndex = 3;
+    link.UDPsocket = std::make_unique<platform::DatagramSocket>();
+    link.UDPsocket->SetRemoteHost(link.ServerIP);
+    link.UDPsocket->SetRemotePort(relay.localPort());
+    Referee().CurrentGame.OpponentIndex = 7;
+    return link;
+}
+
 // Saves the window's picture under $FELTMARK_SHOTS, when set, to be looked at.
 void Keep(Holder& holder, const char* name) {
     const QString shots = QString::fromLocal8Bit(qgetenv("FELTMARK_SHOTS"));
@@ -37,14 +51,7 @@ TEST_F(HolderTest, TheBarShowsTheLinkGreenThenRed) {
     EXPECT_FALSE(holder.BuffMeter->isVisible());
 
     QUdpSocket relay;  // takes the datagrams and never acknowledges
-    relay.bind(QHostAddress::LocalHost, 0);
-    LinkState& link = Link();
-    link.ServerIP = QStringLiteral("127.0.0.1");
-    link.MyIndex = 3;
-    link.UDPsocket = std::make_unique<platform::DatagramSocket>();
-    link.UDPsocket->SetRemoteHost(link.ServerIP);
-    link.UDPsocket->SetRemotePort(relay.localPort());
-    Referee().CurrentGame.OpponentIndex = 7;
+    LinkState& link = InAGameThrough(relay);
 
     GameLink().QGameData(QString(5 * 200, QLatin1Char('a')));
     CQTimer_Timer();
@@ -74,14 +81,7 @@ TEST_F(HolderTest, TheTimerRunsTheLinksTickOnceEachTimeItFires) {
     Show(holder);
     holder.CQTimer->stop();
     QUdpSocket relay;  // takes the datagrams and never acknowledges
-    relay.bind(QHostAddress::LocalHost, 0);
-    LinkState& link = Link();
-    link.ServerIP = QStringLiteral("127.0.0.1");
-    link.MyIndex = 3;
-    link.UDPsocket = std::make_unique<platform::DatagramSocket>();
-    link.UDPsocket->SetRemoteHost(link.ServerIP);
-    link.UDPsocket->SetRemotePort(relay.localPort());
-    Referee().CurrentGame.OpponentIndex = 7;
+    LinkState& link = InAGameThrough(relay);
     // More than two ticks' worth of datagrams waiting.
     GameLink().QGameData(QString(3 * kChunksPerTick * 200, QLatin1Char('a')));
 

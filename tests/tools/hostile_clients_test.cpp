@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTcpSocket>
 #include <QNetworkDatagram>
 #include <QTemporaryDir>
@@ -358,11 +359,17 @@ TEST(HostileClients, TheRelayBoundsEntriesPerHost) {
         flood.push_back(std::make_unique<UdpPeer>(kMallory));
         flood.back()->Send(h.relay.Port("relay"), QStringLiteral("ID^0^m%1^1").arg(i));
     }
-    // The refusals follow the answers to the first 128, in order.
-    ASSERT_TRUE(h.RelayLogs(QStringLiteral("refused from 127.0.0.3:%1 (its host holds 128 entries already)")
-                                .arg(flood.back()->Port())));
+    // The refusals follow the answers to the first 128, in order; the log
+    // names the first and then only counts (the 10th, the 100th).
+    ASSERT_TRUE(h.RelayLogs(QStringLiteral("refused from 127.0.0.3 (its host holds 128 entries already) (100 times)")));
     for (auto& p : flood) indexes += p->Expect(QStringLiteral("INDEX^"), 1).isEmpty() ? 0 : 1;
     EXPECT_EQ(indexes, 128);
+    const QStringList refusals = h.RelayLog().split(QLatin1Char('\n')).filter(QStringLiteral("its host holds"));
+    ASSERT_EQ(refusals.size(), 3) << refusals.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(refusals[0].contains(QRegularExpression(
+        QStringLiteral("refused from 127\\.0\\.0\\.3:[0-9]+ \\(its host holds 128 entries already\\): ID\\^0\\^m[0-9]+\\^1$"))))
+        << refusals[0].toStdString();
+    EXPECT_TRUE(refusals[1].endsWith(QStringLiteral("(10 times)"))) << refusals[1].toStdString();
 }
 
 }  // namespace

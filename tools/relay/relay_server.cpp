@@ -55,7 +55,7 @@ void RelayServer::Watch(Entry& w, int a, int b) {
 RelayServer::Entry* RelayServer::Sender(qint64 index, const RelayAddress& a, const QString& text) {
     Entry* e = ByIndex(index);
     if (e && e->address == a) return e;
-    log_(QStringLiteral("refused from %1 (not signed on as %2): %3").arg(a.Text()).arg(index).arg(text.left(80)));
+    refusals_.Refused(a, QStringLiteral(" (not signed on as %1)").arg(index), text);
     return nullptr;
 }
 
@@ -151,8 +151,7 @@ std::vector<RelaySend> RelayServer::Receive(const RelayAddress& from, const QStr
             if (Entry* o = ByIndex(byUser_.value(line.user))) Forget(o->index, out);
         }
         if (perHost_.value(HostKey(from)) >= kMostEntriesPerHost) {
-            log_(QStringLiteral("refused from %1 (its host holds %2 entries already): %3")
-                     .arg(from.Text()).arg(kMostEntriesPerHost).arg(text.left(80)));
+            refusals_.Refused(from, QStringLiteral(" (its host holds %1 entries already)").arg(kMostEntriesPerHost), text);
             break;
         }
         const int index = NewIndex();
@@ -177,7 +176,7 @@ std::vector<RelaySend> RelayServer::Receive(const RelayAddress& from, const QStr
     case K::Connect:
         e = ByAddress(from);
         if (!e || (e->user != line.user)) {
-            log_(QStringLiteral("refused from %1 (not signed on as user %2): %3").arg(from.Text()).arg(line.user).arg(text.left(80)));
+            refusals_.Refused(from, QStringLiteral(" (not signed on as user %1)").arg(line.user), text);
             e = nullptr;
             break;
         }
@@ -213,7 +212,7 @@ std::vector<RelaySend> RelayServer::Receive(const RelayAddress& from, const QStr
                 log_(QStringLiteral("not forwarded: %1 is not paired with %2").arg(e->index).arg(line.to));
             }
         } else {
-            log_(QStringLiteral("refused from %1 (not signed on): %2").arg(from.Text(), text.left(80)));
+            refusals_.Refused(from, QStringLiteral(" (not signed on)"), text);
         }
         break;
     case K::KeepAlive:

@@ -39,12 +39,8 @@
 #include <map>
 #include <vector>
 
-struct RelayAddress {
-    QHostAddress host;
-    quint16 port = 0;
-    bool operator==(const RelayAddress& o) const { return host == o.host && port == o.port; }
-    QString Text() const { return host.toString() + ':' + QString::number(port); }
-};
+#include "relay_address.h"
+#include "refusal_log.h"
 
 struct RelaySend {
     RelayAddress to;
@@ -97,6 +93,7 @@ private:
 
     qint64 silenceMs_;
     std::function<void(const QString&)> log_;
+    RefusalLog refusals_{log_};
     std::map<int, Entry> entries_;
     // Look-ups by key, kept beside entries_: an entry by its address, by its
     // user id (above 0), the watchers of each watched pair and the entries

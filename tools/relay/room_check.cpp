@@ -41,8 +41,7 @@ bool RoomCheck::Holds(const RelayAddress& from, const QString& text) {
     }
     int& held = perHost_[HostKey(from.host)];
     if (held >= kMostWaitingPerHost) {
-        log_(QStringLiteral("refused from %1 (%2 datagrams wait for the room already): %3")
-                 .arg(from.Text()).arg(kMostWaitingPerHost).arg(text.left(80)));
+        refusals_.Refused(from, QStringLiteral(" (%1 datagrams wait for the room already)").arg(kMostWaitingPerHost), text);
         return true;
     }
     ++held;
@@ -66,7 +65,7 @@ void RoomCheck::ReadAnswers() {
         const Waiting w = waiting_.value(f[1]);
         Forget(f[1]);
         if (f[0] == QLatin1String("YES")) deliver_(w.from, w.text);
-        else log_(QStringLiteral("refused from %1, %2").arg(w.from.Text(), w.what));
+        else refusals_.Refused(w.from, QStringLiteral(", ") + w.what);
     }
 }
 
@@ -76,7 +75,7 @@ void RoomCheck::Expire() {
     for (auto it = waiting_.cbegin(); it != waiting_.cend(); ++it)
         if (now - it->asked > kAnswerMs) late << it.key();
     for (const QString& token : late) {
-        log_(QStringLiteral("refused from %1, %2 (the room did not answer)").arg(waiting_[token].from.Text(), waiting_[token].what));
+        refusals_.Refused(waiting_[token].from, QStringLiteral(", ") + waiting_[token].what + QStringLiteral(" (the room did not answer)"));
         Forget(token);
     }
 }

@@ -17,6 +17,7 @@
 #include <QUdpSocket>
 #include <functional>
 
+#include "refusal_log.h"
 #include "relay_server.h"
 
 class RoomCheck : public QObject {
@@ -49,6 +50,7 @@ private:
     quint16 port_;
     std::function<void(const RelayAddress&, const QString&)> deliver_;
     std::function<void(const QString&)> log_;
+    RefusalLog refusals_{log_};
     QUdpSocket socket_;
     QTimer expiry_;
     QElapsedTimer clock_;

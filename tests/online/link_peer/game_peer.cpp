@@ -63,6 +63,9 @@
 
 namespace {
 
+// How long a leaving player resends what its opponent has not acknowledged.
+constexpr qint64 kResendOnLeavingMs = 60000;
+
 void Say(const QString& line) {
     std::printf("%s\n", qPrintable(line));
     std::fflush(stdout);
@@ -591,8 +594,13 @@ int RunGamePeer(int argc, char** argv) {
             QGuiApplication::primaryScreen()->grabWindow(0).save(p.value(pictureOpt));
         }
         Exitprogram();
-        // The link still sends what waits until the opponent has it.
-        while (!late() && !(link.GameDataBuffer.isEmpty() && ResendDatagrams(0) == 0)) {
+        // The link still sends what waits until the opponent has it. The
+        // opponent leaves once it has the quitting message, so an
+        // acknowledgement a faulty relay drops then never comes: the
+        // resending ends after a minute, not at the run's deadline.
+        const qint64 leaving = clock.elapsed();
+        while (!late() && clock.elapsed() - leaving < kResendOnLeavingMs &&
+               !(link.GameDataBuffer.isEmpty() && ResendDatagrams(0) == 0)) {
             holder.DoEvents();
             QThread::msleep(5);
         }

@@ -437,8 +437,11 @@ TEST_F(NewPlayerWalkThrough, OnLineWithNoRoomReachableSaysSoAndLeadsOn) {
         << "the handicap list stays open";
     Shot(QStringLiteral("handicap-picked"));
     session.Click(choose.center());
+    // The program writes the name, then the handicap, one setting at a time:
+    // wait for the last of them before reading any.
     ASSERT_TRUE(PlayerSession::WaitUntil([&] {
-        return Stored(QStringLiteral("Name")) == name && Stored(QStringLiteral("SetName")) == QStringLiteral("Done");
+        return Stored(QStringLiteral("Name")) == name && Stored(QStringLiteral("SetName")) == QStringLiteral("Done") &&
+               Stored(QStringLiteral("hand")) != QStringLiteral("<none>");
     })) << "the chosen name did not reach the settings";
     EXPECT_EQ(Stored(QStringLiteral("hand")), QStringLiteral("True")) << "the handicap picked did not reach the settings";
     // The page now leads to the waiting room, which lists the rooms.

@@ -6,7 +6,6 @@
 // folder the pictures are saved there for a person to look at.
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +18,7 @@
 #include "online/chat_windows/chat_panel.h"
 #include "platform/web/web_browser.h"
 #include "rules/modes.h"
+#include "support/event_waits.h"
 #include "support/server_process.h"
 #include "window_picture_fixture.h"
 
@@ -40,12 +40,9 @@ TEST_F(ChatPanelPictureTest, FlagsPickerAndASmileyInTheActiveBox) {
     InGameChat& panel = *holder.inGameChat;
     platform::WebBrowser* compose = Pane(holder.chatPanel.compose);
     platform::WebBrowser* picker = Pane(holder.chatPanel.SmileyBrowser);
-    QElapsedTimer t;
-    t.start();
     auto ready = [](platform::WebBrowser* b) { return b->Document() && !b->Busy(); };
-    while (t.elapsed() < 10000 && !(ready(Pane(holder.chatPanel.chat)) && ready(compose) && ready(picker)))
-        holder.DoEvents();
-    ASSERT_TRUE(ready(compose) && ready(picker));
+    ASSERT_TRUE(Until([&] { return ready(Pane(holder.chatPanel.chat)) && ready(compose) && ready(picker); }, 60000))
+        << "the chat panel's pages did not load";
 
     // The room's languages: two flags in the strip.
     ::BuildLanguageFlags(*panel.Piclang, QStringLiteral("gb|en|English,fr|fr|French"), nullptr);
@@ -84,7 +81,10 @@ TEST_F(ChatPanelPictureTest, FlagsPickerAndASmileyInTheActiveBox) {
     for (int i = 0; i < 20; ++i) holder.DoEvents();
     Save(Frames(holder), "chat_panel_smiley.png");
 
-    // A click on the table: the box grey, the keys back to the game.
+    // A click on the table: the box grey, the keys back to the game. The
+    // smiley's refocus (a short timer giving the box back its caret) is over
+    // by then, as a player's click comes well after it.
+    ASSERT_TRUE(Until([&] { return !holder.RefocusTimer->isActive(); }, 60000)) << "the box was never refocused";
     HideBoxes();
     Setmode(2, 0, true);  // aiming: the welcome is over
     const QRect overhead = ViewRect(holder, holder.ViewSet()->FindView(CameraTypeOverhead));

@@ -128,7 +128,7 @@ public:
         updatecue(Live(), false);
         for (int i = 0; i < 3; ++i) Frame();
         Setmode(kRunningShot, 0, true);
-        whack();
+        whack(Live(), Referee());
     }
 
     // The clock the program runs on: the fixed one, or the system's.

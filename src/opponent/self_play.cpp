@@ -13,6 +13,7 @@
 #include "opponent/skill_levels.h"
 #include "physics/ball_queries.h"
 #include "physics/physics_params.h"
+#include "physics/physics_world.h"
 #include "physics/simulation_tick.h"
 #include "physics/table_state.h"
 #include "rules/ball_in_hand.h"
@@ -134,11 +135,11 @@ SelfPlayFrame SelfPlay::PlayFrame(const SelfPlaySetup& setup) {
 
         ++tally.strikes;
         const Vec3 from = Cue().RefPoint;
-        if (!RunShotToRest(kShotTickSeconds * Physics().CyclesPerSecond)) break;
-        EndOfShotFoulsAtRest();
+        if (!RunShotToRest(Live(), kShotTickSeconds * Physics().CyclesPerSecond)) break;
+        EndOfShotFoulsAtRest(Live(), ref);
         if (ref.ShotFouled) ++tally.fouls;
         else tally.legalPots += ref.PottedCount;
-        EndShotAtRest();
+        EndShotAtRest(Live(), ref);
         frame.strikes << QStringLiteral("%1 %2 %3 %4 %5")
                              .arg(player)
                              .arg(Bits(from.x), Bits(from.y), Bits(from.z), BallsDigest());

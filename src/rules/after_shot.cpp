@@ -33,31 +33,23 @@ constexpr int16_t kNineBall9 = 10;
 // The step reached, for the error report.
 int g_step = 0;
 
-PlayerRecord& OnTurn() {
-    RefereeState& ref = Referee();
-    return ref.Player(ref.CurrentPlayer);
-}
+PlayerRecord& OnTurn(RefereeState& ref) { return ref.Player(ref.CurrentPlayer); }
 
 // The player on turn plays at this machine.
-bool Local() {
-    RefereeState& ref = Referee();
-    return BothHumanLocal() || ref.CurrentPlayer == ref.IAmPlayer;
+bool Local(const RefereeState& ref) { return BothHumanLocal() || ref.CurrentPlayer == ref.IAmPlayer; }
+
+void SetTurnMode(const RefereeState& ref, int16_t stackPosition = 1) {
+    RulesUi().Setmode(Local(ref) ? 1 : 110, stackPosition, true);
 }
 
-void SetTurnMode(int16_t stackPosition = 1) {
-    RulesUi().Setmode(Local() ? 1 : 110, stackPosition, true);
-}
-
-void FoulSound() {
-    RefereeState& ref = Referee();
+void FoulSound(const RefereeState& ref) {
     if (!ref.ShotFouled || ref.FoulSoundPlayed) return;
     PlayQueued(Shared().ProgramFolder + QStringLiteral("sounds\\ref\\foul.wav"));
     SleepSeconds(1);
 }
 
 // The menus locked during a break open again.
-void EndTheBreak() {
-    RefereeState& ref = Referee();
+void EndTheBreak(RefereeState& ref) {
     ref.Breakshot = false;
     SetGameOver(false, true);
     GameLink().SetConnectedForGame(GameLink().ConnectedToRoom());
@@ -71,22 +63,20 @@ void Ask(const QString& prompt, const QString& title, long yesop, long noop) {
     Window().MyMsgBox(prompt, 4, title, options);
 }
 
-QString MessageFor(int16_t player) {
-    return xlate(QStringLiteral("Message for ")) + Referee().Player(player).Name;
+QString MessageFor(RefereeState& ref, int16_t player) {
+    return xlate(QStringLiteral("Message for ")) + ref.Player(player).Name;
 }
 
-bool Potted(int16_t ball) {
-    const RefereeState& ref = Referee();
+bool Potted(const RefereeState& ref, int16_t ball) {
     for (int i = 1; i <= ref.PottedCount; ++i)
         if (ref.PottedBalls[static_cast<size_t>(i)] == ball) return true;
     return false;
 }
 
-void SnookerVerdict() {
-    RefereeState& ref = Referee();
-    TableState& table = Table();
+void SnookerVerdict(PhysicsWorld& w, RefereeState& ref) {
+    TableState& table = w.table;
     g_step = 101;
-    ref.packDevelopment = PackDeveloped(Live());
+    ref.packDevelopment = PackDeveloped(w);
 
     g_step = 102;
     if (ref.ShotFouled) {
@@ -109,7 +99,7 @@ void SnookerVerdict() {
     }
 
     g_step = 104;
-    RespotColours(Live(), false);
+    RespotColours(w, false);
 
     g_step = 105;
     bool freeBallSnooker = false;
@@ -143,17 +133,16 @@ void SnookerVerdict() {
     g_step = 112;
     ref.ShotFouled = false;
     ref.MiscueCalled = false;
-    NominateBall(0);
+    NominateBall(ref, 0);
 }
 
-void PoolVerdict() {
-    RefereeState& ref = Referee();
-    TableState& table = Table();
+void PoolVerdict(PhysicsWorld& w, RefereeState& ref) {
+    TableState& table = w.table;
     g_step = 201;
-    FoulSound();
+    FoulSound(ref);
 
     g_step = 202;
-    PlayerRecord& player = OnTurn();
+    PlayerRecord& player = OnTurn(ref);
     if (player.Group == kOpenTable) {
         bool spot = false;
         bool stripe = false;
@@ -170,10 +159,10 @@ void PoolVerdict() {
     }
 
     g_step = 203;
-    if (GroupCleared(Live())) OnTurn().Group = kOnTheBlack;
+    if (GroupCleared(w)) OnTurn(ref).Group = kOnTheBlack;
 
     g_step = 204;
-    if (ref.Breakshot) EndTheBreak();
+    if (ref.Breakshot) EndTheBreak(ref);
 
     g_step = 205;
     checkforgameover(false);
@@ -187,11 +176,11 @@ void PoolVerdict() {
             NextPlayer();
         } else {
             ref.FreeShotPending = false;
-            SetTurnMode();
+            SetTurnMode(ref);
         }
     } else {
         ref.FreeShotPending = false;
-        SetTurnMode();
+        SetTurnMode(ref);
     }
 
     g_step = 207;
@@ -201,23 +190,22 @@ void PoolVerdict() {
     RulesUi().SetRefreshPanel();
 }
 
-void NineBallVerdict() {
-    RefereeState& ref = Referee();
-    TableState& table = Table();
+void NineBallVerdict(PhysicsWorld& w, RefereeState& ref) {
+    TableState& table = w.table;
     g_step = 301;
     if (ref.PushoutShot) ref.ShotFouled = false;
 
     g_step = 302;
-    FoulSound();
+    FoulSound(ref);
 
     g_step = 303;
-    if ((ref.ShotFouled || ref.PushoutShot) && Potted(kNineBall9))
+    if ((ref.ShotFouled || ref.PushoutShot) && Potted(ref, kNineBall9))
         table.Ball(kNineBall9).Respot = true;
 
     g_step = 304;
     if (ref.ShotFouled) {
         SleepSeconds(1);
-        PlayerRecord& player = OnTurn();
+        PlayerRecord& player = OnTurn(ref);
         player.FoulsInARow = static_cast<uint8_t>(player.FoulsInARow + 1);
         if (player.FoulsInARow == 2) {
             Window().MyMsgBox(player.Name + xlate(QStringLiteral(" has made 2 fouls in a row")),
@@ -227,11 +215,11 @@ void NineBallVerdict() {
                               680, xlate(QStringLiteral("Fouled out")));
         }
     } else {
-        OnTurn().FoulsInARow = 0;
+        OnTurn(ref).FoulsInARow = 0;
     }
 
     g_step = 305;
-    RespotBalls(Live());
+    RespotBalls(w);
 
     g_step = 306;
     ref.ShootAgainAsked = false;
@@ -248,10 +236,10 @@ void NineBallVerdict() {
                                  xlate(QStringLiteral(" to shoot again?"));
         if (BothHumanLocal() || (ref.IAmPlayer == other && opponentIndex > 0)) {
             RulesUi().Setmode(kOpponentPlaying, 1, true);
-            Ask(question, MessageFor(other), 5, 6);
+            Ask(question, MessageFor(ref, other), 5, 6);
         } else if (opponentIndex != 0 && !ref.Player(other).IsComputer &&
                    pusher != ref.IAmPlayer) {
-            Ask(question, MessageFor(pusher), 6, 3);
+            Ask(question, MessageFor(ref, pusher), 6, 3);
         } else {
             ref.ShootAgainAsked = true;
             NextPlayer();
@@ -259,7 +247,7 @@ void NineBallVerdict() {
     } else if (ref.ShotPoints == 0) {
         NextPlayer();
     } else {
-        SetTurnMode(0);
+        SetTurnMode(ref, 0);
     }
 
     g_step = 308;
@@ -271,18 +259,18 @@ void NineBallVerdict() {
 
     g_step = 310;
     if (ref.Breakshot && !ref.ShotFouled) {
-        PlayerRecord& player = OnTurn();
+        PlayerRecord& player = OnTurn(ref);
         if (player.IsComputer) {
             ref.ComputerMayPushout = true;
-        } else if (Local()) {
+        } else if (Local(ref)) {
             RulesUi().Setmode(kPickCueBall, 1, true);
             Ask(xlate(QStringLiteral("Do you wish to claim a pushout?")),
-                MessageFor(ref.CurrentPlayer), 7, 3);
+                MessageFor(ref, ref.CurrentPlayer), 7, 3);
         }
     }
 
     g_step = 311;
-    if (ref.Breakshot) EndTheBreak();
+    if (ref.Breakshot) EndTheBreak(ref);
 
     g_step = 312;
     checkforgameover(false);
@@ -291,8 +279,7 @@ void NineBallVerdict() {
     ref.ShotFouled = false;
 }
 
-void CommonEnd() {
-    RefereeState& ref = Referee();
+void CommonEnd(RefereeState& ref) {
     RulesLink& link = GameLink();
     g_step = 401;
     ref.FoulSoundPlayed = false;
@@ -310,30 +297,30 @@ void CommonEnd() {
 
 }  // namespace
 
-void AfterShot() {
+void AfterShot(PhysicsWorld& w, RefereeState& ref) {
     g_step = 0;
     // Set for the whole verdict, whatever ends it.
     struct Judging {
-        Judging() { Referee().JudgingShot = true; }
-        ~Judging() { Referee().JudgingShot = false; }
-    } judging;
+        explicit Judging(RefereeState& judged) : judged_(judged) { judged_.JudgingShot = true; }
+        ~Judging() { judged_.JudgingShot = false; }
+        RefereeState& judged_;
+    } judging(ref);
     try {
         RulesUi().SetMousePointer(1);
         RulesUi().ReleaseCursorClip();
         // The frame was decided while the balls ran (a concession during the
         // computer's shot): the shot decides nothing more, or it would score,
         // hand over the turn or end the frame a second time.
-        const RefereeState& ref = Referee();
         if (ref.gameover && ref.Winner != 0) return;
-        const int32_t gameType = Referee().CurrentGame.GameType;
+        const int32_t gameType = ref.CurrentGame.GameType;
         if (IsSnookerGame(gameType)) {
-            SnookerVerdict();
+            SnookerVerdict(w, ref);
         } else if (gameType == kPool) {
-            PoolVerdict();
+            PoolVerdict(w, ref);
         } else if (gameType == kNineBall) {
-            NineBallVerdict();
+            NineBallVerdict(w, ref);
         }
-        CommonEnd();
+        CommonEnd(ref);
     } catch (...) {
         const ProgramError e = AsProgramError(std::current_exception());
         ReportError(e.Description() + QStringLiteral(" AT ") + QString::number(g_step) +

@@ -1,10 +1,17 @@
 #pragma once
 // The referee's verdict once every ball of a shot has stopped.
 
-// By game type: fouls and their consequences, points, respotting, ball in
-// hand, pool groups, push-outs, the questions to the players (non-waiting
-// boxes whose buttons act later), the end of frame, leg or match, whose
-// turn it is and the mode for it; then the position for spectators. A fault
-// is reported, shown, as "<description> AT <step> OF AFTERSHOT" and ends
-// the verdict where it stood.
-void AfterShot();
+struct PhysicsWorld;
+struct RefereeState;
+
+// The shot in world, judged into referee (the state world's referee link
+// judges by). By game type: fouls and their consequences, points,
+// respotting, ball in hand, pool groups, push-outs, the questions to the
+// players (non-waiting boxes whose buttons act later), the end of frame, leg
+// or match, whose turn it is and the mode for it; then the position for
+// spectators. A fault is reported, shown, as "<description> AT <step> OF
+// AFTERSHOT" and ends the verdict where it stood. The rules the verdict
+// calls on (the foul call, the retake, the end of frame, the next player,
+// ball in hand, the free-ball snooker) still judge the game's installed
+// referee: referee is the game's own.
+void AfterShot(PhysicsWorld& world, RefereeState& referee);

@@ -57,10 +57,9 @@ void CheckCushionRules(PhysicsWorld& w) {
     }
 }
 
-void EndOfShotFouls() {
-    RefereeState& ref = Referee();
+void EndOfShotFouls(PhysicsWorld& w, RefereeState& ref) {
     const int32_t game = ref.CurrentGame.GameType;
-    if (game == kPool || game == kNineBall) CheckCushionRules(Live());
+    if (game == kPool || game == kNineBall) CheckCushionRules(w);
     else if (!IsSnookerGame(game)) return;
     if (ref.FirstBallHit == 0) ref.ShotFouled = true;
 }

@@ -10,8 +10,10 @@
 // no cushion rule.
 
 struct PhysicsWorld;
+struct RefereeState;
 void CheckCushionRules(PhysicsWorld& world);
 
-// The fouls known only once every ball of a shot has stopped: the cushion
-// rules of Pool and 9 Ball, and in every game a shot that hit nothing.
-void EndOfShotFouls();
+// The fouls known only once every ball of a shot has stopped in world: the
+// cushion rules of Pool and 9 Ball, and in every game a shot that hit
+// nothing, judged into referee (the state world's referee link holds).
+void EndOfShotFouls(PhysicsWorld& world, RefereeState& referee);

@@ -38,15 +38,14 @@ constexpr int32_t kHighestStoredGameID = 2000000000;
 
 QString RetakeSnapshot() { return Shared().temppath + QStringLiteral("retake.dat"); }
 
-void whack() {
+void whack(PhysicsWorld& w, RefereeState& referee) {
     int line = 0;
     try {
         StrikeWindow& window = StrikeHost();
-        RefereeState& referee = Referee();
-        SimulationState& sim = Simulation();
+        SimulationState& sim = w.simulation;
         ShotControlState& sc = ShotControl();
-        TableState& table = Table();
-        const PhysicsParams& physics = Physics();
+        TableState& table = w.table;
+        const PhysicsParams& physics = w.physics;
 
         line = 10;
         referee.Shooter = referee.CurrentPlayer;
@@ -97,14 +96,14 @@ void whack() {
         {
             // Measured, not moved: the chalk spot and the side check follow
             // the pose as it stands.
-            const CuePose kept = Cue();
-            updatecue(Live(), false);
-            Cue() = kept;
+            const CuePose kept = w.cue;
+            updatecue(w, false);
+            w.cue = kept;
         }
 
         line = 50;
-        SetSpinFromChalkSpot(Live());
-        StopAllBalls(Live());
+        SetSpinFromChalkSpot(w);
+        StopAllBalls(w);
 
         line = 70;
         if (referee.Breakshot) {
@@ -124,7 +123,7 @@ void whack() {
         referee.WrongBallStruck = false;
 
         line = 100;
-        CuePose& cue = Cue();
+        CuePose& cue = w.cue;
         const Vec3 v = Vec3Sub(ball.Position, cue.RefPoint);
         const float f = DrawFraction(ball.Position, cue.RefPoint, physics.BallRadius, sc.FullDraw);
         cue.CueVelocity = CueVelocityOfDraw(v, f, physics.Maxd);
@@ -137,48 +136,48 @@ void whack() {
     } catch (...) {
         const ProgramError e = AsProgramError(std::current_exception());
         ReportError(e.Description() + QStringLiteral(" in whack at ") + QString::number(line) +
-                        QStringLiteral(" CB:") + QString::number(Physics().SelectedCueBall),
+                        QStringLiteral(" CB:") + QString::number(w.physics.SelectedCueBall),
                     true);
     }
 }
 
 void StrikeKeepingTable() {
-    whack();
+    whack(Live(), Referee());
     SaveBallsToFile(0);
 }
 
-void EndShotAtRest() {
-    CuePose& cue = Cue();
+void EndShotAtRest(PhysicsWorld& w, RefereeState& referee) {
+    CuePose& cue = w.cue;
     cue.CueFading = false;
-    StopAllBalls(Live());
+    StopAllBalls(w);
     cue.CueVisible = false;
     cue.CueFade = 1.0f;
     ShotControl().WhitePoseSaved = false;
     cue.Spin = Vec2{0, 0};
-    AfterShot();
+    AfterShot(w, referee);
 }
 
 bool ShotAtRest(const PhysicsWorld& w) { return !BallsMoving(w.table) && w.cue.CueStopped; }
 
 int32_t StepShot(PhysicsWorld& w) { return cycle(w); }
 
-bool RunShotToRest(int32_t maxTicks) {
+bool RunShotToRest(PhysicsWorld& w, int32_t maxTicks) {
     for (int32_t tick = 0; tick < maxTicks; ++tick) {
-        if (ShotAtRest(Live())) return true;
-        StepShot(Live());
+        if (ShotAtRest(w)) return true;
+        StepShot(w);
     }
     return false;
 }
 
-void EndOfShotFoulsAtRest() {
-    if (!ShotAtRest(Live())) return;
-    EndOfShotFouls();
+void EndOfShotFoulsAtRest(PhysicsWorld& w, RefereeState& referee) {
+    if (!ShotAtRest(w)) return;
+    EndOfShotFouls(w, referee);
 }
 
-void RunningShotFrameStep(bool DontCycle) {
+void RunningShotFrameStep(PhysicsWorld& w, RefereeState& referee, bool DontCycle) {
     LoopState& loop = Loop();
-    if (ShotAtRest(Live())) {
-        EndShotAtRest();
+    if (ShotAtRest(w)) {
+        EndShotAtRest(w, referee);
         if (loop.ActionReplay && !loop.PausedGame) {
             loop.PausedGame = true;
             Window().MyMsgBox(xlate(QStringLiteral("Replay complete - Press 'Esc' to return to the game ")), 627,
@@ -189,5 +188,5 @@ void RunningShotFrameStep(bool DontCycle) {
     if (DontCycle || loop.PausedGame)
         Window().DoEvents();
     else
-        StepShot(Live());
+        StepShot(w);
 }

@@ -3,7 +3,9 @@
 #include "engine/cls_d3d_engine.h"
 #include "foundation/interaction_modes.h"
 #include "foundation/profiler.h"
+#include "physics/physics_world.h"
 #include "rules/modes.h"
+#include "rules/referee_state.h"
 #include "rules/shot_runner.h"
 
 void redraw(RedrawWindow& w, bool DontCycle) {
@@ -17,11 +19,11 @@ void redraw(RedrawWindow& w, bool DontCycle) {
         const bool drawing = Engine && FrameDraws();
         BeginFrame(w, drawing, line);
         line.at = 170;
-        if (Modes().mode == kRunningShot) EndOfShotFoulsAtRest();
+        if (Modes().mode == kRunningShot) EndOfShotFoulsAtRest(Live(), Referee());
         DrawAndPresent(w, drawing, line);
         if (Modes().mode == kRunningShot) {
             line.at = 190;
-            RunningShotFrameStep(DontCycle);
+            RunningShotFrameStep(Live(), Referee(), DontCycle);
         }
         if (Engine) ReProjectInTextureModes(w, line);
         line.at = 231;

@@ -3,6 +3,8 @@
 #include <QLabel>
 
 #include "input/strike.h"
+#include "physics/physics_world.h"
+#include "rules/referee_state.h"
 #include "rules/shot_runner.h"
 #include "online/link/link_state.h"
 #include "render/ball_trails.h"
@@ -55,7 +57,7 @@ void Holder::saveState(const QString& file) { ::saveState(*this, file); }
 
 void Holder::ExtendTrails() { continuetrails(); }
 
-void Holder::whack() { ::whack(); }
+void Holder::whack() { ::whack(Live(), Referee()); }
 
 void Holder::HideNonMessage() {
     if (NonMessage) NonMessage->hide();

@@ -377,12 +377,12 @@ TEST_F(StartTableTest, AFullPowerBreakRunsToRestThroughTheShotRunnerWithoutAnEng
     Vec3 racked[16];
     for (int i = 2; i <= 16; ++i) racked[i - 1] = Ball(i).Position;
 
-    whack();
+    whack(ctx.world, ctx.referee);
     EXPECT_FALSE(ctx.cuePose.CueStopped);
     EXPECT_NEAR(Vec3Length(ctx.cuePose.CueVelocity), ctx.physics.Maxd / kCueToBall, 1e-6f);
     EXPECT_FALSE(ShotAtRest(Live()));
 
-    ASSERT_TRUE(RunShotToRest(60 * ctx.physics.CyclesPerSecond));
+    ASSERT_TRUE(RunShotToRest(ctx.world, 60 * ctx.physics.CyclesPerSecond));
     EXPECT_TRUE(ShotAtRest(Live()));
     EXPECT_GT(Vec3Dist(white, Ball(1).Position), 0.1f);
     int redsMoved = 0;
@@ -397,7 +397,7 @@ TEST_F(StartTableTest, AFullPowerBreakRunsToRestThroughTheShotRunnerWithoutAnEng
     }
     EXPECT_GE(redsMoved, 3);
 
-    EndShotAtRest();
+    EndShotAtRest(ctx.world, ctx.referee);
     EXPECT_FALSE(ctx.cuePose.CueVisible);
     EXPECT_EQ(Engine, nullptr);
 }

@@ -61,7 +61,7 @@ protected:
 TEST_F(StrikeTest, TheCueMovesAsFastAsItWasDrawnBack) {
     // Drawn back by half of the full draw: half the speed of a full stroke,
     // straight at the ball.
-    whack();
+    whack(ctx.world, ctx.referee);
     const CuePose& cue = ctx.cuePose;
     EXPECT_FLOAT_EQ(cue.CueVelocity.y, 0.5f * ctx.physics.Maxd / 4.1f);
     EXPECT_FLOAT_EQ(cue.CueVelocity.x, 0);
@@ -76,7 +76,7 @@ TEST_F(StrikeTest, TheCueMovesAsFastAsItWasDrawnBack) {
 
     // Not drawn back at all: the cue does not move.
     AimFrom(Vec3{0, -1, 0}, 0);
-    whack();
+    whack(ctx.world, ctx.referee);
     EXPECT_FLOAT_EQ(Vec3Length(ctx.cuePose.CueVelocity), 0);
 }
 
@@ -207,7 +207,7 @@ TEST_F(StrikeTest, AStrikeReplayedFromWhatItSavedEndsWhereTheLiveOneDid) {
         SetSpinFromChalkSpot(Live());
         ctx.cuePose = keeping.cue;
         Loop().ActionReplay = true;
-        whack();
+        whack(ctx.world, ctx.referee);
         ASSERT_TRUE(runToRest());
         EXPECT_EQ(table(), live);
     }
@@ -229,7 +229,7 @@ TEST_F(StrikeTest, TheStrikeClearsWhatThePreviousShotLeft) {
     Ball(2).CushionTouched = true;
     ref.CurrentPlayer = 2;
 
-    whack();
+    whack(ctx.world, ctx.referee);
 
     EXPECT_FALSE(ref.CueBallInHand);
     EXPECT_FALSE(ref.ShotFouled);
@@ -256,7 +256,7 @@ TEST_F(StrikeTest, TheStrikeClearsWhatThePreviousShotLeft) {
 TEST_F(StrikeTest, TheNineBallShooterIsOnTheLowestBall) {
     ctx.referee.CurrentGame.GameType = kNineBall;
     ctx.referee.Players[1].BallOn = 4;
-    whack();
+    whack(ctx.world, ctx.referee);
     EXPECT_EQ(ctx.referee.Players[1].BallOn, 1);
 }
 
@@ -290,7 +290,7 @@ TEST_F(StrikeTest, TheStateBeforeTheStrikeIsKeptAndStoredGamesUploaded) {
         ctx.referee.Players[2].IsComputer = c.computerOpponent;
         ctx.referee.GameID = c.gameId;
         ctx.hive.SetValue(QStringLiteral("GameID"), c.storedId);
-        whack();
+        whack(ctx.world, ctx.referee);
         EXPECT_EQ(ui.savedStates, c.saved);
         EXPECT_EQ(link.sends, c.sent);
         EXPECT_EQ(ctx.hive.GetValue(QStringLiteral("GameID"), QString()), c.storedAfter);
@@ -306,7 +306,7 @@ TEST_F(StrikeTest, OnlyAPersonsStrikeIsKeptForTheRetake) {
         SCOPED_TRACE(computer);
         ui.savedStates.clear();
         ctx.referee.Players[ctx.referee.CurrentPlayer].IsComputer = computer;
-        whack();
+        whack(ctx.world, ctx.referee);
         QStringList expected{arDat};
         if (!computer) expected << RetakeSnapshot();
         EXPECT_EQ(ui.savedStates, expected);
@@ -317,7 +317,7 @@ TEST_F(StrikeTest, OnlyAPersonsStrikeIsKeptForTheRetake) {
 TEST_F(StrikeTest, TheBreakEndsTheChoiceOfWhoBreaks) {
     ctx.referee.Breakshot = true;
     ui.menuEnabled[QStringLiteral("PassBreak")] = true;
-    whack();
+    whack(ctx.world, ctx.referee);
     EXPECT_FALSE(ui.menuEnabled.value(QStringLiteral("PassBreak"), true));
 }
 

@@ -422,8 +422,8 @@ TEST_F(TrialShotTest, ATrialBreaksNoGlass) {
     // The same strike for real (the trial left the live cue posed for it)
     // breaks a pane.
     ctx.computer.InComputerGo = false;
-    whack();
-    ASSERT_TRUE(RunShotToRest(20000));
+    whack(ctx.world, ctx.referee);
+    ASSERT_TRUE(RunShotToRest(ctx.world, 20000));
     EXPECT_EQ(ctx.smashes.SmashCount, 1);
 }
 

@@ -473,7 +473,7 @@ TEST_F(ShotAfterTest, AFaultIsReportedWithTheStepReached) {
     Strike();
     ctx.referee.CurrentPlayer = 0;
     ResetLogForTests();
-    AfterShot();
+    AfterShot(ctx.world, ctx.referee);
     EXPECT_TRUE(ErrorFormText().contains(QStringLiteral("Subscript out of range AT 202 OF AFTERSHOT")));
     ASSERT_NE(ErrorFormWindow(), nullptr);
     EXPECT_TRUE(ErrorFormWindow()->isVisible());

@@ -176,8 +176,8 @@ protected:
     // The end of a shot through the shot runner, in the frame loop's order:
     // the end-of-shot fouls, then the shot ended at rest and judged.
     void EndShot() {
-        EndOfShotFouls();
-        EndShotAtRest();
+        EndOfShotFouls(ctx.world, ctx.referee);
+        EndShotAtRest(ctx.world, ctx.referee);
     }
 
     // A scripted shot: the white hits first, the balls in pots drop in
@@ -203,7 +203,7 @@ protected:
         white.Velocity = {velocity.x * perTick, velocity.y * perTick, 0};
         white.AtRest = false;
         // The cue has stopped: the shot is at rest when no ball moves.
-        if (!RunShotToRest(maxTicks)) return false;
+        if (!RunShotToRest(ctx.world, maxTicks)) return false;
         EndShot();
         return true;
     }

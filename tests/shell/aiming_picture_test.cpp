@@ -203,7 +203,7 @@ TEST_F(AimingPictureTest, TrailsBehindTheBallsAfterTheBreak) {
     updatecue(Live(), false);
     Settled(holder);
     Setmode(22, 0, true);
-    whack();
+    whack(game.world, game.referee);
     for (int i = 0; i < 120 && holder.mode() == 22; ++i) {
         holder.redraw(false);
         holder.DoEvents();

@@ -85,10 +85,10 @@ TEST_F(GameRestore, TheStateUploadedAtTheStrikeIsRestoredInAFreshGameAndTheStrik
     ctx.cuePose.CueStopped = true;
     saveState(host, ar);
     const QByteArray before = Balls(ctx.table);
-    whack();
+    whack(ctx.world, ctx.referee);
     const QString stored = data.path() + QStringLiteral("/states/") + QString::number(id) + QStringLiteral(".state");
     ASSERT_TRUE(Until([&] { return QFile::exists(stored); }));
-    ASSERT_TRUE(RunShotToRest(40000));
+    ASSERT_TRUE(RunShotToRest(ctx.world, 40000));
     const QByteArray played = Balls(ctx.table);
     ASSERT_NE(played, before);
 
@@ -104,7 +104,7 @@ TEST_F(GameRestore, TheStateUploadedAtTheStrikeIsRestoredInAFreshGameAndTheStrik
     EXPECT_EQ(ui.currentMode, 22);
     EXPECT_TRUE(ctx.referee.CurrentGame.ForPoints);
     EXPECT_EQ(ctx.referee.Player(1).Score, 40);
-    ASSERT_TRUE(RunShotToRest(40000));
+    ASSERT_TRUE(RunShotToRest(ctx.world, 40000));
     EXPECT_EQ(Balls(ctx.table), played);
 }
 

@@ -152,8 +152,8 @@ inline void PlayGuestShot(Holder& holder, GuestShot& shot) {
     const int16_t firstHit = ref.FirstBallHit;
     const int16_t potted = ref.PottedCount;
     const bool fouled = ref.ShotFouled || firstHit == 0;
-    EndOfShotFouls();
-    EndShotAtRest();
+    EndOfShotFouls(Live(), ref);
+    EndShotAtRest(Live(), ref);
 
     if (fouled) {
         EXPECT_EQ(ref.CurrentPlayer, 2);

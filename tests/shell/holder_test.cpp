@@ -19,7 +19,14 @@
 #include "foundation/hive.h"
 #include "foundation/log.h"
 #include "foundation/settings_table.h"
+#include "foundation/interaction_modes.h"
+#include "physics/ball_queries.h"
+#include "physics/physics_world.h"
 #include "platform/gfx/drawing_area.h"
+#include "rules/modes.h"
+#include "rules/referee_state.h"
+#include "rules/shot_runner.h"
+#include "rules/update_cue.h"
 #include "platform/system/clock.h"
 #include "shell/command_line.h"
 #include "shell/holder.h"
@@ -255,6 +262,47 @@ TEST_F(HolderTest, TwoWindowsInTurnLogEachIntoItsOwnDataFolder) {
         EXPECT_TRUE(file.readAll().contains("Holder_Init")) << run;
     }
     EXPECT_TRUE(boxes.boxes.isEmpty()) << boxes.boxes.join(QLatin1Char('\n')).toStdString();
+}
+
+// A shot struck before the window has ever drawn: with no engine the window's
+// frames still run it to rest and the referee judges it.
+TEST_F(HolderTest, WithoutAnEngineTheWindowsFramesRunAStruckShotToRestAndJudgeIt) {
+    BoxRecorder boxes;
+    Holder holder({}, ProgramDir());
+    Show(holder);
+    GameContext& game = holder.Game();
+    game.referee.CurrentGame.GameType = 2;
+    Hive().SetValue(QStringLiteral("GameType"), QStringLiteral("2"));
+    holder.StartGame(QStringLiteral("snooker7.scn"), QStringLiteral("Ann"), QStringLiteral("Bob"), 1, true);
+    holder.SetResizedAt(0.0);  // no rebuild, so no engine is made
+    ASSERT_FALSE(Engine);
+
+    // The white driven at a red of the pack.
+    const Vec3 white = game.table.Ball(1).Position;
+    Vec3 aim = Vec3Sub(game.table.Ball(2).Position, white);
+    aim.z = 0;
+    aim = Vec3Normalize(aim);
+    game.cuePose.RefPoint = Vec3Sub(white, Vec3Scale(aim, game.physics.BallRadius + 0.1f));
+    game.cuePose.Spin = {0, 0};
+    Setmode(kSwingCue, 0, true);
+    updatecue(game.world, false);
+    Setmode(kRunningShot, 0, true);
+    whack(game.world, game.referee);
+    ASSERT_GT(Vec3Length(game.cuePose.CueVelocity), 0);
+
+    int frames = 0;
+    for (; frames < 20000 && holder.mode() == kRunningShot; ++frames) holder.redraw(false);
+    EXPECT_NE(holder.mode(), kRunningShot) << frames << " frames";
+    EXPECT_FALSE(Engine);
+    EXPECT_FALSE(BallsMoving(game.table));
+    EXPECT_TRUE(game.cuePose.CueStopped);
+    // Judged: the white met a ball, and the verdict scored (a pot for Ann, a
+    // foul for Bob) or passed the turn.
+    RefereeState& ref = game.referee;
+    EXPECT_GT(ref.FirstBallHit, 0);
+    EXPECT_TRUE(ref.Player(1).Score + ref.Player(2).Score > 0 || ref.CurrentPlayer == 2)
+        << "first ball " << ref.FirstBallHit << ", scores " << ref.Player(1).Score << " " << ref.Player(2).Score;
+    EXPECT_FALSE(ref.JudgingShot);
 }
 
 TEST_F(HolderTest, ClosedBeforeTheFirstFrameTheLoopEnds) {

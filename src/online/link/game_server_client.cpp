@@ -20,6 +20,7 @@
 #include "online/link/result_socket.h"
 #include "online/link/game_commands.h"
 #include "physics/ball_snapshots.h"
+#include "physics/physics_world.h"
 #include "physics/table_state.h"
 #include "platform/system/ansi.h"
 #include "platform/system/clock.h"
@@ -195,7 +196,7 @@ void TakeGameState(const QByteArray& d, int& step) {
                 // The state was saved at the strike: the game goes on by playing it again.
                 SaveBallsToFile(0);
                 LinkWin().SetEnergySave(false);
-                whack();
+                whack(Live(), Referee());
                 RulesUi().Setmode(kRunningShot, 0, true);
             }
         } else {

@@ -74,6 +74,8 @@ void RoomSocket_DataArrival(qint64 bytesTotal) {
     }
 }
 
+void CloseRoomSocket() { Room().RoomSocket.Close(); }
+
 void ProcessWRInQue() {
     RoomState& room = Room();
     if (room.Draining || room.WRInQue.isEmpty() || !DrainNow(room)) return;

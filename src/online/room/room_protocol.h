@@ -26,6 +26,9 @@ void SendData_Timer();
 // box "(network) error "; bytes not taken stay in the socket.
 void RoomSocket_DataArrival(qint64 bytesTotal);
 
+// Closes the room connection (nothing is told).
+void CloseRoomSocket();
+
 // Hands the complete messages of WRInQue, oldest first, to
 // ProcessRoomCommand (split by ParseCommaList; empty ones skipped) when the
 // lobby is the active window, the mode is 1, 3, 110 or 116, or WRInQue holds

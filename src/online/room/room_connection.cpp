@@ -1,5 +1,7 @@
 #include "online/room/room_connection.h"
 
+#include <QTimer>
+
 #include "foundation/clock.h"
 #include "foundation/event_wait.h"
 #include "foundation/interaction_modes.h"
@@ -7,7 +9,6 @@
 #include "foundation/translation.h"
 #include "foundation/window_services.h"
 #include "online/link/link_state.h"
-#include "online/link/room_input.h"
 #include "online/room/lobby_life.h"
 #include "online/room/room_presence.h"
 #include "online/room/room_protocol.h"
@@ -63,7 +64,9 @@ void ConnectRoomSocketEvents() {
     socket.DataArrival = [](qint64 bytesTotal) { RoomSocket_DataArrival(bytesTotal); };
     socket.CloseEvent = [] { RoomSocket_Close(); };
     socket.ErrorEvent = [](int number, const QString& description) { RoomSocket_Error(number, description); };
-    SetRoomDrain(ProcessWRInQue);
+    QTimer& input = Room().RoomInputTimer;
+    input.setInterval(kRoomInputMs);
+    QObject::connect(&input, &QTimer::timeout, [] { RoomInputTimer_Timer(); });
 }
 
 void MnuWaitingRoom_Click() {

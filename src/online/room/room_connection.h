@@ -16,8 +16,9 @@ void RoomSocket_Close();
 // Error" whose button (action 21) closes the socket and turns the sender on
 // again. ConnectedToRoom is left as it was.
 void RoomSocket_Error(int number, const QString& description);
-// Points the room socket's events at the handlers above, and gives the
-// link's game-command tick the room's drain of its input (ProcessWRInQue).
+// Points the room socket's events at the handlers above and the room's
+// input timer (every kRoomInputMs while input waits) at its drain
+// (RoomInputTimer_Timer, room_protocol.h). Once for each room state.
 void ConnectRoomSocketEvents();
 
 // "&Internet Waiting Room": closes the welcome boxes (mode 3 first), ends an

@@ -9,7 +9,6 @@
 #include "online/link/link_state.h"
 #include "online/link/link_window.h"
 #include "online/link/relay_answers.h"
-#include "online/link/room_input.h"
 #include "online/link/shot_under_way.h"
 #include "online/link/spectating.h"
 #include "platform/net/datagram_socket.h"
@@ -110,7 +109,6 @@ void ProcessIDGQue() {
 
 void CQTimer_Timer() {
     try {
-        HandleRoomInput();
         if (Link().Spectating) WatchedConcessionUpkeep();
         RunReceivedCommands();
         LinkState& link = Link();

@@ -3,8 +3,9 @@
 // parts. What the relay sends goes by its word to the sign-on's answers
 // (relay_answers.h), the watcher's part (spectating.h), the receiving side
 // (datagram_receiving.h) or the game's commands; the game-command timer's
-// tick runs the room's input, the received commands, the sending side
-// (datagram_sending.h) and the delivery of what arrived. The parts include
+// tick runs the received commands, the sending side (datagram_sending.h)
+// and the delivery of what arrived. The room's input has a timer of its own
+// (online/room/room_protocol.h). The parts include
 // none of one another's headers that lead back here.
 #include <QString>
 
@@ -25,11 +26,10 @@ void TakeRelayDatagram(const QString& d);
 void ProcessIDGQue();
 
 // One tick of the game-command timer CQTimer (100 ms; the strike also runs
-// it at once, so that a shot leaves without waiting). In order: the waiting
-// room's input (ProcessWRInQue); up to 100 received commands from the ring,
-// each split into an array of its own and run with ProcessGameCommand, none
-// while a shot runs (mode 22) or is judged (JudgingShot) or a watcher waits
-// for a state (spectating.h), events let run between them while more wait;
+// it at once, so that a shot leaves without waiting). In order: up to 100
+// received commands from the ring, each split into an array of its own and
+// run with ProcessGameCommand, none while a shot runs (mode 22) or is
+// judged (JudgingShot) or a watcher waits for a state (spectating.h), events let run between them while more wait;
 // the bar BuffMeter shown once an opponent is set; with an opponent and not
 // watching: overdue datagrams resent (ResendDatagrams(5)), then either the
 // failing link's red bar (and above 32,000 buffered characters the

@@ -6,7 +6,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 
-#include "online/lobby/waiting.h"
+#include "online/lobby/waiting_form.h"
 #include "online/room/noticeboard_composer.h"
 #include "online/room/room_state.h"
 #include "platform/web/web_browser.h"
@@ -27,7 +27,7 @@ constexpr int kPickerGap = 5;
 
 }  // namespace
 
-LobbyComposer::LobbyComposer(waiting& form) : QObject(&form), form_(form) {
+LobbyComposer::LobbyComposer(WaitingForm& form) : QObject(&form), form_(form) {
     // The strip below the composer, right of the Post button.
     QWidget* strip = form.CHATBUTTONS;
     colours = MakeColourButtons(strip, ComposeBoxKind::Lobby, kColoursLeft);

@@ -15,12 +15,12 @@
 class QFrame;
 class QLabel;
 class QTimer;
-class waiting;
+class WaitingForm;
 
 class LobbyComposer : public QObject {
     Q_OBJECT
 public:
-    explicit LobbyComposer(waiting& form);
+    explicit LobbyComposer(WaitingForm& form);
     ~LobbyComposer() override;
 
     ColourButtons colours;
@@ -52,7 +52,7 @@ private:
     void HidePicker();
     int PickerShift() const;
 
-    waiting& form_;
+    WaitingForm& form_;
 };
 
 // A flag of the lobby's row pressed: the family's flag press, and after a

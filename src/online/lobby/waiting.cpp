@@ -120,7 +120,7 @@ int ShiftOf(const QKeyEvent& e) {
 
 }  // namespace
 
-waiting::waiting(LobbyState& lobby, QWidget* parent) : SkinnedForm(parent), lobby_(lobby) {
+waiting::waiting(LobbyState& lobby, QWidget* parent) : WaitingForm(parent), lobby_(lobby) {
     setObjectName(QStringLiteral("waiting"));
     setWindowTitle(QStringLiteral("Internet Play Waiting Room"));
     setWindowFlag(Qt::Window);
@@ -454,33 +454,6 @@ void waiting::WriteBoardFile() {
     }
     Window().MyMsgBox(xlate(QStringLiteral("Wrote noticebard to ")) + folder + QStringLiteral("nb.htm'"), 0, QString());
 }
-
-platform::WebBrowser* waiting::Pane(const QString& name) const {
-    for (platform::WebBrowser* b : {NoticeBoard, LiveScores, MyMessage, SmileyBrowser, PlayerProfile})
-        if (b->objectName() == name) return b;
-    return nullptr;
-}
-
-std::shared_ptr<platform::WebDocument> waiting::PaneDocument(const QString& pane) const {
-    platform::WebBrowser* b = Pane(pane);
-    return b ? b->Document() : nullptr;
-}
-
-void waiting::StopPane(const QString& pane) {
-    if (platform::WebBrowser* b = Pane(pane)) b->Stop();
-}
-
-void waiting::SetVisible(const QString& control, bool visible) {
-    if (QWidget* w = findChild<QWidget*>(control)) w->setVisible(visible);
-}
-
-void waiting::SetEnabled(const QString& control, bool enabled) {
-    if (QWidget* w = findChild<QWidget*>(control)) w->setEnabled(enabled);
-}
-
-bool waiting::SuspendScroll() const { return SuspendScrollBox->isChecked(); }
-
-void waiting::SetGridHeight(int height) { grid->resize(grid->width(), height); }
 
 void waiting::closeEvent(QCloseEvent* event) {
     // Unloading drops this window once its event is done.

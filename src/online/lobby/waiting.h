@@ -11,32 +11,25 @@
 //
 // While loaded the window answers the room's questions about its controls
 // (LobbyControls, by the controls' names).
-#include <QCheckBox>
-#include <QComboBox>
-#include <QFrame>
 #include <QPushButton>
 #include <array>
 
-#include "foundation/skinned_form.h"
+#include "online/lobby/waiting_form.h"
 #include "online/room/lobby_controls.h"
 
-class LobbyGridView;
 struct LobbyState;
-namespace platform {
-class WebBrowser;
-}
-
 class LobbyComposer;
 class WaitingControls;
 
-class waiting : public SkinnedForm {
+// The controls, and the calls the parts make on them, are WaitingForm's
+// (waiting_form.h); this builds, lays out and answers for them, and owns the
+// parts.
+class waiting : public WaitingForm {
     Q_OBJECT
 public:
     // Builds the window on the lobby's members (Form_Load).
     explicit waiting(LobbyState& lobby, QWidget* parent = nullptr);
     ~waiting() override;
-
-    platform::WebBrowser* Pane(const QString& name) const;
 
     // Lays the window out at its present size (also run by every resize).
     void Form_Resize();
@@ -50,44 +43,6 @@ public:
     // The player grid's column widths in twips, as the last layout set them.
     const std::array<int, 7>& GridColumnTwips() const { return columnTwips_; }
 
-    // What the room asks of the controls (LobbyControls, answered for the
-    // window by its WaitingControls).
-    std::shared_ptr<platform::WebDocument> PaneDocument(const QString& pane) const;
-    void StopPane(const QString& pane);
-    void SetVisible(const QString& control, bool visible);
-    void SetEnabled(const QString& control, bool enabled);
-    bool SuspendScroll() const;
-    int InnerHeight() const { return height(); }
-    void SetGridHeight(int height);
-
-    LobbyGridView* grid = nullptr;
-    platform::WebBrowser* PlayerProfile = nullptr;
-    platform::WebBrowser* NoticeBoard = nullptr;
-    platform::WebBrowser* LiveScores = nullptr;
-    platform::WebBrowser* MyMessage = nullptr;
-    platform::WebBrowser* SmileyBrowser = nullptr;
-    QFrame* CHATBUTTONS = nullptr;
-    QFrame* ColourFrame = nullptr;
-    QCheckBox* SuspendScrollBox = nullptr;
-    SkinLabel* Smileybutton = nullptr;
-    // The colour strip's Invert (LobbyComposer's), hidden until Shift+F12.
-    QLabel* Invert = nullptr;
-    QComboBox* StatusCombo = nullptr;
-    QComboBox* RecentPlayers = nullptr;
-    QComboBox* RightCombo = nullptr;
-    SkinLabel* BtnBlock = nullptr;
-    SkinLabel* BtnUnblock = nullptr;
-    SkinLabel* BtnBan = nullptr;
-    SkinLabel* BtnUnBan = nullptr;
-    SkinLabel* BtnKick = nullptr;
-    SkinLabel* BtnChat = nullptr;
-    SkinLabel* BtnPay = nullptr;
-    SkinLabel* BtnBuynow = nullptr;
-    SkinLabel* BtnGrant = nullptr;
-    SkinLabel* BtnRevoke = nullptr;
-    SkinLabel* BtnShred = nullptr;
-    SkinLabel* BtnShout = nullptr;
-    SkinLabel* BtnPost = nullptr;
     // The grid's mouse, the flag tip, the profile pane, the ban and block
     // panel (BlockFrame, Blockgrid); owned by the window.
     WaitingControls* Controls = nullptr;

@@ -12,7 +12,7 @@
 #include "foundation/skin_painter.h"
 #include "online/chat_windows/compose_box.h"
 #include "online/lobby/lobby_grid_view.h"
-#include "online/lobby/waiting.h"
+#include "online/lobby/waiting_form.h"
 #include "online/room/bean_payments.h"
 #include "online/room/moderation.h"
 #include "online/room/player_grid.h"
@@ -39,7 +39,7 @@ int ButtonOf(Qt::MouseButtons b) {
 
 }  // namespace
 
-WaitingControls::WaitingControls(waiting& form, LobbyState& lobby) : QObject(&form), form_(form) {
+WaitingControls::WaitingControls(WaitingForm& form, LobbyState& lobby) : QObject(&form), form_(form) {
     PicLanguage = new QFrame(&form);
     PicLanguage->setObjectName(QStringLiteral("PicLanguage"));
     PicLanguage->setFrameShape(QFrame::Box);

@@ -14,13 +14,13 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QPushButton;
-class waiting;
+class WaitingForm;
 struct LobbyState;
 
 class WaitingControls : public QObject, public LobbyControls {
     Q_OBJECT
 public:
-    WaitingControls(waiting& form, LobbyState& lobby);
+    WaitingControls(WaitingForm& form, LobbyState& lobby);
     ~WaitingControls() override;
 
     // The panes, controls by name and the scroll box: the window's own.
@@ -87,6 +87,6 @@ private:
     int HeaderHeight() const;
     void ConnectButtons();
 
-    waiting& form_;
+    WaitingForm& form_;
     int gridRow_ = 0;
 };

@@ -15,7 +15,7 @@
 #include "online/link/relay_socket.h"
 #include "online/room/lobby_calls.h"
 #include "online/room/lobby_life.h"
-#include "online/room/room_connection.h"
+#include "online/room/room_presence.h"
 #include "online/room/room_protocol.h"
 #include "online/room/room_state.h"
 #include "online/room/room_window.h"

@@ -4,7 +4,7 @@
 #include "foundation/window_services.h"
 #include "online/room/noticeboard_composer.h"
 #include "online/room/private_chat.h"
-#include "online/room/room_connection.h"
+#include "online/room/room_presence.h"
 #include "online/room/room_protocol.h"
 #include "online/room/room_state.h"
 #include "online/room/room_window.h"
@@ -64,12 +64,6 @@ void Leave(bool keepOpen) {
 void StatusCombo_Click() {
     if (RoomWin().StatusIndex() == kStatusPlaying) RoomWin().SetStatusIndex(kStatusAway);
     SendStatus();
-}
-
-void SendStatus() {
-    if (!Room().ConnectedToRoom) return;
-    QRoomData(QStringLiteral("STATUS^") + RoomWin().StatusText() + QLatin1Char('^') +
-              QString::number(RoomWin().StatusIndex()) + QLatin1Char(']'));
 }
 
 void RefreshPlayers() {

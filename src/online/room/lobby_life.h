@@ -2,7 +2,8 @@
 // The lobby window's life and the player's status: loading it (its members
 // made afresh), unloading it (refused during an on-line game in play),
 // leaving it when a game pairs up or the room is gone, the status list and
-// the two requests the main window's menu command sends.
+// the refresh of the player list that the main window's menu command asks
+// for (the status itself is sent by room_presence.h).
 
 // Loads the lobby window, hidden, with fresh members (Room().lobby).
 void LoadLobbyWindow();
@@ -22,10 +23,9 @@ void Form_Unload();
 // leaves it hidden (a fresh one when the unload went through).
 void Leave(bool keepOpen);
 
-// The player chose a status: "Playing" (3) becomes "Away" (2); then SendStatus.
+// The player chose a status: "Playing" (3) becomes "Away" (2); then
+// SendStatus (room_presence.h).
 void StatusCombo_Click();
-// While connected to a room: "STATUS^" & the list's text & "^" & its index & "]".
-void SendStatus();
 // Empties the player list (records 0 to 100, the grid's title row only) and
 // queues "GETCURRENTPLAYERS]".
 void RefreshPlayers();

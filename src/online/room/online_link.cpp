@@ -5,7 +5,7 @@
 #include "online/link/relay_socket.h"
 #include "online/link/result_reports.h"
 #include "online/link/result_socket.h"
-#include "online/room/room_connection.h"
+#include "online/room/room_presence.h"
 #include "online/room/room_state.h"
 #include "rules/referee_state.h"
 

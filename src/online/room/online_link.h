@@ -23,7 +23,7 @@ public:
 
     // The opponent has not answered for a long time (ResendDatagrams).
     bool NoResponseWarned() const override;
-    // The room connection's SetConnectedForGame (room_connection.h).
+    // The room presence's SetConnectedForGame (room_presence.h).
     void SetConnectedForGame(bool connected) override;
 
     // The game server (game_server_client.h) and the result server

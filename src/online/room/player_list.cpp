@@ -7,10 +7,10 @@
 #include "foundation/translation.h"
 #include "foundation/window_services.h"
 #include "online/link/link_state.h"
+#include "online/room/flag_code.h"
 #include "online/room/room_state.h"
 #include "online/room/room_steps.h"
 #include "online/room/room_window.h"
-#include "online/room/room_words.h"
 #include "platform/system/file_paths.h"
 
 namespace {

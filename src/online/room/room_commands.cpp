@@ -1,7 +1,6 @@
 #include "online/room/room_commands.h"
 
 #include "foundation/log.h"
-#include "online/room/room_words.h"
 
 namespace {
 
@@ -9,8 +8,6 @@ RoomCommandReader* g_reader = nullptr;
 ChallengeWords* g_challenges = nullptr;
 
 }  // namespace
-
-void RoomCommandReader::ProcessRoomCommand(const QStringList& p) { ReadRoomWord(p); }
 
 RoomCommandReader& RoomReader() {
     static RoomCommandReader builtin;

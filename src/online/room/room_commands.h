@@ -2,10 +2,11 @@
 // The room protocol's reader: acts on one message from the room server,
 // split into fields (p[1] the word). It handles its own faults and never
 // fails towards its caller. The built-in reader is the lobby's
-// (ReadRoomWord, room_words.h); tests install their own. The four challenge
-// words are read by the challenges' side installed here, which also sends a
-// challenge for the lobby; until one is, the word is written to the log
-// ("room word " & word) and no challenge can be sent.
+// (ReadRoomWord; room_words.cpp holds its body, so this file needs nothing
+// of the words); tests install their own. The four challenge words are read
+// by the challenges' side installed here, which also sends a challenge for
+// the lobby; until one is, the word is written to the log ("room word " &
+// word) and no challenge can be sent.
 #include <QStringList>
 
 class RoomCommandReader {

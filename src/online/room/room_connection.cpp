@@ -1,22 +1,19 @@
 #include "online/room/room_connection.h"
 
-#include <cmath>
+#include <QTimer>
 
 #include "foundation/clock.h"
 #include "foundation/event_wait.h"
-#include "foundation/hive.h"
 #include "foundation/interaction_modes.h"
-#include "protocol/leading_number.h"
 #include "foundation/log.h"
 #include "foundation/translation.h"
 #include "foundation/window_services.h"
 #include "online/link/link_state.h"
-#include "online/link/room_input.h"
 #include "online/room/lobby_life.h"
+#include "online/room/room_presence.h"
 #include "online/room/room_protocol.h"
 #include "online/room/room_state.h"
 #include "online/room/room_window.h"
-#include "rules/game_menus.h"
 #include "rules/modes.h"
 #include "rules/referee_state.h"
 #include "rules/rules_link.h"
@@ -33,26 +30,6 @@ constexpr long kNoAction = 3;
 constexpr long kAcceptRoomLoss = 21;
 
 }  // namespace
-
-void SetConnectedForGame(bool connected) {
-    RoomState& room = Room();
-    RefereeState& ref = Referee();
-    room.ConnectedToRoom = connected;
-    if (ref.CurrentGame.OpponentIndex == 0 && !connected) {
-        const double type = std::round(LeadingNumber(Hive().GetValue(QStringLiteral("GameType"), QStringLiteral("1"))));
-        SetMenusFromGameType(static_cast<int32_t>(type), 0);
-    }
-    RulesUi().SetMenuEnabled(QStringLiteral("mnulegs"), ref.gameover || ref.Breakshot);
-    RulesUi().SetMenuEnabled(QStringLiteral("MnuWaitingRoom"), ref.Breakshot || ref.Player(2).IsComputer ||
-                                                                   ref.gameover || ref.CurrentGame.OpponentConceded != 0);
-    RulesUi().SetMenuEnabled(QStringLiteral("mnuConcede"), !ref.Breakshot && !ref.gameover);
-    // A room game has ended: the player is no longer playing. The lobby shows
-    // the status the player had chosen again, and the list may be changed.
-    if (ref.gameover && connected && room.lobby && !RoomWin().StatusEnabled()) {
-        RoomWin().SetStatusEnabled(true);
-        SendStatus();
-    }
-}
 
 void RoomSocket_Connect() { WriteLog(QStringLiteral("roomsocket_connect")); }
 
@@ -87,10 +64,10 @@ void ConnectRoomSocketEvents() {
     socket.DataArrival = [](qint64 bytesTotal) { RoomSocket_DataArrival(bytesTotal); };
     socket.CloseEvent = [] { RoomSocket_Close(); };
     socket.ErrorEvent = [](int number, const QString& description) { RoomSocket_Error(number, description); };
-    SetRoomDrain(ProcessWRInQue);
+    QTimer& input = Room().RoomInputTimer;
+    input.setInterval(kRoomInputMs);
+    QObject::connect(&input, &QTimer::timeout, [] { RoomInputTimer_Timer(); });
 }
-
-void CloseRoomSocket() { Room().RoomSocket.Close(); }
 
 void MnuWaitingRoom_Click() {
     RoomState& room = Room();

@@ -1,15 +1,9 @@
 #pragma once
-// The main window's side of the room connection: the connected flag and the
-// menus that follow it, the room socket's events, and the menu command
-// "&Internet Waiting Room", the player's way into the lobby.
+// The main window's side of the room connection: the room socket's events
+// and the menu command "&Internet Waiting Room", the player's way into the
+// lobby. The connected flag and its menus are the room presence's
+// (room_presence.h).
 #include <QString>
-
-// ConnectedToRoom := connected; outside an on-line game a False restores
-// the game-type menus from the setting "GameType" (default "1"); then the
-// legs menu is enabled at the break or after the game, the waiting-room menu
-// at the break, against the computer, after the game or once the on-line
-// opponent has gone, and the concede menu while a game is under way.
-void SetConnectedForGame(bool connected);
 
 // The room socket's events.
 // Connected: the log line "roomsocket_connect".
@@ -22,12 +16,10 @@ void RoomSocket_Close();
 // Error" whose button (action 21) closes the socket and turns the sender on
 // again. ConnectedToRoom is left as it was.
 void RoomSocket_Error(int number, const QString& description);
-// Points the room socket's events at the handlers above, and gives the
-// link's game-command tick the room's drain of its input (ProcessWRInQue).
+// Points the room socket's events at the handlers above and the room's
+// input timer (every kRoomInputMs while input waits) at its drain
+// (RoomInputTimer_Timer, room_protocol.h). Once for each room state.
 void ConnectRoomSocketEvents();
-
-// Closes the room connection (nothing is told).
-void CloseRoomSocket();
 
 // "&Internet Waiting Room": closes the welcome boxes (mode 3 first), ends an
 // on-line game with "DISCON]" (waiting at most 2 s of the program's clock for

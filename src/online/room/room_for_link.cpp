@@ -1,6 +1,6 @@
 #include "online/room/room_for_link.h"
 
-#include "online/room/lobby_life.h"
+#include "online/room/room_presence.h"
 #include "online/room/room_protocol.h"
 #include "online/room/room_state.h"
 #include "online/room/room_window.h"

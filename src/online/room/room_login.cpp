@@ -14,7 +14,7 @@
 #include "online/link/link_state.h"
 #include "online/link/relay_handshake.h"
 #include "online/room/lobby_life.h"
-#include "online/room/room_connection.h"
+#include "online/room/room_presence.h"
 #include "online/room/room_protocol.h"
 #include "online/room/room_state.h"
 #include "online/room/room_window.h"

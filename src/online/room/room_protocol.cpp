@@ -68,10 +68,19 @@ void RoomSocket_DataArrival(qint64 bytesTotal) {
             if (n == 0) return;
             if (socket.GetData(n).size() != n) RaiseError(QStringLiteral("Input past end of file"), 62);
             room.WRInQue += message;
+            if (!room.RoomInputTimer.isActive()) room.RoomInputTimer.start();
         }
     } catch (...) {
         Window().PlainMessage(QStringLiteral("(network) error "), QStringLiteral("Feltmark"));
     }
+}
+
+void CloseRoomSocket() { Room().RoomSocket.Close(); }
+
+void RoomInputTimer_Timer() {
+    ProcessWRInQue();
+    RoomState& room = Room();
+    if (!room.WRInQue.contains(QLatin1Char(']'))) room.RoomInputTimer.stop();
 }
 
 void ProcessWRInQue() {

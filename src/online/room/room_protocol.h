@@ -1,7 +1,8 @@
 #pragma once
 // The room's queues: messages go out scrambled through RoomQue and the 300 ms
-// sender, and come in through the room socket into WRInQue, which the drain
-// hands to the room's commands (the byte path: protocol/room_messages.h).
+// sender, and come in through the room socket into WRInQue, which the room's
+// own input timer drains into the room's commands (the byte path:
+// protocol/room_messages.h). Nothing of the game link ticks for the room.
 #include <QString>
 #include <QStringList>
 
@@ -19,12 +20,24 @@ void QRoomData(const QString& Data);
 // RoomQue keeps its contents.
 void SendData_Timer();
 
+// The period of the room's input timer (RoomState::RoomInputTimer).
+constexpr int kRoomInputMs = 100;
+
 // The room socket's arrival: while connected, takes every complete message
 // out of the socket (a message is taken only once its "]" has arrived; an odd
-// last byte waits), unscrambles each on its own and appends it to WRInQue. A
-// socket that left the connected state is closed. A fault shows the plain
-// box "(network) error "; bytes not taken stay in the socket.
+// last byte waits), unscrambles each on its own and appends it to WRInQue,
+// and starts the input timer when it is not running. A socket that left the
+// connected state is closed. A fault shows the plain box "(network) error ";
+// bytes not taken stay in the socket.
 void RoomSocket_DataArrival(qint64 bytesTotal);
+
+// One tick of the room's input timer: ProcessWRInQue, then the timer stops
+// when WRInQue holds no complete message (messages that wait for the lobby
+// or the mode keep it running).
+void RoomInputTimer_Timer();
+
+// Closes the room connection (nothing is told).
+void CloseRoomSocket();
 
 // Hands the complete messages of WRInQue, oldest first, to
 // ProcessRoomCommand (split by ParseCommaList; empty ones skipped) when the
@@ -33,5 +46,5 @@ void RoomSocket_DataArrival(qint64 bytesTotal);
 // WRInQue before it is handed on, so none is handed on twice; messages that
 // arrive meanwhile wait for the next drain, and no drain starts inside
 // another. A fault is reported, shown, as the description & " in
-// ProcessWRInQue at " & the line. Called first on every game-command tick.
+// ProcessWRInQue at " & the line. Run by the room's input timer.
 void ProcessWRInQue();

@@ -99,6 +99,10 @@ struct RoomState {
     int32_t RoomPort = 0;
     // A drain of WRInQue is running (none starts inside another).
     bool Draining = false;
+    // Drains WRInQue every kRoomInputMs while a complete message waits:
+    // started by the socket's arrival, stopped once nothing is left to hand
+    // on (room_protocol.h). The room connection points it at its handler.
+    QTimer RoomInputTimer;
     // What the room server told this player: its address as the server sees
     // it, its bean balance and its rating.
     QString OwnIP;

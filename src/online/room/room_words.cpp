@@ -14,9 +14,10 @@
 #include "online/link/relay_handshake.h"
 #include "online/room/bean_payments.h"
 #include "online/room/board_words.h"
-#include "online/room/lobby_life.h"
+#include "online/room/flag_code.h"
 #include "online/room/room_commands.h"
-#include "online/room/room_connection.h"
+#include "online/room/room_presence.h"
+#include "online/room/room_protocol.h"
 #include "online/room/room_state.h"
 #include "online/room/room_steps.h"
 #include "online/room/player_list.h"
@@ -189,13 +190,6 @@ void YourIp(Steps& s) {
 
 bool RoomMayWriteSetting(const QString& key) { return kPlayerSettings.contains(key, Qt::CaseInsensitive); }
 
-QString FlagCode(const QString& code) {
-    for (const QChar c : code) {
-        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('-') && c != QLatin1Char('_')) return QString();
-    }
-    return code;
-}
-
 void ReadRoomWord(const QStringList& p) {
     Steps s(p);
     const QString word = p.value(1);
@@ -269,3 +263,6 @@ void ReadRoomWord(const QStringList& p) {
         ReadBoardWord(s, word);
     }
 }
+
+// The built-in reader of room_commands.h is this one.
+void RoomCommandReader::ProcessRoomCommand(const QStringList& p) { ReadRoomWord(p); }

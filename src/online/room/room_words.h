@@ -18,7 +18,3 @@ void ReadRoomWord(const QStringList& p);
 // profile texts (any letter case). Addresses, ports, keys, identities, the
 // language and the start table are refused.
 bool RoomMayWriteSetting(const QString& key);
-
-// A flag's code from outside names a picture only as a bare name of
-// letters, digits, "-" and "_"; anything else gives "".
-QString FlagCode(const QString& code);

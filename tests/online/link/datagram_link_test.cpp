@@ -138,24 +138,22 @@ TEST_F(DatagramLinkTest, ACommandOf450CharactersLeavesInOneTickAsThreeNumberedCh
     EXPECT_EQ(linkWindow.bars.back().colour, QColor(0, 200, 20));
 }
 
-TEST_F(DatagramLinkTest, TheRoomsInputIsReadEachTickAndNothingGoesWithoutAnOpponent) {
-    // The context gives the link the room's drain, as the program does.
+TEST_F(DatagramLinkTest, NothingGoesWithoutAnOpponentAndTheTickLeavesTheRoomsInputToTheRoom) {
+    // The room drains its input on a timer of its own: a waiting room word
+    // stays where it is however the link ticks (the mode would let it through).
     ctx.room.WRInQue = QStringLiteral("GAMEID^77]");
     Game().OpponentIndex = 0;
     ctx.link.GameDataBuffer = QStringLiteral("YOULOSE]");
     Tick();
     EXPECT_TRUE(Sent().isEmpty());
     EXPECT_FALSE(linkWindow.buffMeterShown);
-    EXPECT_EQ(Game().RoomGameID, 77);
-    EXPECT_TRUE(ctx.room.WRInQue.isEmpty());
 
-    // With an opponent the room's message and the link's datagram both go
-    // on one tick.
-    ctx.room.WRInQue = QStringLiteral("GAMEID^78]");
+    // With an opponent the link's datagram goes on the next tick.
     Game().OpponentIndex = 7;
     Tick();
-    EXPECT_EQ(Game().RoomGameID, 78);
     EXPECT_EQ(Sent(1).size(), 1);
+    EXPECT_EQ(ctx.room.WRInQue, QStringLiteral("GAMEID^77]"));
+    EXPECT_EQ(Game().RoomGameID, 0);
 }
 
 TEST_F(DatagramLinkTest, TwentyUnacknowledgedHoldTheBufferOnARedBarUntilAcknowledgementsCome) {

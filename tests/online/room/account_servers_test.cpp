@@ -52,9 +52,7 @@ protected:
         InstallRoomWindow(&live);
         InstallRoomReader(nullptr);
         QObject::connect(&sender, &QTimer::timeout, [] { SendData_Timer(); });
-        QObject::connect(&drain, &QTimer::timeout, [] { ProcessWRInQue(); });
         sender.start(300);
-        drain.start(100);
     }
     void TearDown() override {
         ctx.room.RoomSocket.Close();
@@ -114,7 +112,7 @@ protected:
     ServerProcess servers, relay;
     AccountLiveWindow live;
     std::unique_ptr<MyAccount> account;
-    QTimer sender, drain;
+    QTimer sender;
 };
 
 TEST_F(AccountServersTest, AFreshInstallationGetsItsIdAndNameThenPostsToTheRoom) {

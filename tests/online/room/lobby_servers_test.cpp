@@ -51,11 +51,9 @@ protected:
         InstallRoomReader(nullptr);
         InstallRoomWindow(&live);
         InstallLobbyCalls(&calls);
-        // The main window's two timers.
+        // The main window's room sender (the room's input drains on its own timer).
         QObject::connect(&sender, &QTimer::timeout, [] { SendData_Timer(); });
-        QObject::connect(&drain, &QTimer::timeout, [] { ProcessWRInQue(); });
         sender.start(300);
-        drain.start(100);
     }
     void TearDown() override {
         InstallLobbyCalls(nullptr);
@@ -75,7 +73,7 @@ protected:
     ServerProcess servers, relay;
     LiveRoomWindow live;
     RecordingLobbyCalls calls;
-    QTimer sender, drain;
+    QTimer sender;
 };
 
 TEST_F(LobbyServersTest, TheBoardAndLiveScoresFollowTheRoom) {

@@ -234,11 +234,9 @@ TEST_F(RoomChooserTest, TheRoomListLinksEachRoomByTheHostItWasAskedByAndItsLinkE
     }
 
     // The second room's link, as the page of "localhost" gives it.
-    QTimer sender, drain;
+    QTimer sender;
     QObject::connect(&sender, &QTimer::timeout, [] { SendData_Timer(); });
-    QObject::connect(&drain, &QTimer::timeout, [] { ProcessWRInQue(); });
     sender.start(300);
-    drain.start(100);
     ui.currentMode = kPickCueBall;
     const QString link = QStringLiteral("http://localhost:%1/rooms/12/!localhost:%2!12").arg(web).arg(room);
     EXPECT_TRUE(RoomBrowser_BeforeNavigate2(chooser, link));

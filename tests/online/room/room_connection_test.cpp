@@ -7,6 +7,7 @@
 #include "online/link/link_state.h"
 #include "online/room/lobby_life.h"
 #include "online/room/room_connection.h"
+#include "online/room/room_presence.h"
 #include "online/room/room_protocol.h"
 #include "platform/system/clock.h"
 #include "room_fixture.h"

@@ -148,10 +148,34 @@ TEST_F(RoomProtocolTest, MessagesWaitUntilTheModeTheLobbyOrTheQueueSizeLetsThemT
     EXPECT_EQ(Lines(reader.messages), "REFRESH");
 }
 
+TEST_F(RoomProtocolTest, TheRoomsOwnTimerHandsOnArrivedWordsInOrderWithNoGameLinkTicking) {
+    // No main window here, so no game-command tick: the room's input timer
+    // alone hands the words on, once the mode lets them through.
+    ui.currentMode = kRunningShot;
+    ConnectToScripted();
+    server.Write(ScriptedRoomServer::Wire({"YOURID^7^Ann]", "REFRESH]"}));
+    ASSERT_TRUE(Until([&] { return ctx.room.WRInQue.count(QLatin1Char(']')) == 2; }));
+    EXPECT_TRUE(ctx.room.RoomInputTimer.isActive());
+    EXPECT_EQ(ctx.room.RoomInputTimer.interval(), kRoomInputMs);
+    server.Write(ScriptedRoomServer::Wire({"DRESS^1^2]"}));
+    ASSERT_TRUE(Until([&] { return ctx.room.WRInQue.count(QLatin1Char(']')) == 3; }));
+    EXPECT_TRUE(reader.messages.isEmpty());
+    // The words that waited go with no new arrival, oldest first.
+    ui.currentMode = kPickCueBall;
+    ASSERT_TRUE(Until([&] { return reader.messages.size() == 3; }));
+    EXPECT_EQ(Lines(reader.messages), Lines({"YOURID|7|Ann", "REFRESH", "DRESS|1|2"}));
+    // Nothing is left: the timer stops, and the next arrival starts it again.
+    EXPECT_FALSE(ctx.room.RoomInputTimer.isActive());
+    server.Write(ScriptedRoomServer::Wire({"GAMEID^9]"}));
+    ASSERT_TRUE(Until([&] { return reader.messages.size() == 4; }));
+    EXPECT_EQ(reader.messages.last(), QStringLiteral("GAMEID|9"));
+    EXPECT_FALSE(ctx.room.RoomInputTimer.isActive());
+}
+
 TEST_F(RoomProtocolTest, NoDrainStartsInsideAnotherAndNothingIsHandedOnTwice) {
     ui.currentMode = kPickCueBall;
     ctx.room.WRInQue = QStringLiteral("A]B]");
-    // The reader lets events run: a game-command tick drains again meanwhile,
+    // The reader lets events run: the input timer drains again meanwhile,
     // and a new message arrives.
     reader.inside = [&] {
         ctx.room.WRInQue += QStringLiteral("C]");

@@ -25,11 +25,9 @@ protected:
         ctx.link.myGUID = QStringLiteral("918273645");
         ctx.room.RoomID = 1;
         ui.currentMode = kPickCueBall;
-        // The main window's two timers.
+        // The main window's room sender (the room's input drains on its own timer).
         QObject::connect(&sender, &QTimer::timeout, [] { SendData_Timer(); });
-        QObject::connect(&drain, &QTimer::timeout, [] { ProcessWRInQue(); });
         sender.start(300);
-        drain.start(100);
         ctx.room.RoomSocket.DataArrival = [this](qint64 n) {
             const qsizetype before = ctx.room.WRInQue.count(QLatin1Char(']'));
             RoomSocket_DataArrival(n);
@@ -46,7 +44,7 @@ protected:
     QTemporaryDir dir;
     ServerProcess servers;
     ServerProcess relay;
-    QTimer sender, drain;
+    QTimer sender;
     QList<qsizetype> perArrival;
 };
 

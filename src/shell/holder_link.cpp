@@ -104,7 +104,7 @@ void Holder::MnuWaitingRoom_Click() { ::MnuWaitingRoom_Click(); }
 void Holder::I_am_Click() { roomWindow_->OpenMyAccount(); }
 
 void Holder::EnableStatusAndSend() {
-    RoomWin().SetStatusEnabled(true);
+    EnableStatusList(true);
     SendStatus();
 }
 

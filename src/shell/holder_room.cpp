@@ -91,34 +91,6 @@ void HolderRoomWindow::NavigatePane(const QString& pane, const QString& url) {
     if (platform::WebBrowser* b = lobby_->Pane(pane)) b->Navigate(url);
 }
 
-void HolderRoomWindow::SetStatusList(const QStringList& entries) {
-    if (!lobby_) return;
-    lobby_->StatusCombo->clear();
-    lobby_->StatusCombo->addItems(entries);
-    lobby_->StatusCombo->setCurrentIndex(-1);
-}
-
-int HolderRoomWindow::StatusIndex() const { return lobby_ ? lobby_->StatusCombo->currentIndex() : -1; }
-
-void HolderRoomWindow::SetStatusIndex(int index) {
-    if (lobby_) lobby_->StatusCombo->setCurrentIndex(index);
-}
-
-QString HolderRoomWindow::StatusText() const { return lobby_ ? lobby_->StatusCombo->currentText() : QString(); }
-
-QStringList HolderRoomWindow::StatusList() const {
-    QStringList entries;
-    if (lobby_)
-        for (int i = 0; i < lobby_->StatusCombo->count(); ++i) entries << lobby_->StatusCombo->itemText(i);
-    return entries;
-}
-
-void HolderRoomWindow::SetStatusEnabled(bool enabled) {
-    if (lobby_) lobby_->StatusCombo->setEnabled(enabled);
-}
-
-bool HolderRoomWindow::StatusEnabled() const { return !lobby_ || lobby_->StatusCombo->isEnabled(); }
-
 void HolderRoomWindow::ClearRecentPlayers() {
     if (lobby_) lobby_->RecentPlayers->clear();
 }

@@ -62,13 +62,6 @@ public:
     void ApplyLobbyFont(const QString& name, float size) override;
     void AddRecentPlayer(const QString& entry) override;
     void NavigatePane(const QString& pane, const QString& url) override;
-    void SetStatusList(const QStringList& entries) override;
-    int StatusIndex() const override;
-    void SetStatusIndex(int index) override;
-    QString StatusText() const override;
-    QStringList StatusList() const override;
-    void SetStatusEnabled(bool enabled) override;
-    bool StatusEnabled() const override;
     void ClearRecentPlayers() override;
     void ShowPostControls() override;
     void PaintLobby() override;

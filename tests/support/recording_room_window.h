@@ -1,7 +1,6 @@
 #pragma once
 // Records what was asked, in order, as short texts ("ShowLobby",
-// "Navigate NoticeBoard http://...", "Caption Loading", ...), and keeps the
-// status list as a window would.
+// "Navigate NoticeBoard http://...", "Caption Loading", ...).
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -66,16 +65,6 @@ public:
     void NavigatePane(const QString& pane, const QString& url) override {
         calls << QStringLiteral("Navigate ") + pane + QLatin1Char(' ') + url;
     }
-    void SetStatusList(const QStringList& entries) override {
-        status = entries;
-        statusIndex = -1;
-    }
-    int StatusIndex() const override { return statusIndex; }
-    void SetStatusIndex(int index) override { statusIndex = index; }
-    QString StatusText() const override { return statusIndex >= 0 && statusIndex < status.size() ? status[statusIndex] : QString(); }
-    QStringList StatusList() const override { return status; }
-    void SetStatusEnabled(bool enabled) override { statusEnabled = enabled; }
-    bool StatusEnabled() const override { return statusEnabled; }
     void ClearRecentPlayers() override { calls << QStringLiteral("ClearRecentPlayers"); }
     void ShowPostControls() override { calls << QStringLiteral("ShowPostControls"); }
     void PaintLobby() override { calls << QStringLiteral("PaintLobby"); }
@@ -90,8 +79,5 @@ public:
     bool lobbyActive = false;
     bool visible = false;
     bool minimised = false;
-    QStringList status;
-    int statusIndex = -1;
-    bool statusEnabled = true;
     QStringList calls;
 };

@@ -41,8 +41,10 @@ void Grant(Steps& s) {
             w.SetVisible(QStringLiteral("RightCombo"), true);
         } else if (right == QLatin1String("LURK")) {
             // Chosen as the user would choose it: the status goes to the room.
-            RoomWin().SetStatusList(RoomWin().StatusList() << QStringLiteral("Lurk"));
-            RoomWin().SetStatusIndex(static_cast<int>(RoomWin().StatusList().size()) - 1);
+            if (LobbyModel* model = LoadedLobbyModel()) {
+                model->SetStatusList(model->StatusList() << QStringLiteral("Lurk"));
+                model->SetStatusIndex(static_cast<int>(model->StatusList().size()) - 1);
+            }
             StatusCombo_Click();
         } else if (right == QLatin1String("SHOUT")) {
             w.SetVisible(QStringLiteral("BtnShout"), true);

@@ -3,6 +3,7 @@
 // made afresh), unloading it (refused during an on-line game in play),
 // leaving it when a game pairs up or the room is gone, the status list and
 // the two requests the main window's menu command sends.
+#include <QString>
 
 // Loads the lobby window, hidden, with fresh members (Room().lobby).
 void LoadLobbyWindow();
@@ -24,7 +25,11 @@ void Leave(bool keepOpen);
 
 // The player chose a status: "Playing" (3) becomes "Away" (2); then SendStatus.
 void StatusCombo_Click();
-// While connected to a room: "STATUS^" & the list's text & "^" & its index & "]".
+// The status list enabled or not, while a lobby is loaded.
+void EnableStatusList(bool enabled);
+// "STATUS^" & the status list's text & "^" & its index & "]" (no lobby: "" and -1).
+QString StatusMessage();
+// While connected to a room: queues StatusMessage().
 void SendStatus();
 // Empties the player list (records 0 to 100, the grid's title row only) and
 // queues "GETCURRENTPLAYERS]".

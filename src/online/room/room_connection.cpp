@@ -48,8 +48,8 @@ void SetConnectedForGame(bool connected) {
     RulesUi().SetMenuEnabled(QStringLiteral("mnuConcede"), !ref.Breakshot && !ref.gameover);
     // A room game has ended: the player is no longer playing. The lobby shows
     // the status the player had chosen again, and the list may be changed.
-    if (ref.gameover && connected && room.lobby && !RoomWin().StatusEnabled()) {
-        RoomWin().SetStatusEnabled(true);
+    if (ref.gameover && connected && room.lobby && !room.lobby->model.StatusEnabled()) {
+        room.lobby->model.SetStatusEnabled(true);
         SendStatus();
     }
 }
@@ -112,7 +112,7 @@ void MnuWaitingRoom_Click() {
         SetConnectedForGame(true);
         RoomWin().ShowLobby();
         room.lobby->CanChallenge = true;
-        RoomWin().SetStatusEnabled(true);
+        room.lobby->model.SetStatusEnabled(true);
         SendStatus();
         RefreshPlayers();
         RoomWin().PaintLobby();

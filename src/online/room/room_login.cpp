@@ -79,9 +79,10 @@ void Connect(const QString& BaseURL, const QString& RoomURL) {
         RoomWin().NavigatePane(QStringLiteral("MyMessage"), BaseURL + QStringLiteral("compose.htm"));
         RoomWin().NavigatePane(QStringLiteral("SmileyBrowser"), BaseURL + QStringLiteral("smileys.htm"));
         RulesUi().SetMenuEnabled(QStringLiteral("MnuWaitingRoom"), false);
-        RoomWin().SetStatusList({xlate(QStringLiteral("Free")), xlate(QStringLiteral("Busy")), xlate(QStringLiteral("Away")),
-                                 xlate(QStringLiteral("Playing")), xlate(QStringLiteral("Watching"))});
-        RoomWin().SetStatusIndex(0);
+        room.lobby->model.SetStatusList({xlate(QStringLiteral("Free")), xlate(QStringLiteral("Busy")),
+                                         xlate(QStringLiteral("Away")), xlate(QStringLiteral("Playing")),
+                                         xlate(QStringLiteral("Watching"))});
+        room.lobby->model.SetStatusIndex(0);
         if (RoomURL.isEmpty()) return;
 
         QString host = RoomURL;

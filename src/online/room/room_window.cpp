@@ -38,13 +38,6 @@ public:
     void ApplyLobbyFont(const QString& /*name*/, float /*size*/) override {}
     void AddRecentPlayer(const QString& /*entry*/) override {}
     void NavigatePane(const QString& /*pane*/, const QString& /*url*/) override {}
-    void SetStatusList(const QStringList& /*entries*/) override {}
-    int StatusIndex() const override { return -1; }
-    void SetStatusIndex(int /*index*/) override {}
-    QString StatusText() const override { return QString(); }
-    QStringList StatusList() const override { return {}; }
-    void SetStatusEnabled(bool /*enabled*/) override {}
-    bool StatusEnabled() const override { return true; }
     void ClearRecentPlayers() override {}
     void ShowPostControls() override {}
     void PaintLobby() override {}

@@ -2,8 +2,10 @@
 // What the room connection asks of the windows: of the main window its
 // room sender timer, the welcome box, the room chooser and two of its
 // values; of the lobby window (`waiting`) its life, its place on screen,
-// its caption, its panes, its status list and a few controls. The main
-// window installs its own; tests install theirs and read what was asked.
+// its caption, its panes and a few controls. What the lobby shows of the
+// room's state (its status list) is not asked of the window: the room sets
+// the lobby's model (LobbyModel), which the window follows. The main window
+// installs its own; tests install theirs and read what was asked.
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -71,15 +73,6 @@ public:
     // Loads a page into one of the panes "NoticeBoard", "LiveScores",
     // "MyMessage", "SmileyBrowser".
     virtual void NavigatePane(const QString& pane, const QString& url) = 0;
-    // The status list: its entries, the selected index (-1 none), its text,
-    // enabled or not.
-    virtual void SetStatusList(const QStringList& entries) = 0;
-    virtual int StatusIndex() const = 0;
-    virtual void SetStatusIndex(int index) = 0;
-    virtual QString StatusText() const = 0;
-    virtual QStringList StatusList() const = 0;
-    virtual void SetStatusEnabled(bool enabled) = 0;
-    virtual bool StatusEnabled() const = 0;
     // Empties the recent-players list.
     virtual void ClearRecentPlayers() = 0;
     // Shows the Post button and the compose pane.

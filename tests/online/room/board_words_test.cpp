@@ -45,12 +45,12 @@ TEST_F(BoardWordsTest, GrantShowsTheRightsControlsAndRevokeHidesOnlyItsOwn) {
 }
 
 TEST_F(BoardWordsTest, LurkTwiceAddsLurkTwiceAndSendsItAsTheUsersChoice) {
-    roomWindow.SetStatusList({"Free", "Busy", "Away", "Playing", "Watching"});
-    roomWindow.SetStatusIndex(0);
+    Model().SetStatusList({"Free", "Busy", "Away", "Playing", "Watching"});
+    Model().SetStatusIndex(0);
     Read(QStringLiteral("GRANT^LURK"));
     Read(QStringLiteral("GRANT^LURK"));
-    EXPECT_EQ(roomWindow.status.join(QLatin1Char(',')), QStringLiteral("Free,Busy,Away,Playing,Watching,Lurk,Lurk"));
-    EXPECT_EQ(roomWindow.statusIndex, 6);
+    EXPECT_EQ(Model().StatusList().join(QLatin1Char(',')), QStringLiteral("Free,Busy,Away,Playing,Watching,Lurk,Lurk"));
+    EXPECT_EQ(Model().StatusIndex(), 6);
     EXPECT_EQ(Lines(Queued()), "STATUS^Lurk^5]\nSTATUS^Lurk^6]");
 }
 

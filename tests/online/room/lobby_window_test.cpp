@@ -2,6 +2,7 @@
 // its place and size kept in the settings, the layout at a known size, and
 // its keys.
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -229,6 +230,40 @@ TEST_F(LobbyWindowTest, ModeratorsControlsShowOnlyWithTheirRightsAndNoControlCov
                        static_cast<QWidget*>(w->BtnKick), static_cast<QWidget*>(w->BtnGrant),
                        static_cast<QWidget*>(w->BtnRevoke), static_cast<QWidget*>(w->RightCombo)})
         EXPECT_TRUE(c->isHidden()) << c->objectName().toStdString();
+}
+
+// The status list shows what the lobby's model holds, from the start and
+// after each change; the player's own choice goes back to the model and to
+// the room, "Playing" turned into "Away".
+TEST_F(LobbyWindowTest, TheStatusListFollowsTheModelAndThePlayersChoiceGoesBack) {
+    LobbyModel& model = Lobby().model;
+    const QStringList statuses = {"Free", "Busy", "Away", "Playing", "Watching"};
+    model.SetStatusList(statuses);
+    model.SetStatusIndex(1);
+    model.SetStatusEnabled(false);
+    auto w = Build();
+    QComboBox& combo = *w->StatusCombo;
+    EXPECT_EQ(combo.count(), 5);
+    EXPECT_EQ(combo.currentText(), QStringLiteral("Busy"));
+    EXPECT_FALSE(combo.isEnabled());
+    model.SetStatusEnabled(true);
+    model.SetStatusList({"Free", "Lurk"});
+    EXPECT_TRUE(combo.isEnabled());
+    EXPECT_EQ(combo.count(), 2);
+    EXPECT_EQ(combo.currentIndex(), -1);
+    EXPECT_TRUE(Queued().isEmpty()) << "the room's own changes are no choice of the player's";
+
+    model.SetStatusList(statuses);
+    model.SetStatusIndex(2);
+    ctx.room.ConnectedToRoom = true;
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(&combo, &down);
+    EXPECT_EQ(model.StatusIndex(), 2);
+    EXPECT_EQ(combo.currentText(), QStringLiteral("Away"));
+    QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    QApplication::sendEvent(&combo, &up);
+    EXPECT_EQ(model.StatusText(), QStringLiteral("Busy"));
+    EXPECT_EQ(Lines(Queued()), Lines({"STATUS^Away^2]", "STATUS^Busy^1]"}));
 }
 
 TEST_F(LobbyWindowTest, EnterPostsOnPressAndClearsOnReleaseWhilePostingByEnterIsOn) {

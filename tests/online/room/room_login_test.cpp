@@ -84,8 +84,8 @@ TEST_F(RoomLoginTest, AServerAcceptingAfterHalfASecondConnectsOnTheFirstAttemptA
               Lines({"HideLobby", "Caption Loading", "Navigate NoticeBoard http://w/room/noticeboard.htm",
                      "Navigate LiveScores http://w/roomscores7.htm", "Navigate MyMessage http://w/roomcompose.htm",
                      "Navigate SmileyBrowser http://w/roomsmileys.htm", "ShowLobby"}));
-    EXPECT_EQ(roomWindow.status, QStringList({"Free", "Busy", "Away", "Playing", "Watching"}));
-    EXPECT_EQ(roomWindow.statusIndex, 0);
+    EXPECT_EQ(Model().StatusList(), QStringList({"Free", "Busy", "Away", "Playing", "Watching"}));
+    EXPECT_EQ(Model().StatusIndex(), 0);
     EXPECT_FALSE(ui.menuEnabled.value(QStringLiteral("MnuWaitingRoom"), true));
     EXPECT_TRUE(ctx.room.lobby->CanChallenge);
     EXPECT_EQ(ctx.room.lobby->NoticeBoardURL, QStringLiteral("http://w/room/noticeboard.htm"));
@@ -165,8 +165,8 @@ TEST_F(RoomLoginTest, TheRoomLinkSetsThePort) {
 
 TEST_F(RoomLoginTest, AnEmptyRoomLinkPreparesTheLobbyButJoinsNothing) {
     Connect(QStringLiteral("b/"), QString());
-    EXPECT_EQ(roomWindow.status.size(), 5);
-    EXPECT_EQ(roomWindow.StatusText(), QStringLiteral("Free"));
+    EXPECT_EQ(Model().StatusList().size(), 5);
+    EXPECT_EQ(Model().StatusText(), QStringLiteral("Free"));
     EXPECT_EQ(roomWindow.calls.filter(QStringLiteral("Navigate")).size(), 4);
     EXPECT_FALSE(ctx.link.UDPsocket);
     EXPECT_EQ(ctx.room.RoomSocket.State(), platform::sckStreamClosed);

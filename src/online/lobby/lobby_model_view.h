@@ -1,0 +1,24 @@
+#pragma once
+// Shows a LobbyModel on the lobby window's controls: the status list (its
+// entries, selection and enabled state). Shows the whole model when made,
+// then follows each change; the player's own choice in the status list goes
+// back to the model. Made by the lobby window as its child.
+#include <QObject>
+#include <QPointer>
+
+#include "online/room/lobby_model.h"
+
+class waiting;
+
+class LobbyModelView : public QObject {
+    Q_OBJECT
+public:
+    LobbyModelView(waiting& form, LobbyModel& model);
+
+private:
+    void ShowStatus();
+
+    waiting& form_;
+    // The model goes with the lobby's members, which may go before the window.
+    QPointer<LobbyModel> model_;
+};

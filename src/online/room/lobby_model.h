@@ -1,0 +1,34 @@
+#pragma once
+// What the lobby window shows of the room, as plain data: the status list
+// (its entries, the selected one, enabled or not). The room's code sets it
+// and reads it back; the lobby window follows its signals and shows each
+// change, and passes the player's own choice in the status list back
+// through SetStatusIndex. As with the grids, every set is announced, also
+// one that changes nothing. Tests read it directly.
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class LobbyModel : public QObject {
+    Q_OBJECT
+public:
+    // The status list's entries, with none selected.
+    QStringList StatusList() const { return status_; }
+    void SetStatusList(const QStringList& entries);
+    // The selected entry (-1 none); an index outside the list selects none.
+    int StatusIndex() const { return statusIndex_; }
+    void SetStatusIndex(int index);
+    // The selected entry's text ("" none).
+    QString StatusText() const { return statusIndex_ >= 0 ? status_[statusIndex_] : QString(); }
+    bool StatusEnabled() const { return statusEnabled_; }
+    void SetStatusEnabled(bool enabled);
+
+signals:
+    // The entries, the selection or the enabled state.
+    void StatusChanged();
+
+private:
+    QStringList status_;
+    int statusIndex_ = -1;
+    bool statusEnabled_ = true;
+};

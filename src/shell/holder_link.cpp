@@ -94,7 +94,7 @@ void HolderLinkWindow::StoreWindowPositions() {
 
 void HolderLinkWindow::SetLobbyCaption(const QString& caption) {
     lobbyCaption = caption;
-    RoomWin().SetLobbyCaption(caption);
+    if (LobbyModel* lobby = LoadedLobbyModel()) lobby->SetCaption(caption);
 }
 
 void Holder::CloseRoomSocket() { ::CloseRoomSocket(); }

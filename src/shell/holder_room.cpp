@@ -82,17 +82,9 @@ void HolderRoomWindow::MinimiseLobby() {
     if (lobby_) lobby_->showMinimized();
 }
 
-void HolderRoomWindow::SetLobbyCaption(const QString& caption) {
-    if (lobby_) lobby_->setWindowTitle(caption);
-}
-
 void HolderRoomWindow::NavigatePane(const QString& pane, const QString& url) {
     if (!lobby_) return;
     if (platform::WebBrowser* b = lobby_->Pane(pane)) b->Navigate(url);
-}
-
-void HolderRoomWindow::ClearRecentPlayers() {
-    if (lobby_) lobby_->RecentPlayers->clear();
 }
 
 void HolderRoomWindow::ShowPostControls() {
@@ -130,8 +122,6 @@ void HolderRoomWindow::StartChatKeepAlive() { StartChatSignOn(); }
 void HolderRoomWindow::OpenWebAddress(const QString& url) { holder_.OpenWebAddress(url); }
 
 void HolderRoomWindow::MinimiseMainWindow() { holder_.showMinimized(); }
-
-QString HolderRoomWindow::LobbyCaption() const { return lobby_ ? lobby_->windowTitle() : QString(); }
 
 void HolderRoomWindow::NudgeLobby() {
     if (!lobby_) return;
@@ -172,8 +162,4 @@ void HolderRoomWindow::SetLobbyColours(int32_t back, int32_t grid) {
 
 void HolderRoomWindow::ApplyLobbyFont(const QString& name, float size) {
     if (lobby_) ApplyFont(lobby_, name, size);
-}
-
-void HolderRoomWindow::AddRecentPlayer(const QString& entry) {
-    if (lobby_) lobby_->RecentPlayers->addItem(entry);
 }

@@ -6,13 +6,18 @@
 #include "online/lobby/waiting.h"
 
 LobbyModelView::LobbyModelView(waiting& form, LobbyModel& model) : QObject(&form), form_(form), model_(&model) {
+    connect(&model, &LobbyModel::CaptionChanged, this, [this] { form_.setWindowTitle(model_->Caption()); });
     connect(&model, &LobbyModel::StatusChanged, this, &LobbyModelView::ShowStatus);
+    connect(&model, &LobbyModel::RecentPlayerAdded, this, [this](const QString& entry) { form_.RecentPlayers->addItem(entry); });
+    connect(&model, &LobbyModel::RecentPlayersCleared, this, [this] { form_.RecentPlayers->clear(); });
     // Only the player's choices arrive here: the model's own are shown with
     // the list's signals blocked.
     connect(form.StatusCombo, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (model_) model_->SetStatusIndex(index);
     });
+    form_.setWindowTitle(model.Caption());
     ShowStatus();
+    ShowRecentPlayers();
 }
 
 void LobbyModelView::ShowStatus() {
@@ -28,4 +33,9 @@ void LobbyModelView::ShowStatus() {
     }
     combo.setCurrentIndex(model_->StatusIndex());
     combo.setEnabled(model_->StatusEnabled());
+}
+
+void LobbyModelView::ShowRecentPlayers() {
+    form_.RecentPlayers->clear();
+    form_.RecentPlayers->addItems(model_->RecentPlayers());
 }

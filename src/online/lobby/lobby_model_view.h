@@ -1,6 +1,6 @@
 #pragma once
-// Shows a LobbyModel on the lobby window's controls: the status list (its
-// entries, selection and enabled state). Shows the whole model when made,
+// Shows a LobbyModel on the lobby window's controls: the caption, the status
+// list (its entries, selection and enabled state) and the recent players. Shows the whole model when made,
 // then follows each change; the player's own choice in the status list goes
 // back to the model. Made by the lobby window as its child.
 #include <QObject>
@@ -17,6 +17,7 @@ public:
 
 private:
     void ShowStatus();
+    void ShowRecentPlayers();
 
     waiting& form_;
     // The model goes with the lobby's members, which may go before the window.

@@ -123,7 +123,6 @@ int ShiftOf(const QKeyEvent& e) {
 
 waiting::waiting(LobbyState& lobby, QWidget* parent) : SkinnedForm(parent), lobby_(lobby) {
     setObjectName(QStringLiteral("waiting"));
-    setWindowTitle(QStringLiteral("Internet Play Waiting Room"));
     setWindowFlag(Qt::Window);
     MakeControls();
     qApp->installEventFilter(this);

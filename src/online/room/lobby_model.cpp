@@ -1,5 +1,10 @@
 #include "online/room/lobby_model.h"
 
+void LobbyModel::SetCaption(const QString& caption) {
+    caption_ = caption;
+    emit CaptionChanged();
+}
+
 void LobbyModel::SetStatusList(const QStringList& entries) {
     status_ = entries;
     statusIndex_ = -1;
@@ -14,4 +19,14 @@ void LobbyModel::SetStatusIndex(int index) {
 void LobbyModel::SetStatusEnabled(bool enabled) {
     statusEnabled_ = enabled;
     emit StatusChanged();
+}
+
+void LobbyModel::AddRecentPlayer(const QString& entry) {
+    recent_ << entry;
+    emit RecentPlayerAdded(entry);
+}
+
+void LobbyModel::ClearRecentPlayers() {
+    recent_.clear();
+    emit RecentPlayersCleared();
 }

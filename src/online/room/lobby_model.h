@@ -1,6 +1,7 @@
 #pragma once
-// What the lobby window shows of the room, as plain data: the status list
-// (its entries, the selected one, enabled or not). The room's code sets it
+// What the lobby window shows of the room, as plain data: its caption, the
+// status list (its entries, the selected one, enabled or not) and the recent
+// players. The room's code sets it
 // and reads it back; the lobby window follows its signals and shows each
 // change, and passes the player's own choice in the status list back
 // through SetStatusIndex. As with the grids, every set is announced, also
@@ -12,6 +13,12 @@
 class LobbyModel : public QObject {
     Q_OBJECT
 public:
+    // The caption until the room gives one.
+    static QString DefaultCaption() { return QStringLiteral("Internet Play Waiting Room"); }
+
+    QString Caption() const { return caption_; }
+    void SetCaption(const QString& caption);
+
     // The status list's entries, with none selected.
     QStringList StatusList() const { return status_; }
     void SetStatusList(const QStringList& entries);
@@ -23,12 +30,22 @@ public:
     bool StatusEnabled() const { return statusEnabled_; }
     void SetStatusEnabled(bool enabled);
 
+    // The recent-players list, oldest first.
+    QStringList RecentPlayers() const { return recent_; }
+    void AddRecentPlayer(const QString& entry);
+    void ClearRecentPlayers();
+
 signals:
+    void CaptionChanged();
     // The entries, the selection or the enabled state.
     void StatusChanged();
+    void RecentPlayerAdded(const QString& entry);
+    void RecentPlayersCleared();
 
 private:
+    QString caption_ = DefaultCaption();
     QStringList status_;
     int statusIndex_ = -1;
     bool statusEnabled_ = true;
+    QStringList recent_;
 };

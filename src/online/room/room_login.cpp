@@ -55,7 +55,7 @@ void Introduce() {
     logged[kIdentityField - 1] = QStringLiteral("*****");
     WriteLog(QStringLiteral("Introducing") + logged.join(QLatin1Char('^')));
     QRoomData(line);
-    RoomWin().ClearRecentPlayers();
+    if (Room().lobby) Room().lobby->model.ClearRecentPlayers();
     QRoomData(QStringLiteral("GETRECENTPLAYERS]"));
     if (Room().lobby) Room().lobby->CanChallenge = true;
     RoomWin().PaintLobby();
@@ -72,7 +72,7 @@ void Connect(const QString& BaseURL, const QString& RoomURL) {
     // From here on any fault ends the entry silently; what was done stays done.
     try {
         RoomWin().HideLobby();
-        RoomWin().SetLobbyCaption(xlate(QStringLiteral("Loading")));
+        room.lobby->model.SetCaption(xlate(QStringLiteral("Loading")));
         room.lobby->NoticeBoardURL = BaseURL + QStringLiteral("/noticeboard.htm");
         RoomWin().NavigatePane(QStringLiteral("NoticeBoard"), room.lobby->NoticeBoardURL);
         RoomWin().NavigatePane(QStringLiteral("LiveScores"), BaseURL + QStringLiteral("scores7.htm"));

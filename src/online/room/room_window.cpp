@@ -28,17 +28,13 @@ public:
     void ShowLobby() override {}
     void HideLobby() override {}
     void MinimiseLobby() override {}
-    void SetLobbyCaption(const QString& /*caption*/) override {}
-    QString LobbyCaption() const override { return QString(); }
     void NudgeLobby() override {}
     void LobbyToTop() override {}
     QPoint LobbyPosition() const override { return {}; }
     void MoveLobby(const QPoint& /*at*/) override {}
     void SetLobbyColours(int32_t /*back*/, int32_t /*grid*/) override {}
     void ApplyLobbyFont(const QString& /*name*/, float /*size*/) override {}
-    void AddRecentPlayer(const QString& /*entry*/) override {}
     void NavigatePane(const QString& /*pane*/, const QString& /*url*/) override {}
-    void ClearRecentPlayers() override {}
     void ShowPostControls() override {}
     void PaintLobby() override {}
 };

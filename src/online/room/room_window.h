@@ -2,8 +2,8 @@
 // What the room connection asks of the windows: of the main window its
 // room sender timer, the welcome box, the room chooser and two of its
 // values; of the lobby window (`waiting`) its life, its place on screen,
-// its caption, its panes and a few controls. What the lobby shows of the
-// room's state (its status list) is not asked of the window: the room sets
+// its panes and a few controls. What the lobby shows of the room's state
+// (its caption, status list, recent players) is not asked of the window: the room sets
 // the lobby's model (LobbyModel), which the window follows. The main window
 // installs its own; tests install theirs and read what was asked.
 #include <QPoint>
@@ -56,8 +56,6 @@ public:
     virtual void ShowLobby() = 0;
     virtual void HideLobby() = 0;
     virtual void MinimiseLobby() = 0;
-    virtual void SetLobbyCaption(const QString& caption) = 0;
-    virtual QString LobbyCaption() const = 0;
     // A nudge: the lobby restored, given the focus and brought to the top;
     // then made the system's top window; its place, and moving it.
     virtual void NudgeLobby() = 0;
@@ -68,13 +66,9 @@ public:
     virtual void SetLobbyColours(int32_t back, int32_t grid) = 0;
     // Font name and size for every control of the lobby.
     virtual void ApplyLobbyFont(const QString& name, float size) = 0;
-    // Adds an entry at the end of the recent-players list.
-    virtual void AddRecentPlayer(const QString& entry) = 0;
     // Loads a page into one of the panes "NoticeBoard", "LiveScores",
     // "MyMessage", "SmileyBrowser".
     virtual void NavigatePane(const QString& pane, const QString& url) = 0;
-    // Empties the recent-players list.
-    virtual void ClearRecentPlayers() = 0;
     // Shows the Post button and the compose pane.
     virtual void ShowPostControls() = 0;
     // Repaints the lobby with the skin.

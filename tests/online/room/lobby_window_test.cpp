@@ -266,6 +266,25 @@ TEST_F(LobbyWindowTest, TheStatusListFollowsTheModelAndThePlayersChoiceGoesBack)
     EXPECT_EQ(Lines(Queued()), Lines({"STATUS^Away^2]", "STATUS^Busy^1]"}));
 }
 
+TEST_F(LobbyWindowTest, TheCaptionAndTheRecentPlayersFollowTheModel) {
+    LobbyModel& model = Lobby().model;
+    model.AddRecentPlayer(QStringLiteral("7 - Bob - 12:00"));
+    auto w = Build();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Internet Play Waiting Room"));
+    EXPECT_EQ(w->RecentPlayers->count(), 1);
+    model.SetCaption(QStringLiteral("Club"));
+    model.AddRecentPlayer(QStringLiteral("8 - Cy - 12:05"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Club"));
+    ASSERT_EQ(w->RecentPlayers->count(), 2);
+    EXPECT_EQ(w->RecentPlayers->itemText(1), QStringLiteral("8 - Cy - 12:05"));
+    // The player's choice in the list is the window's own, and stays.
+    w->RecentPlayers->setCurrentIndex(1);
+    model.AddRecentPlayer(QStringLiteral("9 - Di - 12:07"));
+    EXPECT_EQ(LobbyWin().RecentPlayersText(), QStringLiteral("8 - Cy - 12:05"));
+    model.ClearRecentPlayers();
+    EXPECT_EQ(w->RecentPlayers->count(), 0);
+}
+
 TEST_F(LobbyWindowTest, EnterPostsOnPressAndClearsOnReleaseWhilePostingByEnterIsOn) {
     auto w = Build();
     ASSERT_TRUE(Lobby().PostOnEnter);

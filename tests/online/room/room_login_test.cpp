@@ -52,6 +52,13 @@ protected:
 };
 
 TEST_F(RoomLoginTest, AServerAcceptingAfterHalfASecondConnectsOnTheFirstAttemptAndGetsTheLoginInOrder) {
+    // What the lobby's model announces goes into one list with the window's calls.
+    roomWindow.loaded = [this] {
+        LobbyModel& model = Model();
+        QObject::connect(&model, &LobbyModel::CaptionChanged, [this, &model] {
+            roomWindow.calls << QStringLiteral("Caption ") + model.Caption();
+        });
+    };
     Connect(QStringLiteral("http://w/room"), QStringLiteral("127.0.0.1:") + QString::number(server.Port()));
     EXPECT_EQ(ctx.link.MyIndex, 5);  // the relay was joined first
     EXPECT_EQ(ctx.room.RoomPort, server.Port());

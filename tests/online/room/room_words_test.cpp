@@ -81,7 +81,7 @@ TEST_F(RoomWordsTest, AFieldBeyondTheArrayIsLoggedAndTheNextStepRuns) {
     ReadRoomWord(p);
     EXPECT_EQ(Lines(Faults()), "9 Subscript out of range processing RECENTPLAYER");
     Read(QStringLiteral("RECENTPLAYER^7^Bob^12:00"));
-    EXPECT_EQ(Lines(roomWindow.calls), "AddRecentPlayer 7 - Bob - 12:00");
+    EXPECT_EQ(Model().RecentPlayers(), QStringList{"7 - Bob - 12:00"});
 }
 
 TEST_F(RoomWordsTest, KickAndMessageShowTheirBoxAndKickLeavesTheRoom) {
@@ -131,10 +131,10 @@ TEST_F(RoomWordsTest, HiveWritesOnlyThePlayersOwnSettings) {
 
 TEST_F(RoomWordsTest, YourIpAddsToTheCaptionEachTime) {
     ctx.link.MyIndex = 5;
-    roomWindow.caption = QStringLiteral("Main Room");
+    Model().SetCaption(QStringLiteral("Main Room"));
     Read(QStringLiteral("YOURIP^1.2.3.4^x"));
     Read(QStringLiteral("YOURIP^5.6.7.8"));
-    EXPECT_EQ(roomWindow.caption, QStringLiteral("Main Room Your IP address is:1.2.3.4:5 Your IP address is:5.6.7.8:5"));
+    EXPECT_EQ(Model().Caption(), QStringLiteral("Main Room Your IP address is:1.2.3.4:5 Your IP address is:5.6.7.8:5"));
     EXPECT_EQ(ctx.room.OwnIP, QStringLiteral("5.6.7.8"));
 }
 
@@ -142,7 +142,8 @@ TEST_F(RoomWordsTest, NumbersStrictAndWideFailTheirStepOnly) {
     ctx.room.ConnectedToRoom = false;
     Read(QStringLiteral("DRESS^12ab^255^Club^Arial^12"));
     EXPECT_EQ(Lines(Faults()), "13 Type mismatch processing DRESS");
-    EXPECT_EQ(Lines(roomWindow.calls), Lines({"StartChatKeepAlive", "Caption Club", "Font Arial 12", "PaintLobby"}));
+    EXPECT_EQ(Lines(roomWindow.calls), Lines({"StartChatKeepAlive", "Font Arial 12", "PaintLobby"}));
+    EXPECT_EQ(Model().Caption(), QStringLiteral("Club"));
     roomWindow.calls.clear();
     Read(QStringLiteral("DRESS^255^65280^Club^Arial^12"));
     EXPECT_EQ(roomWindow.calls.value(1), QStringLiteral("Colours 255 65280"));

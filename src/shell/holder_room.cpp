@@ -3,13 +3,10 @@
 #include <QTimer>
 
 #include "foundation/skin_painter.h"
-#include "foundation/translation.h"
 #include "online/chat_windows/chat_panel.h"
 #include "online/lobby/lobby_composer.h"
-#include "online/lobby/lobby_grid_view.h"
 #include "online/room/private_chat.h"
 #include "online/room/room_state.h"
-#include "platform/web/web_browser.h"
 #include "shell/holder.h"
 #include "shell/message_boxes.h"
 #include "shell/stack_form.h"
@@ -82,17 +79,6 @@ void HolderRoomWindow::MinimiseLobby() {
     if (lobby_) lobby_->showMinimized();
 }
 
-void HolderRoomWindow::NavigatePane(const QString& pane, const QString& url) {
-    if (!lobby_) return;
-    if (platform::WebBrowser* b = lobby_->Pane(pane)) b->Navigate(url);
-}
-
-void HolderRoomWindow::ShowPostControls() {
-    if (!lobby_) return;
-    lobby_->BtnPost->show();
-    lobby_->MyMessage->show();
-}
-
 void HolderRoomWindow::PaintLobby() {
     if (lobby_) PaintForm(*lobby_, true);
 }
@@ -140,26 +126,4 @@ QPoint HolderRoomWindow::LobbyPosition() const { return lobby_ ? lobby_->pos() :
 
 void HolderRoomWindow::MoveLobby(const QPoint& at) {
     if (lobby_) lobby_->move(at);
-}
-
-namespace {
-
-QColor FromBgr(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-
-}  // namespace
-
-void HolderRoomWindow::SetLobbyColours(int32_t back, int32_t grid) {
-    if (!lobby_) return;
-    QPalette p = lobby_->palette();
-    p.setColor(QPalette::Window, FromBgr(back));
-    lobby_->setPalette(p);
-    for (QWidget* w : {static_cast<QWidget*>(lobby_->grid), static_cast<QWidget*>(lobby_->RecentPlayers)}) {
-        QPalette q = w->palette();
-        q.setColor(QPalette::Base, FromBgr(grid));
-        w->setPalette(q);
-    }
-}
-
-void HolderRoomWindow::ApplyLobbyFont(const QString& name, float size) {
-    if (lobby_) ApplyFont(lobby_, name, size);
 }

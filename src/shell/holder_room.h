@@ -56,10 +56,6 @@ public:
     void LobbyToTop() override;
     QPoint LobbyPosition() const override;
     void MoveLobby(const QPoint& at) override;
-    void SetLobbyColours(int32_t back, int32_t grid) override;
-    void ApplyLobbyFont(const QString& name, float size) override;
-    void NavigatePane(const QString& pane, const QString& url) override;
-    void ShowPostControls() override;
     void PaintLobby() override;
 
 private:

@@ -1,6 +1,6 @@
 #pragma once
 // Records what was asked, in order, as short texts ("ShowLobby",
-// "Navigate NoticeBoard http://...", "MinimiseLobby", ...).
+// "MinimiseLobby", "PaintLobby", ...).
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -58,12 +58,6 @@ public:
         position = at;
         calls << QStringLiteral("MoveLobby %1 %2").arg(at.x()).arg(at.y());
     }
-    void SetLobbyColours(int32_t back, int32_t grid) override { calls << QStringLiteral("Colours %1 %2").arg(back).arg(grid); }
-    void ApplyLobbyFont(const QString& name, float size) override { calls << QStringLiteral("Font %1 %2").arg(name).arg(size); }
-    void NavigatePane(const QString& pane, const QString& url) override {
-        calls << QStringLiteral("Navigate ") + pane + QLatin1Char(' ') + url;
-    }
-    void ShowPostControls() override { calls << QStringLiteral("ShowPostControls"); }
     void PaintLobby() override { calls << QStringLiteral("PaintLobby"); }
 
     bool programEnding = false;

@@ -126,7 +126,7 @@ void NoticeBoard(Steps& s) {
     s.Step([&] { Lobby().PendingBoardHtml = s.F(2); });
     s.Step([&] {
         LobbyWin().StopPane(kNoticeBoard);
-        RoomWin().NavigatePane(kNoticeBoard, Lobby().NoticeBoardURL);
+        Lobby().model.NavigatePane(kNoticeBoard, Lobby().NoticeBoardURL);
     });
     s.Step([] {
         WaitFor([] { return Pane(kNoticeBoard) != nullptr; }, kBoardPageWait);

@@ -30,3 +30,27 @@ void LobbyModel::ClearRecentPlayers() {
     recent_.clear();
     emit RecentPlayersCleared();
 }
+
+void LobbyModel::SetColours(int32_t back, int32_t grid) {
+    hasColours_ = true;
+    backColour_ = back;
+    gridColour_ = grid;
+    emit ColoursChanged();
+}
+
+void LobbyModel::SetFont(const QString& name, float size) {
+    hasFont_ = true;
+    fontName_ = name;
+    fontSize_ = size;
+    emit FontChanged();
+}
+
+void LobbyModel::NavigatePane(const QString& pane, const QString& url) {
+    pages_[pane] = url;
+    emit PaneNavigated(pane, url);
+}
+
+void LobbyModel::ShowPostControls() {
+    postControls_ = true;
+    emit PostControlsChanged();
+}

@@ -1,15 +1,14 @@
 #pragma once
 // What the room connection asks of the windows: of the main window its
 // room sender timer, the welcome box, the room chooser and two of its
-// values; of the lobby window (`waiting`) its life, its place on screen,
-// its panes and a few controls. What the lobby shows of the room's state
-// (its caption, status list, recent players) is not asked of the window: the room sets
-// the lobby's model (LobbyModel), which the window follows. The main window
-// installs its own; tests install theirs and read what was asked.
+// values; of the lobby window (`waiting`) its life, its place on screen and
+// its painting. What the lobby shows of the room's state (caption, status
+// list, recent players, colours, font, the panes' pages, the post controls)
+// is no call on the window: the room sets the lobby's model (LobbyModel),
+// which the window follows. The main window installs its own; tests install
+// theirs and read what was asked.
 #include <QPoint>
 #include <QString>
-#include <QStringList>
-#include <cstdint>
 
 class RoomWindow {
 public:
@@ -62,15 +61,6 @@ public:
     virtual void LobbyToTop() = 0;
     virtual QPoint LobbyPosition() const = 0;
     virtual void MoveLobby(const QPoint& at) = 0;
-    // The lobby's back colour and the grid area's and recent list's (&HBBGGRR).
-    virtual void SetLobbyColours(int32_t back, int32_t grid) = 0;
-    // Font name and size for every control of the lobby.
-    virtual void ApplyLobbyFont(const QString& name, float size) = 0;
-    // Loads a page into one of the panes "NoticeBoard", "LiveScores",
-    // "MyMessage", "SmileyBrowser".
-    virtual void NavigatePane(const QString& pane, const QString& url) = 0;
-    // Shows the Post button and the compose pane.
-    virtual void ShowPostControls() = 0;
     // Repaints the lobby with the skin.
     virtual void PaintLobby() = 0;
 };

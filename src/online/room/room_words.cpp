@@ -153,13 +153,17 @@ void Dress(Steps& s) {
     s.Step([&] {
         const int32_t back = static_cast<int32_t>(Strict(s.F(2), kLongMin, kLongMax));
         const int32_t grid = static_cast<int32_t>(Strict(s.F(3), kLongMin, kLongMax));
-        RoomWin().SetLobbyColours(back, grid);
+        if (LobbyState* lobby = Lobby()) lobby->model.SetColours(back, grid);
     });
     s.Step([&] {
         const QString caption = s.F(4);
         if (LobbyState* lobby = Lobby()) lobby->model.SetCaption(caption);
     });
-    s.Step([&] { RoomWin().ApplyLobbyFont(s.F(5), static_cast<float>(Lenient(s.F(6), kIntMin, kIntMax))); });
+    s.Step([&] {
+        const QString name = s.F(5);
+        const float size = static_cast<float>(Lenient(s.F(6), kIntMin, kIntMax));
+        if (LobbyState* lobby = Lobby()) lobby->model.SetFont(name, size);
+    });
     s.Step([] {
         SendStatus();
         RoomWin().PaintLobby();

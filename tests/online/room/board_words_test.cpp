@@ -3,6 +3,7 @@
 #include "online/room/board_words.h"
 #include "online/room/lobby_pages.h"
 #include "lobby_fixture.h"
+#include "lobby_model_log.h"
 
 namespace {
 
@@ -120,10 +121,12 @@ TEST_F(BoardWordsTest, ThePagesTheRoomWritesKeepNoScriptHandlerOrScriptLink) {
         {"BOARDMESSAGE^", "NoticeBoard"},
         {"NOTICEBOARD^", "NoticeBoard"},
     };
+    QStringList shown;
+    LogLobbyModel(Lobby().model, shown);
     for (const Row& r : rows) {
         if (QString::fromLatin1(r.word) == QStringLiteral("NOTICEBOARD^"))
             window.script = [&] {
-                if (roomWindow.calls.contains(QStringLiteral("Navigate NoticeBoard ") + kBoardUrl))
+                if (shown.contains(QStringLiteral("Navigate NoticeBoard ") + kBoardUrl))
                     controls.Load(QStringLiteral("NoticeBoard"), kBoardUrl, kBoardPage);
             };
         Read(QString::fromLatin1(r.word) + hostile);
@@ -183,15 +186,18 @@ TEST_F(BoardWordsTest, ABoardMessageOnAnEmptyBoardWaitsForTheNextLoad) {
 
 TEST_F(BoardWordsTest, TheWholeBoardReloadsThePageAndWritesIntoItsBody) {
     // The page comes while the word waits.
+    QStringList shown;
+    LogLobbyModel(Lobby().model, shown);
     window.script = [&] {
         if (!controls.docs.contains(QStringLiteral("NoticeBoard")) &&
-            roomWindow.calls.contains(QStringLiteral("Navigate NoticeBoard ") + kBoardUrl))
+            shown.contains(QStringLiteral("Navigate NoticeBoard ") + kBoardUrl))
             controls.Load(QStringLiteral("NoticeBoard"), kBoardUrl, kBoardPage);
     };
     Read(QStringLiteral("NOTICEBOARD^<h1>Main Room</h1><div id=\"p1\">hello</div>"));
     window.script = nullptr;
     EXPECT_EQ(controls.calls.first(), QStringLiteral("Stop NoticeBoard"));
-    EXPECT_EQ(Lines(roomWindow.calls), ("Navigate NoticeBoard " + kBoardUrl).toStdString());
+    EXPECT_EQ(Lines(shown), ("Navigate NoticeBoard " + kBoardUrl).toStdString());
+    EXPECT_TRUE(roomWindow.calls.isEmpty());
     EXPECT_EQ(Lobby().BoardDocument, controls.docs[QStringLiteral("NoticeBoard")]);
     EXPECT_EQ(controls.Body(QStringLiteral("NoticeBoard")), QStringLiteral("<H1>Main Room</H1>\r\n<DIV id=\"p1\">hello</DIV>"));
     EXPECT_EQ(controls.calls.last(), QStringLiteral("Scroll 1000000"));

@@ -285,6 +285,39 @@ TEST_F(LobbyWindowTest, TheCaptionAndTheRecentPlayersFollowTheModel) {
     EXPECT_EQ(w->RecentPlayers->count(), 0);
 }
 
+// The room's colours (&HBBGGRR) and font, from the start and after a change;
+// a pane sent to a page, also to the same page again; the post controls.
+TEST_F(LobbyWindowTest, TheRoomsDressPagesAndPostControlsShowAsTheModelHoldsThem) {
+    LobbyModel& model = Lobby().model;
+    model.SetColours(0x0000FF, 0x00FF00);
+    model.SetFont(QStringLiteral("Liberation Serif"), 14);
+    auto w = Build();
+    EXPECT_EQ(w->palette().color(QPalette::Window), QColor(255, 0, 0));
+    for (QWidget* c : {static_cast<QWidget*>(w->grid), static_cast<QWidget*>(w->RecentPlayers)})
+        EXPECT_EQ(c->palette().color(QPalette::Base), QColor(0, 255, 0)) << c->objectName().toStdString();
+    EXPECT_EQ(w->StatusCombo->font().family(), QStringLiteral("Liberation Serif"));
+    EXPECT_EQ(w->StatusCombo->font().pointSizeF(), 14.0);
+    model.SetColours(0xFF0000, 0x000000);
+    model.SetFont(QStringLiteral("Liberation Sans"), 9);
+    EXPECT_EQ(w->palette().color(QPalette::Window), QColor(0, 0, 255));
+    EXPECT_EQ(w->RecentPlayers->palette().color(QPalette::Base), QColor(0, 0, 0));
+    EXPECT_EQ(w->StatusCombo->font().family(), QStringLiteral("Liberation Sans"));
+    EXPECT_EQ(w->StatusCombo->font().pointSizeF(), 9.0);
+
+    int loads = 0;
+    QObject::connect(w->SmileyBrowser, &platform::WebBrowser::DocumentComplete, [&] { ++loads; });
+    model.NavigatePane(QStringLiteral("SmileyBrowser"), QStringLiteral("about:blank"));
+    model.NavigatePane(QStringLiteral("SmileyBrowser"), QStringLiteral("about:blank"));
+    EXPECT_EQ(w->SmileyBrowser->LocationURL(), QStringLiteral("about:blank"));
+    EXPECT_EQ(loads, 2);
+
+    w->BtnPost->hide();
+    w->MyMessage->hide();
+    model.ShowPostControls();
+    EXPECT_FALSE(w->BtnPost->isHidden());
+    EXPECT_FALSE(w->MyMessage->isHidden());
+}
+
 TEST_F(LobbyWindowTest, EnterPostsOnPressAndClearsOnReleaseWhilePostingByEnterIsOn) {
     auto w = Build();
     ASSERT_TRUE(Lobby().PostOnEnter);

@@ -10,6 +10,7 @@
 #include "protocol/wire_messages.h"
 #include "online/room/room_words.h"
 #include "platform/system/clock.h"
+#include "lobby_model_log.h"
 #include "room_fixture.h"
 
 namespace {
@@ -53,12 +54,7 @@ protected:
 
 TEST_F(RoomLoginTest, AServerAcceptingAfterHalfASecondConnectsOnTheFirstAttemptAndGetsTheLoginInOrder) {
     // What the lobby's model announces goes into one list with the window's calls.
-    roomWindow.loaded = [this] {
-        LobbyModel& model = Model();
-        QObject::connect(&model, &LobbyModel::CaptionChanged, [this, &model] {
-            roomWindow.calls << QStringLiteral("Caption ") + model.Caption();
-        });
-    };
+    roomWindow.loaded = [this] { LogLobbyModel(Model(), roomWindow.calls); };
     Connect(QStringLiteral("http://w/room"), QStringLiteral("127.0.0.1:") + QString::number(server.Port()));
     EXPECT_EQ(ctx.link.MyIndex, 5);  // the relay was joined first
     EXPECT_EQ(ctx.room.RoomPort, server.Port());
@@ -174,7 +170,8 @@ TEST_F(RoomLoginTest, AnEmptyRoomLinkPreparesTheLobbyButJoinsNothing) {
     Connect(QStringLiteral("b/"), QString());
     EXPECT_EQ(Model().StatusList().size(), 5);
     EXPECT_EQ(Model().StatusText(), QStringLiteral("Free"));
-    EXPECT_EQ(roomWindow.calls.filter(QStringLiteral("Navigate")).size(), 4);
+    for (const char* pane : {"NoticeBoard", "LiveScores", "MyMessage", "SmileyBrowser"})
+        EXPECT_FALSE(Model().PanePage(QString::fromLatin1(pane)).isEmpty()) << pane;
     EXPECT_FALSE(ctx.link.UDPsocket);
     EXPECT_EQ(ctx.room.RoomSocket.State(), platform::sckStreamClosed);
     EXPECT_FALSE(ctx.room.ConnectedToRoom);

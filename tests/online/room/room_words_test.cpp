@@ -142,11 +142,15 @@ TEST_F(RoomWordsTest, NumbersStrictAndWideFailTheirStepOnly) {
     ctx.room.ConnectedToRoom = false;
     Read(QStringLiteral("DRESS^12ab^255^Club^Arial^12"));
     EXPECT_EQ(Lines(Faults()), "13 Type mismatch processing DRESS");
-    EXPECT_EQ(Lines(roomWindow.calls), Lines({"StartChatKeepAlive", "Font Arial 12", "PaintLobby"}));
+    EXPECT_EQ(Lines(roomWindow.calls), Lines({"StartChatKeepAlive", "PaintLobby"}));
+    EXPECT_FALSE(Model().HasColours());
     EXPECT_EQ(Model().Caption(), QStringLiteral("Club"));
-    roomWindow.calls.clear();
+    EXPECT_EQ(Model().FontName(), QStringLiteral("Arial"));
+    EXPECT_EQ(Model().FontSize(), 12.0f);
     Read(QStringLiteral("DRESS^255^65280^Club^Arial^12"));
-    EXPECT_EQ(roomWindow.calls.value(1), QStringLiteral("Colours 255 65280"));
+    ASSERT_TRUE(Model().HasColours());
+    EXPECT_EQ(Model().BackColour(), 255);
+    EXPECT_EQ(Model().GridColour(), 65280);
 
     const qsizetype before = Faults().size();
     Read(QStringLiteral("GAMEID^x"));

@@ -95,7 +95,7 @@ void HolderLinkWindow::StoreWindowPositions() {
 
 void HolderLinkWindow::SetLobbyCaption(const QString& caption) {
     lobbyCaption = caption;
-    RoomWin().SetLobbyCaption(caption);
+    if (LobbyModel* lobby = LoadedLobbyModel()) lobby->SetCaption(caption);
 }
 
 void Holder::CloseRoomSocket() { ::CloseRoomSocket(); }
@@ -105,7 +105,7 @@ void Holder::MnuWaitingRoom_Click() { ::MnuWaitingRoom_Click(); }
 void Holder::I_am_Click() { roomWindow_->OpenMyAccount(); }
 
 void Holder::EnableStatusAndSend() {
-    RoomWin().SetStatusEnabled(true);
+    EnableStatusList(true);
     SendStatus();
 }
 

@@ -3,13 +3,10 @@
 #include <QTimer>
 
 #include "foundation/skin_painter.h"
-#include "foundation/translation.h"
 #include "online/chat_windows/chat_panel.h"
 #include "online/lobby/lobby_composer.h"
-#include "online/lobby/lobby_grid_view.h"
 #include "online/room/private_chat.h"
 #include "online/room/room_state.h"
-#include "platform/web/web_browser.h"
 #include "shell/holder.h"
 #include "shell/message_boxes.h"
 #include "shell/stack_form.h"
@@ -82,53 +79,6 @@ void HolderRoomWindow::MinimiseLobby() {
     if (lobby_) lobby_->showMinimized();
 }
 
-void HolderRoomWindow::SetLobbyCaption(const QString& caption) {
-    if (lobby_) lobby_->setWindowTitle(caption);
-}
-
-void HolderRoomWindow::NavigatePane(const QString& pane, const QString& url) {
-    if (!lobby_) return;
-    if (platform::WebBrowser* b = lobby_->Pane(pane)) b->Navigate(url);
-}
-
-void HolderRoomWindow::SetStatusList(const QStringList& entries) {
-    if (!lobby_) return;
-    lobby_->StatusCombo->clear();
-    lobby_->StatusCombo->addItems(entries);
-    lobby_->StatusCombo->setCurrentIndex(-1);
-}
-
-int HolderRoomWindow::StatusIndex() const { return lobby_ ? lobby_->StatusCombo->currentIndex() : -1; }
-
-void HolderRoomWindow::SetStatusIndex(int index) {
-    if (lobby_) lobby_->StatusCombo->setCurrentIndex(index);
-}
-
-QString HolderRoomWindow::StatusText() const { return lobby_ ? lobby_->StatusCombo->currentText() : QString(); }
-
-QStringList HolderRoomWindow::StatusList() const {
-    QStringList entries;
-    if (lobby_)
-        for (int i = 0; i < lobby_->StatusCombo->count(); ++i) entries << lobby_->StatusCombo->itemText(i);
-    return entries;
-}
-
-void HolderRoomWindow::SetStatusEnabled(bool enabled) {
-    if (lobby_) lobby_->StatusCombo->setEnabled(enabled);
-}
-
-bool HolderRoomWindow::StatusEnabled() const { return !lobby_ || lobby_->StatusCombo->isEnabled(); }
-
-void HolderRoomWindow::ClearRecentPlayers() {
-    if (lobby_) lobby_->RecentPlayers->clear();
-}
-
-void HolderRoomWindow::ShowPostControls() {
-    if (!lobby_) return;
-    lobby_->BtnPost->show();
-    lobby_->MyMessage->show();
-}
-
 void HolderRoomWindow::PaintLobby() {
     if (lobby_) PaintForm(*lobby_, true);
 }
@@ -159,8 +109,6 @@ void HolderRoomWindow::OpenWebAddress(const QString& url) { holder_.OpenWebAddre
 
 void HolderRoomWindow::MinimiseMainWindow() { holder_.showMinimized(); }
 
-QString HolderRoomWindow::LobbyCaption() const { return lobby_ ? lobby_->windowTitle() : QString(); }
-
 void HolderRoomWindow::NudgeLobby() {
     if (!lobby_) return;
     lobby_->showNormal();
@@ -178,30 +126,4 @@ QPoint HolderRoomWindow::LobbyPosition() const { return lobby_ ? lobby_->pos() :
 
 void HolderRoomWindow::MoveLobby(const QPoint& at) {
     if (lobby_) lobby_->move(at);
-}
-
-namespace {
-
-QColor FromBgr(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-
-}  // namespace
-
-void HolderRoomWindow::SetLobbyColours(int32_t back, int32_t grid) {
-    if (!lobby_) return;
-    QPalette p = lobby_->palette();
-    p.setColor(QPalette::Window, FromBgr(back));
-    lobby_->setPalette(p);
-    for (QWidget* w : {static_cast<QWidget*>(lobby_->grid), static_cast<QWidget*>(lobby_->RecentPlayers)}) {
-        QPalette q = w->palette();
-        q.setColor(QPalette::Base, FromBgr(grid));
-        w->setPalette(q);
-    }
-}
-
-void HolderRoomWindow::ApplyLobbyFont(const QString& name, float size) {
-    if (lobby_) ApplyFont(lobby_, name, size);
-}
-
-void HolderRoomWindow::AddRecentPlayer(const QString& entry) {
-    if (lobby_) lobby_->RecentPlayers->addItem(entry);
 }

@@ -52,25 +52,10 @@ public:
     void ShowLobby() override;
     void HideLobby() override;
     void MinimiseLobby() override;
-    void SetLobbyCaption(const QString& caption) override;
-    QString LobbyCaption() const override;
     void NudgeLobby() override;
     void LobbyToTop() override;
     QPoint LobbyPosition() const override;
     void MoveLobby(const QPoint& at) override;
-    void SetLobbyColours(int32_t back, int32_t grid) override;
-    void ApplyLobbyFont(const QString& name, float size) override;
-    void AddRecentPlayer(const QString& entry) override;
-    void NavigatePane(const QString& pane, const QString& url) override;
-    void SetStatusList(const QStringList& entries) override;
-    int StatusIndex() const override;
-    void SetStatusIndex(int index) override;
-    QString StatusText() const override;
-    QStringList StatusList() const override;
-    void SetStatusEnabled(bool enabled) override;
-    bool StatusEnabled() const override;
-    void ClearRecentPlayers() override;
-    void ShowPostControls() override;
     void PaintLobby() override;
 
 private:

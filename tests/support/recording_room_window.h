@@ -1,10 +1,10 @@
 #pragma once
 // Records what was asked, in order, as short texts ("ShowLobby",
-// "Navigate NoticeBoard http://...", "Caption Loading", ...), and keeps the
-// status list as a window would.
+// "MinimiseLobby", "PaintLobby", ...).
 #include <QPoint>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "online/room/room_window.h"
 
@@ -32,7 +32,10 @@ public:
     void BuildLanguageFlags(const QString& list) override { calls << QStringLiteral("BuildLanguageFlags ") + list; }
     void BuildChatPanelFlags(const QString& list) override { calls << QStringLiteral("BuildChatPanelFlags ") + list; }
 
-    void LoadLobby() override { calls << QStringLiteral("LoadLobby"); }
+    void LoadLobby() override {
+        calls << QStringLiteral("LoadLobby");
+        if (loaded) loaded();
+    }
     void UnloadLobby() override { calls << QStringLiteral("UnloadLobby"); }
     bool LobbyActive() const override { return lobbyActive; }
     void ShowLobby() override {
@@ -48,11 +51,6 @@ public:
         minimised = true;
         calls << QStringLiteral("MinimiseLobby");
     }
-    void SetLobbyCaption(const QString& caption) override {
-        this->caption = caption;
-        calls << QStringLiteral("Caption ") + caption;
-    }
-    QString LobbyCaption() const override { return caption; }
     void NudgeLobby() override { calls << QStringLiteral("NudgeLobby"); }
     void LobbyToTop() override { calls << QStringLiteral("LobbyToTop"); }
     QPoint LobbyPosition() const override { return position; }
@@ -60,38 +58,18 @@ public:
         position = at;
         calls << QStringLiteral("MoveLobby %1 %2").arg(at.x()).arg(at.y());
     }
-    void SetLobbyColours(int32_t back, int32_t grid) override { calls << QStringLiteral("Colours %1 %2").arg(back).arg(grid); }
-    void ApplyLobbyFont(const QString& name, float size) override { calls << QStringLiteral("Font %1 %2").arg(name).arg(size); }
-    void AddRecentPlayer(const QString& entry) override { calls << QStringLiteral("AddRecentPlayer ") + entry; }
-    void NavigatePane(const QString& pane, const QString& url) override {
-        calls << QStringLiteral("Navigate ") + pane + QLatin1Char(' ') + url;
-    }
-    void SetStatusList(const QStringList& entries) override {
-        status = entries;
-        statusIndex = -1;
-    }
-    int StatusIndex() const override { return statusIndex; }
-    void SetStatusIndex(int index) override { statusIndex = index; }
-    QString StatusText() const override { return statusIndex >= 0 && statusIndex < status.size() ? status[statusIndex] : QString(); }
-    QStringList StatusList() const override { return status; }
-    void SetStatusEnabled(bool enabled) override { statusEnabled = enabled; }
-    bool StatusEnabled() const override { return statusEnabled; }
-    void ClearRecentPlayers() override { calls << QStringLiteral("ClearRecentPlayers"); }
-    void ShowPostControls() override { calls << QStringLiteral("ShowPostControls"); }
     void PaintLobby() override { calls << QStringLiteral("PaintLobby"); }
 
     bool programEnding = false;
     QString preferredGame;
     QString iam;
-    QString caption;
     QPoint position;
     bool sendDataOn = true;
     int welcomeBoxes = 0;
     bool lobbyActive = false;
     bool visible = false;
     bool minimised = false;
-    QStringList status;
-    int statusIndex = -1;
-    bool statusEnabled = true;
     QStringList calls;
+    // Runs when the lobby loads (its members made by then).
+    std::function<void()> loaded;
 };

@@ -88,7 +88,7 @@ void ChallengeFrom(Steps& s) {
     }
     s.Step([] {
         if (Room().lobby) Room().lobby->CanChallenge = false;
-        RoomWin().SetStatusEnabled(false);
+        EnableStatusList(false);
         QRoomData(QStringLiteral("STATUS^BUSY^1]"));
         RoomWin().PaintLobby();
     });
@@ -225,7 +225,7 @@ void ChallengeDeclined(Steps& s) {
     });
     s.Step([&] {
         if (ref.CurrentGame.OpponentIndex != 0) return;
-        RoomWin().SetStatusEnabled(true);
+        EnableStatusList(true);
         SendStatus();
         if (Room().lobby) Room().lobby->CanChallenge = true;
     });
@@ -243,7 +243,7 @@ void WithdrawChallenge(Steps& s) {
     s.Step([] { TheResponder().Hide(); });
     if (!s.Test([&] { return ref.CurrentGame.OpponentIndex == 0; })) return;
     s.Step([] {
-        RoomWin().SetStatusEnabled(true);
+        EnableStatusList(true);
         SendStatus();
     });
     s.Step([&] {

@@ -21,6 +21,7 @@
 #include "online/link/result_socket.h"
 #include "online/lobby/lobby_composer.h"
 #include "online/lobby/lobby_grid_view.h"
+#include "online/lobby/lobby_model_view.h"
 #include "online/lobby/waiting_controls.h"
 #include "online/room/lobby_life.h"
 #include "online/room/lobby_pages.h"
@@ -122,11 +123,12 @@ int ShiftOf(const QKeyEvent& e) {
 
 waiting::waiting(LobbyState& lobby, QWidget* parent) : WaitingForm(parent), lobby_(lobby) {
     setObjectName(QStringLiteral("waiting"));
-    setWindowTitle(QStringLiteral("Internet Play Waiting Room"));
     setWindowFlag(Qt::Window);
     MakeControls();
     qApp->installEventFilter(this);
     Form_Load();
+    // From here on the controls show the room's state as the model holds it.
+    new LobbyModelView(*this, lobby_.model);
 }
 
 waiting::~waiting() {

@@ -41,8 +41,10 @@ void Grant(Steps& s) {
             w.SetVisible(QStringLiteral("RightCombo"), true);
         } else if (right == QLatin1String("LURK")) {
             // Chosen as the user would choose it: the status goes to the room.
-            RoomWin().SetStatusList(RoomWin().StatusList() << QStringLiteral("Lurk"));
-            RoomWin().SetStatusIndex(static_cast<int>(RoomWin().StatusList().size()) - 1);
+            if (LobbyModel* model = LoadedLobbyModel()) {
+                model->SetStatusList(model->StatusList() << QStringLiteral("Lurk"));
+                model->SetStatusIndex(static_cast<int>(model->StatusList().size()) - 1);
+            }
             StatusCombo_Click();
         } else if (right == QLatin1String("SHOUT")) {
             w.SetVisible(QStringLiteral("BtnShout"), true);
@@ -124,7 +126,7 @@ void NoticeBoard(Steps& s) {
     s.Step([&] { Lobby().PendingBoardHtml = s.F(2); });
     s.Step([&] {
         LobbyWin().StopPane(kNoticeBoard);
-        RoomWin().NavigatePane(kNoticeBoard, Lobby().NoticeBoardURL);
+        Lobby().model.NavigatePane(kNoticeBoard, Lobby().NoticeBoardURL);
     });
     s.Step([] {
         WaitFor([] { return Pane(kNoticeBoard) != nullptr; }, kBoardPageWait);

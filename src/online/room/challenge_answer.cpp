@@ -155,7 +155,7 @@ void AcceptChallenge() {
             ReportError(QStringLiteral("Connection Fail type F"), false);
             Window().MyMsgBox(xlate(QStringLiteral("Connection fail - Type F")), 0, QStringLiteral("Can't connect"));
             // The challenge is over: the lobby is usable again.
-            RoomWin().SetStatusEnabled(true);
+            EnableStatusList(true);
             if (Room().lobby) Room().lobby->CanChallenge = true;
             SendStatus();
         });
@@ -194,13 +194,12 @@ void DeclineGame(bool block, const QString& reason, int16_t ReasonIndex) {
     const ChallengeInfo& incoming = Referee().IncomingChallenge;
     if (block && room.lobby)
         room.lobby->BlockedPC += QLatin1Char('^') + QString::number(incoming.OpponentID).trimmed() + QLatin1Char('^');
-    QRoomData(QStringLiteral("STATUS^") + RoomWin().StatusText() + QLatin1Char('^') + QString::number(RoomWin().StatusIndex()) +
-              QLatin1Char(']'));
+    QRoomData(StatusMessage());
     QRoomData(QStringLiteral("CHALLENGEDECLINED^") + reason + QLatin1Char('^') + QString::number(incoming.OpponentID) +
               QLatin1Char('^') + (ReasonIndex == kNoReasonIndex ? QString() : QString::number(ReasonIndex)) +
               QLatin1Char(']'));
     if (Referee().CurrentGame.OpponentIndex == 0) {
-        RoomWin().SetStatusEnabled(true);
+        EnableStatusList(true);
         if (room.lobby) room.lobby->CanChallenge = true;
     }
     RoomWin().PaintLobby();

@@ -18,14 +18,14 @@ constexpr long kPendingBox = 100;
 
 void Lock() {
     if (Room().lobby) Room().lobby->CanChallenge = false;
-    RoomWin().SetStatusEnabled(false);
+    EnableStatusList(false);
 }
 
 }  // namespace
 
 void UnlockChallenges() {
     if (Room().lobby) Room().lobby->CanChallenge = true;
-    RoomWin().SetStatusEnabled(true);
+    EnableStatusList(true);
     RoomWin().PaintLobby();
 }
 

@@ -51,7 +51,7 @@ void Form_Unload() {
 
 void Leave(bool keepOpen) {
     QRoomData(QStringLiteral("STATUS^Playing^3]"));
-    RoomWin().SetStatusEnabled(false);
+    EnableStatusList(false);
     RoomWin().MinimiseLobby();
     if (keepOpen) return;
     CloseRoomSocket();
@@ -62,10 +62,29 @@ void Leave(bool keepOpen) {
 }
 
 void StatusCombo_Click() {
-    if (RoomWin().StatusIndex() == kStatusPlaying) RoomWin().SetStatusIndex(kStatusAway);
+    LobbyModel* model = LoadedLobbyModel();
+    if (model && model->StatusIndex() == kStatusPlaying) model->SetStatusIndex(kStatusAway);
     SendStatus();
 }
 
+<<<<<<< ours
+=======
+void EnableStatusList(bool enabled) {
+    if (LobbyModel* model = LoadedLobbyModel()) model->SetStatusEnabled(enabled);
+}
+
+QString StatusMessage() {
+    const LobbyModel* model = LoadedLobbyModel();
+    return QStringLiteral("STATUS^") + (model ? model->StatusText() : QString()) + QLatin1Char('^') +
+           QString::number(model ? model->StatusIndex() : -1) + QLatin1Char(']');
+}
+
+void SendStatus() {
+    if (!Room().ConnectedToRoom) return;
+    QRoomData(StatusMessage());
+}
+
+>>>>>>> theirs
 void RefreshPlayers() {
     RoomState& room = Room();
     if (!room.lobby) LoadLobbyWindow();

@@ -22,8 +22,8 @@ constexpr int kGrowth = 20;
 constexpr int16_t kShieldLevel = 8;
 
 // The status list's entry n; none: 381.
-QString StatusEntry(int n) {
-    const QStringList entries = RoomWin().StatusList();
+QString StatusEntry(const LobbyState& lobby, int n) {
+    const QStringList entries = lobby.model.StatusList();
     if (n < 0 || n >= entries.size()) RaiseError(QStringLiteral("Invalid property array index"), 381);
     return entries[n];
 }
@@ -86,7 +86,7 @@ void FillPlayerRow(LobbyState& lobby, int row, int16_t record) {
     const QString code = FlagCode(p.Country);
     g.SetPicture(row, kNameCol,
                  !code.isEmpty() && platform::PathExists(Shared().ProgramFolder + flag) ? flag : QString());
-    g.SetText(row, kStatusCol, StatusEntry(p.Status));
+    g.SetText(row, kStatusCol, StatusEntry(lobby, p.Status));
 }
 
 void SortGridByColumn(LobbyState& lobby, int col) {
@@ -208,7 +208,7 @@ void ReadStatus(Steps& s) {
     s.Step([&] {
         r.Status = static_cast<int16_t>(Lenient(s.F(4), kIntMin, kIntMax));
         ColourPlayerRow(*lobby, row);
-        lobby->grid.SetText(row, kStatusCol, StatusEntry(r.Status));
+        lobby->grid.SetText(row, kStatusCol, StatusEntry(*lobby, r.Status));
     });
     s.Step([&] {
         if (lobby->SortColumn == kStatusCol) RestoreGridSort(*lobby);

@@ -19,7 +19,7 @@ bool RoomForLink::PassResult(const QString& text) {
 }
 
 void RoomForLink::ShowWatching() {
-    RoomWin().SetStatusIndex(kWatchingStatus);
+    if (LobbyModel* model = LoadedLobbyModel()) model->SetStatusIndex(kWatchingStatus);
     SendStatus();
 }
 

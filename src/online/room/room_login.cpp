@@ -49,13 +49,13 @@ QString IntroduceLine() {
 }
 
 void Introduce() {
-    RoomWin().ShowPostControls();
+    if (Room().lobby) Room().lobby->model.ShowPostControls();
     const QString line = IntroduceLine();
     QStringList logged = line.split(QLatin1Char('^'));
     logged[kIdentityField - 1] = QStringLiteral("*****");
     WriteLog(QStringLiteral("Introducing") + logged.join(QLatin1Char('^')));
     QRoomData(line);
-    RoomWin().ClearRecentPlayers();
+    if (Room().lobby) Room().lobby->model.ClearRecentPlayers();
     QRoomData(QStringLiteral("GETRECENTPLAYERS]"));
     if (Room().lobby) Room().lobby->CanChallenge = true;
     RoomWin().PaintLobby();
@@ -72,16 +72,17 @@ void Connect(const QString& BaseURL, const QString& RoomURL) {
     // From here on any fault ends the entry silently; what was done stays done.
     try {
         RoomWin().HideLobby();
-        RoomWin().SetLobbyCaption(xlate(QStringLiteral("Loading")));
+        LobbyModel& lobby = room.lobby->model;
+        lobby.SetCaption(xlate(QStringLiteral("Loading")));
         room.lobby->NoticeBoardURL = BaseURL + QStringLiteral("/noticeboard.htm");
-        RoomWin().NavigatePane(QStringLiteral("NoticeBoard"), room.lobby->NoticeBoardURL);
-        RoomWin().NavigatePane(QStringLiteral("LiveScores"), BaseURL + QStringLiteral("scores7.htm"));
-        RoomWin().NavigatePane(QStringLiteral("MyMessage"), BaseURL + QStringLiteral("compose.htm"));
-        RoomWin().NavigatePane(QStringLiteral("SmileyBrowser"), BaseURL + QStringLiteral("smileys.htm"));
+        lobby.NavigatePane(QStringLiteral("NoticeBoard"), room.lobby->NoticeBoardURL);
+        lobby.NavigatePane(QStringLiteral("LiveScores"), BaseURL + QStringLiteral("scores7.htm"));
+        lobby.NavigatePane(QStringLiteral("MyMessage"), BaseURL + QStringLiteral("compose.htm"));
+        lobby.NavigatePane(QStringLiteral("SmileyBrowser"), BaseURL + QStringLiteral("smileys.htm"));
         RulesUi().SetMenuEnabled(QStringLiteral("MnuWaitingRoom"), false);
-        RoomWin().SetStatusList({xlate(QStringLiteral("Free")), xlate(QStringLiteral("Busy")), xlate(QStringLiteral("Away")),
-                                 xlate(QStringLiteral("Playing")), xlate(QStringLiteral("Watching"))});
-        RoomWin().SetStatusIndex(0);
+        lobby.SetStatusList({xlate(QStringLiteral("Free")), xlate(QStringLiteral("Busy")), xlate(QStringLiteral("Away")),
+                             xlate(QStringLiteral("Playing")), xlate(QStringLiteral("Watching"))});
+        lobby.SetStatusIndex(0);
         if (RoomURL.isEmpty()) return;
 
         QString host = RoomURL;

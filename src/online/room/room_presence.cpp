@@ -5,7 +5,7 @@
 #include "foundation/hive.h"
 #include "online/room/room_protocol.h"
 #include "online/room/room_state.h"
-#include "online/room/room_window.h"
+#include "online/room/lobby_model.h"
 #include "protocol/leading_number.h"
 #include "rules/game_menus.h"
 #include "rules/referee_state.h"
@@ -25,14 +25,23 @@ void SetConnectedForGame(bool connected) {
     RulesUi().SetMenuEnabled(QStringLiteral("mnuConcede"), !ref.Breakshot && !ref.gameover);
     // A room game has ended: the player is no longer playing. The lobby shows
     // the status the player had chosen again, and the list may be changed.
-    if (ref.gameover && connected && room.lobby && !RoomWin().StatusEnabled()) {
-        RoomWin().SetStatusEnabled(true);
+    if (ref.gameover && connected && room.lobby && !room.lobby->model.StatusEnabled()) {
+        room.lobby->model.SetStatusEnabled(true);
         SendStatus();
     }
 }
 
+void EnableStatusList(bool enabled) {
+    if (LobbyModel* model = LoadedLobbyModel()) model->SetStatusEnabled(enabled);
+}
+
+QString StatusMessage() {
+    const LobbyModel* model = LoadedLobbyModel();
+    return QStringLiteral("STATUS^") + (model ? model->StatusText() : QString()) + QLatin1Char('^') +
+           QString::number(model ? model->StatusIndex() : -1) + QLatin1Char(']');
+}
+
 void SendStatus() {
     if (!Room().ConnectedToRoom) return;
-    QRoomData(QStringLiteral("STATUS^") + RoomWin().StatusText() + QLatin1Char('^') +
-              QString::number(RoomWin().StatusIndex()) + QLatin1Char(']'));
+    QRoomData(StatusMessage());
 }

@@ -23,3 +23,5 @@ RoomState& Room() {
 }
 
 void InstallRoom(RoomState* room) { g_room = room; }
+
+LobbyModel* LoadedLobbyModel() { return Room().lobby ? &Room().lobby->model : nullptr; }

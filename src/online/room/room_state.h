@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "online/room/lobby_grid.h"
+#include "online/room/lobby_model.h"
 #include "online/room/room_player.h"
 #include "platform/net/datagram_socket.h"
 #include "platform/net/stream_socket.h"
@@ -73,6 +74,8 @@ struct LobbyState {
     int16_t TipRow = 0;
     // The moderators' ban or block list (row 0 the titles; ban rows red).
     LobbyGrid Blockgrid{2};
+    // What the window shows of the room's state; the window follows it.
+    LobbyModel model;
 
     // Empties the player list: records 0 to 100, none in use, the grid back
     // to its title row.
@@ -116,3 +119,5 @@ struct RoomState {
 RoomState& Room();
 // Installs a state (nullptr restores the built-in one). The caller keeps ownership.
 void InstallRoom(RoomState* room);
+// The loaded lobby's model; nullptr while no lobby is loaded.
+LobbyModel* LoadedLobbyModel();

@@ -28,25 +28,10 @@ public:
     void ShowLobby() override {}
     void HideLobby() override {}
     void MinimiseLobby() override {}
-    void SetLobbyCaption(const QString& /*caption*/) override {}
-    QString LobbyCaption() const override { return QString(); }
     void NudgeLobby() override {}
     void LobbyToTop() override {}
     QPoint LobbyPosition() const override { return {}; }
     void MoveLobby(const QPoint& /*at*/) override {}
-    void SetLobbyColours(int32_t /*back*/, int32_t /*grid*/) override {}
-    void ApplyLobbyFont(const QString& /*name*/, float /*size*/) override {}
-    void AddRecentPlayer(const QString& /*entry*/) override {}
-    void NavigatePane(const QString& /*pane*/, const QString& /*url*/) override {}
-    void SetStatusList(const QStringList& /*entries*/) override {}
-    int StatusIndex() const override { return -1; }
-    void SetStatusIndex(int /*index*/) override {}
-    QString StatusText() const override { return QString(); }
-    QStringList StatusList() const override { return {}; }
-    void SetStatusEnabled(bool /*enabled*/) override {}
-    bool StatusEnabled() const override { return true; }
-    void ClearRecentPlayers() override {}
-    void ShowPostControls() override {}
     void PaintLobby() override {}
 };
 

@@ -1,13 +1,14 @@
 #pragma once
 // What the room connection asks of the windows: of the main window its
 // room sender timer, the welcome box, the room chooser and two of its
-// values; of the lobby window (`waiting`) its life, its place on screen,
-// its caption, its panes, its status list and a few controls. The main
-// window installs its own; tests install theirs and read what was asked.
+// values; of the lobby window (`waiting`) its life, its place on screen and
+// its painting. What the lobby shows of the room's state (caption, status
+// list, recent players, colours, font, the panes' pages, the post controls)
+// is no call on the window: the room sets the lobby's model (LobbyModel),
+// which the window follows. The main window installs its own; tests install
+// theirs and read what was asked.
 #include <QPoint>
 #include <QString>
-#include <QStringList>
-#include <cstdint>
 
 class RoomWindow {
 public:
@@ -54,36 +55,12 @@ public:
     virtual void ShowLobby() = 0;
     virtual void HideLobby() = 0;
     virtual void MinimiseLobby() = 0;
-    virtual void SetLobbyCaption(const QString& caption) = 0;
-    virtual QString LobbyCaption() const = 0;
     // A nudge: the lobby restored, given the focus and brought to the top;
     // then made the system's top window; its place, and moving it.
     virtual void NudgeLobby() = 0;
     virtual void LobbyToTop() = 0;
     virtual QPoint LobbyPosition() const = 0;
     virtual void MoveLobby(const QPoint& at) = 0;
-    // The lobby's back colour and the grid area's and recent list's (&HBBGGRR).
-    virtual void SetLobbyColours(int32_t back, int32_t grid) = 0;
-    // Font name and size for every control of the lobby.
-    virtual void ApplyLobbyFont(const QString& name, float size) = 0;
-    // Adds an entry at the end of the recent-players list.
-    virtual void AddRecentPlayer(const QString& entry) = 0;
-    // Loads a page into one of the panes "NoticeBoard", "LiveScores",
-    // "MyMessage", "SmileyBrowser".
-    virtual void NavigatePane(const QString& pane, const QString& url) = 0;
-    // The status list: its entries, the selected index (-1 none), its text,
-    // enabled or not.
-    virtual void SetStatusList(const QStringList& entries) = 0;
-    virtual int StatusIndex() const = 0;
-    virtual void SetStatusIndex(int index) = 0;
-    virtual QString StatusText() const = 0;
-    virtual QStringList StatusList() const = 0;
-    virtual void SetStatusEnabled(bool enabled) = 0;
-    virtual bool StatusEnabled() const = 0;
-    // Empties the recent-players list.
-    virtual void ClearRecentPlayers() = 0;
-    // Shows the Post button and the compose pane.
-    virtual void ShowPostControls() = 0;
     // Repaints the lobby with the skin.
     virtual void PaintLobby() = 0;
 };

@@ -154,10 +154,17 @@ void Dress(Steps& s) {
     s.Step([&] {
         const int32_t back = static_cast<int32_t>(Strict(s.F(2), kLongMin, kLongMax));
         const int32_t grid = static_cast<int32_t>(Strict(s.F(3), kLongMin, kLongMax));
-        RoomWin().SetLobbyColours(back, grid);
+        if (LobbyState* lobby = Lobby()) lobby->model.SetColours(back, grid);
     });
-    s.Step([&] { RoomWin().SetLobbyCaption(s.F(4)); });
-    s.Step([&] { RoomWin().ApplyLobbyFont(s.F(5), static_cast<float>(Lenient(s.F(6), kIntMin, kIntMax))); });
+    s.Step([&] {
+        const QString caption = s.F(4);
+        if (LobbyState* lobby = Lobby()) lobby->model.SetCaption(caption);
+    });
+    s.Step([&] {
+        const QString name = s.F(5);
+        const float size = static_cast<float>(Lenient(s.F(6), kIntMin, kIntMax));
+        if (LobbyState* lobby = Lobby()) lobby->model.SetFont(name, size);
+    });
     s.Step([] {
         SendStatus();
         RoomWin().PaintLobby();
@@ -181,8 +188,9 @@ void SurfTo(Steps& s) {
 void YourIp(Steps& s) {
     s.Step([&] {
         Room().OwnIP = s.F(2);
-        RoomWin().SetLobbyCaption(RoomWin().LobbyCaption() + QStringLiteral(" Your IP address is:") + s.F(2) +
-                                  QLatin1Char(':') + QString::number(Link().MyIndex));
+        if (LobbyState* lobby = Lobby())
+            lobby->model.SetCaption(lobby->model.Caption() + QStringLiteral(" Your IP address is:") + s.F(2) +
+                                    QLatin1Char(':') + QString::number(Link().MyIndex));
     });
 }
 
@@ -227,7 +235,10 @@ void ReadRoomWord(const QStringList& p) {
     } else if (word == QLatin1String("MESSAGE")) {
         MessageBox(s);
     } else if (word == QLatin1String("RECENTPLAYER")) {
-        s.Step([&] { RoomWin().AddRecentPlayer(s.F(2) + QStringLiteral(" - ") + s.F(3) + QStringLiteral(" - ") + s.F(4)); });
+        s.Step([&] {
+            const QString entry = s.F(2) + QStringLiteral(" - ") + s.F(3) + QStringLiteral(" - ") + s.F(4);
+            if (LobbyState* lobby = Lobby()) lobby->model.AddRecentPlayer(entry);
+        });
     } else if (word == QLatin1String("DRESS")) {
         Dress(s);
     } else if (word == QLatin1String("OPENMYAC")) {

@@ -19,6 +19,7 @@
 #include "online/link/link_window.h"
 #include "online/link/scripted_relay.h"
 #include "online/link/spectating.h"
+#include "online/room/room_state.h"
 #include "online/room/room_window.h"
 #include "platform/system/ansi.h"
 #include "rules/rules_recorders.h"
@@ -98,6 +99,9 @@ private:
 
 TEST_F(SpectatingTest, WatchingAsksTheRelayAndFetchesTheGame) {
     ui.minimised = true;
+    ctx.room.lobby = std::make_unique<LobbyState>();
+    LobbyModel& lobby = ctx.room.lobby->model;
+    lobby.SetStatusList({"Free", "Busy", "Away", "Playing", "Watching"});
     spectate(700, 1400, 55);
     EXPECT_EQ(RelayGot(1), QStringList{"WATCH^100^200^9^55"});
     EXPECT_TRUE(ctx.link.Spectating);
@@ -106,7 +110,7 @@ TEST_F(SpectatingTest, WatchingAsksTheRelayAndFetchesTheGame) {
     EXPECT_EQ(ctx.link.IDGQue.ReadPointer, -1);
     EXPECT_FALSE(ctx.referee.Player(2).IsComputer);
     EXPECT_TRUE(linkWindow.TimerOn(GameServerTimer::getgametimer));
-    EXPECT_EQ(roomWindow.StatusIndex(), 4);
+    EXPECT_EQ(lobby.StatusText(), QStringLiteral("Watching"));
     EXPECT_TRUE(linkWindow.calls.contains(QStringLiteral("RestoreMainWindow")));
     // Player numbers that are no multiple of 7 are written as decimals.
     ctx.link.Spectating = false;

@@ -3,6 +3,7 @@
 #include "online/room/board_words.h"
 #include "online/room/lobby_pages.h"
 #include "lobby_fixture.h"
+#include "lobby_model_log.h"
 
 namespace {
 
@@ -45,12 +46,12 @@ TEST_F(BoardWordsTest, GrantShowsTheRightsControlsAndRevokeHidesOnlyItsOwn) {
 }
 
 TEST_F(BoardWordsTest, LurkTwiceAddsLurkTwiceAndSendsItAsTheUsersChoice) {
-    roomWindow.SetStatusList({"Free", "Busy", "Away", "Playing", "Watching"});
-    roomWindow.SetStatusIndex(0);
+    Model().SetStatusList({"Free", "Busy", "Away", "Playing", "Watching"});
+    Model().SetStatusIndex(0);
     Read(QStringLiteral("GRANT^LURK"));
     Read(QStringLiteral("GRANT^LURK"));
-    EXPECT_EQ(roomWindow.status.join(QLatin1Char(',')), QStringLiteral("Free,Busy,Away,Playing,Watching,Lurk,Lurk"));
-    EXPECT_EQ(roomWindow.statusIndex, 6);
+    EXPECT_EQ(Model().StatusList().join(QLatin1Char(',')), QStringLiteral("Free,Busy,Away,Playing,Watching,Lurk,Lurk"));
+    EXPECT_EQ(Model().StatusIndex(), 6);
     EXPECT_EQ(Lines(Queued()), "STATUS^Lurk^5]\nSTATUS^Lurk^6]");
 }
 
@@ -120,10 +121,12 @@ TEST_F(BoardWordsTest, ThePagesTheRoomWritesKeepNoScriptHandlerOrScriptLink) {
         {"BOARDMESSAGE^", "NoticeBoard"},
         {"NOTICEBOARD^", "NoticeBoard"},
     };
+    QStringList shown;
+    LogLobbyModel(Lobby().model, shown);
     for (const Row& r : rows) {
         if (QString::fromLatin1(r.word) == QStringLiteral("NOTICEBOARD^"))
             window.script = [&] {
-                if (roomWindow.calls.contains(QStringLiteral("Navigate NoticeBoard ") + kBoardUrl))
+                if (shown.contains(QStringLiteral("Navigate NoticeBoard ") + kBoardUrl))
                     controls.Load(QStringLiteral("NoticeBoard"), kBoardUrl, kBoardPage);
             };
         Read(QString::fromLatin1(r.word) + hostile);
@@ -183,15 +186,18 @@ TEST_F(BoardWordsTest, ABoardMessageOnAnEmptyBoardWaitsForTheNextLoad) {
 
 TEST_F(BoardWordsTest, TheWholeBoardReloadsThePageAndWritesIntoItsBody) {
     // The page comes while the word waits.
+    QStringList shown;
+    LogLobbyModel(Lobby().model, shown);
     window.script = [&] {
         if (!controls.docs.contains(QStringLiteral("NoticeBoard")) &&
-            roomWindow.calls.contains(QStringLiteral("Navigate NoticeBoard ") + kBoardUrl))
+            shown.contains(QStringLiteral("Navigate NoticeBoard ") + kBoardUrl))
             controls.Load(QStringLiteral("NoticeBoard"), kBoardUrl, kBoardPage);
     };
     Read(QStringLiteral("NOTICEBOARD^<h1>Main Room</h1><div id=\"p1\">hello</div>"));
     window.script = nullptr;
     EXPECT_EQ(controls.calls.first(), QStringLiteral("Stop NoticeBoard"));
-    EXPECT_EQ(Lines(roomWindow.calls), ("Navigate NoticeBoard " + kBoardUrl).toStdString());
+    EXPECT_EQ(Lines(shown), ("Navigate NoticeBoard " + kBoardUrl).toStdString());
+    EXPECT_TRUE(roomWindow.calls.isEmpty());
     EXPECT_EQ(Lobby().BoardDocument, controls.docs[QStringLiteral("NoticeBoard")]);
     EXPECT_EQ(controls.Body(QStringLiteral("NoticeBoard")), QStringLiteral("<H1>Main Room</H1>\r\n<DIV id=\"p1\">hello</DIV>"));
     EXPECT_EQ(controls.calls.last(), QStringLiteral("Scroll 1000000"));

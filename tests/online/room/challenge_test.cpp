@@ -97,8 +97,8 @@ protected:
         ctx.link.UDPsocket->Bind(0);
         ctx.link.UDPsocket->DataArrival = [](int n) { UDPsocket_DataArrival(n); };
         ui.iam = QStringLiteral("Bob");
-        roomWindow.SetStatusList(kStatuses);
-        roomWindow.SetStatusIndex(0);
+        Model().SetStatusList(kStatuses);
+        Model().SetStatusIndex(0);
         Lobby().CanChallenge = true;
         Lobby().PlayerCount = 1;
         Lobby().RoomPlayers[1].ID = 17;
@@ -118,8 +118,8 @@ protected:
         SetRandomSource(nullptr);
         ctx.link.UDPsocket.reset();
     }
-    bool Locked() const { return !Lobby().CanChallenge && !roomWindow.statusEnabled; }
-    bool Unlocked() const { return Lobby().CanChallenge && roomWindow.statusEnabled; }
+    bool Locked() const { return !Lobby().CanChallenge && !Model().StatusEnabled(); }
+    bool Unlocked() const { return Lobby().CanChallenge && Model().StatusEnabled(); }
     QStringList Boxes() const {
         QStringList out;
         for (const auto& b : window.boxes) out << b.title + QStringLiteral(" | ") + b.prompt;
@@ -497,7 +497,7 @@ TEST_F(ChallengeTest, TheChallengerPairsOrGivesUpAtJ) {
     issued.RoomGameID = 77;
     issued.Level = 3;
     Lobby().CanChallenge = false;
-    roomWindow.SetStatusEnabled(false);
+    Model().SetStatusEnabled(false);
 
     // Someone else's acceptance.
     Word(QStringLiteral("CHALLENGEACCEPTED^Cy^18^1^1^en^en^7^5^2]"));
@@ -525,7 +525,7 @@ TEST_F(ChallengeTest, TheChallengerPairsOrGivesUpAtJ) {
     // No opponent id (K): the lobby is unlocked too.
     issued.OpponentID = 0;
     Lobby().CanChallenge = false;
-    roomWindow.SetStatusEnabled(false);
+    Model().SetStatusEnabled(false);
     window.boxes.clear();
     relay.heard.clear();
     Word(QStringLiteral("CHALLENGEACCEPTED^Ann^0^2^1^fr^fr^42^6^7^88]"));
@@ -599,7 +599,7 @@ TEST_F(ChallengeTest, DeclinedAndWithdrawn) {
     for (const Row& r : rows) {
         window.boxes.clear();
         Lobby().CanChallenge = false;
-        roomWindow.SetStatusEnabled(false);
+        Model().SetStatusEnabled(false);
         Word(QString::fromLatin1(r.line));
         ASSERT_EQ(window.boxes.size(), 1u) << r.line;
         EXPECT_EQ(window.boxes[0].title, QStringLiteral("Challenge declined"));

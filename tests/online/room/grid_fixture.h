@@ -15,7 +15,7 @@ protected:
     GridLobbyFixture() {
         InstallLobbyControls(&controls);
         LoadLobbyWindow();
-        roomWindow.SetStatusList({"Free", "Busy", "Away", "Playing", "Watching"});
+        Model().SetStatusList({"Free", "Busy", "Away", "Playing", "Watching"});
         ctx.room.ConnectedToRoom = true;
         ctx.link.UserID = 5;
         ctx.link.myGUID = QStringLiteral("own-guid");

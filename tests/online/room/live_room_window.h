@@ -6,7 +6,6 @@
 #include "online/lobby/waiting.h"
 #include "online/room/room_state.h"
 #include "online/room/room_window.h"
-#include "platform/web/web_browser.h"
 #include "support/recording_room_window.h"
 
 class LiveRoomWindow : public RecordingRoomWindow {
@@ -20,10 +19,5 @@ public:
         lobby.reset();
     }
     bool LobbyActive() const override { return true; }
-    void NavigatePane(const QString& pane, const QString& url) override {
-        RecordingRoomWindow::NavigatePane(pane, url);
-        if (lobby)
-            if (platform::WebBrowser* b = lobby->Pane(pane)) b->Navigate(url);
-    }
     std::unique_ptr<waiting> lobby;
 };

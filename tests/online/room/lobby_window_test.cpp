@@ -2,6 +2,7 @@
 // its place and size kept in the settings, the layout at a known size, and
 // its keys.
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -229,6 +230,92 @@ TEST_F(LobbyWindowTest, ModeratorsControlsShowOnlyWithTheirRightsAndNoControlCov
                        static_cast<QWidget*>(w->BtnKick), static_cast<QWidget*>(w->BtnGrant),
                        static_cast<QWidget*>(w->BtnRevoke), static_cast<QWidget*>(w->RightCombo)})
         EXPECT_TRUE(c->isHidden()) << c->objectName().toStdString();
+}
+
+// The status list shows what the lobby's model holds, from the start and
+// after each change; the player's own choice goes back to the model and to
+// the room, "Playing" turned into "Away".
+TEST_F(LobbyWindowTest, TheStatusListFollowsTheModelAndThePlayersChoiceGoesBack) {
+    LobbyModel& model = Lobby().model;
+    const QStringList statuses = {"Free", "Busy", "Away", "Playing", "Watching"};
+    model.SetStatusList(statuses);
+    model.SetStatusIndex(1);
+    model.SetStatusEnabled(false);
+    auto w = Build();
+    QComboBox& combo = *w->StatusCombo;
+    EXPECT_EQ(combo.count(), 5);
+    EXPECT_EQ(combo.currentText(), QStringLiteral("Busy"));
+    EXPECT_FALSE(combo.isEnabled());
+    model.SetStatusEnabled(true);
+    model.SetStatusList({"Free", "Lurk"});
+    EXPECT_TRUE(combo.isEnabled());
+    EXPECT_EQ(combo.count(), 2);
+    EXPECT_EQ(combo.currentIndex(), -1);
+    EXPECT_TRUE(Queued().isEmpty()) << "the room's own changes are no choice of the player's";
+
+    model.SetStatusList(statuses);
+    model.SetStatusIndex(2);
+    ctx.room.ConnectedToRoom = true;
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(&combo, &down);
+    EXPECT_EQ(model.StatusIndex(), 2);
+    EXPECT_EQ(combo.currentText(), QStringLiteral("Away"));
+    QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    QApplication::sendEvent(&combo, &up);
+    EXPECT_EQ(model.StatusText(), QStringLiteral("Busy"));
+    EXPECT_EQ(Lines(Queued()), Lines({"STATUS^Away^2]", "STATUS^Busy^1]"}));
+}
+
+TEST_F(LobbyWindowTest, TheCaptionAndTheRecentPlayersFollowTheModel) {
+    LobbyModel& model = Lobby().model;
+    model.AddRecentPlayer(QStringLiteral("7 - Bob - 12:00"));
+    auto w = Build();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Internet Play Waiting Room"));
+    EXPECT_EQ(w->RecentPlayers->count(), 1);
+    model.SetCaption(QStringLiteral("Club"));
+    model.AddRecentPlayer(QStringLiteral("8 - Cy - 12:05"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Club"));
+    ASSERT_EQ(w->RecentPlayers->count(), 2);
+    EXPECT_EQ(w->RecentPlayers->itemText(1), QStringLiteral("8 - Cy - 12:05"));
+    // The player's choice in the list is the window's own, and stays.
+    w->RecentPlayers->setCurrentIndex(1);
+    model.AddRecentPlayer(QStringLiteral("9 - Di - 12:07"));
+    EXPECT_EQ(LobbyWin().RecentPlayersText(), QStringLiteral("8 - Cy - 12:05"));
+    model.ClearRecentPlayers();
+    EXPECT_EQ(w->RecentPlayers->count(), 0);
+}
+
+// The room's colours (&HBBGGRR) and font, from the start and after a change;
+// a pane sent to a page, also to the same page again; the post controls.
+TEST_F(LobbyWindowTest, TheRoomsDressPagesAndPostControlsShowAsTheModelHoldsThem) {
+    LobbyModel& model = Lobby().model;
+    model.SetColours(0x0000FF, 0x00FF00);
+    model.SetFont(QStringLiteral("Liberation Serif"), 14);
+    auto w = Build();
+    EXPECT_EQ(w->palette().color(QPalette::Window), QColor(255, 0, 0));
+    for (QWidget* c : {static_cast<QWidget*>(w->grid), static_cast<QWidget*>(w->RecentPlayers)})
+        EXPECT_EQ(c->palette().color(QPalette::Base), QColor(0, 255, 0)) << c->objectName().toStdString();
+    EXPECT_EQ(w->StatusCombo->font().family(), QStringLiteral("Liberation Serif"));
+    EXPECT_EQ(w->StatusCombo->font().pointSizeF(), 14.0);
+    model.SetColours(0xFF0000, 0x000000);
+    model.SetFont(QStringLiteral("Liberation Sans"), 9);
+    EXPECT_EQ(w->palette().color(QPalette::Window), QColor(0, 0, 255));
+    EXPECT_EQ(w->RecentPlayers->palette().color(QPalette::Base), QColor(0, 0, 0));
+    EXPECT_EQ(w->StatusCombo->font().family(), QStringLiteral("Liberation Sans"));
+    EXPECT_EQ(w->StatusCombo->font().pointSizeF(), 9.0);
+
+    int loads = 0;
+    QObject::connect(w->SmileyBrowser, &platform::WebBrowser::DocumentComplete, [&] { ++loads; });
+    model.NavigatePane(QStringLiteral("SmileyBrowser"), QStringLiteral("about:blank"));
+    model.NavigatePane(QStringLiteral("SmileyBrowser"), QStringLiteral("about:blank"));
+    EXPECT_EQ(w->SmileyBrowser->LocationURL(), QStringLiteral("about:blank"));
+    EXPECT_EQ(loads, 2);
+
+    w->BtnPost->hide();
+    w->MyMessage->hide();
+    model.ShowPostControls();
+    EXPECT_FALSE(w->BtnPost->isHidden());
+    EXPECT_FALSE(w->MyMessage->isHidden());
 }
 
 TEST_F(LobbyWindowTest, EnterPostsOnPressAndClearsOnReleaseWhilePostingByEnterIsOn) {

@@ -14,7 +14,7 @@ class PlayerListTest : public RoomFixture {
 protected:
     PlayerListTest() {
         LoadLobbyWindow();
-        roomWindow.SetStatusList({"Free", "Busy", "Away", "Playing", "Watching"});
+        Model().SetStatusList({"Free", "Busy", "Away", "Playing", "Watching"});
         ctx.room.ConnectedToRoom = true;
         folders.WriteProgramFile(QStringLiteral("flags/gb.gif"), "GIF89a");
         LobbyGrid& g = Lobby().grid;

@@ -19,8 +19,8 @@ protected:
     // A loaded, connected lobby as Connect leaves it.
     void ConnectedLobby() {
         LoadLobbyWindow();
-        roomWindow.SetStatusList({"Free", "Busy", "Away", "Playing", "Watching"});
-        roomWindow.SetStatusIndex(0);
+        Model().SetStatusList({"Free", "Busy", "Away", "Playing", "Watching"});
+        Model().SetStatusIndex(0);
         ctx.room.ConnectedToRoom = true;
     }
 };
@@ -72,13 +72,13 @@ TEST_F(RoomConnectionTest, TheMenuCommandClosesTheWelcomeBoxAndShowsALoadedConne
     ConnectedLobby();
     roomWindow.welcomeBoxes = 2;
     ctx.room.lobby->CanChallenge = false;
-    roomWindow.statusEnabled = false;
+    Model().SetStatusEnabled(false);
     MnuWaitingRoom_Click();
     EXPECT_EQ(ctx.modes.mode, kBallInHand);
     EXPECT_EQ(roomWindow.welcomeBoxes, 1);  // the last one found is closed
     EXPECT_TRUE(roomWindow.visible);
     EXPECT_TRUE(ctx.room.lobby->CanChallenge);
-    EXPECT_TRUE(roomWindow.statusEnabled);
+    EXPECT_TRUE(Model().StatusEnabled());
     EXPECT_EQ(Lines(Queued()), Lines({"STATUS^Free^0]", "GETCURRENTPLAYERS]"}));
     EXPECT_TRUE(roomWindow.calls.endsWith(QStringLiteral("PaintLobby")));
     EXPECT_FALSE(roomWindow.calls.contains(QStringLiteral("ShowRooms")));
@@ -123,9 +123,9 @@ TEST_F(RoomConnectionTest, TheMenuCommandEndsAnOnLineGameWithDisconFirstAndWaits
 
 TEST_F(RoomConnectionTest, PlayingChosenByHandBecomesAwayAndIsSentOnce) {
     ConnectedLobby();
-    roomWindow.SetStatusIndex(3);
+    Model().SetStatusIndex(3);
     StatusCombo_Click();
-    EXPECT_EQ(roomWindow.statusIndex, 2);
+    EXPECT_EQ(Model().StatusIndex(), 2);
     EXPECT_EQ(Lines(Queued()), "STATUS^Away^2]");
     ctx.room.RoomQue.clear();
     ctx.room.ConnectedToRoom = false;  // not connected: nothing
@@ -139,7 +139,7 @@ TEST_F(RoomConnectionTest, LeavingToPlayKeepsTheRoomLeavingForGoodLeavesAFreshHi
     LobbyState* first = ctx.room.lobby.get();
     Leave(true);
     EXPECT_EQ(Lines(Queued()), "STATUS^Playing^3]");
-    EXPECT_FALSE(roomWindow.statusEnabled);
+    EXPECT_FALSE(Model().StatusEnabled());
     EXPECT_TRUE(roomWindow.minimised);
     EXPECT_EQ(ctx.room.lobby.get(), first);
     EXPECT_EQ(ctx.room.RoomSocket.State(), platform::sckConnected);
@@ -160,28 +160,28 @@ TEST_F(RoomConnectionTest, LeavingToPlayKeepsTheRoomLeavingForGoodLeavesAFreshHi
 // in every lobby and in the status list, once.
 TEST_F(RoomConnectionTest, TheEndOfARoomGameSendsTheChosenStatusAgain) {
     ConnectedLobby();
-    roomWindow.SetStatusIndex(1);  // Busy
+    Model().SetStatusIndex(1);  // Busy
     Leave(true);
     ctx.room.RoomQue.clear();
     RefereeState& ref = ctx.referee;
     ref.Breakshot = false;
     ref.gameover = false;
     SetConnectedForGame(true);  // the game starts
-    EXPECT_FALSE(roomWindow.statusEnabled);
+    EXPECT_FALSE(Model().StatusEnabled());
     EXPECT_TRUE(Queued().isEmpty());
 
     ref.gameover = true;
     SetConnectedForGame(true);  // the game is over
-    EXPECT_TRUE(roomWindow.statusEnabled);
+    EXPECT_TRUE(Model().StatusEnabled());
     EXPECT_EQ(Lines(Queued()), "STATUS^Busy^1]");
     ctx.room.RoomQue.clear();
     SetConnectedForGame(true);
     EXPECT_TRUE(Queued().isEmpty());
 
     // Without the room nothing is sent.
-    roomWindow.statusEnabled = false;
+    Model().SetStatusEnabled(false);
     SetConnectedForGame(false);
-    EXPECT_FALSE(roomWindow.statusEnabled);
+    EXPECT_FALSE(Model().StatusEnabled());
     EXPECT_TRUE(Queued().isEmpty());
 }
 

@@ -172,6 +172,8 @@ protected:
     }
     // Reports (ReportError) collected so far.
     static QString Reports() { return ErrorFormText(); }
+    // What the loaded lobby shows.
+    LobbyModel& Model() const { return *LoadedLobbyModel(); }
 
     GameContext ctx;
     TestFolders folders;

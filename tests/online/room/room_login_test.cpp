@@ -10,6 +10,7 @@
 #include "protocol/wire_messages.h"
 #include "online/room/room_words.h"
 #include "platform/system/clock.h"
+#include "lobby_model_log.h"
 #include "room_fixture.h"
 
 namespace {
@@ -52,6 +53,8 @@ protected:
 };
 
 TEST_F(RoomLoginTest, AServerAcceptingAfterHalfASecondConnectsOnTheFirstAttemptAndGetsTheLoginInOrder) {
+    // What the lobby's model announces goes into one list with the window's calls.
+    roomWindow.loaded = [this] { LogLobbyModel(Model(), roomWindow.calls); };
     Connect(QStringLiteral("http://w/room"), QStringLiteral("127.0.0.1:") + QString::number(server.Port()));
     EXPECT_EQ(ctx.link.MyIndex, 5);  // the relay was joined first
     EXPECT_EQ(ctx.room.RoomPort, server.Port());
@@ -84,8 +87,8 @@ TEST_F(RoomLoginTest, AServerAcceptingAfterHalfASecondConnectsOnTheFirstAttemptA
               Lines({"HideLobby", "Caption Loading", "Navigate NoticeBoard http://w/room/noticeboard.htm",
                      "Navigate LiveScores http://w/roomscores7.htm", "Navigate MyMessage http://w/roomcompose.htm",
                      "Navigate SmileyBrowser http://w/roomsmileys.htm", "ShowLobby"}));
-    EXPECT_EQ(roomWindow.status, QStringList({"Free", "Busy", "Away", "Playing", "Watching"}));
-    EXPECT_EQ(roomWindow.statusIndex, 0);
+    EXPECT_EQ(Model().StatusList(), QStringList({"Free", "Busy", "Away", "Playing", "Watching"}));
+    EXPECT_EQ(Model().StatusIndex(), 0);
     EXPECT_FALSE(ui.menuEnabled.value(QStringLiteral("MnuWaitingRoom"), true));
     EXPECT_TRUE(ctx.room.lobby->CanChallenge);
     EXPECT_EQ(ctx.room.lobby->NoticeBoardURL, QStringLiteral("http://w/room/noticeboard.htm"));
@@ -165,9 +168,10 @@ TEST_F(RoomLoginTest, TheRoomLinkSetsThePort) {
 
 TEST_F(RoomLoginTest, AnEmptyRoomLinkPreparesTheLobbyButJoinsNothing) {
     Connect(QStringLiteral("b/"), QString());
-    EXPECT_EQ(roomWindow.status.size(), 5);
-    EXPECT_EQ(roomWindow.StatusText(), QStringLiteral("Free"));
-    EXPECT_EQ(roomWindow.calls.filter(QStringLiteral("Navigate")).size(), 4);
+    EXPECT_EQ(Model().StatusList().size(), 5);
+    EXPECT_EQ(Model().StatusText(), QStringLiteral("Free"));
+    for (const char* pane : {"NoticeBoard", "LiveScores", "MyMessage", "SmileyBrowser"})
+        EXPECT_FALSE(Model().PanePage(QString::fromLatin1(pane)).isEmpty()) << pane;
     EXPECT_FALSE(ctx.link.UDPsocket);
     EXPECT_EQ(ctx.room.RoomSocket.State(), platform::sckStreamClosed);
     EXPECT_FALSE(ctx.room.ConnectedToRoom);

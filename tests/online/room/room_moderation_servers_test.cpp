@@ -61,7 +61,7 @@ TEST_F(RoomModerationServersTest, APlayerPaysAnotherFromThePayButtonAndForgedPay
     b.Introduce(QStringLiteral("200"), 1);  // account 6
     ASSERT_TRUE(Hears(b, QStringLiteral("GRANT^PAY")));
     Connect(QStringLiteral("b/"), RoomLink());  // account 7
-    roomWindow.SetStatusList({"Free", "Busy", "Away", "Playing", "Watching"});
+    Model().SetStatusList({"Free", "Busy", "Away", "Playing", "Watching"});
     LobbyState* lobby = ctx.room.lobby.get();
     ASSERT_TRUE(Until([&] { return lobby->PlayerCount == 2; }, 10000));
     ASSERT_EQ(ctx.link.UserID, 7);

@@ -84,7 +84,7 @@ TEST_F(RoomServersTest, TheLobbyListsTheRoomAndFollowsStatusAndDepartures) {
     d.Introduce(QStringLiteral("400"), 1);
     for (RoomPeer* peer : {&b, &c, &d}) ASSERT_GE(peer->Read(3).size(), 3);
     Connect(QStringLiteral("b/"), RoomLink());
-    roomWindow.SetStatusList({"Free", "Busy", "Away", "Playing", "Watching"});
+    Model().SetStatusList({"Free", "Busy", "Away", "Playing", "Watching"});
     LobbyState* lobby = ctx.room.lobby.get();
     ASSERT_TRUE(Until([&] { return lobby->PlayerCount == 4; }, 10000)) << lobby->PlayerCount;
     EXPECT_EQ(lobby->grid.Rows(), 5);

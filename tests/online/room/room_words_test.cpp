@@ -81,7 +81,7 @@ TEST_F(RoomWordsTest, AFieldBeyondTheArrayIsLoggedAndTheNextStepRuns) {
     ReadRoomWord(p);
     EXPECT_EQ(Lines(Faults()), "9 Subscript out of range processing RECENTPLAYER");
     Read(QStringLiteral("RECENTPLAYER^7^Bob^12:00"));
-    EXPECT_EQ(Lines(roomWindow.calls), "AddRecentPlayer 7 - Bob - 12:00");
+    EXPECT_EQ(Model().RecentPlayers(), QStringList{"7 - Bob - 12:00"});
 }
 
 TEST_F(RoomWordsTest, KickAndMessageShowTheirBoxAndKickLeavesTheRoom) {
@@ -131,10 +131,10 @@ TEST_F(RoomWordsTest, HiveWritesOnlyThePlayersOwnSettings) {
 
 TEST_F(RoomWordsTest, YourIpAddsToTheCaptionEachTime) {
     ctx.link.MyIndex = 5;
-    roomWindow.caption = QStringLiteral("Main Room");
+    Model().SetCaption(QStringLiteral("Main Room"));
     Read(QStringLiteral("YOURIP^1.2.3.4^x"));
     Read(QStringLiteral("YOURIP^5.6.7.8"));
-    EXPECT_EQ(roomWindow.caption, QStringLiteral("Main Room Your IP address is:1.2.3.4:5 Your IP address is:5.6.7.8:5"));
+    EXPECT_EQ(Model().Caption(), QStringLiteral("Main Room Your IP address is:1.2.3.4:5 Your IP address is:5.6.7.8:5"));
     EXPECT_EQ(ctx.room.OwnIP, QStringLiteral("5.6.7.8"));
 }
 
@@ -142,10 +142,15 @@ TEST_F(RoomWordsTest, NumbersStrictAndWideFailTheirStepOnly) {
     ctx.room.ConnectedToRoom = false;
     Read(QStringLiteral("DRESS^12ab^255^Club^Arial^12"));
     EXPECT_EQ(Lines(Faults()), "13 Type mismatch processing DRESS");
-    EXPECT_EQ(Lines(roomWindow.calls), Lines({"StartChatKeepAlive", "Caption Club", "Font Arial 12", "PaintLobby"}));
-    roomWindow.calls.clear();
+    EXPECT_EQ(Lines(roomWindow.calls), Lines({"StartChatKeepAlive", "PaintLobby"}));
+    EXPECT_FALSE(Model().HasColours());
+    EXPECT_EQ(Model().Caption(), QStringLiteral("Club"));
+    EXPECT_EQ(Model().FontName(), QStringLiteral("Arial"));
+    EXPECT_EQ(Model().FontSize(), 12.0f);
     Read(QStringLiteral("DRESS^255^65280^Club^Arial^12"));
-    EXPECT_EQ(roomWindow.calls.value(1), QStringLiteral("Colours 255 65280"));
+    ASSERT_TRUE(Model().HasColours());
+    EXPECT_EQ(Model().BackColour(), 255);
+    EXPECT_EQ(Model().GridColour(), 65280);
 
     const qsizetype before = Faults().size();
     Read(QStringLiteral("GAMEID^x"));

@@ -76,7 +76,7 @@ TSAN_ENV = TSAN_OPTIONS=suppressions=$(CURDIR)/scripts/sanitize/tsan.supp:second
 tsan: deps
 	cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFELTMARK_TSAN=ON \
 		-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG"
-	cmake --build $(TSAN_BUILD) -j $(JOBS) --target test_opponent
+	$(TSAN_ENV) cmake --build $(TSAN_BUILD) -j $(JOBS) --target test_opponent
 	cd $(TSAN_BUILD) && $(TSAN_ENV) ALSOFT_DRIVERS=null xvfb-run -a -s "-screen 0 1280x1024x24" \
 		ctest --output-on-failure -R '^opponent$$'
 

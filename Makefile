@@ -3,9 +3,10 @@
 BUILD ?= build
 FUZZ_BUILD ?= build-fuzz
 SANITIZE_BUILD ?= build-sanitize
+TSAN_BUILD ?= build-tsan
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test check sanitize bench selfplay clean fuzz fuzz-build fuzz-corpus
+.PHONY: deps configure build run test check sanitize tsan bench selfplay clean fuzz fuzz-build fuzz-corpus
 
 deps:
 	sh scripts/install-deps.sh
@@ -65,6 +66,20 @@ sanitize: deps
 	cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) ALSOFT_DRIVERS=null xvfb-run -a -s "-screen 0 1280x1024x24" \
 		ctest --output-on-failure -j $(JOBS) $(SANITIZE_SELECT)
 
+# The computer's tests under ThreadSanitizer, in a build of their own: its
+# trials are played side by side on a pool of threads. Any report fails the
+# test program (exit code 66); scripts/sanitize/tsan.supp holds the
+# suppressions, only for reports inside Qt and the system's libraries, each
+# with its reason.
+TSAN_ENV = TSAN_OPTIONS=suppressions=$(CURDIR)/scripts/sanitize/tsan.supp:second_deadlock_stack=1
+
+tsan: deps
+	cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFELTMARK_TSAN=ON \
+		-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG"
+	$(TSAN_ENV) cmake --build $(TSAN_BUILD) -j $(JOBS) --target test_opponent
+	cd $(TSAN_BUILD) && $(TSAN_ENV) ALSOFT_DRIVERS=null xvfb-run -a -s "-screen 0 1280x1024x24" \
+		ctest --output-on-failure -R '^opponent$$'
+
 # The file readers' fuzz harnesses, built with clang under the address and
 # undefined-behaviour sanitizers in a build of their own.
 fuzz-build: deps
@@ -93,4 +108,4 @@ selfplay: build
 	cd $(BUILD) && ALSOFT_DRIVERS=null ./selfplay $(SELFPLAY_ARGS)
 
 clean:
-	rm -rf $(BUILD) $(FUZZ_BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(FUZZ_BUILD) $(SANITIZE_BUILD) $(TSAN_BUILD)

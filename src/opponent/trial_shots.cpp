@@ -4,22 +4,20 @@
 #include <QThreadPool>
 #include <algorithm>
 #include <condition_variable>
-#include <mutex>
 #include <cstring>
+#include <mutex>
 
 #include "foundation/log.h"
 #include "foundation/profiler.h"
 #include "foundation/vector_math.h"
 #include "foundation/window_services.h"
-#include "physics/cue_pose.h"
-#include "physics/cue_power.h"
-#include "rules/shot_control_state.h"
-#include "physics/shot_record.h"
-#include "rules/update_cue.h"
 #include "opponent/computer_state.h"
 #include "opponent/computer_window.h"
 #include "physics/ball_queries.h"
+#include "physics/cue_pose.h"
+#include "physics/cue_power.h"
 #include "physics/physics_world.h"
+#include "physics/shot_record.h"
 #include "platform/system/program_error.h"
 #include "rules/ball_on.h"
 #include "rules/cue_ball_paths.h"
@@ -28,7 +26,9 @@
 #include "rules/players.h"
 #include "rules/referee_calls.h"
 #include "rules/respotting.h"
+#include "rules/shot_control_state.h"
 #include "rules/shot_runner.h"
+#include "rules/update_cue.h"
 
 namespace {
 
@@ -54,8 +54,8 @@ std::function<void(const TrialRecord&)>& Watcher() {
 }
 
 QString StepError(const ProgramError& e, int step, const char* procedure) {
-    return e.Description() + QStringLiteral(" at ") + QString::number(step) +
-           QStringLiteral(" of ") + QLatin1String(procedure);
+    return e.Description() + QStringLiteral(" at ") + QString::number(step) + QStringLiteral(" of ") +
+           QLatin1String(procedure);
 }
 
 }  // namespace
@@ -71,13 +71,53 @@ bool TrialAsk::operator==(const TrialAsk& o) const {
 
 TrialStart TakeTrialStart() {
     TrialStart start;
-    start.world = Live();
-    start.referee = RefereeOf(Live());
+    PhysicsWorld& live = Live();
+    start.world = live;
+    start.referee = RefereeOf(live);
     start.shot = Shot();
     start.control = ShotControl();
-    start.capTicks = Computer().TrialCapSeconds * Live().physics.CyclesPerSecond;
+    start.capTicks = Computer().TrialCapSeconds * live.physics.CyclesPerSecond;
+    const TickWindow& window = live.Window();
+    start.mode = window.mode();
+    start.paused = window.PausedGame();
+    start.trails = window.BallTrailsChecked();
+    start.inComputerGo = live.Opponent().InComputerGo();
+    start.settings = live.Settings();
     return start;
 }
+
+namespace {
+
+// The main window as a trial's tick sees it: as it stood at the start. A
+// trial's world reaches no outlet, so it never extends the trails.
+class TrialWindow final : public TickWindow {
+public:
+    explicit TrialWindow(const TrialStart& start) : start_(start) {}
+    int32_t mode() const override { return start_.mode; }
+    bool PausedGame() const override { return start_.paused; }
+    bool BallTrailsChecked() const override { return start_.trails; }
+    void ExtendTrails() override {}
+
+private:
+    const TrialStart& start_;
+};
+
+// The computer as a trial's tick sees it: its turn as at the start, the
+// pack's development as the trial's referee holds it. The white is placed
+// in hand on the live table only, never in a trial: nothing is rejected.
+class TrialOpponent final : public OpponentLink {
+public:
+    TrialOpponent(const TrialStart& start, const RefereeState& referee) : start_(start), referee_(referee) {}
+    bool InComputerGo() const override { return start_.inComputerGo; }
+    bool BallInHandLineTest() override { return false; }
+    int16_t packDevelopment() const override { return referee_.packDevelopment; }
+
+private:
+    const TrialStart& start_;
+    const RefereeState& referee_;
+};
+
+}  // namespace
 
 TrialEnd PlayTrial(const TrialStart& start, const TrialAsk& ask) {
     TrialEnd end;
@@ -109,6 +149,11 @@ TrialEnd PlayTrial(const TrialStart& start, const TrialAsk& ask) {
         control = start.control;
         trial.links.referee = &judge;
         trial.links.shot = &shot;
+        TrialWindow window(start);
+        TrialOpponent opponent(start, ref);
+        trial.links.window = &window;
+        trial.links.opponent = &opponent;
+        trial.links.settings = &start.settings;
         TableState& table = trial.table;
         const PhysicsParams& physics = trial.physics;
         const float R = physics.BallRadius;
@@ -211,8 +256,8 @@ namespace {
 // Hands a played trial on as the game's thread would have seen it played
 // there: the commentary's tick, the trial's reports, the live cue, the
 // computer's record of the last trial, the watcher and the pending events.
-int32_t TakeTrial(const TrialAsk& ask, const TrialEnd& end, int16_t& canSee, int16_t& potValue,
-                  int16_t& packAfter, float& bestScore) {
+int32_t TakeTrial(const TrialAsk& ask, const TrialEnd& end, int16_t& canSee, int16_t& potValue, int16_t& packAfter,
+                  float& bestScore) {
     ComputerState& computer = Computer();
     computer.TrialCounter = static_cast<int16_t>(computer.TrialCounter + 1);
     if (computer.TrialCounter == 5) {
@@ -257,7 +302,7 @@ int32_t TakeTrial(const TrialAsk& ask, const TrialEnd& end, int16_t& canSee, int
     computer.TrialCueCushions = end.cueCushions;
     computer.TrialObjectCushions = end.objectCushions;
     if (Watcher()) {
-        TrialRecord record{ask.aim, ask.power, ask.spin, ask.maxCueCushions, ask.maxObjectCushions,
+        TrialRecord record{ask.aim,         ask.power,    ask.spin, ask.maxCueCushions, ask.maxObjectCushions,
                            ask.maxContacts, ask.tolerance};
         record.outcome = end.outcome;
         record.fouled = end.referee.ShotFouled;
@@ -279,9 +324,8 @@ int32_t tryshot(const TrialAsk& ask, int16_t& canSee, int16_t& potValue, int16_t
     return TakeTrial(ask, end, canSee, potValue, packAfter, bestScore);
 }
 
-int32_t tryshot(const Vec3& aim, float power, int16_t maxCueCushions, int16_t maxObjectCushions,
-                int16_t maxContacts, int16_t& canSee, int16_t& potValue, float tolerance,
-                int16_t& packAfter, float& bestScore) {
+int32_t tryshot(const Vec3& aim, float power, int16_t maxCueCushions, int16_t maxObjectCushions, int16_t maxContacts,
+                int16_t& canSee, int16_t& potValue, float tolerance, int16_t& packAfter, float& bestScore) {
     const TrialAsk ask{aim, power, Cue().Spin, maxCueCushions, maxObjectCushions, maxContacts, tolerance};
     return tryshot(ask, canSee, potValue, packAfter, bestScore);
 }
@@ -432,14 +476,20 @@ TrialsAhead::TrialsAhead(std::vector<TrialAsk> asks) : shared_(nullptr), outer_(
     const int threads = TrialThreads();
     if (threads > 1 && !asks.empty()) {
         shared_ = new Shared;
-        shared_->asks = std::move(asks);
-        shared_->start = TakeTrialStart();
-        shared_->ends.resize(shared_->asks.size());
-        shared_->states.assign(shared_->asks.size(), Shared::Waiting);
-        const int players = std::min<int>(threads, static_cast<int>(shared_->asks.size()));
+        const int players = std::min<int>(threads, static_cast<int>(asks.size()));
+        {
+            // Filled under the lock that the players take first: the pool
+            // hands the work over inside Qt, which the thread sanitizer
+            // does not see, and the lock shows it the order.
+            std::unique_lock<std::mutex> hold(shared_->lock);
+            shared_->asks = std::move(asks);
+            shared_->start = TakeTrialStart();
+            shared_->ends.resize(shared_->asks.size());
+            shared_->states.assign(shared_->asks.size(), Shared::Waiting);
+            shared_->players = players;
+        }
         QThreadPool& pool = AheadPool();
         if (pool.maxThreadCount() < threads) pool.setMaxThreadCount(threads);
-        shared_->players = players;
         Shared* shared = shared_;
         for (int p = 0; p < players; ++p) pool.start([shared] { shared->Play(); });
     }

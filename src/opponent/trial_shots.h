@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/log.h"
+#include "foundation/settings_table.h"
 #include "physics/cue_pose.h"
 #include "physics/physics_world.h"
 #include "physics/shot_record.h"
@@ -36,12 +37,23 @@ struct TrialAsk {
 // What a trial is played from: the live world, referee, chalk-spot record
 // and shot control as they stand, and the tick cap. Taken on the game's
 // thread; trials only read it, so any number may play from one at once.
+//
+// It also keeps what the tick asks of the game around it, as it stood: the
+// main window's mode, pause and trails mark, whether the computer is on
+// its turn, and the tuning settings. A trial's tick is answered from these,
+// never from the live window, computer or settings, which the game's thread
+// may change (it lets events run between trials) while trials play beside it.
 struct TrialStart {
     PhysicsWorld world;
     RefereeState referee;
     ShotRecord shot;
     ShotControlState control;
     int32_t capTicks = 0;
+    int32_t mode = 0;
+    bool paused = false;
+    bool trails = false;
+    bool inComputerGo = false;
+    SettingsTable settings;
 };
 TrialStart TakeTrialStart();
 
@@ -99,9 +111,8 @@ TrialEnd PlayTrial(const TrialStart& start, const TrialAsk& ask);
 // snooker pot, packAfter. Returns the shot outcome; the trial's referee, with
 // its per-shot record (ShotFouled, ShotPoints ...), is kept in the
 // computer's TrialReferee, and the live cue takes the trial's lifted pose.
-int32_t tryshot(const Vec3& aim, float power, int16_t maxCueCushions, int16_t maxObjectCushions,
-                int16_t maxContacts, int16_t& canSee, int16_t& potValue, float tolerance,
-                int16_t& packAfter, float& bestScore);
+int32_t tryshot(const Vec3& aim, float power, int16_t maxCueCushions, int16_t maxObjectCushions, int16_t maxContacts,
+                int16_t& canSee, int16_t& potValue, float tolerance, int16_t& packAfter, float& bestScore);
 // tryshot as asked, the spin the ask's rather than the live cue's.
 int32_t tryshot(const TrialAsk& ask, int16_t& canSee, int16_t& potValue, int16_t& packAfter, float& bestScore);
 

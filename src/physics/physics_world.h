@@ -87,7 +87,7 @@ struct WorldLinks {
     RefereeLink* referee = &StandInShotReferee();
     OpponentLink* opponent = &StandInShotOpponent();
     ShotRecord* shot = &BuiltinShotRecord();
-    SettingsTable* settings = &ProgramSettings();
+    const SettingsTable* settings = &ProgramSettings();
     TickWindow* window = &StandInTickWindow();
 };
 

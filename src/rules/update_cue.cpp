@@ -1,5 +1,7 @@
 #include "rules/update_cue.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "foundation/log.h"
@@ -278,12 +280,28 @@ Vec3 LiftCueClearOfBalls(PhysicsWorld& w) {
     // raises nothing. Every step is taken because some ball touches the cue
     // at the height before it, so the steps are those of trying every ball
     // at every height, without the passes over balls already clear.
+    //
+    // Raising the cue moves it straight up, so a ball farther from the
+    // cue's line seen from above than its own radius and the butt's can
+    // touch it at no height: the passes try only the others (with a
+    // millimetre to spare for rounding). A cue standing upright has no line
+    // seen from above: every ball is tried.
+    const float reach = std::max(cue.TipRadius, cue.ButtRadius) + R + 0.001f;
+    const float across = std::sqrt(c.x * c.x + c.y * c.y);
+    std::array<int16_t, MaxBalls + 1> near;
+    size_t nearCount = 0;
+    for (int16_t i = 1; i <= table.NumBalls; ++i) {
+        if (i == S) continue;
+        const Vec3& ball = table.Ball(i).Position;
+        const float side = (ball.x - cue.Tip.x) * c.y - (ball.y - cue.Tip.y) * c.x;
+        if (across == 0 || std::fabs(side) < reach * across) near[nearCount++] = i;
+    }
     float h = 0;
     bool raised = true;
     while (raised) {
         raised = false;
-        for (int16_t i = 1; i <= table.NumBalls; ++i) {
-            if (i == S) continue;
+        for (size_t k = 0; k < nearCount; ++k) {
+            const int16_t i = near[k];
             while (touches(i, h)) {
                 h = h + 0.0011f;
                 raised = true;

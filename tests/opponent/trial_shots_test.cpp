@@ -5,13 +5,13 @@
 
 #include <cstring>
 
-#include "rules/update_cue.h"
 #include "opponent/trial_shots.h"
 #include "physics/ball_snapshots.h"
+#include "physics/physics_world.h"
 #include "physics/simulation_tick.h"
 #include "physics/tick_window.h"
-#include "physics/physics_world.h"
 #include "rules/shot_runner.h"
+#include "rules/update_cue.h"
 #include "turn_recorders.h"
 
 namespace {
@@ -85,8 +85,7 @@ protected:
 
     // The computer on turn in a game of type, thinking, with only the white
     // and the given balls on the table.
-    void Setup(int32_t type, std::initializer_list<std::pair<int, Vec3>> balls, float white_x,
-               float white_y) {
+    void Setup(int32_t type, std::initializer_list<std::pair<int, Vec3>> balls, float white_x, float white_y) {
         NewGame(type, 2, true);
         ctx.referee.Breakshot = false;
         ctx.referee.CurrentPlayer = 2;
@@ -110,17 +109,27 @@ protected:
 
     Kept Keep() const {
         const RefereeState& ref = ctx.referee;
-        return {ctx.table.Balls, ctx.simulation.CueHasStruck, ctx.simulation.EarliestFraction,
-                ctx.simulation.RemainingFraction, ref.PlayedRipple, ref.FoulSoundPlayed,
-                ref.NominatedBall, ref.Players[2].BallOn, ref.Players[2].Group,
-                FileBytes(BallFileName(0)), ref.ShotFouled, ref.ShotPoints, ref.worstfoul,
-                ref.FirstBallHit, ref.ContactCount, ref.PottedBalls};
+        return {ctx.table.Balls,
+                ctx.simulation.CueHasStruck,
+                ctx.simulation.EarliestFraction,
+                ctx.simulation.RemainingFraction,
+                ref.PlayedRipple,
+                ref.FoulSoundPlayed,
+                ref.NominatedBall,
+                ref.Players[2].BallOn,
+                ref.Players[2].Group,
+                FileBytes(BallFileName(0)),
+                ref.ShotFouled,
+                ref.ShotPoints,
+                ref.worstfoul,
+                ref.FirstBallHit,
+                ref.ContactCount,
+                ref.PottedBalls};
     }
 
     void ExpectRestored(const Kept& before, const char* name) {
         for (int i = 1; i <= MaxBalls; ++i) {
-            EXPECT_EQ(BallDifference(before.balls[i], ctx.table.Balls[i]), "")
-                << name << ": ball " << i;
+            EXPECT_EQ(BallDifference(before.balls[i], ctx.table.Balls[i]), "") << name << ": ball " << i;
         }
         EXPECT_EQ(ctx.simulation.CueHasStruck, before.cueHasStruck) << name;
         EXPECT_TRUE(SameBits(&ctx.simulation.EarliestFraction, &before.earliest, sizeof(float))) << name;
@@ -146,14 +155,12 @@ protected:
     // The referee that judged the last trial.
     const RefereeState& Judged() const { return ctx.computer.TrialReferee; }
 
-    int32_t Try(const Vec3& aim, float power, int16_t cue = 9, int16_t object = 9,
-                int16_t contacts = 9) {
+    int32_t Try(const Vec3& aim, float power, int16_t cue = 9, int16_t object = 9, int16_t contacts = 9) {
         canSee = -1;
         potValue = -1;
         packAfter = -1;
         bestScore = -1;
-        return tryshot(aim, power, cue, object, contacts, canSee, potValue, 0.3f, packAfter,
-                       bestScore);
+        return tryshot(aim, power, cue, object, contacts, canSee, potValue, 0.3f, packAfter, bestScore);
     }
 
     int16_t canSee = 0, potValue = 0, packAfter = 0;
@@ -179,12 +186,14 @@ TEST_F(TrialShotTest, EachKindOfTrialEndsAsItShouldAndGivesEverythingBack) {
         {"clean pot", kFullSnooker, 1.5f, -0.75f, Vec3Normalize({1, -0.5f, 0}), 0.5f, 9, 9, 9, 120, 0, false},
         {"nothing hit", kFullSnooker, 0.5f, 0.5f, {0, -1, 0}, 0.3f, 9, 9, 9, 120, 1, true},
         {"the white's cushions", kFullSnooker, 0.3f, 0.02f, kAlongX, 1.0f, 0, 9, 9, 120, 2, false},
-        {"the object ball's cushions", kFullSnooker, 0.5f, 0.3f, Vec3Normalize({1, 0.6f, 0}), 0.8f, 9, 0, 9, 120, 3, false},
+        {"the object ball's cushions", kFullSnooker, 0.5f, 0.3f, Vec3Normalize({1, 0.6f, 0}), 0.8f, 9, 0, 9, 120, 3,
+         false},
         {"too many contacts", kFullSnooker, 0.5f, 0, kAlongX, 0.5f, 9, 9, 0, 120, 4, false},
         {"a break short of two cushions", kPool, 0.3f, 0, kAlongX, 0.2f, 9, 9, 9, 120, 9, true, true},
         {"cut short", kFullSnooker, 0.5f, 0, kAlongX, 1.0f, 9, 9, 9, 1, 4, true},
         // The break runs on past the object ball's cushions and the contacts.
-        {"the break's limits", kFullSnooker, 0.5f, 0.3f, Vec3Normalize({1, 0.6f, 0}), 0.8f, 9, 0, 0, 120, 0, false, true, 12},
+        {"the break's limits", kFullSnooker, 0.5f, 0.3f, Vec3Normalize({1, 0.6f, 0}), 0.8f, 9, 0, 0, 120, 0, false,
+         true, 12},
     };
     for (const Case& c : cases) {
         Setup(c.type, {{c.ball, {c.redX, c.redY, 0}}}, 0, 0);
@@ -264,7 +273,8 @@ TEST_F(TrialShotTest, ATrialOnLineKeepsTheNominationAndSendsNothing) {
     ctx.cuePose.RefPoint = Vec3Sub(ctx.table.Ball(1).Position, Vec3{0.3f, 0, 0});
     ctx.shotControl.LastAimSendTime = -10;
     updatecue(Live(), false);
-    EXPECT_EQ(link.sends.filter(QStringLiteral("opponent: PP^")).size(), 1) << link.sends.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(link.sends.filter(QStringLiteral("opponent: PP^")).size(), 1)
+        << link.sends.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(TrialShotTest, PowerIsClampedAndARepeatedTrialGivesTheSameEnd) {
@@ -376,8 +386,8 @@ TEST_F(TrialShotTest, TrialsPlayedAheadOnThreadsEndAsTrialsPlayedInPlace) {
                 int16_t c = -1, p = -1, pack = -1;
                 float best = -1;
                 const int32_t outcome = tryshot(*ask, c, p, pack, best);
-                seen.push_back({outcome, c, p, best, ctx.computer.TrialCueBallEnd, ctx.cuePose,
-                                ctx.computer.TrialTicks});
+                seen.push_back(
+                    {outcome, c, p, best, ctx.computer.TrialCueBallEnd, ctx.cuePose, ctx.computer.TrialTicks});
             }
         }
         SetTrialThreads(0);
@@ -404,6 +414,29 @@ TEST_F(TrialShotTest, TrialsPlayedAheadOnThreadsEndAsTrialsPlayedInPlace) {
     EXPECT_EQ(threaded.second.first.count(QStringLiteral(".|0|1")), 1);
     EXPECT_TRUE(threaded.second.second.contains(QStringLiteral("Couldn't lift butt")));
     EXPECT_EQ(serial.second.second, threaded.second.second);
+}
+
+TEST_F(TrialShotTest, ATrialReadsTheGameAsItStoodAtItsStart) {
+    // Trials play beside the game's thread, which lets events run between
+    // them. A trial's tick takes the window's mode, the pack's development
+    // and the tuning settings from its start, however the live game has
+    // changed them by the time the trial plays; a trial started afterwards
+    // sees the change.
+    Setup(kFullSnooker, {{2, {0.6f, 0.1f, 0}}, {3, {0.9f, -0.3f, 0}}}, 0, 0);
+    ctx.physics.AccuratePhysics = true;
+    const TrialAsk ask{Vec3Normalize({1, 0.15f, 0}), 0.6f, {0, 0}, 9, 9, 9, 0.3f};
+    const TrialStart start = TakeTrialStart();
+    const TrialEnd before = PlayTrial(start, ask);
+    tick.currentMode = 0;
+    ctx.referee.packDevelopment = 30;
+    for (size_t entry = 6; entry <= 8; ++entry) ctx.settings[entry].value = ctx.settings[entry].min;
+    const TrialEnd after = PlayTrial(start, ask);
+    const TrialEnd fresh = PlayTrial(TakeTrialStart(), ask);
+    ASSERT_TRUE(before.finished && after.finished && fresh.finished);
+    EXPECT_TRUE(SameBits(&before.cueBallEnd, &after.cueBallEnd, sizeof(Vec3)));
+    EXPECT_EQ(before.ticks, after.ticks);
+    EXPECT_EQ(before.outcome, after.outcome);
+    EXPECT_FALSE(SameBits(&before.cueBallEnd, &fresh.cueBallEnd, sizeof(Vec3)));
 }
 
 TEST_F(TrialShotTest, ATrialBreaksNoGlass) {
@@ -461,8 +494,8 @@ TEST_F(TrialCapTest, TheCapIsTwiceTheLongestBreak) {
     struct Case {
         int32_t type;
         bool accurate;
-    } cases[] = {{kFullSnooker, false}, {kFullSnooker, true}, {kPool, false}, {kPool, true},
-                 {kNineBall, false}, {kNineBall, true}};
+    } cases[] = {{kFullSnooker, false}, {kFullSnooker, true}, {kPool, false},
+                 {kPool, true},         {kNineBall, false},   {kNineBall, true}};
     for (const Case& c : cases) {
         NewGame(c.type, 1, false);
         ctx.physics.AccuratePhysics = c.accurate;

@@ -5,7 +5,7 @@
 
 #include "foundation/translation.h"
 #include "online/lobby/lobby_grid_view.h"
-#include "online/lobby/waiting.h"
+#include "online/lobby/waiting_form.h"
 #include "platform/web/web_browser.h"
 
 namespace {
@@ -14,7 +14,7 @@ QColor FromBgr(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) &
 
 }  // namespace
 
-LobbyModelView::LobbyModelView(waiting& form, LobbyModel& model) : QObject(&form), form_(form), model_(&model) {
+LobbyModelView::LobbyModelView(WaitingForm& form, LobbyModel& model) : QObject(&form), form_(form), model_(&model) {
     connect(&model, &LobbyModel::CaptionChanged, this, [this] { form_.setWindowTitle(model_->Caption()); });
     connect(&model, &LobbyModel::StatusChanged, this, &LobbyModelView::ShowStatus);
     connect(&model, &LobbyModel::RecentPlayerAdded, this, [this](const QString& entry) { form_.RecentPlayers->addItem(entry); });

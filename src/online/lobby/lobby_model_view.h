@@ -9,12 +9,12 @@
 
 #include "online/room/lobby_model.h"
 
-class waiting;
+class WaitingForm;
 
 class LobbyModelView : public QObject {
     Q_OBJECT
 public:
-    LobbyModelView(waiting& form, LobbyModel& model);
+    LobbyModelView(WaitingForm& form, LobbyModel& model);
 
 private:
     void ShowStatus();
@@ -24,7 +24,7 @@ private:
     void ShowPostControls();
     void Navigate(const QString& pane, const QString& url);
 
-    waiting& form_;
+    WaitingForm& form_;
     // The model goes with the lobby's members, which may go before the window.
     QPointer<LobbyModel> model_;
 };

@@ -67,24 +67,6 @@ void StatusCombo_Click() {
     SendStatus();
 }
 
-<<<<<<< ours
-=======
-void EnableStatusList(bool enabled) {
-    if (LobbyModel* model = LoadedLobbyModel()) model->SetStatusEnabled(enabled);
-}
-
-QString StatusMessage() {
-    const LobbyModel* model = LoadedLobbyModel();
-    return QStringLiteral("STATUS^") + (model ? model->StatusText() : QString()) + QLatin1Char('^') +
-           QString::number(model ? model->StatusIndex() : -1) + QLatin1Char(']');
-}
-
-void SendStatus() {
-    if (!Room().ConnectedToRoom) return;
-    QRoomData(StatusMessage());
-}
-
->>>>>>> theirs
 void RefreshPlayers() {
     RoomState& room = Room();
     if (!room.lobby) LoadLobbyWindow();

@@ -2,13 +2,8 @@
 // The lobby window's life and the player's status: loading it (its members
 // made afresh), unloading it (refused during an on-line game in play),
 // leaving it when a game pairs up or the room is gone, the status list and
-<<<<<<< ours
 // the refresh of the player list that the main window's menu command asks
 // for (the status itself is sent by room_presence.h).
-=======
-// the two requests the main window's menu command sends.
-#include <QString>
->>>>>>> theirs
 
 // Loads the lobby window, hidden, with fresh members (Room().lobby).
 void LoadLobbyWindow();
@@ -31,15 +26,6 @@ void Leave(bool keepOpen);
 // The player chose a status: "Playing" (3) becomes "Away" (2); then
 // SendStatus (room_presence.h).
 void StatusCombo_Click();
-<<<<<<< ours
-=======
-// The status list enabled or not, while a lobby is loaded.
-void EnableStatusList(bool enabled);
-// "STATUS^" & the status list's text & "^" & its index & "]" (no lobby: "" and -1).
-QString StatusMessage();
-// While connected to a room: queues StatusMessage().
-void SendStatus();
->>>>>>> theirs
 // Empties the player list (records 0 to 100, the grid's title row only) and
 // queues "GETCURRENTPLAYERS]".
 void RefreshPlayers();

@@ -31,29 +31,6 @@ constexpr long kAcceptRoomLoss = 21;
 
 }  // namespace
 
-<<<<<<< ours
-=======
-void SetConnectedForGame(bool connected) {
-    RoomState& room = Room();
-    RefereeState& ref = Referee();
-    room.ConnectedToRoom = connected;
-    if (ref.CurrentGame.OpponentIndex == 0 && !connected) {
-        const double type = std::round(LeadingNumber(Hive().GetValue(QStringLiteral("GameType"), QStringLiteral("1"))));
-        SetMenusFromGameType(static_cast<int32_t>(type), 0);
-    }
-    RulesUi().SetMenuEnabled(QStringLiteral("mnulegs"), ref.gameover || ref.Breakshot);
-    RulesUi().SetMenuEnabled(QStringLiteral("MnuWaitingRoom"), ref.Breakshot || ref.Player(2).IsComputer ||
-                                                                   ref.gameover || ref.CurrentGame.OpponentConceded != 0);
-    RulesUi().SetMenuEnabled(QStringLiteral("mnuConcede"), !ref.Breakshot && !ref.gameover);
-    // A room game has ended: the player is no longer playing. The lobby shows
-    // the status the player had chosen again, and the list may be changed.
-    if (ref.gameover && connected && room.lobby && !room.lobby->model.StatusEnabled()) {
-        room.lobby->model.SetStatusEnabled(true);
-        SendStatus();
-    }
-}
-
->>>>>>> theirs
 void RoomSocket_Connect() { WriteLog(QStringLiteral("roomsocket_connect")); }
 
 void RoomSocket_Close() {

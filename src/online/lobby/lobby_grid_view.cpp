@@ -7,11 +7,7 @@
 #include "online/room/lobby_grid.h"
 #include "platform/system/file_paths.h"
 
-namespace {
-
 QColor FromBgr(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-
-}  // namespace
 
 LobbyGridView::LobbyGridView(QWidget* parent) : QTableWidget(parent) {
     setEditTriggers(QAbstractItemView::NoEditTriggers);

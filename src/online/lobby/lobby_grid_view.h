@@ -7,6 +7,9 @@
 
 class LobbyGrid;
 
+// A room colour (&HBBGGRR) as a QColor.
+QColor FromBgr(int32_t c);
+
 class LobbyGridView : public QTableWidget {
     Q_OBJECT
 public:

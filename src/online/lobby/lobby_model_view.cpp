@@ -8,12 +8,6 @@
 #include "online/lobby/waiting_form.h"
 #include "platform/web/web_browser.h"
 
-namespace {
-
-QColor FromBgr(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-
-}  // namespace
-
 LobbyModelView::LobbyModelView(WaitingForm& form, LobbyModel& model) : QObject(&form), form_(form), model_(&model) {
     connect(&model, &LobbyModel::CaptionChanged, this, [this] { form_.setWindowTitle(model_->Caption()); });
     connect(&model, &LobbyModel::StatusChanged, this, &LobbyModelView::ShowStatus);

@@ -287,7 +287,6 @@ void NominateBall(RefereeState& ref, int16_t ball) {
     }
     ref.LastNominationSent = ball;
 }
-void NominateBall(int16_t ball) { NominateBall(Referee(), ball); }
 
 RefereeState& RefereeOf(const PhysicsWorld& world) {
     if (auto* rules = dynamic_cast<RulesReferee*>(world.links.referee)) return rules->State();

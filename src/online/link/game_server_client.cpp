@@ -91,7 +91,7 @@ void TakeGameId(const QString& t) {
     RulesUi().SetRefreshPanel();
     Table().Ball(1).Respot = true;
     RulesUi().Setmode(kBallInHand, 0, true);
-    SetupBallInHand();
+    SetupBallInHand(Live(), ref);
     LinkWin().SetCaption(LinkWin().Caption() + QStringLiteral("Game ID:") + QString::number(ref.GameID));
 }
 
@@ -188,8 +188,8 @@ void TakeGameState(const QByteArray& d, int& step) {
             if (!link.Spectating) RulesUi().SetRefreshPanel();
             // The state is its uploader's: a watcher plays neither side.
             if (link.Spectating) ref.IAmPlayer = 0;
-            SetGameOver(false, true);
-            SetMenusFromGameType(ref.CurrentGame.GameType, 0);
+            SetGameOver(ref, false, true);
+            SetMenusFromGameType(ref, ref.CurrentGame.GameType, 0);
             // On a watcher the ball positions the players told since the
             // last strike (run or dropped) are run again, so the next strike
             // starts from the positions its striker sent.

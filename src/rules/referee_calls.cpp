@@ -319,6 +319,8 @@ void RulesReferee::SetFoulSoundPlayed(bool played) { state_->FoulSoundPlayed = p
 
 int16_t RulesReferee::Level() const { return state_->CurrentGame.Level; }
 
+bool RulesReferee::SnookerGame() const { return IsSnookerGame(state_->CurrentGame.GameType); }
+
 bool RulesReferee::validwhitepositiom(const Vec3& position) { return ::validwhitepositiom(position); }
 
 int16_t RulesReferee::CurrentBreak() const { return state_->CurrentBreak; }

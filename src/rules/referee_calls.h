@@ -65,6 +65,7 @@ public:
     void SetFoulSoundPlayed(bool played) override;
     // The skill level of the game in play.
     int16_t Level() const override;
+    bool SnookerGame() const override;
     // The ball-in-hand placement rule (white_placement.h).
     bool validwhitepositiom(const Vec3& position) override;
     int16_t CurrentBreak() const override;

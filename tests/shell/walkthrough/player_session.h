@@ -111,6 +111,9 @@ public:
     // The data folder ($XDG_DATA_HOME/feltmark/fm/) and files in it.
     QString DataFolder() const;
     QString Log() const;
+    // What the program (and each program started with its output) wrote on
+    // its standard output and error, this session.
+    QString ProgramOutput() const;
     // The modification count of a file of the data folder: changes every
     // time the program writes it (0 while it does not exist).
     qint64 Stamp(const QString& name) const;

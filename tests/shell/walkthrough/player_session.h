@@ -21,6 +21,9 @@ public:
     // The longest any one wait lasts, milliseconds: long enough for a slow
     // machine drawing in software, short enough to end a hung run.
     static constexpr int kWaitMs = 90000;
+    // The ceiling for a started program's first window: a sanitized program
+    // on a loaded machine may take minutes to show it.
+    static constexpr int kFirstWindowMs = 300000;
 
     // A display of its own, of the size screen gives ("WIDTHxHEIGHTxDEPTH").
     explicit PlayerSession(const QString& screen = QStringLiteral("1280x1024x24"));

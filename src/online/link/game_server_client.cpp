@@ -130,9 +130,6 @@ void TakeGameState(const QByteArray& d, int& step) {
     RefereeState& ref = Referee();
     step = 1;
     const std::optional<GameStateTrailer> state = ReadGameStateTrailer(d);
-    // A watcher counts every answer of its game, taken or not: they come in
-    // the order it asked.
-    const bool earlier = link.Spectating && state && state->id == ref.GameID && link.Watched.AnswersAnEarlierRequest();
     if (link.GotGame) return;
     step = 2;
     if (!state) RaiseError(QStringLiteral("The game state is too short (") + QString::number(d.size()) +
@@ -151,11 +148,6 @@ void TakeGameState(const QByteArray& d, int& step) {
                               0, xlate(QStringLiteral("Game Over")));
             ForgetGameID();
         }
-    } else if (earlier) {
-        // The server's state when an earlier request reached it, perhaps a
-        // shot older than the one announced: the due answer follows.
-        WriteLog(QStringLiteral("Game state ") + QString::number(state->id) +
-                 QStringLiteral(" answers a request made before the state now due was announced: not loaded"));
     } else if (link.Spectating && !link.Watched.StateInPlace()) {
         // A later strike has come: the server's newest state may be that
         // shot's. The watcher plays on from the commands and takes the next
@@ -285,11 +277,9 @@ void GetGameTimer_Timer() {
            QString::number(link.ggtry));
     link.GotGame = false;
     SendGameServerText(QStringLiteral("GETGAME^") + QString::number(ref.GameID));
-    if (link.Spectating) link.Watched.StateAsked();
     if (link.ggtry != kFetchTries) return;
     if (link.Spectating) {
         Notice(xlate(QStringLiteral("didn't receive game state ")) + QString::number(ref.GameID));
-        link.Watched.AnswersGivenUp();
         link.ggtry = 0;
         SetTimer(GameServerTimer::getgametimer, false);
         return;

@@ -13,6 +13,7 @@
 #include "online/link/link_window.h"
 #include "online/link/relay_socket.h"
 #include "online/link/shot_under_way.h"
+#include "platform/system/program_error.h"
 #include "physics/physics_world.h"
 #include "rules/frames.h"
 #include "rules/players.h"
@@ -84,6 +85,16 @@ void WatchedFetchUpkeep() {
     LinkState& link = Link();
     if (!link.Watched.FetchDue() || ShotUnderWay()) return;
     link.Watched.FetchStarted();
+    // The game server answers each request with the state it holds when the
+    // request reaches it. An answer to an earlier request, still on its way,
+    // may hold a state older than the one announced: asked from a new port,
+    // only answers to this fetch's requests come back.
+    try {
+        link.ArSocket.Rebind();
+    } catch (const ProgramError& e) {
+        WriteLog(QStringLiteral("The game server socket was not bound afresh (") + e.Description() +
+                 QStringLiteral("): an earlier answer may be taken for the announced state"));
+    }
     FetchGameNow();
 }
 
@@ -123,6 +134,14 @@ bool TakeWatchedCommand(int32_t from, const QString& command) {
 void TakeGamePlease(const QString& d) {
     RefereeState& ref = Referee();
     ref.SpectateGameID = NumberAfterWord(d);
+    // The opponent's strike may be on its way here: this table may be a shot
+    // behind the state its striker uploads at the shot's end, and would
+    // replace it on the server. The player on turn has every shot.
+    if (ref.CurrentPlayer != ref.IAmPlayer) {
+        WriteLog(QStringLiteral("Game ") + QString::number(ref.SpectateGameID) +
+                 QStringLiteral(" asked for while the opponent is on turn: its striker serves it"));
+        return;
+    }
     if (ShotUnderWay()) {
         WriteLog(QStringLiteral("Game ") + QString::number(ref.SpectateGameID) +
                  QStringLiteral(" asked for during a shot: served when it has ended"));

@@ -2,6 +2,7 @@
 
 #include <QHostInfo>
 #include <QNetworkDatagram>
+#include <QScopeGuard>
 #include <QUdpSocket>
 
 #include "platform/system/program_error.h"
@@ -11,16 +12,19 @@ namespace platform {
 DatagramSocket::DatagramSocket() = default;
 DatagramSocket::~DatagramSocket() = default;
 
+std::unique_ptr<QUdpSocket> DatagramSocket::MakeSocket() {
+    auto socket = std::make_unique<QUdpSocket>();
+    QUdpSocket* s = socket.get();
+    QObject::connect(s, &QUdpSocket::readyRead, [this] { ReadPending(); });
+    QObject::connect(s, &QUdpSocket::errorOccurred, [this, s](QAbstractSocket::SocketError e) {
+        if (!Error) return;
+        Error(e == QAbstractSocket::ConnectionRefusedError ? 10054 : static_cast<int>(e), s->errorString());
+    });
+    return socket;
+}
+
 QUdpSocket& DatagramSocket::Socket() {
-    if (!socket_) {
-        socket_ = std::make_unique<QUdpSocket>();
-        QObject::connect(socket_.get(), &QUdpSocket::readyRead, [this] { ReadPending(); });
-        QObject::connect(socket_.get(), &QUdpSocket::errorOccurred, [this](QAbstractSocket::SocketError e) {
-            if (!Error) return;
-            Error(e == QAbstractSocket::ConnectionRefusedError ? 10054 : static_cast<int>(e),
-                  socket_->errorString());
-        });
-    }
+    if (!socket_) socket_ = MakeSocket();
     return *socket_;
 }
 
@@ -34,6 +38,20 @@ void DatagramSocket::Bind(int localPort) {
         RaiseError(QStringLiteral("Address in use"), 10048);
     }
     localPort_ = socket.localPort();
+}
+
+void DatagramSocket::Rebind() {
+    // The new port is taken while the old one is held, so the two differ.
+    std::unique_ptr<QUdpSocket> fresh = MakeSocket();
+    if (!fresh->bind(QHostAddress::AnyIPv4, 0)) RaiseError(QStringLiteral("Address in use"), 10048);
+    if (reading_ == 0) retired_.clear();
+    if (socket_) {
+        socket_->disconnect();
+        socket_->close();
+        retired_.push_back(std::move(socket_));
+    }
+    socket_ = std::move(fresh);
+    localPort_ = socket_->localPort();
 }
 
 void DatagramSocket::Close() {
@@ -81,6 +99,8 @@ bool DatagramSocket::FromRemote() {
 }
 
 void DatagramSocket::ReadPending() {
+    ++reading_;
+    const auto done = qScopeGuard([this] { --reading_; });
     while (socket_ && socket_->hasPendingDatagrams()) {
         const QNetworkDatagram datagram = socket_->receiveDatagram();
         arrived_ = datagram.data();

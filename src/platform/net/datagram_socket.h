@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QUdpSocket;
 
@@ -35,6 +36,10 @@ public:
     // Binds to the local port (0: any free port) on every local address.
     // Throws ProgramError 10048 when the port cannot be had.
     void Bind(int localPort = -1);
+    // Binds to a free port other than the one in use, then closes the old
+    // one: what waits there, and what is still on its way to it, is lost.
+    // Throws ProgramError 10048 when no port can be had (the old one stays).
+    void Rebind();
     void Close();
     // sckOpen once bound (or once a datagram went out), else sckClosed.
     int State() const;
@@ -64,7 +69,13 @@ private:
     QHostAddress ResolvedRemoteHost();
     void ReadPending();
 
+    std::unique_ptr<QUdpSocket> MakeSocket();
+
     std::unique_ptr<QUdpSocket> socket_;
+    // Sockets closed by Rebind; one may be telling of an arrival still, so
+    // they go at a later Rebind made outside any arrival, or with this.
+    std::vector<std::unique_ptr<QUdpSocket>> retired_;
+    int reading_ = 0;
     QString remoteHost_;
     int remotePort_ = 0;
     int localPort_ = 0;

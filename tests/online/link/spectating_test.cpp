@@ -67,7 +67,7 @@ protected:
         ResetLogForTests();
     }
     QStringList RelayGot(int count = 0) {
-        Until([&] { return relay.Read() && relay.lines.size() - seen_ >= count; }, count == 0 ? 50 : 3000);
+        Until([&] { return relay.Read() && relay.lines.size() - seen_ >= count; }, count == 0 ? 50 : kMustComeMs);
         relay.Read();
         const QStringList out = relay.lines.mid(seen_);
         seen_ = relay.lines.size();
@@ -78,7 +78,7 @@ protected:
         Until([&] {
             while (gameServer.hasPendingDatagrams()) out << gameServer.receiveDatagram().data();
             return out.size() >= count;
-        }, 3000);
+        }, count == 0 ? 0 : kMustComeMs);
         return out;
     }
     static QString ReadLog() { return RunLogLines().join(QLatin1Char('\n')); }
@@ -272,46 +272,67 @@ TEST_F(SpectatingTest, AnAnnouncedStateIsFetchedWhenItsShotHasEndedAndTheNextCom
 // its way when the next state is announced is answered with the state before
 // it: that answer is not loaded as the announced one (the table would go a
 // shot back while the next strike's positions hide it), the next answer is.
+// The game server answers each request with the state it holds when the
+// request reaches it, to the port the request came from. An answer to a try
+// made before the next state was announced holds the state a shot older;
+// still waiting to be read, or on its way, when the announced fetch starts,
+// it is lost, and the answer to the new request is the one loaded.
 TEST_F(SpectatingTest, AnAnswerToARequestMadeBeforeTheAnnouncementIsNotTakenForTheAnnouncedState) {
-    const auto state = [](char c) { return *MakeGameStateDatagram(55, QByteArray(700, c)); };
+    ctx.link.ArSocket.DataArrival = [](int bytes) { ArSocket_DataArrival(bytes); };
+    QList<QNetworkDatagram> asked;
+    const auto ask = [&](int count) {
+        Until([&] {
+            while (gameServer.hasPendingDatagrams()) asked << gameServer.receiveDatagram();
+            return asked.size() >= count;
+        }, kMustComeMs);
+        return asked.size();
+    };
+    const auto answer = [&](int request, char c) {
+        const QNetworkDatagram& r = asked[request];
+        gameServer.writeDatagram(*MakeGameStateDatagram(55, QByteArray(700, c)), r.senderAddress(), r.senderPort());
+    };
+    const auto loads = [&] { return linkWindow.calls.filter(QStringLiteral("LoadState")).size(); };
+    const auto loadedAfter = [&](qsizetype before) {
+        Until([&] { return loads() > before; }, kMustComeMs);
+        const QStringList all = linkWindow.calls.filter(QStringLiteral("LoadState"));
+        QFile f(all.isEmpty() ? QString() : all.last().section(QLatin1Char(' '), 1, 1));
+        return std::to_string(all.size()) + ' ' + (f.open(QIODevice::ReadOnly) ? f.read(1).toStdString() : std::string());
+    };
     const auto ticks = [](int n) {
         for (int i = 0; i < n; ++i) CQTimer_Timer();
     };
-    const auto loaded = [&] {
-        const QStringList loads = linkWindow.calls.filter(QStringLiteral("LoadState"));
-        QFile f(loads.isEmpty() ? QString() : loads.last().section(QLatin1Char(' '), 1, 1));
-        return std::to_string(loads.size()) + ' ' + (f.open(QIODevice::ReadOnly) ? f.read(1).toStdString() : std::string());
-    };
+
+    // The first try goes out when watching begins; player 4 strikes (the
+    // watcher has no state yet) and announces the shot's state before the
+    // try's answer, the table before that strike, is read.
     spectate(700, 1400, 55);
     RelayGot(1);
-    TakeGameServerReply(state('a'));
-    EXPECT_EQ(loaded(), "1 a");
-
-    // Player 4 strikes and announces; its state is asked for twice before
-    // the first answer comes.
+    GetGameTimer_Timer();
+    ASSERT_EQ(ask(1), 1);
     TakeRelayDatagram(QStringLiteral("4:7^SHOOT^2]#5.0042"));
     ticks(2);
+    answer(0, 'a');
     TakeRelayDatagram(QStringLiteral("FETCH^55^4"));
-    ticks(1);
     GetGameTimer_Timer();
-    EXPECT_EQ(GameServerGot(2), (QList<QByteArray>{"GETGAME^55", "GETGAME^55"}));
-    TakeGameServerReply(state('b'));
-    EXPECT_EQ(loaded(), "2 b");
+    ASSERT_EQ(ask(3), 3);
+    EXPECT_NE(asked[1].senderPort(), asked[0].senderPort());
+    EXPECT_EQ(asked[2].senderPort(), asked[1].senderPort());
+    answer(1, 'b');
+    EXPECT_EQ(loadedAfter(0), "1 b");
 
-    // Player 5 strikes and announces shot 3's state; the second try's answer
-    // (shot 2's table) comes before the answer to the new request.
+    // Player 5 strikes and announces shot 3's state while the second try's
+    // answer (shot 2's table) waits unread; another comes after the
+    // announcement. The new request's answer is shot 3's.
     TakeRelayDatagram(QStringLiteral("5:3^SHOOT^3]#4.0042"));
     ticks(2);
-    EXPECT_EQ(commands.run, (QStringList{"SHOOT^2", "SHOOT^3"}));
+    EXPECT_EQ(commands.run, QStringList{"SHOOT^3"});
+    answer(2, 'b');
     TakeRelayDatagram(QStringLiteral("FETCH^55^5"));
-    ticks(1);
-    EXPECT_EQ(GameServerGot(1), QList<QByteArray>{"GETGAME^55"});
-    TakeGameServerReply(state('b'));
-    EXPECT_EQ(loaded(), "2 b");
-    EXPECT_TRUE(ctx.link.FetchingGame);
-    EXPECT_TRUE(ReadLog().contains(QStringLiteral("Game state 55 answers a request made before the state now due")));
-    TakeGameServerReply(state('c'));
-    EXPECT_EQ(loaded(), "3 c");
+    ASSERT_EQ(ask(4), 4);
+    EXPECT_NE(asked[3].senderPort(), asked[2].senderPort());
+    answer(2, 'b');
+    answer(3, 'c');
+    EXPECT_EQ(loadedAfter(1), "2 c");
     EXPECT_FALSE(ctx.link.FetchingGame);
     EXPECT_EQ(ctx.link.Watched.StatesPassed(), 0);
 }
@@ -390,6 +411,24 @@ TEST_F(SpectatingTest, APlayerAskedForTheGameDuringAShotServesItAtTheShotsEnd) {
     EXPECT_EQ(ctx.referee.SpectateGameID, 77);
     EXPECT_TRUE(ui.savedStates.isEmpty());
     EXPECT_TRUE(GameServerGot(0).isEmpty());
+}
+
+// A player asked for the game while the opponent is on turn may not have
+// the opponent's strike yet: its table, a shot behind the state the striker
+// uploads when that shot ends, would replace it on the server.
+TEST_F(SpectatingTest, APlayerAskedForTheGameWhileTheOpponentIsOnTurnLeavesItToTheStriker) {
+    ctx.referee.IAmPlayer = 2;
+    ctx.referee.CurrentPlayer = 1;
+    TakeRelayDatagram(QStringLiteral("GAMEPLEASE^77"));
+    EXPECT_EQ(ctx.referee.SpectateGameID, 77);
+    EXPECT_TRUE(ui.savedStates.isEmpty());
+    ctx.referee.CurrentPlayer = 2;
+    folders.WriteDataFile(QStringLiteral("spectate.dat"), QByteArray(700, 'g'));
+    TakeRelayDatagram(QStringLiteral("GAMEPLEASE^78"));
+    EXPECT_EQ(ui.savedStates.size(), 1);
+    const QList<QByteArray> got = GameServerGot(1);
+    ASSERT_EQ(got.size(), 1);
+    EXPECT_EQ(ReadGameStateTrailer(got[0])->id, 78);
 }
 
 TEST_F(SpectatingTest, APlayerAskedForTheGameSavesAndUploadsItUnderTheGivenId) {

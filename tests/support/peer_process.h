@@ -4,6 +4,7 @@
 // when it overstays. A launcher that ends by running the program in its own
 // process (as "ip netns exec NS" does) may go before it.
 #include <QDeadlineTimer>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -53,6 +54,16 @@ public:
         }
     }
     int ExitCode() const { return process_.exitCode(); }
+    // The last lines of the program's own log, for a failure's report.
+    QString LogTail(qsizetype lines = 300) const {
+        QStringList all;
+        QDirIterator it(home_.path(), {QStringLiteral("log-*")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            if (f.open(QIODevice::ReadOnly)) all += QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+        }
+        return all.mid(std::max<qsizetype>(0, all.size() - lines)).join(QLatin1Char('\n'));
+    }
     // The lines of the records file (or of the one named with suffix).
     QStringList Records(const QString& suffix = QString()) const {
         QFile f(records_ + suffix);

@@ -15,6 +15,23 @@ inline QStringList PlayedShots(const PeerProcess& peer) {
     return lines;
 }
 
+// What the three programs logged and what the servers took, for a failed
+// watched frame's report: the order of uploads, announcements and fetches.
+inline std::string WatchedFrameLogs(const PeerProcess& ann, const PeerProcess& bob, const PeerProcess& watcher,
+                                    const QString& requestsLog) {
+    QFile requests(requestsLog);
+    QStringList taken;
+    // Each request's time, service, source and size, and the start of its text (not its bytes).
+    if (requests.open(QIODevice::ReadOnly))
+        for (const QString& line : QString::fromUtf8(requests.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            const QStringList f = line.split(QLatin1Char('\t'));
+            taken << (f.mid(0, 4) + QStringList{f.value(5).left(40)}).join(QLatin1Char(' '));
+        }
+    return ("\n---- first player's log\n" + ann.LogTail() + "\n---- second player's log\n" + bob.LogTail() +
+            "\n---- watcher's log\n" + watcher.LogTail() + "\n---- servers' requests\n" + taken.join(QLatin1Char('\n')))
+        .toStdString();
+}
+
 // Once the players have ended: the watcher takes in what is still on its
 // way (the players' last shot and their leaving), then is told to stop (the
 // file stop made) and ends. Everything it said.

@@ -173,6 +173,9 @@ void TakeGameState(const QByteArray& d, int& step) {
         }
         step = 6;
         if (loaded) {
+            if (link.Spectating)
+                WriteLog(QStringLiteral("Game state ") + QString::number(state->id) + QStringLiteral(" loaded after strike ") +
+                         QString::number(link.Watched.FetchedAfter()));
             link.GotGame = true;
             link.GotSpectateGame = true;
             ref.Breakshot = false;

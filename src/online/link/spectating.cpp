@@ -78,6 +78,9 @@ void TakeFetch(const QString& d) {
                  QStringLiteral(" is older than the table, which has played a later shot (not fetched)"));
         return;
     }
+    WriteLog(QStringLiteral("Game state announced by ") + sender + QStringLiteral(": due after strike ") +
+             QString::number(link.Watched.DueAfter()) + QStringLiteral(" (") + QString::number(link.Watched.ShotsRun()) +
+             QStringLiteral(" run)"));
     WatchedFetchUpkeep();
 }
 

@@ -70,6 +70,10 @@ public:
     // older than the table, which followed the commands (counted as passed).
     bool FetchAnnounced(int32_t sender);
     int64_t FetchesPassed() const { return passed_; }
+    // The strike the due state belongs after (-1: none due).
+    int64_t DueAfter() const { return dueAt_; }
+    // The strike the state last asked for belongs after.
+    int64_t FetchedAfter() const { return fetchedAt_; }
     // A state is due: its strike has run (the caller waits for the shot's end).
     bool FetchDue() const { return dueAt_ >= 0 && run_ >= dueAt_; }
     // The due state is asked for; it belongs after that strike.

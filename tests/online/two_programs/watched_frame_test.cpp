@@ -69,7 +69,8 @@ void WatchTheFrame(const QStringList& relayFaults, const QString& prefix, bool t
     EXPECT_TRUE(watcherSays.contains(QRegularExpression(QStringLiteral("box: A player has left\\|\\d+\\|Peer 702 has left")))) << all;
 
     ExpectTheWatcherFollowedEveryShot(ann, bob, watcher, tablesOnly, all);
-    if (::testing::Test::HasFailure()) ADD_FAILURE() << all;
+    if (::testing::Test::HasFailure())
+        ADD_FAILURE() << all << WatchedFrameLogs(ann, bob, watcher, dir.path() + "/requests.log");
 
     // The relay asked the players for the game, which went to the game server
     // and was fetched; duplicates and reordering happened on the way; the
@@ -157,7 +158,8 @@ TEST(WatchedFrame, TheLiveScoresWatchLinkStartsWatchingTheRoomsGame) {
     EXPECT_TRUE(QFile::exists(dir.path() + "/servers/states/" + game + ".state")) << all;
 
     ExpectTheWatcherFollowedEveryShot(ann, bob, watcher, false, all);
-    if (::testing::Test::HasFailure()) ADD_FAILURE() << all;
+    if (::testing::Test::HasFailure())
+        ADD_FAILURE() << all << WatchedFrameLogs(ann, bob, watcher, dir.path() + "/requests.log");
 }
 
 TEST(WatchedFrame, TheWatchersTableFollowsEveryLaterShotThroughADuplicatingRelay) {

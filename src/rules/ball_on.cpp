@@ -14,8 +14,8 @@
 
 namespace {
 
-PlayerRecord& OnTurn(RefereeState& ref) { return ref.Player(ref.CurrentPlayer); }
-PlayerRecord& OnTurn() { return OnTurn(Referee()); }
+PlayerRecord& PlayerOnTurn(RefereeState& ref) { return ref.Player(ref.CurrentPlayer); }
+PlayerRecord& PlayerOnTurn() { return PlayerOnTurn(Referee()); }
 
 bool OnTable(PhysicsWorld& w, int ball) { return w.table.Ball(ball).OnTable; }
 
@@ -54,7 +54,7 @@ int16_t IsBallOn(PhysicsWorld& w, int16_t ball) {
     if (IsSnookerGame(gameType)) {
         if (ref.Breakshot && !OnAtTheBreak(w, ref, ball)) return 0;
         if (ball == 1 || !table.Ball(ball).OnTable) return 0;
-        const int16_t on = OnTurn(ref).BallOn;
+        const int16_t on = PlayerOnTurn(ref).BallOn;
         const bool red = IsRed(ref, ball);
         if (red && on == kBallOnAnyRed) return 1;
         if (!red && on == kBallOnAnyColour) return 1;
@@ -63,7 +63,7 @@ int16_t IsBallOn(PhysicsWorld& w, int16_t ball) {
     if (gameType == kPool) {
         const BallRecord& b = table.Ball(ball);
         if (!b.OnTable) return 0;
-        const uint8_t group = OnTurn(ref).Group;
+        const uint8_t group = PlayerOnTurn(ref).Group;
         if (b.Group == group) return 1;
         if (group == kOpenTable && (b.Group == kSpots || b.Group == kStripes)) return 1;
         return 0;
@@ -92,7 +92,7 @@ bool BallOnInSequence(int16_t ball) {
 void SetLowestBallOn() {
     PhysicsWorld& w = Live();
     if (!IsSnookerGame(Referee().CurrentGame.GameType)) return;
-    PlayerRecord& player = OnTurn();
+    PlayerRecord& player = PlayerOnTurn();
     if (CountRedsOnTable(w) > 0) {
         player.BallOn = kBallOnAnyRed;
         return;
@@ -120,7 +120,7 @@ int16_t CanHitBallOn(PhysicsWorld& w, int16_t& potValue, float tolerance, float&
     potValue = 0;
     int16_t count = 0;
     const int32_t gameType = ref.CurrentGame.GameType;
-    const PlayerRecord& player = OnTurn(ref);
+    const PlayerRecord& player = PlayerOnTurn(ref);
 
     if (IsSnookerGame(gameType)) {
         const int16_t on = player.BallOn;
@@ -227,20 +227,20 @@ int16_t PointsLeftOnTable() {
         if (!b.OnTable) continue;
         points = Int16(points + (IsRed(i) ? 8 : b.Value));
     }
-    if (OnTurn().BallOn == kBallOnAnyColour) points = Int16(points + 7);
+    if (PlayerOnTurn().BallOn == kBallOnAnyColour) points = Int16(points + 7);
     return points;
 }
 
 bool OnLastBlack() {
     PhysicsWorld& w = Live();
-    const int16_t on = OnTurn().BallOn;
+    const int16_t on = PlayerOnTurn().BallOn;
     if (on == kBallOnAnyRed || on == kBallOnAnyColour) return false;
     if (on < 1 || on > w.table.NumBalls) return false;
     return w.table.Ball(on).Value == 7;
 }
 
 bool GroupCleared(PhysicsWorld& w) {
-    const uint8_t group = OnTurn(RefereeOf(w)).Group;
+    const uint8_t group = PlayerOnTurn(RefereeOf(w)).Group;
     if (group == kOpenTable) return false;
     if (group == kOnTheBlack) return true;
     TableState& table = w.table;

@@ -44,7 +44,7 @@ void HandleEventsFor(double seconds) {
     } while (HighResClock() - start < seconds);
 }
 
-const QString kWaitingRoomMenu = QStringLiteral("MnuWaitingRoom");
+const QString kExitWaitingRoomMenu = QStringLiteral("MnuWaitingRoom");
 
 }  // namespace
 
@@ -113,9 +113,9 @@ bool ConcedeFrame() {
             if (game.OpponentIndex != 0 && ref.IAmPlayer != 0 && inTurn && !voidFrame)
                 ConcedeGameTo(Otherplayer(ref.IAmPlayer));
             SetGameOver(true, true);
-            RulesUi().SetMenuEnabled(kWaitingRoomMenu, true);
+            RulesUi().SetMenuEnabled(kExitWaitingRoomMenu, true);
         }
-        RulesUi().SetMenuEnabled(kWaitingRoomMenu, true);
+        RulesUi().SetMenuEnabled(kExitWaitingRoomMenu, true);
         return true;
     }
 

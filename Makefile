@@ -70,13 +70,16 @@ sanitize: deps
 # trials are played side by side on a pool of threads. Any report fails the
 # test program (exit code 66); scripts/sanitize/tsan.supp holds the
 # suppressions, only for reports inside Qt and the system's libraries, each
-# with its reason.
+# with its reason. The data the tests read is written by the generators of
+# the plain build: they are build tools, not what is under test.
 TSAN_ENV = TSAN_OPTIONS=suppressions=$(CURDIR)/scripts/sanitize/tsan.supp:second_deadlock_stack=1
+DATAGEN_TARGETS = $(patsubst tools/datagen/%.cpp,datagen_%,$(wildcard tools/datagen/*.cpp))
 
-tsan: deps
+tsan: configure
+	cmake --build $(BUILD) -j $(JOBS) --target $(DATAGEN_TARGETS)
 	cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFELTMARK_TSAN=ON \
-		-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG"
-	$(TSAN_ENV) cmake --build $(TSAN_BUILD) -j $(JOBS) --target test_opponent
+		-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" -DFELTMARK_DATAGEN_DIR=$(abspath $(BUILD))
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target test_opponent
 	cd $(TSAN_BUILD) && $(TSAN_ENV) ALSOFT_DRIVERS=null xvfb-run -a -s "-screen 0 1280x1024x24" \
 		ctest --output-on-failure -R '^opponent$$'
 

@@ -284,7 +284,7 @@ void RunTrials(benchmark::State& state, bool accurate, bool onACopy) {
             game.ctx.referee.ShotPoints = 0;
             game.ctx.referee.RedPotted = false;
             game.ctx.referee.MiscueCalled = false;
-            NominateBall(0);
+            NominateBall(Referee(), 0);
             ClearBallShotFlags(Table());
             Strike(shot.aim, shot.power, accurate);
             check.RunShot();

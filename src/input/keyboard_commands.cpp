@@ -251,7 +251,7 @@ void RunCommand(int16_t KeyCode, int16_t Shift) {
         const auto p = static_cast<size_t>(referee.CurrentPlayer);
         if (IsSnookerGame(referee.CurrentGame.GameType) && p < referee.Players.size() &&
             referee.Players[p].BallOn == kBallOnAnyColour)
-            NominateBall(static_cast<int16_t>(referee.NumReds + (KeyCode - '0')));
+            NominateBall(Referee(), static_cast<int16_t>(referee.NumReds + (KeyCode - '0')));
         return;
     }
     if (IsKey(KeyCode, 'L')) {
@@ -279,7 +279,7 @@ void RunCommand(int16_t KeyCode, int16_t Shift) {
         return;
     }
     if (IsKey(KeyCode, 'M')) {
-        if (!BothHumanLocal()) return;
+        if (!BothHumanLocal(Referee())) return;
         if (mode == kMoveBalls) {
             ModeChange().PopMode(1);
         } else {

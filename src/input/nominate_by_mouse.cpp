@@ -27,8 +27,8 @@ bool NominationDue() {
 
 // The user at this machine answers for the player on turn.
 bool MayNominate() {
-    const RefereeState& referee = Referee();
-    return BothHumanLocal() || referee.CurrentPlayer == referee.IAmPlayer || referee.IAmPlayer == 0;
+    RefereeState& referee = Referee();
+    return BothHumanLocal(referee) || referee.CurrentPlayer == referee.IAmPlayer || referee.IAmPlayer == 0;
 }
 
 bool StrictlyInside(const RECT& r, float x, float y) {
@@ -56,7 +56,7 @@ void Nominatebymouse() {
                 for (int16_t i = 1; i <= table.NumBalls; ++i) {
                     if (!(table.Ball(i).Value > 1 || referee.FreeBallFlag)) continue;
                     Vec3 hit;
-                    if (SphereProbe(table.Ball(i).Position, R, ray, hit)) NominateBall(i);
+                    if (SphereProbe(table.Ball(i).Position, R, ray, hit)) NominateBall(Referee(), i);
                 }
                 WindowUnderPointer().SetMousePointer(0);
             }
@@ -66,7 +66,7 @@ void Nominatebymouse() {
             for (int16_t i = referee.NumReds + 1; i <= table.NumBalls; ++i) {
                 RECT r;
                 if (views.BallButton(i, r) && StrictlyInside(r, p.x, p.y)) {
-                    NominateBall(i);
+                    NominateBall(Referee(), i);
                     break;
                 }
             }
@@ -85,6 +85,6 @@ void HitTestBallButtons(float x, float y) {
     if (!NominationDue() || !MayNominate()) return;
     for (int16_t i = 0; i <= kLastButton; ++i) {
         RECT r;
-        if (ViewsUnderPointer().BallButton(i, r) && StrictlyInside(r, x, y)) NominateBall(i);
+        if (ViewsUnderPointer().BallButton(i, r) && StrictlyInside(r, x, y)) NominateBall(Referee(), i);
     }
 }

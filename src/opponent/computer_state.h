@@ -5,6 +5,7 @@
 
 #include "physics/cue_pose.h"
 #include "physics/referee_link.h"
+#include "physics/physics_world.h"
 #include "platform/gfx/d3dx_types.h"
 #include "rules/ball_in_hand.h"
 #include "rules/referee_state.h"
@@ -64,6 +65,6 @@ void InstallComputer(ComputerState* computer);
 class ComputerOpponent : public OpponentLink {
 public:
     bool InComputerGo() const override { return Computer().InComputerGo; }
-    bool BallInHandLineTest() override { return ::BallInHandLineTest(); }
+    bool BallInHandLineTest() override { return ::BallInHandLineTest(Live()); }
     int16_t packDevelopment() const override { return Referee().packDevelopment; }
 };

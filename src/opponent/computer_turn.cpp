@@ -128,7 +128,7 @@ void Computergo() {
 
             step = 6;
             if (ref.CueBallInHand) table.Ball(1).Respot = true;
-            SetupBallInHand();
+            SetupBallInHand(Live(), ref);
 
             step = 7;
             physics.SelectedCueBall = 1;

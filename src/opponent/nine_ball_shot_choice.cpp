@@ -177,7 +177,7 @@ CuePose ChooseNineBallShot() {
                                   0, xlate(QStringLiteral("Take Next Shot")));
                 // Cleared, or two computers hand the table to and fro for ever.
                 ref.ShootAgainAsked = false;
-                NextPlayer();
+                NextPlayer(ref);
                 return CuePose{};
             }
         }

@@ -113,7 +113,7 @@ SelfPlayFrame SelfPlay::PlayFrame(const SelfPlaySetup& setup) {
     RulesUi().SetRefreshPanel();
     Table().Ball(1).Respot = true;
     RulesUi().Setmode(kBallInHand, 0, true);
-    SetupBallInHand();
+    SetupBallInHand(Live(), ref);
     SetAIOppoid();
 
     int16_t previous = 0;

@@ -116,7 +116,7 @@ public:
         bestCanSee_ = 100;
         computer.ChosenPose.RefPoint = {0, 0, 0};
         const int spins = search_.level == kMaster ? 5 : search_.level == kPro ? 2 : 1;
-        needSnookers_ = NeedSnookers(ref.CurrentPlayer, true);
+        needSnookers_ = NeedSnookers(Live(), Referee(), ref.CurrentPlayer, true);
         packNow_ = PackDeveloped(Live());
         if (packNow_ < 40 && !breakShot_) {
             sweep_.low = 0.05;

@@ -112,8 +112,8 @@ public:
         const int spins = level >= kPro ? 5 : level == kClub ? 3 : 1;
 
         const int16_t other = static_cast<int16_t>(3 - ref.CurrentPlayer);
-        const bool hopeless = OnTurn().Score + PointsLeftOnTable() + 20 < ref.Player(other).Score;
-        if (NeedSnookers(ref.CurrentPlayer, true) && !hopeless) return StageEnd::NotChosen;
+        const bool hopeless = OnTurn().Score + PointsLeftOnTable(Live(), ref) + 20 < ref.Player(other).Score;
+        if (NeedSnookers(Live(), ref, ref.CurrentPlayer, true) && !hopeless) return StageEnd::NotChosen;
 
         const int16_t ballOn = OnTurn().BallOn;
         double low = 0.1, high = 0.7, step = 0.15;
@@ -129,7 +129,7 @@ public:
         ClsPotlist list;
         int16_t weight = 0;
         if (ballOn == kBallOnAnyRed) weight = 7;
-        else if (ballOn == kBallOnAnyColour) weight = CountRedsOnTable(Live()) > 0 ? 1 : 2;
+        else if (ballOn == kBallOnAnyColour) weight = CountRedsOnTable(Live(), ref) > 0 ? 1 : 2;
         else weight = static_cast<int16_t>(table.Ball(ballOn).Value + 1);
         const bool blackAlone = ballOn == ref.NumReds + 7;
         const float minCos = blackAlone || level == kMaster ? 0.05f : kCos70;
@@ -279,6 +279,6 @@ CuePose ChooseSnookerShot() {
     if (!ref.Breakshot) ApplySkillError(result, search.shotKind);
     result.CueFade = 1;
     result.CueVisible = true;
-    if (OnTurn().BallOn == kBallOnAnyColour || ref.FreeBallFlag) NominateBall(search.nomination);
+    if (OnTurn().BallOn == kBallOnAnyColour || ref.FreeBallFlag) NominateBall(ref, search.nomination);
     return result;
 }

@@ -40,7 +40,7 @@ TrialsAhead* g_ahead = nullptr;
 // The ball on after a potting trial on world, as the referee would advance it.
 void AdvanceBallOn(PhysicsWorld& world, const RefereeState& ref, PlayerRecord& player) {
     if (player.BallOn == kBallOnAnyColour) {
-        player.BallOn = CountRedsOnTable(world) > 0 ? kBallOnAnyRed : static_cast<int16_t>(ref.NumReds + 2);
+        player.BallOn = CountRedsOnTable(world, ref) > 0 ? kBallOnAnyRed : static_cast<int16_t>(ref.NumReds + 2);
     } else if (player.BallOn == kBallOnAnyRed) {
         player.BallOn = kBallOnAnyColour;
     } else if (player.BallOn > ref.NumReds + 1 && player.BallOn < world.table.NumBalls) {
@@ -387,7 +387,7 @@ int32_t tryago(PhysicsWorld& w, int16_t maxCueCushions, int16_t maxObjectCushion
 
         step = 3;
         if (!ref.ShotFouled) {
-            CheckCushionRules(w);
+            CheckCushionRules(w, ref);
             if (ref.ShotFouled) outcome = 9;
         }
 

@@ -10,7 +10,6 @@
 #include "physics/floor_support.h"
 #include "physics/physics_params.h"
 #include "physics/referee_link.h"
-#include "physics/table_load_links.h"
 #include "physics/table_state.h"
 #include "physics/tick_window.h"
 
@@ -109,8 +108,7 @@ void CheckDropped(PhysicsWorld& w, int16_t ball) {
     b.Velocity = Vec3{};
     b.AtRest = true;
     b.OnTable = false;
-    const TableLoadReferee& game = LoadReferee();
-    if (game.IsSnookerGame(game.GameType())) {
+    if (referee.SnookerGame()) {
         // A foul of the ball's value, at least 4; every ball but a red comes back.
         const int16_t worst = std::max<int16_t>(std::max(referee.worstfoul(), b.Value), 4);
         referee.Setworstfoul(worst);

@@ -1,6 +1,7 @@
 #include "physics/referee_link.h"
 
 #include "physics/physics_world.h"
+#include "physics/table_load_links.h"
 
 namespace {
 
@@ -19,6 +20,12 @@ public:
     int16_t FirstBallHit() const override { return 0; }
     void SetFoulSoundPlayed(bool) override {}
     int16_t Level() const override { return 1; }
+    // The game as the table loader knows it: with no rules referee, no
+    // trial plays beside the game.
+    bool SnookerGame() const override {
+        const TableLoadReferee& game = LoadReferee();
+        return game.IsSnookerGame(game.GameType());
+    }
     bool validwhitepositiom(const Vec3&) override { return true; }
     int16_t CurrentBreak() const override { return 0; }
     bool RespottedBlack() const override { return false; }

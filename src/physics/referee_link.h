@@ -39,6 +39,8 @@ public:
     virtual void SetFoulSoundPlayed(bool played) = 0;
     // The skill level of the game in play (1 Novice .. 5 Master).
     virtual int16_t Level() const = 0;
+    // The game in play is one of the snooker family.
+    virtual bool SnookerGame() const = 0;
     // The placement rule: the white may be placed at position.
     virtual bool validwhitepositiom(const Vec3& position) = 0;
 

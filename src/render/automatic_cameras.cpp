@@ -29,8 +29,8 @@ constexpr double kPullInDelay = 1.1;
 constexpr float kLift = 0.3f;
 
 bool LocalTurn() {
-    const RefereeState& ref = Referee();
-    return BothHumanLocal() || ref.CurrentPlayer == ref.IAmPlayer;
+    RefereeState& ref = Referee();
+    return BothHumanLocal(ref) || ref.CurrentPlayer == ref.IAmPlayer;
 }
 
 // p outside the box [left, right] x [top, bottom], given as fractions of the

@@ -95,7 +95,7 @@ std::vector<PanelText> PanelTexts(int32_t W, int32_t H) {
     } else if (ref.FreeShotPending) {
         add(xlate(QStringLiteral("free ball")), Band(0, W, H, 0.35), 3, platform::DT_CENTER);
     }
-    if (!BothHumanLocal()) add(GameLine(), Band(0, W, H, 0.83), 1, platform::DT_RIGHT);
+    if (!BothHumanLocal(Referee())) add(GameLine(), Band(0, W, H, 0.83), 1, platform::DT_RIGHT);
 
     const double nameTop = snooker ? 0.31 : 0.36;
     const double scoreTop = snooker ? 0.5 : 0.51;

@@ -36,9 +36,9 @@ int g_step = 0;
 PlayerRecord& OnTurn(RefereeState& ref) { return ref.Player(ref.CurrentPlayer); }
 
 // The player on turn plays at this machine.
-bool Local(const RefereeState& ref) { return BothHumanLocal() || ref.CurrentPlayer == ref.IAmPlayer; }
+bool Local(RefereeState& ref) { return BothHumanLocal(ref) || ref.CurrentPlayer == ref.IAmPlayer; }
 
-void SetTurnMode(const RefereeState& ref, int16_t stackPosition = 1) {
+void SetTurnMode(RefereeState& ref, int16_t stackPosition = 1) {
     RulesUi().Setmode(Local(ref) ? 1 : 110, stackPosition, true);
 }
 
@@ -51,9 +51,9 @@ void FoulSound(const RefereeState& ref) {
 // The menus locked during a break open again.
 void EndTheBreak(RefereeState& ref) {
     ref.Breakshot = false;
-    SetGameOver(false, true);
+    SetGameOver(ref, false, true);
     GameLink().SetConnectedForGame(GameLink().ConnectedToRoom());
-    SetMenusFromGameType(ref.CurrentGame.GameType, 0);
+    SetMenusFromGameType(ref, ref.CurrentGame.GameType, 0);
 }
 
 void Ask(const QString& prompt, const QString& title, long yesop, long noop) {
@@ -94,8 +94,8 @@ void SnookerVerdict(PhysicsWorld& w, RefereeState& ref) {
                                                               : ref.CurrentGame.OpponentID;
         }
         GameLink().SetConnectedForGame(GameLink().ConnectedToRoom());
-        SetGameOver(false, true);
-        SetMenusFromGameType(ref.CurrentGame.GameType, 0);
+        SetGameOver(ref, false, true);
+        SetMenusFromGameType(ref, ref.CurrentGame.GameType, 0);
     }
 
     g_step = 104;
@@ -103,7 +103,7 @@ void SnookerVerdict(PhysicsWorld& w, RefereeState& ref) {
 
     g_step = 105;
     bool freeBallSnooker = false;
-    if (ref.FreeBallFlag && ref.ShotPoints == 0 && SnookeredBehindFreeBall()) {
+    if (ref.FreeBallFlag && ref.ShotPoints == 0 && SnookeredBehindFreeBall(w, ref)) {
         Window().MyMsgBox(xlate(QStringLiteral("Playing a Snooker behind a free ball is a "
                                                "foul]](Unless only Black and Pink remain)")),
                           0, xlate(QStringLiteral("Foul")));
@@ -112,23 +112,23 @@ void SnookerVerdict(PhysicsWorld& w, RefereeState& ref) {
     }
 
     g_step = 106;
-    CallFoul();
+    CallFoul(w, ref);
 
     g_step = 107;
     ref.FreeBallFlag = freeBallSnooker;
 
     g_step = 108;
-    if (ref.ShotFouled && !Loop().ActionReplay) fouldRetakeShotHandling();
+    if (ref.ShotFouled && !Loop().ActionReplay) fouldRetakeShotHandling(w, ref);
 
     g_step = 109;
     if (RulesUi().Minimised() && ref.CurrentPlayer == ref.IAmPlayer) RulesUi().FlashTaskbar();
 
     g_step = 110;
     RulesUi().SetRefreshPanel();
-    checkforgameover(false);
+    checkforgameover(w, ref, false);
 
     g_step = 111;
-    if (RulesUi().mode() != kOpponentPlaying) SetupBallInHand();
+    if (RulesUi().mode() != kOpponentPlaying) SetupBallInHand(w, ref);
 
     g_step = 112;
     ref.ShotFouled = false;
@@ -165,15 +165,15 @@ void PoolVerdict(PhysicsWorld& w, RefereeState& ref) {
     if (ref.Breakshot) EndTheBreak(ref);
 
     g_step = 205;
-    checkforgameover(false);
+    checkforgameover(w, ref, false);
 
     g_step = 206;
     if (ref.ShotFouled) {
-        NextPlayer();
+        NextPlayer(ref);
         ref.FreeShotPending = true;
     } else if (ref.PottedCount == 0) {
         if (!ref.FreeShotPending) {
-            NextPlayer();
+            NextPlayer(ref);
         } else {
             ref.FreeShotPending = false;
             SetTurnMode(ref);
@@ -186,7 +186,7 @@ void PoolVerdict(PhysicsWorld& w, RefereeState& ref) {
     g_step = 207;
     ref.ShotFouled = false;
     ref.MiscueCalled = false;
-    SetupBallInHand();
+    SetupBallInHand(w, ref);
     RulesUi().SetRefreshPanel();
 }
 
@@ -226,7 +226,7 @@ void NineBallVerdict(PhysicsWorld& w, RefereeState& ref) {
 
     g_step = 307;
     if (ref.ShotFouled) {
-        NextPlayer();
+        NextPlayer(ref);
     } else if (ref.PushoutShot) {
         const int16_t pusher = ref.CurrentPlayer;
         const int16_t other = Otherplayer(pusher);
@@ -234,7 +234,7 @@ void NineBallVerdict(PhysicsWorld& w, RefereeState& ref) {
         const QString question = xlate(QStringLiteral("would you like ")) +
                                  ref.Player(pusher).Name +
                                  xlate(QStringLiteral(" to shoot again?"));
-        if (BothHumanLocal() || (ref.IAmPlayer == other && opponentIndex > 0)) {
+        if (BothHumanLocal(ref) || (ref.IAmPlayer == other && opponentIndex > 0)) {
             RulesUi().Setmode(kOpponentPlaying, 1, true);
             Ask(question, MessageFor(ref, other), 5, 6);
         } else if (opponentIndex != 0 && !ref.Player(other).IsComputer &&
@@ -242,10 +242,10 @@ void NineBallVerdict(PhysicsWorld& w, RefereeState& ref) {
             Ask(question, MessageFor(ref, pusher), 6, 3);
         } else {
             ref.ShootAgainAsked = true;
-            NextPlayer();
+            NextPlayer(ref);
         }
     } else if (ref.ShotPoints == 0) {
-        NextPlayer();
+        NextPlayer(ref);
     } else {
         SetTurnMode(ref, 0);
     }
@@ -273,8 +273,8 @@ void NineBallVerdict(PhysicsWorld& w, RefereeState& ref) {
     if (ref.Breakshot) EndTheBreak(ref);
 
     g_step = 312;
-    checkforgameover(false);
-    SetupBallInHand();
+    checkforgameover(w, ref, false);
+    SetupBallInHand(w, ref);
     RulesUi().SetRefreshPanel();
     ref.ShotFouled = false;
 }

@@ -12,6 +12,8 @@ struct RefereeState;
 // spectators. A fault is reported, shown, as "<description> AT <step> OF
 // AFTERSHOT" and ends the verdict where it stood. The rules the verdict
 // calls on (the foul call, the retake, the end of frame, the next player,
-// ball in hand, the free-ball snooker) still judge the game's installed
-// referee: referee is the game's own.
+// ball in hand, the free-ball snooker) judge world and referee too; what is
+// the game's rather than the shot's (the window, the game link, the ball
+// snapshot files of a replayed miss, the D's placement search, the next
+// leg's start) they reach as installed.
 void AfterShot(PhysicsWorld& world, RefereeState& referee);

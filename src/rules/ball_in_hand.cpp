@@ -18,10 +18,10 @@ namespace {
 
 // The computer's white beside the D's centre, one radius behind the baulk
 // line; another place in the D when that one will not do.
-void PlaceComputersWhiteInD() {
-    TableState& table = Table();
-    const TableFrame& frame = InPlay().TableFrame;
-    const float R = Physics().BallRadius;
+void PlaceComputersWhiteInD(PhysicsWorld& w) {
+    TableState& table = w.table;
+    const TableFrame& frame = w.inPlay.TableFrame;
+    const float R = w.physics.BallRadius;
     BallRecord& white = table.Ball(1);
     const float sideways = 0.3f * table.DRadius + Rnd() * 0.2f;
     Vec3 p = Vec3Add(table.BaulkPoint, Vec3Scale(frame.TableAxis, -R));
@@ -33,14 +33,13 @@ void PlaceComputersWhiteInD() {
     const float dx = p.x - table.BaulkPoint.x;
     const float dy = p.y - table.BaulkPoint.y;
     const bool outsideD = dx * dx + dy * dy > table.DRadius * table.DRadius;
-    if (CueBallOverlaps() || BallInHandLineTest() || outsideD) PlaceCueBallInD(true);
+    if (CueBallOverlaps() || BallInHandLineTest(w) || outsideD) PlaceCueBallInD(true);
 }
 
 }  // namespace
 
-void SetupBallInHand() {
-    RefereeState& ref = Referee();
-    TableState& table = Table();
+void SetupBallInHand(PhysicsWorld& w, RefereeState& ref) {
+    TableState& table = w.table;
     if (ref.CurrentGame.OpponentIndex >= 1 && ref.CurrentPlayer != ref.IAmPlayer) return;
     if (table.NumBalls == 0) return;
     BallRecord& white = table.Ball(1);
@@ -55,22 +54,22 @@ void SetupBallInHand() {
         if (ref.CurrentGame.GameType == kNineBall) {
             Opponent().AutoPlaceCueBall();
         } else {
-            PlaceComputersWhiteInD();
+            PlaceComputersWhiteInD(w);
         }
         white.Respot = false;
     }
     white.OnTable = true;
 }
 
-bool BallInHandLineTest() {
-    TableState& table = Table();
-    const float R = Physics().BallRadius;
+bool BallInHandLineTest(PhysicsWorld& w) {
+    TableState& table = w.table;
+    const float R = w.physics.BallRadius;
     const Vec3 from = table.Ball(1).Position;
     for (int16_t i = 2; i <= table.NumBalls; ++i) {
-        if (IsBallOn(Live(), i) <= 0) continue;
+        if (IsBallOn(w, i) <= 0) continue;
         const Vec3& to = table.Ball(i).Position;
         for (float side : {R, -R}) {
-            if (PathIsClear(Live(), SideOffsetPoint(from, to, side), i, false, 2, table.NumBalls, -1))
+            if (PathIsClear(w, SideOffsetPoint(from, to, side), i, false, 2, table.NumBalls, -1))
                 return false;
         }
     }

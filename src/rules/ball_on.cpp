@@ -15,22 +15,19 @@
 namespace {
 
 PlayerRecord& PlayerOnTurn(RefereeState& ref) { return ref.Player(ref.CurrentPlayer); }
-PlayerRecord& PlayerOnTurn() { return PlayerOnTurn(Referee()); }
 
 bool OnTable(PhysicsWorld& w, int ball) { return w.table.Ball(ball).OnTable; }
 
 bool IsRed(const RefereeState& ref, int ball) { return ball >= 2 && ball <= ref.NumReds + 1; }
-bool IsRed(int ball) { return IsRed(Referee(), ball); }
 
 int YellowBall(const RefereeState& ref) { return ref.NumReds + 2; }
-int YellowBall() { return YellowBall(Referee()); }
 
 // The reds that are on at the break, by the size of the rack.
 bool OnAtTheBreak(PhysicsWorld& w, const RefereeState& ref, int ball) {
     switch (ref.NumReds) {
     case 1: return ball == 2;
     case 10:
-        if (CountRedsOnTable(w) == 10) return ball == 8 || ball == 11;
+        if (CountRedsOnTable(w, ref) == 10) return ball == 8 || ball == 11;
         return ball == 2;
     case 15: return ball == 12 || ball == 16;
     case 21: return ball == 17 || ball == 22;
@@ -78,26 +75,24 @@ int16_t IsBallOn(PhysicsWorld& w, int16_t ball) {
     return 0;
 }
 
-bool BallOnInSequence(int16_t ball) {
-    PhysicsWorld& w = Live();
+bool BallOnInSequence(PhysicsWorld& w, const RefereeState& ref, int16_t ball) {
     if (!OnTable(w, ball)) return false;
-    if (ball == 1 || IsRed(ball)) return true;
-    if (CountRedsOnTable(w) > 0) return false;
-    for (int colour = YellowBall(); colour < ball; ++colour) {
+    if (ball == 1 || IsRed(ref, ball)) return true;
+    if (CountRedsOnTable(w, ref) > 0) return false;
+    for (int colour = YellowBall(ref); colour < ball; ++colour) {
         if (OnTable(w, colour)) return false;
     }
     return true;
 }
 
-void SetLowestBallOn() {
-    PhysicsWorld& w = Live();
-    if (!IsSnookerGame(Referee().CurrentGame.GameType)) return;
-    PlayerRecord& player = PlayerOnTurn();
-    if (CountRedsOnTable(w) > 0) {
+void SetLowestBallOn(PhysicsWorld& w, RefereeState& ref) {
+    if (!IsSnookerGame(ref.CurrentGame.GameType)) return;
+    PlayerRecord& player = PlayerOnTurn(ref);
+    if (CountRedsOnTable(w, ref) > 0) {
         player.BallOn = kBallOnAnyRed;
         return;
     }
-    for (int colour = YellowBall(); colour <= w.table.NumBalls; ++colour) {
+    for (int colour = YellowBall(ref); colour <= w.table.NumBalls; ++colour) {
         if (OnTable(w, colour)) {
             player.BallOn = static_cast<int16_t>(colour);
             return;
@@ -178,8 +173,7 @@ int16_t CanHitBallOn(PhysicsWorld& w, int16_t& potValue, float tolerance, float&
     return count;
 }
 
-bool BallOnFullyVisible() {
-    PhysicsWorld& w = Live();
+bool BallOnFullyVisible(PhysicsWorld& w) {
     const float R = w.physics.BallRadius;
     const int16_t last = w.table.NumBalls;
     for (int i = 2; i <= last; ++i) {
@@ -189,13 +183,12 @@ bool BallOnFullyVisible() {
     return false;
 }
 
-bool SnookeredBehindFreeBall() {
-    PhysicsWorld& w = Live();
-    const int16_t freeBall = Referee().NominatedBall;
-    if (OnlyPinkAndBlackLeft() || !OnTable(w, freeBall)) return false;
+bool SnookeredBehindFreeBall(PhysicsWorld& w, const RefereeState& ref) {
+    const int16_t freeBall = ref.NominatedBall;
+    if (OnlyPinkAndBlackLeft(w, ref) || !OnTable(w, freeBall)) return false;
     const float R = w.physics.BallRadius;
     for (int i = 2; i <= w.table.NumBalls; ++i) {
-        if (!BallOnInSequence(static_cast<int16_t>(i))) continue;
+        if (!BallOnInSequence(w, ref, static_cast<int16_t>(i))) continue;
         if (SeesPast(w, i, 2 * R, false, freeBall, freeBall) &&
             SeesPast(w, i, -2 * R, false, freeBall, freeBall))
             return false;
@@ -203,37 +196,33 @@ bool SnookeredBehindFreeBall() {
     return true;
 }
 
-bool OnlyPinkAndBlackLeft() {
-    PhysicsWorld& w = Live();
-    const int reds = Referee().NumReds;
+bool OnlyPinkAndBlackLeft(PhysicsWorld& w, const RefereeState& ref) {
+    const int reds = ref.NumReds;
     return !OnTable(w, reds + 4) && !OnTable(w, reds + 5) && OnTable(w, reds + 6) && OnTable(w, reds + 7);
 }
 
-bool NeedSnookers(int16_t Pn, bool IncludeBreak) {
-    RefereeState& ref = Referee();
+bool NeedSnookers(PhysicsWorld& w, RefereeState& ref, int16_t Pn, bool IncludeBreak) {
     if (!IsSnookerGame(ref.CurrentGame.GameType)) return false;
     int16_t own = ref.Player(Pn).Score;
     if (IncludeBreak) own = Int16(own + ref.CurrentBreak);
     const int16_t deficit = Int16(ref.Player(3 - Pn).Score - own);
-    return deficit >= PointsLeftOnTable();
+    return deficit >= PointsLeftOnTable(w, ref);
 }
 
-int16_t PointsLeftOnTable() {
-    PhysicsWorld& w = Live();
+int16_t PointsLeftOnTable(PhysicsWorld& w, RefereeState& ref) {
     TableState& table = w.table;
     int16_t points = 0;
     for (int i = 2; i <= table.NumBalls; ++i) {
         const BallRecord& b = table.Ball(i);
         if (!b.OnTable) continue;
-        points = Int16(points + (IsRed(i) ? 8 : b.Value));
+        points = Int16(points + (IsRed(ref, i) ? 8 : b.Value));
     }
-    if (PlayerOnTurn().BallOn == kBallOnAnyColour) points = Int16(points + 7);
+    if (PlayerOnTurn(ref).BallOn == kBallOnAnyColour) points = Int16(points + 7);
     return points;
 }
 
-bool OnLastBlack() {
-    PhysicsWorld& w = Live();
-    const int16_t on = PlayerOnTurn().BallOn;
+bool OnLastBlack(PhysicsWorld& w, RefereeState& ref) {
+    const int16_t on = PlayerOnTurn(ref).BallOn;
     if (on == kBallOnAnyRed || on == kBallOnAnyColour) return false;
     if (on < 1 || on > w.table.NumBalls) return false;
     return w.table.Ball(on).Value == 7;

@@ -5,7 +5,6 @@
 #include "physics/table_state.h"
 #include "physics/physics_world.h"
 #include "rules/players.h"
-#include "rules/referee_calls.h"
 #include "rules/referee_state.h"
 
 namespace {
@@ -29,8 +28,7 @@ void OkBox(const PhysicsWorld& w, const QString& prompt, const QString& title, l
 
 }  // namespace
 
-void CheckCushionRules(PhysicsWorld& w) {
-    RefereeState& ref = RefereeOf(w);
+void CheckCushionRules(PhysicsWorld& w, RefereeState& ref) {
     const int32_t gameType = ref.CurrentGame.GameType;
     if (gameType == kNineBall) {
         if (ref.PushoutShot || ref.PottedCount != 0) return;
@@ -59,7 +57,7 @@ void CheckCushionRules(PhysicsWorld& w) {
 
 void EndOfShotFouls(PhysicsWorld& w, RefereeState& ref) {
     const int32_t game = ref.CurrentGame.GameType;
-    if (game == kPool || game == kNineBall) CheckCushionRules(w);
+    if (game == kPool || game == kNineBall) CheckCushionRules(w, ref);
     else if (!IsSnookerGame(game)) return;
     if (ref.FirstBallHit == 0) ref.ShotFouled = true;
 }

@@ -7,11 +7,12 @@
 // ball (the white included). Pool: a break that pots nothing must drive at
 // least two object balls to a cushion. A failed rule fouls the shot and
 // shows its box (9 Ball's boxes only to a person). The snooker family has
-// no cushion rule.
+// no cushion rule. The balls of world, judged into referee (the state
+// world's referee link holds).
 
 struct PhysicsWorld;
 struct RefereeState;
-void CheckCushionRules(PhysicsWorld& world);
+void CheckCushionRules(PhysicsWorld& world, RefereeState& referee);
 
 // The fouls known only once every ball of a shot has stopped in world: the
 // cushion rules of Pool and 9 Ball, and in every game a shot that hit

@@ -30,44 +30,44 @@ QString RefereeSound(const QString& name) {
 
 // A ball on lies with its centre closer than 4R to the white's: missing
 // everything from there is no miss.
-bool BallOnCloseToWhite() {
-    TableState& table = Table();
-    const float fourR = 4 * Physics().BallRadius;
+bool BallOnCloseToWhite(PhysicsWorld& w) {
+    TableState& table = w.table;
+    const float fourR = 4 * w.physics.BallRadius;
     const Vec3 white = table.Ball(1).Position;
     for (int16_t ball = 2; ball <= table.NumBalls; ++ball) {
-        if (IsBallOn(Live(), ball) == 1 && Vec3Length(Vec3Sub(table.Ball(ball).Position, white)) < fourR) return true;
+        if (IsBallOn(w, ball) == 1 && Vec3Length(Vec3Sub(table.Ball(ball).Position, white)) < fourR) return true;
     }
     return false;
 }
 
-int16_t BallValue(int16_t ball) { return Table().Ball(ball).Value; }
+int16_t BallValue(PhysicsWorld& w, int16_t ball) { return w.table.Ball(ball).Value; }
 
 // The foul of a shot whose cue ball touched nothing: its value is that of
 // the ball the player was on.
-void NothingHitFoul(RefereeState& ref, const PlayerRecord& player) {
+void NothingHitFoul(PhysicsWorld& w, RefereeState& ref, const PlayerRecord& player) {
     ref.ShotFouled = true;
-    ref.MissFlag = !BallOnCloseToWhite();
+    ref.MissFlag = !BallOnCloseToWhite(w);
     if (player.BallOn == kBallOnAnyRed) {
         ref.worstfoul = 4;
     } else if (ref.NominatedBall > 0) {
-        ref.worstfoul = std::max(ref.worstfoul, BallValue(ref.NominatedBall));
+        ref.worstfoul = std::max(ref.worstfoul, BallValue(w, ref.NominatedBall));
     } else if (player.BallOn == kBallOnAnyColour) {
         ref.worstfoul = 4;
     } else {
-        ref.worstfoul = BallValue(player.BallOn);
+        ref.worstfoul = BallValue(w, player.BallOn);
     }
     ref.worstfoul = std::max<int16_t>(ref.worstfoul, 4);
 }
 
 // The foul's points go to the opponent and the referee calls them.
-void AwardFoul(RefereeState& ref) {
+void AwardFoul(PhysicsWorld& w, RefereeState& ref) {
     if (ref.worstfoul < 4) {
         ReportError(QStringLiteral("warn: worstfoul was <4 patched it from :") + QString::number(ref.worstfoul));
         ref.worstfoul = 4;
     }
-    if (ref.NominatedBall > 0) ref.worstfoul = std::max(ref.worstfoul, BallValue(ref.NominatedBall));
-    AddPointsToOthers(ref.CurrentPlayer, ref.worstfoul);
-    if (NeedSnookers(1, false) || NeedSnookers(2, false)) ref.MissFlag = false;
+    if (ref.NominatedBall > 0) ref.worstfoul = std::max(ref.worstfoul, BallValue(w, ref.NominatedBall));
+    AddPointsToOthers(ref, ref.CurrentPlayer, ref.worstfoul);
+    if (NeedSnookers(w, ref, 1, false) || NeedSnookers(w, ref, 2, false)) ref.MissFlag = false;
     if (!ref.FoulSoundPlayed) {
         PlayQueued(RefereeSound(QStringLiteral("foul.wav")));
         SleepSeconds(1);
@@ -76,18 +76,18 @@ void AwardFoul(RefereeState& ref) {
     if (ref.MissFlag) PlayQueued(RefereeSound(QStringLiteral("miss.wav")));
 }
 
-void EndVisit(RefereeState& ref, PlayerRecord& player) {
+void EndVisit(PhysicsWorld& w, RefereeState& ref, PlayerRecord& player) {
     player.Score = Int16(player.Score + ref.CurrentBreak);
-    if (ref.ShotFouled) AwardFoul(ref);
-    const bool redsLeft = CountRedsOnTable(Live()) > 0;
+    if (ref.ShotFouled) AwardFoul(w, ref);
+    const bool redsLeft = CountRedsOnTable(w, ref) > 0;
     const int16_t yellow = static_cast<int16_t>(ref.NumReds + 2);
     if (player.BallOn == kBallOnAnyColour) {
         player.BallOn = redsLeft ? kBallOnAnyRed : yellow;
     } else if (player.BallOn == kBallOnAnyRed && !redsLeft) {
         player.BallOn = yellow;
     }
-    NextPlayer();
-    SetLowestBallOn();
+    NextPlayer(ref);
+    SetLowestBallOn(w, ref);
     ref.CurrentBreak = 0;
 }
 
@@ -97,16 +97,16 @@ bool LocalPlayerOnTurn(RefereeState& ref) {
     bool computerPlays = false;
     for (int n = 1; n <= ref.NumPlayers; ++n) computerPlays = computerPlays || ref.Player(n).IsComputer;
     const PlayerRecord& onTurn = ref.Player(ref.CurrentPlayer);
-    return BothHumanLocal() || ref.CurrentGame.OpponentConceded != 0 ||
+    return BothHumanLocal(ref) || ref.CurrentGame.OpponentConceded != 0 ||
            (ref.CurrentGame.OpponentIndex > 0 && ref.CurrentPlayer == ref.IAmPlayer) ||
            (computerPlays && !onTurn.IsComputer);
 }
 
-void ContinueVisit(RefereeState& ref, PlayerRecord& player) {
-    if (ref.RedPotted || (ref.FreeBallFlag && CountRedsOnTable(Live()) > 0)) {
+void ContinueVisit(PhysicsWorld& w, RefereeState& ref, PlayerRecord& player) {
+    if (ref.RedPotted || (ref.FreeBallFlag && CountRedsOnTable(w, ref) > 0)) {
         player.BallOn = kBallOnAnyColour;
     } else {
-        SetLowestBallOn();
+        SetLowestBallOn(w, ref);
     }
     RulesUi().Setmode(LocalPlayerOnTurn(ref) ? 1 : 110, 1, true);
 }
@@ -123,14 +123,14 @@ MsgBoxOptions Answers(long yesop, long noop, bool critical) {
     return options;
 }
 
-void OfferFreeBall(RefereeState& ref, const QString& offender, const QString& messageFor) {
+void OfferFreeBall(PhysicsWorld& w, RefereeState& ref, const QString& offender, const QString& messageFor) {
     PlayQueued(RefereeSound(QStringLiteral("freeball.wav")));
     ref.FreeBallFlag = true;
     ref.MissFlag = false;
     if (ref.gameover) return;
     const int16_t on = ref.Player(ref.CurrentPlayer).BallOn;
     const QString asIf = on == kBallOnAnyRed ? xlate(QStringLiteral("a red"))
-                                             : xlate(QStringLiteral("the ")) + Table().Ball(on).Name;
+                                             : xlate(QStringLiteral("the ")) + w.table.Ball(on).Name;
     const QString prompt =
         xlate(QStringLiteral("Your opponent has fouled leaving you snookered]Would you like to play a free ball ?]")) +
         xlate(QStringLiteral("(You may play any ball as if it were ")) + asIf + QStringLiteral(") ") +
@@ -142,21 +142,21 @@ void OfferFreeBall(RefereeState& ref, const QString& offender, const QString& me
 
 // The computer, fouled by a miss, has the position put back only when the
 // offender was snookered and the computer is snookered now as well.
-void ComputerJudgesMiss() {
+void ComputerJudgesMiss(PhysicsWorld& w, RefereeState& ref) {
     SaveBallsToFile(1);
-    NextPlayer();
+    NextPlayer(ref);
     LoadBallsFromFile(0);
     int16_t potValue = 0;
     float bestScore = 0;
-    const int16_t count0 = CanHitBallOn(Live(), potValue, 0, bestScore);
+    const int16_t count0 = CanHitBallOn(w, potValue, 0, bestScore);
     LoadBallsFromFile(1);
-    NextPlayer();
+    NextPlayer(ref);
     if (count0 != 0) return;
-    if (CanHitBallOn(Live(), potValue, 0.3f, bestScore) != 0) return;
+    if (CanHitBallOn(w, potValue, 0.3f, bestScore) != 0) return;
     Window().MyMsgBox(
         xlate(QStringLiteral("You have missed from a snookered (or starting) position, Please take the shot again.")),
         0, xlate(QStringLiteral("Miss")));
-    ReplaceBallsAfterMiss();
+    ReplaceBallsAfterMiss(w, ref);
 }
 
 void AskAfterMiss(const QString& offender, const QString& messageFor) {
@@ -168,14 +168,13 @@ void AskAfterMiss(const QString& offender, const QString& messageFor) {
                         16, xlate(QStringLiteral("You play the next shot")));
 }
 
-void RetakeShotHandling() {
-    RefereeState& ref = Referee();
+void RetakeShotHandling(PhysicsWorld& w, RefereeState& ref) {
     const int16_t nonOffender = ref.CurrentPlayer;
     const PlayerRecord& chooser = ref.Player(nonOffender);
-    const QString offender = ref.Player(WaitingPlayer()).Name;
+    const QString offender = ref.Player(WaitingPlayer(ref)).Name;
     const QString messageFor = xlate(QStringLiteral("Message for ")) + chooser.Name;
     const bool remote = IsRemotePlayer(ref, nonOffender);
-    const bool whiteOnTable = Table().Ball(1).OnTable;
+    const bool whiteOnTable = w.table.Ball(1).OnTable;
 
     if (!whiteOnTable && !ref.MissFlag) {
         if (chooser.IsComputer || remote || ref.gameover) return;
@@ -184,7 +183,7 @@ void RetakeShotHandling() {
             4, messageFor, Answers(10, 3, true));
         return;
     }
-    if (!BallOnFullyVisible() && whiteOnTable) {
+    if (!BallOnFullyVisible(w) && whiteOnTable) {
         if (chooser.IsComputer) {
             Window().MyMsgBox(
                 xlate(QStringLiteral("You have fouled leaving the computer snookered, Please take the next shot")),
@@ -193,13 +192,13 @@ void RetakeShotHandling() {
             // A free ball handed on by a free-ball snooker foul is not the
             // offender's to play.
             ref.FreeBallFlag = false;
-            NextPlayer();
+            NextPlayer(ref);
         } else if (remote) {
             PlayQueued(RefereeSound(QStringLiteral("freeball.wav")));
             ref.FreeBallFlag = true;
             ref.MissFlag = false;
         } else {
-            OfferFreeBall(ref, offender, messageFor);
+            OfferFreeBall(w, ref, offender, messageFor);
         }
         RulesUi().SetRefreshPanel();
         return;
@@ -207,7 +206,7 @@ void RetakeShotHandling() {
     if (ref.MissFlag) {
         if (remote) return;
         if (chooser.IsComputer) {
-            ComputerJudgesMiss();
+            ComputerJudgesMiss(w, ref);
         } else if (!ref.gameover) {
             AskAfterMiss(offender, messageFor);
         }
@@ -220,32 +219,33 @@ void RetakeShotHandling() {
 
 }  // namespace
 
-void CallFoul() {
-    RefereeState& ref = Referee();
+void CallFoul(PhysicsWorld& w, RefereeState& ref) {
     PlayerRecord& player = ref.Player(ref.CurrentPlayer);
     if (ref.WrongBallStruck) {
         ref.ShotFouled = true;
         ref.MissFlag = true;
         ref.WrongBallStruck = false;
     } else if (ref.FirstBallHit == 0) {
-        NothingHitFoul(ref, player);
+        NothingHitFoul(w, ref, player);
     }
     if (!ref.ShotFouled) {
         ref.CurrentBreak = Int16(ref.CurrentBreak + ref.ShotPoints);
         if (ref.CurrentBreak > 0) CallScore(ref.CurrentBreak);
     }
     if (ref.ShotPoints == 0 || ref.ShotFouled) {
-        EndVisit(ref, player);
+        EndVisit(w, ref, player);
     } else {
-        ContinueVisit(ref, player);
+        ContinueVisit(w, ref, player);
     }
 }
 
-void fouldRetakeShotHandling() { TrapErrors(QStringLiteral("fouldRetakeShotHandling"), RetakeShotHandling); }
+void fouldRetakeShotHandling(PhysicsWorld& w, RefereeState& ref) {
+    TrapErrors(QStringLiteral("fouldRetakeShotHandling"), [&] { RetakeShotHandling(w, ref); });
+}
 
-void ReplaceBallsAfterMiss() {
-    NextPlayer();
+void ReplaceBallsAfterMiss(PhysicsWorld& w, RefereeState& ref) {
+    NextPlayer(ref);
     LoadBallsFromFile(0);
-    StopAllBalls(Live());
+    StopAllBalls(w);
     RulesUi().SetRefreshPanel();
 }

@@ -53,7 +53,7 @@ void ForgetComputers(RefereeState& ref) {
     ref.Player(2).IsComputer = false;
 }
 
-bool SnookerFrameOver(RefereeState& ref, bool conceded) {
+bool SnookerFrameOver(PhysicsWorld& w, RefereeState& ref, bool conceded) {
     if (conceded) return true;
     const PlayerRecord& onTurn = ref.Player(ref.CurrentPlayer);
     const PlayerRecord& other = ref.Player(Otherplayer(ref.CurrentPlayer));
@@ -65,18 +65,18 @@ bool SnookerFrameOver(RefereeState& ref, bool conceded) {
         }
     }
     if (onTurn.BallOn == 0) return true;
-    return OnLastBlack() && ref.RespottedBlack && ref.ShotFouled;
+    return OnLastBlack(w, ref) && ref.RespottedBlack && ref.ShotFouled;
 }
 
-void SnookerFrameEnd(RefereeState& ref, bool conceded) {
+void SnookerFrameEnd(PhysicsWorld& w, RefereeState& ref, bool conceded) {
     RulesUi().SetRefreshPanel();
     PlayerRecord& onTurn = ref.Player(ref.CurrentPlayer);
     onTurn.Score = Int16(onTurn.Score + ref.CurrentBreak);
-    CheckHighestBreak();
+    CheckHighestBreak(ref);
     ref.CurrentBreak = 0;
 
     if (ref.Player(1).Score == 0 && ref.Player(2).Score == 0) {
-        SetGameOver(true, true);
+        SetGameOver(ref, true, true);
         if (ref.Player(2).IsComputer) {
             if (ref.CurrentGame.ForPoints) {
                 ref.Winner = 2;
@@ -95,12 +95,12 @@ void SnookerFrameEnd(RefereeState& ref, bool conceded) {
         const int16_t p1 = ref.Player(1).Score;
         const int16_t p2 = ref.Player(2).Score;
         if (p1 == p2) {
-            TieBreakToss();
+            TieBreakToss(w, ref);
             return;
         }
         ref.Winner = p1 > p2 ? 1 : 2;
     }
-    SetGameOver(true, true);
+    SetGameOver(ref, true, true);
 
     if (ref.Winner != 0 && ref.IAmPlayer != 0) {
         if (ref.Winner == ref.IAmPlayer || ref.Player(ref.Winner).IsComputer) {
@@ -113,21 +113,21 @@ void SnookerFrameEnd(RefereeState& ref, bool conceded) {
     if (ref.IAmPlayer != 0 && ref.Winner == ref.IAmPlayer) Applause();
 }
 
-void PoolLegEnd(RefereeState& ref, bool conceded) {
-    TableState& table = Table();
+void PoolLegEnd(PhysicsWorld& w, RefereeState& ref, bool conceded) {
+    TableState& table = w.table;
     const bool turnConceded = ref.Player(ref.CurrentPlayer).BallOn == -1;
     if (!conceded && table.Ball(9).OnTable && !turnConceded) {
         // The leg goes on: an on-line opponent who conceded out of turn, or
         // who went silent, loses it now that the turn has passed to them.
-        ProcessConcession(false);
+        ProcessConcession(ref, false);
         return;
     }
-    SetGameOver(true, true);
+    SetGameOver(ref, true, true);
     RulesUi().Setmode(kBallInHand, 0, true);
-    if (!conceded) ref.Winner = (turnConceded || ref.ShotFouled) ? WaitingPlayer() : ref.CurrentPlayer;
+    if (!conceded) ref.Winner = (turnConceded || ref.ShotFouled) ? WaitingPlayer(ref) : ref.CurrentPlayer;
     PlayerRecord& winner = ref.Player(ref.Winner);
     winner.Score = Int16(winner.Score + 1);
-    if (conceded || turnConceded) ConcedeGameTo(ref.Winner);
+    if (conceded || turnConceded) ConcedeGameTo(ref, ref.Winner);
 
     if (!conceded && !turnConceded && winner.Score <= ref.Legs / 2.0) {
         RulesUi().redraw(false);
@@ -157,35 +157,35 @@ void NineBallMatchOver(RefereeState& ref) {
         Report(ref.Winner);
     }
     ShowBox(MatchWonText(winner.Name), xlate(QStringLiteral("Game over")));
-    SetGameOver(true, true);
+    SetGameOver(ref, true, true);
     ForgetComputers(ref);
 }
 
 // A conceded match: the winner the concession named takes all the legs.
 void NineBallConceded(RefereeState& ref, int16_t winner, const QString& named) {
     ShowBox(MatchWonText(named), xlate(QStringLiteral("Game over")));
-    ConcedeGameTo(winner);
-    SetGameOver(true, true);
+    ConcedeGameTo(ref, winner);
+    SetGameOver(ref, true, true);
     // A watcher reports nothing.
     if (ref.IAmPlayer != 0) Report(ref.Winner);
     ForgetComputers(ref);
 }
 
-void NineBallLegEnd(RefereeState& ref, bool conceded) {
+void NineBallLegEnd(PhysicsWorld& w, RefereeState& ref, bool conceded) {
     if (conceded) {
         NineBallConceded(ref, ref.Winner, ref.Player(ref.Winner).Name);
         return;
     }
     if (ref.PushoutShot) {
-        ProcessConcession(false);
+        ProcessConcession(ref, false);
         return;
     }
-    const int16_t waiting = WaitingPlayer();
-    if (Table().Ball(10).OnTable && ref.Player(waiting).FoulsInARow != 3) {
+    const int16_t waiting = WaitingPlayer(ref);
+    if (w.table.Ball(10).OnTable && ref.Player(waiting).FoulsInARow != 3) {
         if (ref.Player(ref.CurrentPlayer).BallOn == -1) {
             NineBallConceded(ref, 2, ref.Player(waiting).Name);
         } else {
-            ProcessConcession(false);  // as in Pool
+            ProcessConcession(ref, false);  // as in Pool
         }
         return;
     }
@@ -202,38 +202,36 @@ void NineBallLegEnd(RefereeState& ref, bool conceded) {
     StartGame(ref.CurrentGame.Venue, ref.Player(1).Name, ref.Player(2).Name, ref.StartingPlayer, false);
 }
 
-void GameOverSteps(bool conceded) {
-    RefereeState& ref = Referee();
+void GameOverSteps(PhysicsWorld& w, RefereeState& ref, bool conceded) {
     const int32_t gameType = ref.CurrentGame.GameType;
     if (IsSnookerGame(gameType)) {
-        if (!SnookerFrameOver(ref, conceded)) {
-            ProcessConcession(false);
+        if (!SnookerFrameOver(w, ref, conceded)) {
+            ProcessConcession(ref, false);
             return;
         }
-        SnookerFrameEnd(ref, conceded);
+        SnookerFrameEnd(w, ref, conceded);
     } else if (gameType == kPool) {
-        PoolLegEnd(ref, conceded);
+        PoolLegEnd(w, ref, conceded);
     } else if (gameType == kNineBall) {
-        NineBallLegEnd(ref, conceded);
+        NineBallLegEnd(w, ref, conceded);
     }
 }
 
 }  // namespace
 
-void checkforgameover(bool conceded) {
-    TrapErrors([&] { GameOverSteps(conceded); },
+void checkforgameover(PhysicsWorld& w, RefereeState& ref, bool conceded) {
+    TrapErrors([&] { GameOverSteps(w, ref, conceded); },
                [](const ProgramError& e) {
                    return e.Description() + QStringLiteral(" at ") + QString::number(e.Line()) +
                           QStringLiteral(" of checkforgameover");
                });
 }
 
-bool ProcessConcession(bool force) {
-    RefereeState& ref = Referee();
+bool ProcessConcession(RefereeState& ref, bool force) {
     if (!force && !(ref.CurrentGame.OpponentConceded != 0 && ref.CurrentPlayer != ref.IAmPlayer)) return false;
     RulesUi().SetRefreshPanel();
-    CheckHighestBreak();
-    SetGameOver(true, true);
+    CheckHighestBreak(ref);
+    SetGameOver(ref, true, true);
     const int16_t opponent = Otherplayer(ref.IAmPlayer);
     if (!GameLink().NoResponseWarned() || ref.Player(ref.IAmPlayer).Score > ref.Player(opponent).Score) {
         ref.Winner = ref.IAmPlayer;
@@ -244,8 +242,7 @@ bool ProcessConcession(bool force) {
     return true;
 }
 
-void ConcedeGameTo(int16_t winner) {
-    RefereeState& ref = Referee();
+void ConcedeGameTo(RefereeState& ref, int16_t winner) {
     ref.Winner = winner;
     const int32_t type = ref.CurrentGame.GameType;
     if (winner != 0 && (type == kPool || type == kNineBall)) {
@@ -258,14 +255,13 @@ void mnuConcede_Click() { RulesUi().ConfirmQuit(false); }
 
 bool Heads() { return Rnd() < 0.5f; }
 
-void TieBreakToss() {
-    RefereeState& ref = Referee();
-    TableState& table = Table();
+void TieBreakToss(PhysicsWorld& w, RefereeState& ref) {
+    TableState& table = w.table;
     RulesWindow& ui = RulesUi();
     table.Ball(table.NumBalls).Respot = true;
     table.Ball(1).Respot = true;
     table.Ball(1).OnTable = false;
-    RespotColours(Live(), false);
+    RespotColours(w, false);
     ref.RespottedBlack = true;
     ref.Player(1).BallOn = table.NumBalls;
     ref.Player(2).BallOn = table.NumBalls;
@@ -299,8 +295,7 @@ void TieBreakToss() {
     ui.SetRefreshPanel();
 }
 
-void CheckHighestBreak() {
-    RefereeState& ref = Referee();
+void CheckHighestBreak(RefereeState& ref) {
     PlayerRecord& onTurn = ref.Player(ref.CurrentPlayer);
     if (onTurn.HighBreak < ref.CurrentBreak) {
         onTurn.PreviousHighBreak = onTurn.HighBreak;

@@ -38,7 +38,7 @@ constexpr std::array<LegsItem, 6> kLegsItems{{{"mnu1leg", 1},
                                               {"mnu15legs", 15}}};
 
 void ChooseGameType(int32_t type) {
-    SetMenusFromGameType(type, 0);
+    SetMenusFromGameType(Referee(), type, 0);
     RulesWindow& ui = RulesUi();
     if (ui.EditingTable()) return;
     Window().ClearMessage(QString());
@@ -52,8 +52,7 @@ QStringList SkillMenuItems() {
             QStringLiteral("MnuPro"), QStringLiteral("MnuMaster")};
 }
 
-void SetMenusFromGameType(int32_t NewType, int16_t NewLevel) {
-    RefereeState& ref = Referee();
+void SetMenusFromGameType(RefereeState& ref, int32_t NewType, int16_t NewLevel) {
     ChallengeInfo& game = ref.CurrentGame;
     RulesWindow& ui = RulesUi();
 
@@ -102,7 +101,7 @@ void NineBall_Click() { ChooseGameType(kNineBall); }
 void MnuTestSnooker_Click() { ChooseGameType(kTestSnooker); }
 
 void MnuMegaSnooker_Click() {
-    SetMenusFromGameType(kMegaSnooker, 0);
+    SetMenusFromGameType(Referee(), kMegaSnooker, 0);
     RulesWindow& ui = RulesUi();
     if (!ui.EditingTable()) ui.NewGame_Click();
 }

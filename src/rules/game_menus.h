@@ -5,14 +5,17 @@
 #include <QStringList>
 #include <cstdint>
 
+struct RefereeState;
+
 // The five skill menu items, Novice (level 1) to Master (level 5).
 QStringList SkillMenuItems();
 
-// Sets the game type (-1 keeps it) and the level (0 keeps it), ticks their
+// Sets referee's game type (-1 keeps it) and level (0 keeps it), ticks their
 // menus, repairs game type 0 to Short Snooker (reported and shown), stores
 // the setting "GameType" and enables the break, skill, waiting-room and legs
-// menus as the game allows.
-void SetMenusFromGameType(int32_t NewType, int16_t NewLevel);
+// menus as the game allows. A new level also sets the live table's
+// AccuratePhysics.
+void SetMenusFromGameType(RefereeState& referee, int32_t NewType, int16_t NewLevel);
 
 // The game-type menus: each sets its type and, unless the table editor is
 // active, closes every message box and starts a new game.

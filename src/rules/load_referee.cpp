@@ -14,5 +14,5 @@ bool RulesLoadReferee::IsSnookerGame(int32_t gameType) const { return ::IsSnooke
 void RulesLoadReferee::Setupballs(int32_t gameType) { ::Setupballs(gameType); }
 
 void RulesLoadReferee::SetMenusFromGameType(int32_t NewType, int16_t NewLevel) {
-    ::SetMenusFromGameType(NewType, NewLevel);
+    ::SetMenusFromGameType(Referee(), NewType, NewLevel);
 }

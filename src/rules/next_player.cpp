@@ -6,9 +6,8 @@
 #include "rules/referee_state.h"
 #include "rules/rules_window.h"
 
-void NextPlayer() {
-    RefereeState& ref = Referee();
-    CheckHighestBreak();
+void NextPlayer(RefereeState& ref) {
+    CheckHighestBreak(ref);
     ref.CurrentPlayer = static_cast<int16_t>(ref.CurrentPlayer + 1);
     if (ref.CurrentPlayer > ref.NumPlayers) ref.CurrentPlayer = 1;
 

@@ -29,7 +29,7 @@ int16_t Otherplayer(int16_t player) {
     return player == 1 ? 2 : 1;
 }
 
-int16_t WaitingPlayer() { return Referee().CurrentPlayer == 1 ? 2 : 1; }
+int16_t WaitingPlayer(const RefereeState& ref) { return ref.CurrentPlayer == 1 ? 2 : 1; }
 
 void ResetPlayerRecords() {
     RefereeState& ref = Referee();
@@ -44,8 +44,7 @@ void ResetPlayerRecords() {
     }
 }
 
-void AddPointsToOthers(int16_t player, int16_t points) {
-    RefereeState& ref = Referee();
+void AddPointsToOthers(RefereeState& ref, int16_t player, int16_t points) {
     for (int p = 1; p <= ref.NumPlayers; ++p) {
         if (p == player) continue;
         PlayerRecord& other = ref.Player(p);
@@ -57,11 +56,11 @@ bool IsSnookerGame(int32_t gameType) {
     return gameType == 1 || gameType == 2 || gameType == 3 || gameType == 7;
 }
 
-int16_t CountRedsOnTable(PhysicsWorld& w) {
+int16_t CountRedsOnTable(PhysicsWorld& w, const RefereeState& ref) {
     TableState& table = w.table;
     if (table.NumBalls < 2) return 0;
     int16_t reds = 0;
-    for (int i = 2; i <= Referee().NumReds + 1; ++i) {
+    for (int i = 2; i <= ref.NumReds + 1; ++i) {
         if (table.Ball(i).OnTable) ++reds;
     }
     return reds;
@@ -91,8 +90,7 @@ void SetLocalPlayernames() {
 
 void SetPlayerName(const QString& n) { Referee().Player(1).Name = n; }
 
-bool BothHumanLocal() {
-    RefereeState& ref = Referee();
+bool BothHumanLocal(RefereeState& ref) {
     return ref.CurrentGame.OpponentIndex == 0 && !ref.Player(1).IsComputer &&
            !ref.Player(2).IsComputer;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 struct PhysicsWorld;
+struct RefereeState;
 
 struct PlayerRecord {
     QString Name;
@@ -36,8 +37,8 @@ constexpr int16_t kBallOnAnyColour = 33;
 void SetLocalPlayernames();
 // Player 1's name := n.
 void SetPlayerName(const QString& n);
-// No on-line game runs and neither player is a computer.
-bool BothHumanLocal();
+// No on-line game runs and neither player of referee is a computer.
+bool BothHumanLocal(RefereeState& referee);
 // True when id names a computer: any id below 6.
 bool IsAI(int32_t id);
 
@@ -47,15 +48,15 @@ void setupplayers();
 // 2 for 1, else 1; for 0 reports "Otherplayer 0" (not shown) first.
 int16_t Otherplayer(int16_t player);
 // The player not on turn.
-int16_t WaitingPlayer();
+int16_t WaitingPlayer(const RefereeState& referee);
 // Clears the break, the winner and both players' ball-on codes, scores and
 // breaks; names, groups, computer flags and fouls in a row stay.
 void ResetPlayerRecords();
-// Adds points to the Score of every player except player (16-bit; overflow
-// raises "Overflow").
-void AddPointsToOthers(int16_t player, int16_t points);
+// Adds points to the Score of every player of referee except player
+// (16-bit; overflow raises "Overflow").
+void AddPointsToOthers(RefereeState& referee, int16_t player, int16_t points);
 // True for the snooker family: game types 1, 2, 3 and 7.
 bool IsSnookerGame(int32_t gameType);
-// The reds on the table: balls 2..NumReds + 1 whose OnTable is set; 0 when
-// fewer than 2 balls are in use.
-int16_t CountRedsOnTable(PhysicsWorld& world);
+// The reds on the table of world: balls 2..NumReds + 1 (referee's rack)
+// whose OnTable is set; 0 when fewer than 2 balls are in use.
+int16_t CountRedsOnTable(PhysicsWorld& world, const RefereeState& referee);

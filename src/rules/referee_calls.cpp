@@ -287,7 +287,6 @@ void NominateBall(RefereeState& ref, int16_t ball) {
     }
     ref.LastNominationSent = ball;
 }
-void NominateBall(int16_t ball) { NominateBall(Referee(), ball); }
 
 RefereeState& RefereeOf(const PhysicsWorld& world) {
     if (auto* rules = dynamic_cast<RulesReferee*>(world.links.referee)) return rules->State();
@@ -319,6 +318,8 @@ int16_t RulesReferee::FirstBallHit() const { return state_->FirstBallHit; }
 void RulesReferee::SetFoulSoundPlayed(bool played) { state_->FoulSoundPlayed = played; }
 
 int16_t RulesReferee::Level() const { return state_->CurrentGame.Level; }
+
+bool RulesReferee::SnookerGame() const { return IsSnookerGame(state_->CurrentGame.GameType); }
 
 bool RulesReferee::validwhitepositiom(const Vec3& position) { return ::validwhitepositiom(position); }
 

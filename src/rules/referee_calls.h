@@ -38,8 +38,6 @@ int16_t FirstContact(PhysicsWorld& world, int16_t ball, int16_t otherBall);
 // outside 0..NumReds + 7 (which a peer can send) is reported, shown, and
 // the nomination keeps its value.
 void NominateBall(RefereeState& referee, int16_t ball);
-// The same, for the game's own referee.
-void NominateBall(int16_t ball);
 
 // The referee as the simulation reaches it: the rules judging by one
 // referee state. The game's live world links one bound to the game's
@@ -67,6 +65,7 @@ public:
     void SetFoulSoundPlayed(bool played) override;
     // The skill level of the game in play.
     int16_t Level() const override;
+    bool SnookerGame() const override;
     // The ball-in-hand placement rule (white_placement.h).
     bool validwhitepositiom(const Vec3& position) override;
     int16_t CurrentBreak() const override;

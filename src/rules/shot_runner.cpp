@@ -107,7 +107,7 @@ void whack(PhysicsWorld& w, RefereeState& referee) {
 
         line = 70;
         if (referee.Breakshot) {
-            SetMenusFromGameType(referee.CurrentGame.GameType, 0);
+            SetMenusFromGameType(referee, referee.CurrentGame.GameType, 0);
             RulesUi().SetMenuEnabled(QStringLiteral("PassBreak"), false);
         }
 

@@ -13,6 +13,7 @@
 #include "physics/guide_state.h"
 #include "physics/load_design.h"
 #include "physics/physics_params.h"
+#include "physics/physics_world.h"
 #include "physics/simulation_state.h"
 #include "physics/table_in_play.h"
 #include "physics/table_load_links.h"
@@ -129,7 +130,7 @@ void StartGameSteps(const QString& Venue, const QString& P1Name, const QString& 
     LayCueForBreak();
     ref.Breakshot = true;
 
-    SetGameOver(false, true);
+    SetGameOver(ref, false, true);
     ui.EnableGames(true);
 
     for (int p = 1; p <= 2; ++p) {
@@ -165,7 +166,7 @@ void StartGameSteps(const QString& Venue, const QString& P1Name, const QString& 
     if (game.OpponentIndex == 0 || ref.IAmPlayer == ref.StartingPlayer) {
         Window().DoEvents();
         Table().Ball(1).Respot = true;
-        SetupBallInHand();
+        SetupBallInHand(Live(), ref);
     } else {
         ui.Setmode(kOpponentPlaying, 1, true);
     }
@@ -173,7 +174,7 @@ void StartGameSteps(const QString& Venue, const QString& P1Name, const QString& 
     ref.RespottedBlack = false;
     ui.FocusTextbox();
 
-    SetMenusFromGameType(game.GameType, 0);
+    SetMenusFromGameType(ref, game.GameType, 0);
 
     if (ui.ResizedAt() != kKeptResizeMarker) ui.SetResizedAt(1.0);
 
@@ -189,8 +190,7 @@ void StartGameSteps(const QString& Venue, const QString& P1Name, const QString& 
 }
 
 // What the game-over state decides in the menus and the room connection.
-void GameOverMenus(bool ResetToDefaultGameType) {
-    RefereeState& ref = Referee();
+void GameOverMenus(RefereeState& ref, bool ResetToDefaultGameType) {
     RulesWindow& ui = RulesUi();
     const bool between = ref.gameover || ref.Breakshot;
     for (const QString& item : {QStringLiteral("&New Game"), QStringLiteral("&Load Table")})
@@ -210,8 +210,7 @@ void StartGame(const QString& Venue, const QString& P1Name, const QString& p2nam
                [&] { StartGameSteps(Venue, P1Name, p2name, whostarts, ResetTheScores); });
 }
 
-void SetGameOver(bool newvalue, bool ResetToDefaultGameType) {
-    RefereeState& ref = Referee();
+void SetGameOver(RefereeState& ref, bool newvalue, bool ResetToDefaultGameType) {
     RulesWindow& ui = RulesUi();
     RulesLink& link = GameLink();
     ref.gameover = newvalue;
@@ -220,7 +219,7 @@ void SetGameOver(bool newvalue, bool ResetToDefaultGameType) {
     if (ref.gameover && !ref.Breakshot && ref.Winner == 0)
         ReportError(QStringLiteral("gameover set without winner (concession)?"));
     if (!ref.gameover) {
-        GameOverMenus(ResetToDefaultGameType);
+        GameOverMenus(ref, ResetToDefaultGameType);
         return;
     }
 
@@ -247,7 +246,7 @@ void SetGameOver(bool newvalue, bool ResetToDefaultGameType) {
         }
         if (ref.CurrentGame.ForPoints && ref.Player(2).IsComputer)
             Hive().SetValue(QStringLiteral("GameID"), QStringLiteral("0"));
-        GameOverMenus(ResetToDefaultGameType);
+        GameOverMenus(ref, ResetToDefaultGameType);
     };
     if (!deleted) {
         rest();

@@ -4,6 +4,8 @@
 #include <QString>
 #include <cstdint>
 
+struct RefereeState;
+
 // Begins a frame, leg or game on table Venue (empty: "Snooker7.scn"; loaded
 // only when it differs from the table loaded, and only a bare file name in
 // the tables folder): physics constants, rack, names, the stakes message,
@@ -13,8 +15,8 @@
 void StartGame(const QString& Venue, const QString& P1Name, const QString& p2name,
                int16_t whostarts, bool ResetTheScores = true);
 
-// gameover := newvalue; at game over removes a stored game against the
-// computer from the game server and forgets the game's ids; then enables
+// referee's gameover := newvalue; at game over removes a stored game against
+// the computer from the game server and forgets the game's ids; then enables
 // the menus by gameover and Breakshot and, with ResetToDefaultGameType,
 // marks the program connected for a game as far as the room connection is.
-void SetGameOver(bool newvalue, bool ResetToDefaultGameType = true);
+void SetGameOver(RefereeState& referee, bool newvalue, bool ResetToDefaultGameType = true);

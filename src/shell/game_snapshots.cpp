@@ -109,7 +109,7 @@ bool Rebuild(SnapshotWindow& window, const GameSnapshot& s, bool SetCameras, con
     PhysicsParams& physics = Physics();
 
     StopAllBalls(Live());
-    SetMenusFromGameType(s.GameType, static_cast<int16_t>(s.LevelDigit - '0'));
+    SetMenusFromGameType(Referee(), s.GameType, static_cast<int16_t>(s.LevelDigit - '0'));
     SetAIOppoid();
     if (!(spectating && window.GotSpectateGame())) Setupballs(s.GameType);
 

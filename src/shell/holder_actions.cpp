@@ -4,10 +4,11 @@
 
 #include "online/link/game_server_client.h"
 #include "rules/next_player.h"
+#include "rules/referee_state.h"
 #include "rules/rules_link.h"
 #include "shell/holder.h"
 
-void Holder::NextPlayer() { ::NextPlayer(); }
+void Holder::NextPlayer() { ::NextPlayer(Referee()); }
 
 void Holder::reportwin(int16_t winner, bool flag) { GameLink().reportwin(winner, flag); }
 

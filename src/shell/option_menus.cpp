@@ -110,7 +110,7 @@ void NewGame_Click() {
         return;
     }
     RefereeState& ref = Referee();
-    if (!ref.Breakshot) ProcessConcession(false);
+    if (!ref.Breakshot) ProcessConcession(ref, false);
     // On line the pairing of the new game starts it on both machines.
     if (ref.CurrentGame.OpponentIndex > 0) {
         Actions().IssueNewGameChallenge();
@@ -125,7 +125,7 @@ void NewGame_Click() {
     }
     calls.StopSpectating();
     ref.SpectateGameID = 0;
-    SetGameOver(false, false);
+    SetGameOver(ref, false, false);
     SetAIOppoid();
     StartGame(ref.CurrentGame.Venue, QString(), QString(), 1, true);
 }

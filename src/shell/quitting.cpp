@@ -20,7 +20,7 @@ void StopWatching() {
     Referee().GameID = 0;
     RulesUi().SetMenuEnabled(QStringLiteral("MnuWaitingRoom"), true);
     GameLink().SendUdpData(QStringLiteral("UNWATCH^") + QString::number(GameLink().MyIndex()));
-    SetGameOver(true, true);
+    SetGameOver(Referee(), true, true);
     calls.ResetODGQue();
     calls.MnuWaitingRoom_Click();
 }

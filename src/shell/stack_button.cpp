@@ -11,6 +11,7 @@
 #include "foundation/window_services.h"
 #include "online/link/exit_program.h"
 #include "opponent/ai_opponent.h"
+#include "physics/physics_world.h"
 #include "physics/table_state.h"
 #include "platform/system/clock.h"
 #include "rules/ball_in_hand.h"
@@ -62,7 +63,7 @@ void ClaimWin() {
     if (!ref.gameover) {
         Actions().reportwin(ref.IAmPlayer, false);
         Queue(QStringLiteral("YOULOSE]"));
-        SetGameOver(true, true);
+        SetGameOver(ref, true, true);
     }
     GameLink().SetConnectedForGame(true);
 }
@@ -80,7 +81,7 @@ void AbandonAfterTimeOut() {
     }
     Referee().CurrentGame.OpponentIndex = 0;
     RulesUi().SetMenuEnabled(kWaitingRoomMenu, true);
-    SetGameOver(true, true);
+    SetGameOver(Referee(), true, true);
     GameLink().SetConnectedForGame(true);
 }
 
@@ -93,7 +94,7 @@ void PlayForFun() {
     RulesUi().SetRefreshPanel();
     FlagCueBallInHand();
     Setmode(kBallInHand);
-    SetupBallInHand();
+    SetupBallInHand(Live(), ref);
     SetAIOppoid();
 }
 
@@ -144,7 +145,7 @@ void PlayOnLine() {
     RulesUi().SetMenuEnabled(kNewGameMenu, true);
     FlagCueBallInHand();
     Setmode(kBallInHand);
-    SetupBallInHand();
+    SetupBallInHand(Live(), Referee());
 }
 
 void PlayGuest() {
@@ -154,10 +155,10 @@ void PlayGuest() {
     RulesUi().SetRefreshPanel();
     FlagCueBallInHand();
     Setmode(kBallInHand);
-    SetupBallInHand();
+    SetupBallInHand(Live(), ref);
     ref.Player(1).IsComputer = false;
     ref.Player(2).IsComputer = false;
-    SetMenusFromGameType(ref.CurrentGame.GameType, 0);
+    SetMenusFromGameType(ref, ref.CurrentGame.GameType, 0);
     SetLocalPlayernames();
     ref.CurrentGame.OpponentID = 0;
 }

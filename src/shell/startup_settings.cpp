@@ -87,7 +87,7 @@ void ReadProfileSettings(StartupState& s) {
     LoadStep(__LINE__, [&] { ref.CurrentGame.GameType = Long(SettingNumber(Get("GameType", "1"))); });
     LoadStep(__LINE__, [&] { ref.Player(2).IsComputer = true; });
     LoadStep(__LINE__, [&] {
-        SetMenusFromGameType(ref.CurrentGame.GameType, Integer(LeadingNumber(Get("Level", "1"))));
+        SetMenusFromGameType(ref, ref.CurrentGame.GameType, Integer(LeadingNumber(Get("Level", "1"))));
     });
     LoadStep(__LINE__, [] { SetLegs(Integer(LeadingNumber(Get("legs", "3")))); });
     LoadStep(__LINE__, [] {

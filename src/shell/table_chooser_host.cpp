@@ -37,4 +37,4 @@ void HolderChooserHost::LoadForPlay(const QString& path, const QString& name) {
 
 void HolderChooserHost::RebuildResources() { h_.State().ResizedAt = 0.15; }
 void HolderChooserHost::NewGame() { clicknewgame(); }
-void HolderChooserHost::SetGameMenus() { SetMenusFromGameType(Referee().CurrentGame.GameType, 0); }
+void HolderChooserHost::SetGameMenus() { SetMenusFromGameType(Referee(), Referee().CurrentGame.GameType, 0); }

@@ -10,7 +10,7 @@ TrajectoryOptions TrajectoryOptionsNow() {
     o.Level = Referee().CurrentGame.Level;
     o.CueBallPath = ui.MenuChecked(QStringLiteral("MnuCueBallPath"));
     o.BallTrails = ui.MenuChecked(QStringLiteral("MnuTrails"));
-    o.ClubBothHumanLocal = ui.MenuChecked(QStringLiteral("MnuClub")) && BothHumanLocal();
+    o.ClubBothHumanLocal = ui.MenuChecked(QStringLiteral("MnuClub")) && BothHumanLocal(Referee());
     o.mode = ui.mode();
     return o;
 }

@@ -348,7 +348,7 @@ TEST_F(SimulationTickTest, BallFallingOffTheTableIsAFoul) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.gameType << " ball " << c.ball);
-        referee.gameType = c.gameType;
+        ctx.referee.CurrentGame.GameType = c.gameType;
         ctx.referee.ShotFouled = false;
         ctx.referee.worstfoul = c.worstBefore;
         BallRecord& b = Place(c.ball, 0.95f, 0, 0.01f, 0);

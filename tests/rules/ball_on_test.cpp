@@ -85,62 +85,62 @@ TEST_F(BallOnTest, NineBallLowestBallAndPoolGroups) {
 
 TEST_F(BallOnTest, SequenceAndLowestBallOn) {
     Rack(kFullSnooker);
-    EXPECT_TRUE(BallOnInSequence(5));
-    EXPECT_FALSE(BallOnInSequence(17));  // reds remain
+    EXPECT_TRUE(BallOnInSequence(Live(), Referee(), 5));
+    EXPECT_FALSE(BallOnInSequence(Live(), Referee(), 17));  // reds remain
     for (int i = 2; i <= 16; ++i) Ball(i).OnTable = false;
-    EXPECT_TRUE(BallOnInSequence(17));
-    EXPECT_FALSE(BallOnInSequence(18));
-    SetLowestBallOn();
+    EXPECT_TRUE(BallOnInSequence(Live(), Referee(), 17));
+    EXPECT_FALSE(BallOnInSequence(Live(), Referee(), 18));
+    SetLowestBallOn(Live(), Referee());
     EXPECT_EQ(OnTurn().BallOn, 17);
     Ball(17).OnTable = false;
-    SetLowestBallOn();
+    SetLowestBallOn(Live(), Referee());
     EXPECT_EQ(OnTurn().BallOn, 18);
     KeepOnly({22});
-    SetLowestBallOn();
+    SetLowestBallOn(Live(), Referee());
     EXPECT_EQ(OnTurn().BallOn, 22);
-    EXPECT_TRUE(OnLastBlack());
+    EXPECT_TRUE(OnLastBlack(Live(), Referee()));
     KeepOnly({});
-    SetLowestBallOn();
+    SetLowestBallOn(Live(), Referee());
     EXPECT_EQ(OnTurn().BallOn, 0);
     Ball(7).OnTable = true;
-    SetLowestBallOn();
+    SetLowestBallOn(Live(), Referee());
     EXPECT_EQ(OnTurn().BallOn, 32);
 
     ctx.referee.CurrentGame.GameType = kPool;  // Pool leaves it alone
     OnTurn().BallOn = 5;
-    SetLowestBallOn();
+    SetLowestBallOn(Live(), Referee());
     EXPECT_EQ(OnTurn().BallOn, 5);
 }
 
 TEST_F(BallOnTest, PointsLeftAndSnookersNeeded) {
     Rack(kFullSnooker);
-    EXPECT_EQ(PointsLeftOnTable(), 147);
+    EXPECT_EQ(PointsLeftOnTable(Live(), Referee()), 147);
     Ball(9).OnTable = false;
-    EXPECT_EQ(PointsLeftOnTable(), 139);
+    EXPECT_EQ(PointsLeftOnTable(Live(), Referee()), 139);
     OnTurn().BallOn = 33;
-    EXPECT_EQ(PointsLeftOnTable(), 146);
+    EXPECT_EQ(PointsLeftOnTable(Live(), Referee()), 146);
 
     ctx.referee.Player(2).Score = 150;
     ctx.referee.Player(1).Score = 2;
     ctx.referee.CurrentBreak = 2;  // deficit 146: exactly the points left
-    EXPECT_TRUE(NeedSnookers(1));
-    EXPECT_FALSE(NeedSnookers(2));
+    EXPECT_TRUE(NeedSnookers(Live(), Referee(), 1));
+    EXPECT_FALSE(NeedSnookers(Live(), Referee(), 2));
     ctx.referee.CurrentBreak = 3;
-    EXPECT_FALSE(NeedSnookers(1));
-    EXPECT_TRUE(NeedSnookers(1, false));
+    EXPECT_FALSE(NeedSnookers(Live(), Referee(), 1));
+    EXPECT_TRUE(NeedSnookers(Live(), Referee(), 1, false));
 
     ctx.referee.CurrentGame.GameType = kPool;
-    EXPECT_FALSE(NeedSnookers(1, false));
+    EXPECT_FALSE(NeedSnookers(Live(), Referee(), 1, false));
 }
 
 TEST_F(BallOnTest, OnlyPinkAndBlackStopTheFreeBallSnooker) {
     Rack(kFullSnooker);
     KeepOnly({21, 22});
-    EXPECT_TRUE(OnlyPinkAndBlackLeft());
+    EXPECT_TRUE(OnlyPinkAndBlackLeft(Live(), Referee()));
     ctx.referee.NominatedBall = 21;
-    EXPECT_FALSE(SnookeredBehindFreeBall());
+    EXPECT_FALSE(SnookeredBehindFreeBall(Live(), Referee()));
     Ball(20).OnTable = true;
-    EXPECT_FALSE(OnlyPinkAndBlackLeft());
+    EXPECT_FALSE(OnlyPinkAndBlackLeft(Live(), Referee()));
 }
 
 // The white at the origin, balls placed along x.
@@ -178,16 +178,16 @@ TEST_F(SightTest, PathIsClearOnlyForBallsBetweenAndNearTheLine) {
 TEST_F(SightTest, SeeingAndBeingSnookered) {
     Put(5, 1, 0);  // a red
     EXPECT_TRUE(CanSeeBall(Live(), 5));
-    EXPECT_TRUE(BallOnFullyVisible());
+    EXPECT_TRUE(BallOnFullyVisible(Live()));
     Put(17, 0.5f, 0);  // the yellow straight in the way
     EXPECT_FALSE(CanSeeBall(Live(), 5));
-    EXPECT_FALSE(BallOnFullyVisible());
+    EXPECT_FALSE(BallOnFullyVisible(Live()));
     Put(17, 0.5f, 0.05f);  // half in the way: one side still seen
     EXPECT_TRUE(CanSeeBall(Live(), 5));
-    EXPECT_FALSE(BallOnFullyVisible());
+    EXPECT_FALSE(BallOnFullyVisible(Live()));
     Put(17, 2, 2);
     Put(6, 0.5f, 0);  // another red, itself on: no obstacle for the full view
-    EXPECT_TRUE(BallOnFullyVisible());
+    EXPECT_TRUE(BallOnFullyVisible(Live()));
     EXPECT_FALSE(CanSeeBall(Live(), 5));
 }
 
@@ -200,16 +200,16 @@ TEST_F(SightTest, OnlyTheFreeBallSnookers) {
     Put(20, 0, 0.5f);
     Put(21, 0.9f, 0);
     Put(22, 1.5f, 0);
-    EXPECT_TRUE(SnookeredBehindFreeBall());
+    EXPECT_TRUE(SnookeredBehindFreeBall(Live(), Referee()));
     Put(17, 0.5f, 0.05f);  // one side blocked is enough
-    EXPECT_TRUE(SnookeredBehindFreeBall());
+    EXPECT_TRUE(SnookeredBehindFreeBall(Live(), Referee()));
     Put(17, 0.5f, 0);
     Put(18, -0.5f, 0.5f);
     ctx.referee.NominatedBall = 18;  // the ball in the way is not the free ball
-    EXPECT_FALSE(SnookeredBehindFreeBall());
+    EXPECT_FALSE(SnookeredBehindFreeBall(Live(), Referee()));
     ctx.referee.NominatedBall = 17;
     Ball(17).OnTable = false;
-    EXPECT_FALSE(SnookeredBehindFreeBall());
+    EXPECT_FALSE(SnookeredBehindFreeBall(Live(), Referee()));
 }
 
 TEST_F(SightTest, CanHitBallOnCountsWhatIsSeenAndAsksForPots) {

@@ -27,7 +27,7 @@ protected:
             Place(i, x, 0.3f);
             x += 0.2f;
         }
-        SetLowestBallOn();
+        SetLowestBallOn(Live(), Referee());
         ui.Setmode(1, 1, true);
         ResetRecords();
     }
@@ -38,7 +38,7 @@ protected:
         Place(1, -1.0f, 0);
         Place(kPink, 0, 0);
         Place(2, 1.0f, 0);
-        SetLowestBallOn();
+        SetLowestBallOn(Live(), Referee());
     }
     // The referee's voice heard so far.
     QStringList Voice() const { return sounds.files.filter(QStringLiteral("sounds\\ref\\")); }
@@ -79,7 +79,7 @@ TEST_F(FoulTest, FoulValuesAndTheMissRule) {
         Snooker(c.keep);
         if (c.redCloseToWhite) Place(2, -1.0f + 3.9f * r, 0.3f);
         if (c.ballOn != 0) P(1).BallOn = c.ballOn;
-        if (c.nominated != 0) NominateBall(c.nominated);
+        if (c.nominated != 0) NominateBall(Referee(), c.nominated);
         P(1).Score = c.annScore;
         P(2).Score = c.bobScore;
         sounds.files.clear();
@@ -254,7 +254,7 @@ TEST_F(FoulTest, AFoulThatLeavesTheOpponentSnookeredOffersAFreeBall) {
     SnookeredOnTheRed();
     Remove(2);
     Place(kYellow, 1.0f, 0);
-    SetLowestBallOn();
+    SetLowestBallOn(Live(), Referee());
     MissEverything();
     EXPECT_EQ(Boxes(), QStringList{freeBall.arg("the Yellow")});
 
@@ -283,7 +283,7 @@ TEST_F(FoulTest, AFreeBallSnookerLeavingTheComputerSnookeredHandsTheTableBackWit
     // and the last red: a snooker behind the free ball.
     SnookeredOnTheRed(true);
     Ref().FreeBallFlag = true;
-    NominateBall(kPink);
+    NominateBall(Referee(), kPink);
     Shot(kPink);
     EXPECT_EQ(Boxes(), (QStringList{
                            "Foul | Playing a Snooker behind a free ball is a foul\r\n\r\n(Unless only Black and "

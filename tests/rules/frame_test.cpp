@@ -88,7 +88,7 @@ TEST_F(FrameTest, SnookerFrameEnds) {
         if (c.ballOn == 0) Remove(kBlack);
         P(1).BallOn = c.ballOn;
         Ref().CurrentGame.ForPoints = c.forPoints;
-        checkforgameover(false);
+        checkforgameover(Live(), Referee(), false);
         EXPECT_EQ(Ref().gameover, c.over);
         EXPECT_EQ(Ref().Winner, c.winner);
         EXPECT_EQ(Boxes(), c.boxes);
@@ -159,7 +159,7 @@ TEST_F(FrameTest, TheTossOnLineIsPlayer1sAndTravels) {
         clock.Advance(10);
         rng.Seed(SeedFor(c.heads));
         Ref().CurrentPlayer = c.tiedBy;
-        TieBreakToss();
+        TieBreakToss(Live(), Referee());
         EXPECT_EQ(Ref().CurrentPlayer, c.starter);
         EXPECT_EQ(Boxes(), c.boxes);
         EXPECT_EQ(link.sends, c.sends);
@@ -281,7 +281,7 @@ TEST_F(FrameTest, NineBallLegsAndTheThirdFoul) {
     Start(kNineBall);
     Remove(10);
     Ref().PushoutShot = true;
-    checkforgameover(false);
+    checkforgameover(Live(), Referee(), false);
     EXPECT_EQ(P(1).Score, 0);
     EXPECT_TRUE(Boxes().isEmpty());
 }
@@ -317,7 +317,7 @@ TEST_F(FrameTest, TheConcessionEntryEndsEveryGameForTheNamedWinner) {
         // What the concession does before it asks for the end.
         Ref().Winner = 2;
         P(c.onTurn).BallOn = (c.type == kPool || c.type == kNineBall) ? -1 : 0;
-        checkforgameover(true);
+        checkforgameover(Live(), Referee(), true);
         EXPECT_TRUE(Ref().gameover);
         EXPECT_EQ(Ref().Winner, 2);
         EXPECT_EQ(P(2).Score, c.winnerScore);
@@ -353,7 +353,7 @@ TEST_F(FrameTest, AnOpponentWhoConcededOrWentLosesOnTheirTurn) {
         Ref().CurrentPlayer = c.onTurn;
         P(1).Score = c.mine;
         P(2).Score = c.theirs;
-        EXPECT_EQ(ProcessConcession(c.force), c.acts);
+        EXPECT_EQ(ProcessConcession(Referee(), c.force), c.acts);
         EXPECT_EQ(Ref().gameover, c.acts);
         EXPECT_EQ(Ref().Winner, c.winner);
         EXPECT_EQ(Counter("wins"), c.winner ? "1" : "0");
@@ -368,7 +368,7 @@ TEST_F(FrameTest, AnOpponentWhoConcededOrWentLosesOnTheirTurn) {
         Start(type, false, 5, 1);
         Ref().CurrentGame.OpponentConceded = 1;
         Ref().CurrentPlayer = 2;
-        checkforgameover(false);
+        checkforgameover(Live(), Referee(), false);
         EXPECT_TRUE(Ref().gameover);
         EXPECT_EQ(Ref().Winner, 1);
     }
@@ -403,7 +403,7 @@ TEST_F(FrameTest, TheHighestBreak) {
         Ref().CurrentPlayer = c.onTurn;
         P(c.onTurn).HighBreak = 10;
         Ref().CurrentBreak = c.currentBreak;
-        CheckHighestBreak();
+        CheckHighestBreak(Referee());
         EXPECT_EQ(Counter("HighestBreak"), c.after);
         EXPECT_EQ(P(c.onTurn).HighBreak, std::max<int16_t>(10, c.currentBreak));
         EXPECT_EQ(P(c.onTurn).PreviousHighBreak, c.currentBreak > 10 ? 10 : 0);

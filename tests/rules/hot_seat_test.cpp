@@ -32,7 +32,7 @@ protected:
         ref.Legs = legs;
         Ball(1).Respot = true;
         ui.Setmode(3, 0, true);
-        SetupBallInHand();
+        SetupBallInHand(Live(), Referee());
         ctx.hive.SetValue("wins", "0");
         ctx.hive.SetValue("losses", "0");
         ResetRecords();
@@ -164,7 +164,7 @@ void SnookerHotSeat::Play() {
                              "'No' to make " + Name(1) + " play the next shot instead. | 4 3 10 0 1";
     Turn(2, 1, asked);
     Press(3);
-    NominateBall(static_cast<int16_t>(yellow + 3));
+    NominateBall(Referee(), static_cast<int16_t>(yellow + 3));
     const int16_t before = P(2).Score;
     Shot(static_cast<int16_t>(yellow + 3), {static_cast<int16_t>(yellow + 3)});
     EXPECT_EQ(P(2).Score, before);

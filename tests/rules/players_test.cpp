@@ -68,7 +68,7 @@ TEST_F(PlayersTest, LocalNamesFromTheComputerFlags) {
     SetLocalPlayernames();
     EXPECT_EQ(p2.Name, QStringLiteral("Guest"));
     EXPECT_TRUE(p1.Handicap);
-    EXPECT_TRUE(BothHumanLocal());
+    EXPECT_TRUE(BothHumanLocal(Referee()));
 
     p1.IsComputer = true;  // the computer against a person: nothing changes
     p1.Name = QStringLiteral("A");
@@ -76,7 +76,7 @@ TEST_F(PlayersTest, LocalNamesFromTheComputerFlags) {
     SetLocalPlayernames();
     EXPECT_EQ(p1.Name, QStringLiteral("A"));
     EXPECT_EQ(p2.Name, QStringLiteral("B"));
-    EXPECT_FALSE(BothHumanLocal());
+    EXPECT_FALSE(BothHumanLocal(Referee()));
     EXPECT_EQ(ui.panelRefreshes, 4);
 
     SetPlayerName(QStringLiteral("Zed"));
@@ -92,9 +92,9 @@ TEST_F(PlayersTest, ComputerIds) {
 TEST_F(PlayersTest, OtherAndWaitingPlayer) {
     EXPECT_EQ(Otherplayer(1), 2);
     EXPECT_EQ(Otherplayer(2), 1);
-    EXPECT_EQ(WaitingPlayer(), 2);
+    EXPECT_EQ(WaitingPlayer(Referee()), 2);
     ctx.referee.CurrentPlayer = 2;
-    EXPECT_EQ(WaitingPlayer(), 1);
+    EXPECT_EQ(WaitingPlayer(Referee()), 1);
 }
 
 TEST_F(PlayersTest, OtherplayerOfNobodyIsReportedAndGivesPlayerOne) {
@@ -130,11 +130,11 @@ TEST_F(PlayersTest, ResetKeepsNamesGroupsAndComputerFlags) {
 }
 
 TEST_F(PlayersTest, PointsGoToTheOtherPlayerAndOverflowIsAnError) {
-    AddPointsToOthers(1, 4);
+    AddPointsToOthers(Referee(), 1, 4);
     EXPECT_EQ(ctx.referee.Player(1).Score, 0);
     EXPECT_EQ(ctx.referee.Player(2).Score, 4);
     ctx.referee.Player(2).Score = 32767;
-    EXPECT_THROW(AddPointsToOthers(1, 1), ProgramError);
+    EXPECT_THROW(AddPointsToOthers(Referee(), 1, 1), ProgramError);
     EXPECT_EQ(ctx.referee.Player(2).Score, 32767);
 }
 
@@ -147,13 +147,13 @@ TEST_F(PlayersTest, RedsOnTableCountsBallsTwoToNumRedsPlusOne) {
     ctx.table.NumBalls = 8;  // Test Snooker: one red
     ctx.referee.NumReds = 1;
     for (auto& b : ctx.table.Balls) b.OnTable = true;
-    EXPECT_EQ(CountRedsOnTable(Live()), 1);
+    EXPECT_EQ(CountRedsOnTable(Live(), Referee()), 1);
     ctx.table.NumBalls = 22;
     ctx.referee.NumReds = 15;
     ctx.table.Balls[5].OnTable = false;
-    EXPECT_EQ(CountRedsOnTable(Live()), 14);
+    EXPECT_EQ(CountRedsOnTable(Live(), Referee()), 14);
     ctx.table.NumBalls = 1;
-    EXPECT_EQ(CountRedsOnTable(Live()), 0);
+    EXPECT_EQ(CountRedsOnTable(Live(), Referee()), 0);
 }
 
 TEST_F(PlayersTest, PotBallParksTheBallAndRecordsThePot) {

@@ -337,6 +337,36 @@ TEST_F(ShotAfterTest, SnookerFoulRespotsColoursButNotReds) {
     EXPECT_GE(ui.clipReleases, 1);
 }
 
+TEST_F(ShotAfterTest, AVerdictOnCopiesChangesOnlyTheCopies) {
+    NewGame(kFullSnooker);
+    PlaceWhite();
+    ctx.referee.Breakshot = false;
+    P(1).BallOn = 32;
+    Strike();
+    Hit(21);  // a colour first while on the reds
+    Pot(1);
+    // The shot as it stands, judged on a copy of the world that a copy of the
+    // referee judges: the foul, the turn and the white in hand land there.
+    RefereeState judged = ctx.referee;
+    RulesReferee judge(judged);
+    PhysicsWorld world = ctx.world;
+    world.links.referee = &judge;
+    EndOfShotFouls(world, judged);
+    EndShotAtRest(world, judged);
+    EXPECT_EQ(judged.CurrentPlayer, 2);
+    EXPECT_EQ(judged.Player(2).Score, 6);
+    EXPECT_TRUE(judged.CueBallInHand);
+    EXPECT_TRUE(world.table.Ball(1).OnTable);
+    EXPECT_FALSE(judged.ShotFouled);
+    // The game's own referee and table still hold the unjudged shot.
+    EXPECT_EQ(ctx.referee.CurrentPlayer, 1);
+    EXPECT_EQ(P(2).Score, 0);
+    EXPECT_FALSE(ctx.referee.CueBallInHand);
+    EXPECT_TRUE(ctx.referee.ShotFouled);
+    EXPECT_FALSE(Ball(1).OnTable);
+    EXPECT_EQ(P(1).BallOn, 32);
+}
+
 TEST_F(ShotAfterTest, SnookerBreakEndsAndTheBreakerIsRemembered) {
     struct Case {
         const char* name;

@@ -353,7 +353,7 @@ TEST_F(ShotPotsTest, CushionRules) {
         Cushion(std::initializer_list<int16_t>{});
         for (int16_t b : c.cushions) Ball(b).CushionTouched = true;
         ResetRecords();
-        CheckCushionRules(Live());
+        CheckCushionRules(Live(), ctx.referee);
         EXPECT_EQ(ctx.referee.ShotFouled, c.fouled);
         EXPECT_EQ(Boxes(), c.boxes);
     }

@@ -64,7 +64,7 @@ TEST_F(ShotTurnsTest, NextPlayerSetsTheModeForWhoeverPlaysNow) {
         ctx.referee.CurrentBreak = 3;
         ResetRecords();
         const int refreshes = ui.panelRefreshes;
-        NextPlayer();
+        NextPlayer(Referee());
         EXPECT_EQ(ctx.referee.CurrentPlayer, c.next);
         EXPECT_EQ(ui.modes, QStringList{c.mode});
         EXPECT_GT(ui.panelRefreshes, refreshes);
@@ -106,7 +106,7 @@ TEST_F(ShotTurnsTest, SetupBallInHandByWhoIsOnTurn) {
         ui.currentMode = c.modeBefore;
         ResetRecords();
         opponent.autoPlacements = 0;
-        SetupBallInHand();
+        SetupBallInHand(Live(), Referee());
         EXPECT_EQ(ctx.referee.CueBallInHand, c.inHand);
         EXPECT_EQ(ui.modes, c.modes);
         EXPECT_EQ(Ball(1).Respot, c.respotAfter);
@@ -145,7 +145,7 @@ TEST_F(ShotTurnsTest, TheComputersWhiteInHandLandsInTheD) {
             Rng().Seed(seed);
             Ball(1).Respot = true;
             ctx.referee.CurrentPlayer = 2;
-            SetupBallInHand();
+            SetupBallInHand(Live(), Referee());
             EXPECT_LE(DistanceFromD(Ball(1).Position), c.dRadius + 1e-5f) << "seed " << seed;
             EXPECT_FALSE(CueBallOverlaps()) << "seed " << seed;
             EXPECT_LT(Ball(1).Position.x, ctx.table.BaulkPoint.x + 1e-5f);
@@ -172,7 +172,7 @@ TEST_F(ShotTurnsTest, BallInHandLineTestFindsTheWhiteSnookered) {
         Place(2, 0.5f, 0.0f);
         if (c.blocker) Place(18, 0.0f, 0.0f);
         if (c.secondRedInSight) Place(3, -0.5f, 0.5f);
-        EXPECT_EQ(BallInHandLineTest(), c.snookered);
+        EXPECT_EQ(BallInHandLineTest(Live()), c.snookered);
     }
 }
 

@@ -236,7 +236,7 @@ TEST_F(StartGameTest, GameOverRemovesTheStoredGameAndOpensTheMenus) {
     link.connectedToRoom = true;
     ResetLogForTests();
 
-    SetGameOver(true);
+    SetGameOver(Referee(), true);
 
     EXPECT_TRUE(ctx.referee.gameover);
     EXPECT_EQ(link.sends, (QStringList{"game server: DELETE^500^", "connected for game: 1"}));
@@ -251,7 +251,7 @@ TEST_F(StartGameTest, GameOverRemovesTheStoredGameAndOpensTheMenus) {
     EXPECT_FALSE(ui.menuEnabled.value("Concede / &Quit Game"));
 
     // During play after the break: no new game, concession allowed.
-    SetGameOver(false, false);
+    SetGameOver(Referee(), false, false);
     EXPECT_FALSE(ui.menuEnabled.value("&New Game"));
     EXPECT_FALSE(ui.menuEnabled.value("MnuMaster"));
     EXPECT_FALSE(ui.gamesEnabled);
@@ -261,20 +261,20 @@ TEST_F(StartGameTest, GameOverRemovesTheStoredGameAndOpensTheMenus) {
 TEST_F(StartGameTest, GameMenus) {
     // -1 and 0 keep type and level; only the menus follow.
     ctx.referee.CurrentGame.GameType = kNineBall;
-    SetMenusFromGameType(-1, 0);
+    SetMenusFromGameType(Referee(), -1, 0);
     EXPECT_EQ(ui.Ticked(), QStringList{"NineBall"});
-    SetMenusFromGameType(kTestSnooker, 5);
+    SetMenusFromGameType(Referee(), kTestSnooker, 5);
     EXPECT_EQ(ui.Ticked(), (QStringList{"MnuMaster", "MnuTestSnooker"}));
     EXPECT_EQ(ctx.referee.CurrentGame.Level, 5);
     EXPECT_TRUE(ctx.physics.AccuratePhysics);
     EXPECT_FALSE(ctx.referee.TrueGuides);
-    SetMenusFromGameType(-1, 9);  // any other level ticks Novice
+    SetMenusFromGameType(Referee(), -1, 9);  // any other level ticks Novice
     EXPECT_EQ(ui.Ticked(), (QStringList{"MnuNovice", "MnuTestSnooker"}));
     EXPECT_FALSE(ctx.physics.AccuratePhysics);
 
     // Game type 0 is repaired, and the report is shown.
     ResetLogForTests();
-    SetMenusFromGameType(0, 0);
+    SetMenusFromGameType(Referee(), 0, 0);
     EXPECT_EQ(ctx.referee.CurrentGame.GameType, kShortSnooker);
     EXPECT_TRUE(ErrorFormText().contains(
         QStringLiteral("Gametype was zero - Setting to Short Snooker - Please report to ")));

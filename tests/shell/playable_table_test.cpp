@@ -92,7 +92,7 @@ TEST_F(PlayableTableTest, AFreshDataFolderRacksTheGameItsSettingsName) {
     EXPECT_EQ(ref.CurrentGame.GameType, kShortSnooker);
     EXPECT_EQ(ref.NumReds, 10);
     EXPECT_EQ(Table().NumBalls, 17);
-    EXPECT_EQ(CountRedsOnTable(Live()), 10);
+    EXPECT_EQ(CountRedsOnTable(Live(), Referee()), 10);
     EXPECT_EQ(PackDeveloped(Live()), 0);
     EXPECT_FALSE(ErrorFormText().contains(QStringLiteral("Gametype was zero"))) << ErrorFormText().toStdString();
 }

@@ -60,7 +60,7 @@ TEST_F(WindowStepsTest, TheLiveScoresWatchLinkStartsWatching) {
 
     holder.Lobby()->LiveScores->FollowLink(QStringLiteral("spectate!70!140!9"));
 
-    ASSERT_TRUE(Until([&] { return relay.Read(); }, 3000));
+    ASSERT_TRUE(Until([&] { return relay.Read(); }, kMustComeMs));
     EXPECT_EQ(relay.lines.join(QLatin1Char('\n')), QStringLiteral("WATCH^10^20^5^9"));
     EXPECT_TRUE(holder.Game().link.Spectating);
     EXPECT_EQ(holder.Game().referee.SpectateGameID, 9);

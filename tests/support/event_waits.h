@@ -9,6 +9,10 @@
 
 #include "foundation/log.h"
 
+// The ceiling of a wait for something that must come: reached only when it
+// never does, so it is generous (a loaded machine is slow, never wrong).
+constexpr int kMustComeMs = 30000;
+
 // Lets events run until done() or ms of real time pass; false on time-out.
 inline bool Until(const std::function<bool()>& done, int ms = 5000) {
     QElapsedTimer t;

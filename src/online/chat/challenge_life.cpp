@@ -179,7 +179,7 @@ void ChallengeAccepted(Steps& s) {
     });
     s.Step([&] {
         SetConnectedForGame(true);
-        SetMenusFromGameType(-1, ref.CurrentGame.Level);
+        SetMenusFromGameType(ref, -1, ref.CurrentGame.Level);
     });
     s.Step([&] {
         const QString name = ref.CurrentGame.OpponentName;
@@ -232,8 +232,8 @@ void ChallengeDeclined(Steps& s) {
     s.Step([&] {
         RoomWin().PaintLobby();
         RulesUi().SetMenuEnabled(QStringLiteral("MnuWaitingRoom"), true);
-        SetGameOver(true, true);
-        SetMenusFromGameType(ref.CurrentGame.GameType, 0);
+        SetGameOver(ref, true, true);
+        SetMenusFromGameType(ref, ref.CurrentGame.GameType, 0);
         SetConnectedForGame(true);
     });
 }

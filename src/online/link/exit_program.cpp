@@ -11,6 +11,7 @@
 #include "online/link/result_socket.h"
 #include "platform/net/url_probe.h"
 #include "platform/system/clock.h"
+#include "physics/physics_world.h"
 #include "rules/frames.h"
 #include "rules/players.h"
 #include "rules/referee_state.h"
@@ -48,7 +49,7 @@ const QString kExitWaitingRoomMenu = QStringLiteral("MnuWaitingRoom");
 
 }  // namespace
 
-void LeavingCalls::checkforgameover(bool conceded) { ::checkforgameover(conceded); }
+void LeavingCalls::checkforgameover(bool conceded) { ::checkforgameover(Live(), Referee(), conceded); }
 
 bool LeavingCalls::InternetConnected() { return platform::UrlAnswers(VersionProbeUrl()); }
 
@@ -111,8 +112,8 @@ bool ConcedeFrame() {
                                    ref.Player(2).Score == 0 && ref.CurrentBreak == 0;
             const bool inTurn = ref.CurrentPlayer == ref.IAmPlayer;
             if (game.OpponentIndex != 0 && ref.IAmPlayer != 0 && inTurn && !voidFrame)
-                ConcedeGameTo(Otherplayer(ref.IAmPlayer));
-            SetGameOver(true, true);
+                ConcedeGameTo(ref, Otherplayer(ref.IAmPlayer));
+            SetGameOver(ref, true, true);
             RulesUi().SetMenuEnabled(kExitWaitingRoomMenu, true);
         }
         RulesUi().SetMenuEnabled(kExitWaitingRoomMenu, true);
@@ -125,7 +126,7 @@ bool ConcedeFrame() {
                       0, QStringLiteral("No connection"));
     ref.GameID = 0;
     ref.Breakshot = true;
-    SetGameOver(false, true);
+    SetGameOver(ref, false, true);
     ref.gameover = true;
     ref.Player(2).IsComputer = false;
     return false;

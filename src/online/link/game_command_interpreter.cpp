@@ -116,7 +116,7 @@ void Nominate(const QStringList& f) {
         ReportError(QStringLiteral("NOMINATE whilst RUNNINGSHOT"));
         return;
     }
-    NominateBall(LeadingInteger(f.value(2)));
+    NominateBall(Referee(), LeadingInteger(f.value(2)));
 }
 
 void Shoot(const QStringList& f) {
@@ -138,7 +138,7 @@ void Shoot(const QStringList& f) {
     cue.Spin = Vec2FromText(f.value(4));
     cue.Tip = Vec3FromText(f.value(7));
     cue.Butt = Vec3FromText(f.value(8));
-    NominateBall(LeadingInteger(f.value(5)));
+    NominateBall(Referee(), LeadingInteger(f.value(5)));
     const RefereeState& ref = Referee();
     RulesUi().SetMousePointer(ref.CurrentPlayer == ref.IAmPlayer ? kArrowPointer : kHourglassPointer);
     StrikeKeepingTable();
@@ -170,20 +170,20 @@ void Pushout() {
 void ShootAgain() {
     Box(PlayerOnTurnName() + xlate(QStringLiteral(" has asked you to take the next shot.")), kOkBox,
         xlate(QStringLiteral("Shoot again")));
-    NextPlayer();
+    NextPlayer(Referee());
     RulesUi().Setmode(kPickCueBall, 1, true);
 }
 
 void PlayNext() {
     Referee().FreeBallFlag = false;
-    NextPlayer();
+    NextPlayer(Referee());
     Box(xlate(QStringLiteral("You have fouled and the other player has requested you play the next shot.")), kOkBox,
         xlate(QStringLiteral("Play Again")));
-    SetupBallInHand();
+    SetupBallInHand(Live(), Referee());
 }
 
 void ReplayMiss() {
-    ReplaceBallsAfterMiss();
+    ReplaceBallsAfterMiss(Live(), Referee());
     Box(xlate(QStringLiteral("The Other player has asked the referee to reset the balls]You must play again")), kNotice,
         xlate(QStringLiteral("Miss")));
 }
@@ -197,7 +197,7 @@ void PassBreak() {
 }
 
 void AcceptBreak() {
-    NextPlayer();
+    NextPlayer(Referee());
     Box(Referee().CurrentGame.OpponentName + xlate(QStringLiteral(" will break")), kNotice, xlate(QStringLiteral("Break")));
     RulesUi().SetMenuEnabled(QStringLiteral("PassBreak"), false);
 }
@@ -213,7 +213,7 @@ void YouHitOff() {
     ref.CurrentPlayer = 2;
     ref.StartingPlayer = 2;
     Box(xlate(QStringLiteral("You break")), kOkBox, xlate(QStringLiteral("A coin has been tossed")));
-    SetupBallInHand();
+    SetupBallInHand(Live(), ref);
     RulesUi().SetRefreshPanel();
 }
 
@@ -260,7 +260,7 @@ void WatchedConcession(const QStringList& f) {
     Box(t, kOkBox, xlate(QStringLiteral("Frame conceded")));
     ref.Winner = winner;
     ref.Player(ref.CurrentPlayer).BallOn = IsSnookerGame(ref.CurrentGame.GameType) ? 0 : -1;
-    checkforgameover(true);
+    checkforgameover(Live(), ref, true);
 }
 
 void ConcedeFrame(const QStringList& f) {
@@ -279,7 +279,7 @@ void ConcedeFrame(const QStringList& f) {
     ref.Winner = ref.IAmPlayer;
     ref.Player(ref.CurrentPlayer).BallOn = IsSnookerGame(gameType) ? 0 : -1;
     RulesUi().SetMousePointer(kArrowPointer);
-    checkforgameover(true);
+    checkforgameover(Live(), ref, true);
     // The win counts once: Pool's conceded leg counts its own; a snooker
     // frame conceded before any points were scored is null and void.
     const bool nullFrame = IsSnookerGame(gameType) && ref.Player(1).Score == 0 && ref.Player(2).Score == 0;
@@ -295,7 +295,7 @@ void YouLose() {
     RefereeState& ref = Referee();
     ref.Winner = Otherplayer(ref.IAmPlayer);
     GameLink().SetConnectedForGame(GameLink().ConnectedToRoom());
-    SetGameOver(true, true);
+    SetGameOver(ref, true, true);
 }
 
 void MoreTime() {

@@ -91,7 +91,7 @@ void TakeGameId(const QString& t) {
     RulesUi().SetRefreshPanel();
     Table().Ball(1).Respot = true;
     RulesUi().Setmode(kBallInHand, 0, true);
-    SetupBallInHand();
+    SetupBallInHand(Live(), ref);
     LinkWin().SetCaption(LinkWin().Caption() + QStringLiteral("Game ID:") + QString::number(ref.GameID));
 }
 
@@ -129,9 +129,12 @@ void TakeGameState(const QByteArray& d, int& step) {
     LinkState& link = Link();
     RefereeState& ref = Referee();
     step = 1;
+    const std::optional<GameStateTrailer> state = ReadGameStateTrailer(d);
+    // A watcher counts every answer of its game, taken or not: they come in
+    // the order it asked.
+    const bool earlier = link.Spectating && state && state->id == ref.GameID && link.Watched.AnswersAnEarlierRequest();
     if (link.GotGame) return;
     step = 2;
-    const std::optional<GameStateTrailer> state = ReadGameStateTrailer(d);
     if (!state) RaiseError(QStringLiteral("The game state is too short (") + QString::number(d.size()) +
                                QStringLiteral(" bytes)"), 9);
     if (state->id != ref.GameID) {
@@ -148,6 +151,11 @@ void TakeGameState(const QByteArray& d, int& step) {
                               0, xlate(QStringLiteral("Game Over")));
             ForgetGameID();
         }
+    } else if (earlier) {
+        // The server's state when an earlier request reached it, perhaps a
+        // shot older than the one announced: the due answer follows.
+        WriteLog(QStringLiteral("Game state ") + QString::number(state->id) +
+                 QStringLiteral(" answers a request made before the state now due was announced: not loaded"));
     } else if (link.Spectating && !link.Watched.StateInPlace()) {
         // A later strike has come: the server's newest state may be that
         // shot's. The watcher plays on from the commands and takes the next
@@ -180,8 +188,8 @@ void TakeGameState(const QByteArray& d, int& step) {
             if (!link.Spectating) RulesUi().SetRefreshPanel();
             // The state is its uploader's: a watcher plays neither side.
             if (link.Spectating) ref.IAmPlayer = 0;
-            SetGameOver(false, true);
-            SetMenusFromGameType(ref.CurrentGame.GameType, 0);
+            SetGameOver(ref, false, true);
+            SetMenusFromGameType(ref, ref.CurrentGame.GameType, 0);
             // On a watcher the ball positions the players told since the
             // last strike (run or dropped) are run again, so the next strike
             // starts from the positions its striker sent.
@@ -277,9 +285,11 @@ void GetGameTimer_Timer() {
            QString::number(link.ggtry));
     link.GotGame = false;
     SendGameServerText(QStringLiteral("GETGAME^") + QString::number(ref.GameID));
+    if (link.Spectating) link.Watched.StateAsked();
     if (link.ggtry != kFetchTries) return;
     if (link.Spectating) {
         Notice(xlate(QStringLiteral("didn't receive game state ")) + QString::number(ref.GameID));
+        link.Watched.AnswersGivenUp();
         link.ggtry = 0;
         SetTimer(GameServerTimer::getgametimer, false);
         return;

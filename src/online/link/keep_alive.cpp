@@ -46,7 +46,7 @@ void UDPKeepAlive_Timer() {
         HighResClock() - link.LastSendTime > kKeepAliveSeconds) {
         SendUdpData(QStringLiteral("]") + QString::number(link.MyIndex));
     }
-    if (link.Spectating && Referee().gameover) SetGameOver(false);
+    if (link.Spectating && Referee().gameover) SetGameOver(Referee(), false);
     LinkWin().StoreWindowPositions();
     if (link.StatusTick == 0) {
         LinkWin().SendNewsSocketData(NewsStatusLine());

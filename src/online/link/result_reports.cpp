@@ -18,6 +18,7 @@
 #include "platform/system/clock.h"
 #include "platform/system/program_error.h"
 #include "protocol/utf16le_text.h"
+#include "physics/physics_world.h"
 #include "rules/ball_on.h"
 #include "rules/loop_state.h"
 #include "rules/referee_state.h"
@@ -221,7 +222,7 @@ void sendscores() {
                                     Num(ref.NumReds),
                                     Num(ref.NominatedBall),
                                     Num(ref.IAmPlayer),
-                                    Num(PointsLeftOnTable()),
+                                    Num(PointsLeftOnTable(Live(), Referee())),
                                     Num(ref.SpectateGameID),
                                     Flag(RulesUi().MenuChecked(QStringLiteral("mnuHideChat"))),
                                     Flag(RulesUi().MenuChecked(QStringLiteral("MnuBlockChat"))),

@@ -13,6 +13,7 @@
 #include "online/link/link_window.h"
 #include "online/link/relay_socket.h"
 #include "online/link/shot_under_way.h"
+#include "physics/physics_world.h"
 #include "rules/frames.h"
 #include "rules/players.h"
 #include "rules/referee_state.h"
@@ -99,7 +100,7 @@ void WatchedConcessionUpkeep() {
     link.WatchedConceder = 0;
     ref.Winner = Otherplayer(conceder);
     ref.Player(conceder).BallOn = IsSnookerGame(ref.CurrentGame.GameType) ? 0 : -1;
-    checkforgameover(true);
+    checkforgameover(Live(), Referee(), true);
 }
 
 bool WatchedCommandsWait() {

@@ -52,6 +52,7 @@ int16_t WatchedSenders::PlayerOf(int32_t sender) const {
 }
 
 bool WatchedSenders::FetchAnnounced(int32_t sender) {
+    stored_ = true;
     const auto it = senders_.find(sender);
     const int64_t at = it != senders_.end() ? it->second.lastShot : cut_;
     if (at < run_) {
@@ -59,6 +60,14 @@ bool WatchedSenders::FetchAnnounced(int32_t sender) {
         return false;
     }
     dueAt_ = at;
+    return true;
+}
+
+bool WatchedSenders::AnswersAnEarlierRequest() {
+    stored_ = true;
+    if (unanswered_ > 0) --unanswered_;
+    if (earlier_ == 0) return false;
+    --earlier_;
     return true;
 }
 

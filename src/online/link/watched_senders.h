@@ -72,11 +72,27 @@ public:
     int64_t FetchesPassed() const { return passed_; }
     // A state is due: its strike has run (the caller waits for the shot's end).
     bool FetchDue() const { return dueAt_ >= 0 && run_ >= dueAt_; }
-    // The due state is asked for; it belongs after that strike.
+    // The due state is asked for; it belongs after that strike. The answers
+    // still owed to earlier requests come first and are not this state.
     void FetchStarted() {
         fetchedAt_ = dueAt_;
         dueAt_ = -1;
+        earlier_ = unanswered_;
     }
+    // The game server answers "GETGAME^" in the order asked, once for each
+    // request once a state of the game is stored (before that, not at all).
+    // An answer to a request made before the due state was announced may
+    // hold the state the server kept then, a shot older than the one due,
+    // and must not be loaded as that one.
+    // A "GETGAME^" has gone out.
+    void StateAsked() {
+        if (stored_) ++unanswered_;
+    }
+    // An answer for the watched game has come (taken or not): true when it
+    // answers a request made before the due fetch started.
+    bool AnswersAnEarlierRequest();
+    // The fetch's tries are over: no answer is counted on any more.
+    void AnswersGivenUp() { unanswered_ = earlier_ = 0; }
     // The state that has come may be loaded: no strike later than the one it
     // belongs after has reached the watcher. False counts it as passed by.
     bool StateInPlace();
@@ -98,5 +114,10 @@ private:
     int64_t fetchedAt_ = 0;
     int64_t passed_ = 0;
     int64_t statesPassed_ = 0;
+    // A state of the game is stored on the server (announced or answered).
+    bool stored_ = false;
+    // Requests not yet answered, and how many of them were made before the
+    // due fetch started.
+    int64_t unanswered_ = 0, earlier_ = 0;
     QStringList told_;
 };

@@ -84,7 +84,7 @@ void AcceptChallenge() {
         Randomize();
     });
     Guarded([&] {
-        if (ref.CurrentGame.OpponentConceded && ref.CurrentGame.OpponentIndex != 0) ProcessConcession(true);
+        if (ref.CurrentGame.OpponentConceded && ref.CurrentGame.OpponentIndex != 0) ProcessConcession(ref, true);
     });
     Guarded([&] {
         if (ref.Player(2).IsComputer && ref.CurrentGame.ForPoints) {
@@ -168,7 +168,7 @@ void AcceptChallenge() {
     Guarded([&] {
         ref.GameID = 0;
         ref.IAmPlayer = 2;
-        SetMenusFromGameType(ref.CurrentGame.GameType, ref.CurrentGame.Level);
+        SetMenusFromGameType(ref, ref.CurrentGame.GameType, ref.CurrentGame.Level);
         SetConnectedForGame(true);
         Leave(true);
     });

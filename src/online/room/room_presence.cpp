@@ -17,7 +17,7 @@ void SetConnectedForGame(bool connected) {
     room.ConnectedToRoom = connected;
     if (ref.CurrentGame.OpponentIndex == 0 && !connected) {
         const double type = std::round(LeadingNumber(Hive().GetValue(QStringLiteral("GameType"), QStringLiteral("1"))));
-        SetMenusFromGameType(static_cast<int32_t>(type), 0);
+        SetMenusFromGameType(Referee(), static_cast<int32_t>(type), 0);
     }
     RulesUi().SetMenuEnabled(QStringLiteral("mnulegs"), ref.gameover || ref.Breakshot);
     RulesUi().SetMenuEnabled(QStringLiteral("MnuWaitingRoom"), ref.Breakshot || ref.Player(2).IsComputer ||

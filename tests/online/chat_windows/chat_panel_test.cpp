@@ -76,7 +76,7 @@ protected:
     }
     // Waits until a browser has a page and is not busy.
     static bool Loaded(WebBrowser* b) {
-        return Until([b] { return b->Document() && !b->Busy(); }, 8000);
+        return Until([b] { return b->Document() && !b->Busy(); }, kMustComeMs);
     }
 
     GameContext ctx;
@@ -152,7 +152,7 @@ TEST_F(ChatPanelTest, ItsPagesComeFromTheServersProgramAndItsLinksStayInside) {
     EXPECT_TRUE(panel->box.CaretToEnd);
     EXPECT_TRUE(refocus.isActive());
     EXPECT_EQ(refocus.interval(), 50);
-    EXPECT_TRUE(Until([&] { return !refocus.isActive(); }, 2000));
+    EXPECT_TRUE(Until([&] { return !refocus.isActive(); }, kMustComeMs));
     EXPECT_FALSE(panel->box.CaretToEnd);
     servers.Stop();
 }

@@ -73,7 +73,7 @@ bool Activate(QWidget& w) {
     w.show();
     w.activateWindow();
     QApplication::setActiveWindow(&w);
-    return Until([&] { return QApplication::activeWindow() == &w; }, 3000);
+    return Until([&] { return QApplication::activeWindow() == &w; }, kMustComeMs);
 }
 
 TEST_F(ComposeBoxTest, ColoursAreSharedByTheThreeBoxes) {
@@ -135,7 +135,7 @@ TEST_F(ComposeBoxTest, ABoxWithoutAPageIsLeftAloneButStillTakesTheFocus) {
     ComposeBox box{ComposeBoxKind::MainWindow, &bare};
     ComposeColourClick(box, PicGreen);
     EXPECT_EQ(Compose().ComposeTextColour, QStringLiteral("#123456"));
-    EXPECT_TRUE(Until([&] { return bare.hasFocus(); }, 2000));
+    EXPECT_TRUE(Until([&] { return bare.hasFocus(); }, kMustComeMs));
     ClearCompose(&bare);  // no page: only the Left arrow
     QCoreApplication::processEvents();
     layout->removeWidget(&bare);
@@ -356,17 +356,17 @@ TEST_F(ComposeBoxTest, CaretKeysReachTheFocusedBox) {
     auto pane = Pane(QStringLiteral("<p>abc</p>"));
     ASSERT_TRUE(Activate(*pane));
     pane->setFocus();
-    ASSERT_TRUE(Until([&] { return pane->hasFocus(); }, 2000));
+    ASSERT_TRUE(Until([&] { return pane->hasFocus(); }, kMustComeMs));
     pane->moveCursor(QTextCursor::End);
     const int end = pane->textCursor().position();
     TapLeftArrow();
-    EXPECT_TRUE(Until([&] { return pane->textCursor().position() == end - 1; }, 2000));
+    EXPECT_TRUE(Until([&] { return pane->textCursor().position() == end - 1; }, kMustComeMs));
     pane->moveCursor(QTextCursor::Start);
     CtrlEnd();
-    EXPECT_TRUE(Until([&] { return pane->textCursor().position() == end; }, 2000));
+    EXPECT_TRUE(Until([&] { return pane->textCursor().position() == end; }, kMustComeMs));
     // Ctrl is let go: a Left arrow afterwards moves one place, not a word.
     TapLeftArrow();
-    EXPECT_TRUE(Until([&] { return pane->textCursor().position() == end - 1; }, 2000));
+    EXPECT_TRUE(Until([&] { return pane->textCursor().position() == end - 1; }, kMustComeMs));
 }
 
 }  // namespace

@@ -147,7 +147,7 @@ TEST_F(MyAccountTest, AGalleryLinkLoadsTheGameUnlessOneIsUnderWay) {
     ASSERT_EQ(window.boxes.size(), 2u);
     EXPECT_EQ(window.boxes[1].prompt, kGalleryNotice);
     EXPECT_EQ(window.boxes[1].buttons, 627);
-    EXPECT_TRUE(Until([&] { return account->isMinimized(); }, 3000));
+    EXPECT_TRUE(Until([&] { return account->isMinimized(); }, kMustComeMs));
     // Other addresses load.
     EXPECT_FALSE(account->wb_BeforeNavigate2(Web(QStringLiteral("support/account.aspx"))));
 }

@@ -126,7 +126,7 @@ protected:
             Remove(type == kPool ? 9 : 10);  // the black, the 9
         }
         ResetRecords();
-        checkforgameover(false);
+        checkforgameover(Live(), Referee(), false);
     }
 
     std::vector<int32_t> PictureRows() {

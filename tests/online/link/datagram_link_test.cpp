@@ -690,7 +690,7 @@ TEST_F(DatagramLinkTest, TheShotClocksBoxDoesNotStackAndClosesWhenTheGameEnds) {
     }
     window.clearedMessages.clear();
     ctx.referee.Winner = 1;
-    SetGameOver(true);
+    SetGameOver(Referee(), true);
     EXPECT_TRUE(window.clearedMessages.contains(QStringLiteral("Too Long"))) << window.clearedMessages.join('|').toStdString();
 }
 

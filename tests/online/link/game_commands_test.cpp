@@ -390,10 +390,10 @@ TEST_F(GameCommandsTest, AConcessionOutOfTurnEndsPoolAtTheConcedersTurn) {
     Ref().CurrentPlayer = 1;
     Run(QStringLiteral("CONCEDEFRAME^False^late bus^12"));
     EXPECT_FALSE(Ref().gameover);
-    checkforgameover(false);  // my shot ended; the leg goes on
+    checkforgameover(Live(), Referee(), false);  // my shot ended; the leg goes on
     EXPECT_FALSE(Ref().gameover);
     Ref().CurrentPlayer = 2;  // the turn passes to the conceder
-    checkforgameover(false);
+    checkforgameover(Live(), Referee(), false);
     EXPECT_TRUE(Ref().gameover);
     EXPECT_EQ(Ref().Winner, 1);
 }

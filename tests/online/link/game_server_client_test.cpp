@@ -383,7 +383,7 @@ TEST_F(GameServerClientTest, AProblemReportAsksForItsDescriptionAndSendsItAsOneF
         ASSERT_EQ(uploads.size(), 1);
         EXPECT_EQ(ReadGameStateTrailer(uploads[0])->id, 40);
         Reply(QStringLiteral("GOTIT^40"));
-        acknowledgedWhileAsked = Until([&] { return !asking.TimerOn(GameServerTimer::SendGameTimer); }, 3000);
+        acknowledgedWhileAsked = Until([&] { return !asking.TimerOn(GameServerTimer::SendGameTimer); }, kMustComeMs);
     };
     folders.WriteDataFile(QStringLiteral("ar.dat"), Pattern(400));
     Reply(QStringLiteral("GALLERYID^40"));

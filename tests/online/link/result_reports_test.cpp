@@ -278,7 +278,7 @@ TEST_F(ResultReportsTest, AnUnansweredReportIsKeptToldOnceAndSentEveryMinuteUnti
     SetRules("");
     clock.Advance(31);
     ResendPendingResult();
-    ASSERT_TRUE(Until([] { return PendingResults().isEmpty(); }, 3000));
+    ASSERT_TRUE(Until([] { return PendingResults().isEmpty(); }, kMustComeMs));
     EXPECT_EQ(RequestTexts().size(), 5);
     EXPECT_EQ(window.boxes.size(), 1u);
 }
@@ -356,7 +356,7 @@ TEST_F(ResultReportsTest, TheLiveScoreGoesOnlyDuringAnOnLineGameAndEndsWithAnEmp
     ctx.link.SpectatorNames = QStringLiteral("Cy, ");
     ui.menuChecked[QStringLiteral("mnuHideChat")] = true;
     sendscores();
-    ASSERT_TRUE(Until([&] { return !RequestTexts().isEmpty(); }, 3000));
+    ASSERT_TRUE(Until([&] { return !RequestTexts().isEmpty(); }, kMustComeMs));
     const QString line = RequestTexts().constLast();
     EXPECT_TRUE(line.startsWith(QStringLiteral("NEWSCORES^101^102^72^15^2^0^32^15^0^1^")));
     EXPECT_TRUE(line.endsWith(QStringLiteral("^55^1^0^Cy, ^]")));

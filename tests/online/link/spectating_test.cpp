@@ -267,6 +267,55 @@ TEST_F(SpectatingTest, AnAnnouncedStateIsFetchedWhenItsShotHasEndedAndTheNextCom
     EXPECT_TRUE(ReadLog().contains(QStringLiteral("Game state announced by 5 is older than the table")));
 }
 
+// The game server answers each request with the state it holds when the
+// request reaches it, in the order asked. A try of the last fetch still on
+// its way when the next state is announced is answered with the state before
+// it: that answer is not loaded as the announced one (the table would go a
+// shot back while the next strike's positions hide it), the next answer is.
+TEST_F(SpectatingTest, AnAnswerToARequestMadeBeforeTheAnnouncementIsNotTakenForTheAnnouncedState) {
+    const auto state = [](char c) { return *MakeGameStateDatagram(55, QByteArray(700, c)); };
+    const auto ticks = [](int n) {
+        for (int i = 0; i < n; ++i) CQTimer_Timer();
+    };
+    const auto loaded = [&] {
+        const QStringList loads = linkWindow.calls.filter(QStringLiteral("LoadState"));
+        QFile f(loads.isEmpty() ? QString() : loads.last().section(QLatin1Char(' '), 1, 1));
+        return std::to_string(loads.size()) + ' ' + (f.open(QIODevice::ReadOnly) ? f.read(1).toStdString() : std::string());
+    };
+    spectate(700, 1400, 55);
+    RelayGot(1);
+    TakeGameServerReply(state('a'));
+    EXPECT_EQ(loaded(), "1 a");
+
+    // Player 4 strikes and announces; its state is asked for twice before
+    // the first answer comes.
+    TakeRelayDatagram(QStringLiteral("4:7^SHOOT^2]#5.0042"));
+    ticks(2);
+    TakeRelayDatagram(QStringLiteral("FETCH^55^4"));
+    ticks(1);
+    GetGameTimer_Timer();
+    EXPECT_EQ(GameServerGot(2), (QList<QByteArray>{"GETGAME^55", "GETGAME^55"}));
+    TakeGameServerReply(state('b'));
+    EXPECT_EQ(loaded(), "2 b");
+
+    // Player 5 strikes and announces shot 3's state; the second try's answer
+    // (shot 2's table) comes before the answer to the new request.
+    TakeRelayDatagram(QStringLiteral("5:3^SHOOT^3]#4.0042"));
+    ticks(2);
+    EXPECT_EQ(commands.run, (QStringList{"SHOOT^2", "SHOOT^3"}));
+    TakeRelayDatagram(QStringLiteral("FETCH^55^5"));
+    ticks(1);
+    EXPECT_EQ(GameServerGot(1), QList<QByteArray>{"GETGAME^55"});
+    TakeGameServerReply(state('b'));
+    EXPECT_EQ(loaded(), "2 b");
+    EXPECT_TRUE(ctx.link.FetchingGame);
+    EXPECT_TRUE(ReadLog().contains(QStringLiteral("Game state 55 answers a request made before the state now due")));
+    TakeGameServerReply(state('c'));
+    EXPECT_EQ(loaded(), "3 c");
+    EXPECT_FALSE(ctx.link.FetchingGame);
+    EXPECT_EQ(ctx.link.Watched.StatesPassed(), 0);
+}
+
 // The striker tells every ball's position just before its strike; a state
 // loaded between the two (the first one here, before which commands are
 // dropped) is told them again, and a strike makes them old.

@@ -231,7 +231,7 @@ int PeerScript::OnTurn(int turn) {
             // A thin contact: the white runs off the line and leaves the
             // red in sight.
             StrikeAt(b.x, b.y + 0.04f, 0.2f);
-            NominateBall(black);
+            NominateBall(Referee(), black);
             freeBallTaken_ = true;
             return kStrike;
         }

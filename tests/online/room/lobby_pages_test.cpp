@@ -205,7 +205,7 @@ TEST_F(LobbyPagesTest, SpectateLinks) {
         const bool went = *r.watch != 0;
         EXPECT_EQ(ctx.link.Spectating, went) << r.url;
         if (went) {
-            ASSERT_TRUE(Until([&] { return relay.Read(); }, 3000)) << r.url;
+            ASSERT_TRUE(Until([&] { return relay.Read(); }, kMustComeMs)) << r.url;
             EXPECT_EQ(relay.lines.join(QLatin1Char('\n')), QString::fromLatin1(r.watch)) << r.url;
             EXPECT_EQ(ctx.referee.SpectateGameID, QString::fromLatin1(r.watch).section(QLatin1Char('^'), 4).toInt());
         }

@@ -109,7 +109,7 @@ TEST_F(LobbyServersTest, TheBoardAndLiveScoresFollowTheRoom) {
     // The moderator follows the post's shred link: gone from every board.
     w.NoticeBoard->FollowLink(QStringLiteral("SHRED?p2"));
     ASSERT_TRUE(Until([&] { return !Body(w.NoticeBoard).contains(QStringLiteral("Hello room")); }, 10000));
-    ASSERT_TRUE(Until([&] { return cid.Read(7, 100).contains(QStringLiteral("SHRED^p2")); }, 5000)) << Lines(cid.messages);
+    ASSERT_TRUE(Until([&] { return cid.Read(7, 100).contains(QStringLiteral("SHRED^p2")); }, kMustComeMs)) << Lines(cid.messages);
 
     bob.Send(QStringLiteral("POSTMESSAGE^<p>Good game <b>everyone</b></p>^en]"));
     ASSERT_TRUE(Until([&] { return Body(w.NoticeBoard).contains(QStringLiteral("Good game")); }, 10000));

@@ -360,7 +360,7 @@ TEST_F(LobbyWindowTest, KeysReachTheWindowFromTheControlWithTheFocus) {
     w->show();
     w->activateWindow();
     w->MyMessage->setFocus();
-    ASSERT_TRUE(Until([&] { return QApplication::focusWidget() == w->MyMessage; }, 3000));
+    ASSERT_TRUE(Until([&] { return QApplication::focusWidget() == w->MyMessage; }, kMustComeMs));
     w->MyMessage->Navigate(QStringLiteral("about:blank"));
     w->MyMessage->Document()->body().setInnerHTML(QStringLiteral("typed"));
     BrowserTimer_Timer();

@@ -211,7 +211,7 @@ TEST_F(NoticeboardComposerTest, TheSmileyPageFillsTheTableAndThePickerComesAndGo
     folders.WriteProgramFile(QStringLiteral("smileys.htm"), page.toUtf8());
     w->SmileyBrowser->show();
     w->SmileyBrowser->Navigate(QUrl::fromLocalFile(folders.programFolder + QStringLiteral("smileys.htm")).toString());
-    ASSERT_TRUE(Until([&] { return Compose().SmileyCount == 2; }, 5000));
+    ASSERT_TRUE(Until([&] { return Compose().SmileyCount == 2; }, kMustComeMs));
     const ComposeState& c = Compose();
     EXPECT_EQ(c.Smileys[1].Code + QLatin1Char('|') + c.Smileys[1].Caption + QLatin1Char('|') + c.Smileys[1].ImageSrc,
               QStringLiteral(":D|big grin|/smileys/grin.gif"));
@@ -249,7 +249,7 @@ TEST_F(NoticeboardComposerTest, TheSmileyPageFillsTheTableAndThePickerComesAndGo
     EXPECT_TRUE(w->SmileyBrowser->isHidden());
     EXPECT_EQ(w->NoticeBoard->y(), boardTop);
     EXPECT_TRUE(lc.RefocusTimer->isActive());
-    ASSERT_TRUE(Until([&] { return !lc.RefocusTimer->isActive(); }, 3000));
+    ASSERT_TRUE(Until([&] { return !lc.RefocusTimer->isActive(); }, kMustComeMs));
     EXPECT_FALSE(lc.box.CaretToEnd);
     // An address without "!" loads in the picker.
     EXPECT_FALSE(lc.SmileyBrowser_BeforeNavigate2(QStringLiteral("http://h/smileys.htm")));

@@ -159,10 +159,10 @@ TEST_F(ChatTransportTest, OnlyTheRelayIsHeard) {
     QUdpSocket stranger;
     ASSERT_TRUE(stranger.bind(QHostAddress::LocalHost, 0));
     stranger.writeDatagram(Utf16LeBytes(QStringLiteral("17^42^1^forged^Bob")), QHostAddress::LocalHost, port);
-    EXPECT_TRUE(Until([&] { return LogLines().join('\n').contains(QStringLiteral("dropped")); }, 3000));
+    EXPECT_TRUE(Until([&] { return LogLines().join('\n').contains(QStringLiteral("dropped")); }, kMustComeMs));
     EXPECT_TRUE(windows.log.isEmpty());
     relay.writeDatagram(Utf16LeBytes(QStringLiteral("17^42^1^real^Bob")), QHostAddress::LocalHost, port);
-    EXPECT_TRUE(Until([&] { return windows.log.size() == 3; }, 3000));
+    EXPECT_TRUE(Until([&] { return windows.log.size() == 3; }, kMustComeMs));
     EXPECT_EQ(Lines(windows.log), Lines({"Make 17 Bob", "Show 1", "Say 1 1 real"}));
 }
 

@@ -73,7 +73,8 @@ protected:
         if (HasFailure()) {
             session.Save(session.Screen(), QStringLiteral("failed"));
             std::cerr << "---- the program's log (end) ----\n"
-                      << session.Log().right(3000).toStdString() << "\n---- windows ----\n";
+                      << session.Log().right(3000).toStdString() << "\n---- the program's output (end) ----\n"
+                      << session.ProgramOutput().right(3000).toStdString() << "\n---- windows ----\n";
             for (const QString& id : session.Windows(QStringLiteral(".")))
                 std::cerr << id.toStdString() << '\n';
         }
@@ -87,12 +88,12 @@ protected:
     void Start(bool first) {
         ASSERT_TRUE(session.StartProgram());
         if (first) {
-            const QRect language = session.WaitForWindow(QStringLiteral("^Language$"));
+            const QRect language = session.WaitForWindow(QStringLiteral("^Language$"), PlayerSession::kFirstWindowMs);
             ASSERT_FALSE(language.isEmpty()) << "no language chooser on the first start";
             Shot(QStringLiteral("language"));
             session.Click(language.topLeft() + kEnglish);
         }
-        const QRect start = session.WaitForWindow(kStartScreen);
+        const QRect start = session.WaitForWindow(kStartScreen, PlayerSession::kFirstWindowMs);
         ASSERT_FALSE(start.isEmpty()) << "no start screen";
         EXPECT_TRUE(session.Windows(QStringLiteral("^Language$")).isEmpty()) << "the language is asked again";
         Shot(QStringLiteral("start-screen"));

@@ -298,6 +298,11 @@ QString PlayerSession::Log() const {
     return text;
 }
 
+QString PlayerSession::ProgramOutput() const {
+    QFile f(home_.filePath(QStringLiteral("program-output.txt")));
+    return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()) : QString();
+}
+
 qint64 PlayerSession::Stamp(const QString& name) const {
     const QFileInfo info(DataFolder() + name);
     if (!info.exists()) return 0;

@@ -21,6 +21,9 @@ public:
     // The longest any one wait lasts, milliseconds: long enough for a slow
     // machine drawing in software, short enough to end a hung run.
     static constexpr int kWaitMs = 90000;
+    // The ceiling for a started program's first window: a sanitized program
+    // on a loaded machine may take minutes to show it.
+    static constexpr int kFirstWindowMs = 300000;
 
     // A display of its own, of the size screen gives ("WIDTHxHEIGHTxDEPTH").
     explicit PlayerSession(const QString& screen = QStringLiteral("1280x1024x24"));
@@ -111,6 +114,9 @@ public:
     // The data folder ($XDG_DATA_HOME/feltmark/fm/) and files in it.
     QString DataFolder() const;
     QString Log() const;
+    // What the program (and each program started with its output) wrote on
+    // its standard output and error, this session.
+    QString ProgramOutput() const;
     // The modification count of a file of the data folder: changes every
     // time the program writes it (0 while it does not exist).
     qint64 Stamp(const QString& name) const;

@@ -2,10 +2,10 @@
 
 namespace {
 
-StackedBoxes g_builtIn;
-StackedBoxes* g_boxes = &g_builtIn;
+StackedBoxes g_builtInBoxes;
+StackedBoxes* g_boxes = &g_builtInBoxes;
 
 }  // namespace
 
 StackedBoxes& Boxes() { return *g_boxes; }
-void InstallBoxes(StackedBoxes* boxes) { g_boxes = boxes ? boxes : &g_builtIn; }
+void InstallBoxes(StackedBoxes* boxes) { g_boxes = boxes ? boxes : &g_builtInBoxes; }

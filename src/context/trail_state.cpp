@@ -2,10 +2,10 @@
 
 namespace {
 
-TrailState builtIn;
-TrailState* installed = &builtIn;
+TrailState builtInTrail;
+TrailState* installedTrail = &builtInTrail;
 
 }  // namespace
 
-TrailState& Trails() { return *installed; }
-void InstallTrails(TrailState* trails) { installed = trails ? trails : &builtIn; }
+TrailState& Trails() { return *installedTrail; }
+void InstallTrails(TrailState* trails) { installedTrail = trails ? trails : &builtInTrail; }

@@ -19,7 +19,7 @@ constexpr int kPositions = 32767;
 constexpr int kRowWidth = 360;
 constexpr int kButtonsLeft = kRowWidth + 30;
 
-QColor ColourValue(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+QColor FormColourValue(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 }  // namespace
 
@@ -43,7 +43,7 @@ objedit::objedit(int16_t index, QWidget* parent) : QWidget(parent), index_(index
 
 void objedit::fill(const QString& name, bool imposter, bool visible, bool Collide, int32_t bgcol) {
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, ColourValue(bgcol));
+    pal.setColor(QPalette::Window, FormColourValue(bgcol));
     setPalette(pal);
     txtName->setText(name);
     ChkImposter->setChecked(imposter);

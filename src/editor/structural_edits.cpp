@@ -16,7 +16,7 @@
 
 namespace {
 
-const QString kHelpClass = QStringLiteral("help");
+const QString kStructuralHelpClass = QStringLiteral("help");
 
 // A grown bud's mark. The buds a part brings along (the stalk's tip) are
 // not grown: they sprout on the following days.
@@ -155,11 +155,11 @@ void CutAtTriangle(clsscene& scene, const Segment& ray, const ClsCamera& camera)
         AppendCut(scene, s, 1);
         for (int k = t + 2; k <= n; ++k) AppendCut(scene, s, k);
     } else if (t >= n - 2) {
-        ModeHost().ShowHelp(QStringLiteral("Thats already the last triangle "), kHelpClass);
+        ModeHost().ShowHelp(QStringLiteral("Thats already the last triangle "), kStructuralHelpClass);
         platform::Beep();
         cut = false;
     } else {
-        ModeHost().ShowHelp(QStringLiteral("Cut at trinagle %1").arg(t), kHelpClass);
+        ModeHost().ShowHelp(QStringLiteral("Cut at trinagle %1").arg(t), kStructuralHelpClass);
         for (int k = t + 1; k <= n; ++k) AppendCut(scene, s, k);
     }
     if (cut) At(scene.Data().Skins, s).VertexCount = static_cast<int16_t>(t + 2);

@@ -22,7 +22,7 @@ constexpr int32_t kViewBackground = static_cast<int32_t>(0xFF000040u);
 constexpr int kHelpPageLimit = 5000;
 
 // The control's own visibility, whatever its window's.
-bool Shown(const QWidget* w) { return w && w->isVisibleTo(w->parentWidget()); }
+bool ViewShown(const QWidget* w) { return w && w->isVisibleTo(w->parentWidget()); }
 
 void ClearTarget() {
     if (Engine && Engine->d3ddevice) Engine->d3ddevice->Clear(0, nullptr, D3DCLEAR_TARGET, kViewBackground, 1, 0);
@@ -40,7 +40,7 @@ int16_t ClsViewSet::DrawViews() {
         engine_.zbuffer(true);
         for (int16_t i = 1; i <= views_; ++i) {
             ClsView& v = view(i);
-            if (!Shown(holder_.Surf(i)) || !v.visible) continue;
+            if (!ViewShown(holder_.Surf(i)) || !v.visible) continue;
             const int32_t type = v.camera.CameraType;
             if (type == CameraTypeScorePanel) {
                 if (holder_.RefreshPanel()) {

@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr float kFullTurn = 6.2831853568f;
-constexpr float kHalfTurn = 3.1415927f;
+constexpr float kFullTurnF = 6.2831853568f;
+constexpr float kHalfTurnF = 3.1415927f;
 
 float Sign(float v) { return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f); }
 
@@ -50,8 +50,8 @@ double ArcCos(double x) {
 float AngleBetween(const Vec3& a, const Vec3& b, const Vec3& reference) {
     const float d = Vec3Dot(a, b);
     if (d >= 1) return 0;
-    if (d <= -1) return kHalfTurn;
+    if (d <= -1) return kHalfTurnF;
     const float theta = static_cast<float>(ArcCos(d));
     const Vec3 n = Vec3Normalize(Vec3Cross(a, b));
-    return Vec3Dot(n, reference) != 0 ? kFullTurn - theta : theta;
+    return Vec3Dot(n, reference) != 0 ? kFullTurnF - theta : theta;
 }

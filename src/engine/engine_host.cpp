@@ -32,11 +32,11 @@ public:
     void SendStartupReport(const QString& /*datagram*/) override {}
 };
 
-EngineHostStandIn g_builtIn;
-EngineHost* g_host = &g_builtIn;
+EngineHostStandIn g_builtInEngineHost;
+EngineHost* g_engineHost = &g_builtInEngineHost;
 
 }  // namespace
 
-EngineHost& TheEngineHost() { return *g_host; }
+EngineHost& TheEngineHost() { return *g_engineHost; }
 
-void InstallEngineHost(EngineHost* host) { g_host = host ? host : &g_builtIn; }
+void InstallEngineHost(EngineHost* host) { g_engineHost = host ? host : &g_builtInEngineHost; }

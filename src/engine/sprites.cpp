@@ -13,12 +13,12 @@
 
 namespace {
 
-constexpr int32_t kOpaqueWhite = static_cast<int32_t>(0xFFFFFFFF);
+constexpr int32_t kSpriteOpaqueWhite = static_cast<int32_t>(0xFFFFFFFF);
 
-TexVertex Corner(const Vec3& at, const Vec2& uv) { return MakeTexVertex(at.x, at.y, at.z, uv.x, uv.y, kOpaqueWhite); }
+TexVertex Corner(const Vec3& at, const Vec2& uv) { return MakeTexVertex(at.x, at.y, at.z, uv.x, uv.y, kSpriteOpaqueWhite); }
 
 TLTexVertex ScreenCorner(const Vec3& at, const Vec2& uv) {
-    return {at.x, at.y, at.z, 1.0f, kOpaqueWhite, uv.x, uv.y};
+    return {at.x, at.y, at.z, 1.0f, kSpriteOpaqueWhite, uv.x, uv.y};
 }
 
 // Triangles in a count of list vertices, to the nearest whole number.

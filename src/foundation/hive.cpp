@@ -16,13 +16,13 @@
 
 namespace {
 
-ClsHive g_builtin;
-ClsHive* g_hive = &g_builtin;
+ClsHive g_builtinHive;
+ClsHive* g_hive = &g_builtinHive;
 
 }  // namespace
 
 ClsHive& Hive() { return *g_hive; }
-void InstallHive(ClsHive* hive) { g_hive = hive ? hive : &g_builtin; }
+void InstallHive(ClsHive* hive) { g_hive = hive ? hive : &g_builtinHive; }
 
 QString HiveFileName() { return platform::FindFile(Shared().temppath + QStringLiteral("hive.dat")); }
 

@@ -16,8 +16,8 @@
 
 namespace {
 
-SoundState g_builtin;
-SoundState* g_sound = &g_builtin;
+SoundState g_builtinSound;
+SoundState* g_sound = &g_builtinSound;
 
 // The pool's size beyond which every new voice is reported.
 constexpr int kPoolWarning = 70;
@@ -80,7 +80,7 @@ SoundState::SoundState() : sounds(1), voices(1) {}
 SoundState::~SoundState() = default;
 
 SoundState& Sound() { return *g_sound; }
-void InstallSound(SoundState* state) { g_sound = state ? state : &g_builtin; }
+void InstallSound(SoundState* state) { g_sound = state ? state : &g_builtinSound; }
 
 const std::array<QString, 9> kTableSounds = {
     QStringLiteral("sounds\\table\\click.wav"),      QStringLiteral("sounds\\table\\bounce.wav"),

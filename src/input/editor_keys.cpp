@@ -28,8 +28,8 @@ public:
     void LeaveDesignMode() override {}
 };
 
-EditorKeysStandIn g_none;
-EditorKeys* g_current = &g_none;
+EditorKeysStandIn g_noEditorKeys;
+EditorKeys* g_editorKeys = &g_noEditorKeys;
 
 }  // namespace
 
@@ -92,6 +92,6 @@ void EditorKeys::GrabTexture(int16_t skin) {
 
 void EditorKeys::UndoStep(int16_t direction) { ::UndoStep(direction); }
 
-EditorKeys& EditorKeyHost() { return *g_current; }
+EditorKeys& EditorKeyHost() { return *g_editorKeys; }
 
-void InstallEditorKeys(EditorKeys* keys) { g_current = keys ? keys : &g_none; }
+void InstallEditorKeys(EditorKeys* keys) { g_editorKeys = keys ? keys : &g_noEditorKeys; }

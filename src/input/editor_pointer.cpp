@@ -13,7 +13,7 @@
 
 namespace {
 
-clsscene* Scene() { return InPlay().Scene.get(); }
+clsscene* EditorScene() { return InPlay().Scene.get(); }
 
 // Stands in while no window is installed: does nothing, answers nothing.
 class EditorPointerStandIn final : public EditorPointer {
@@ -25,28 +25,28 @@ public:
     void EditUnderCursor() override {}
 };
 
-EditorPointerStandIn g_none;
-EditorPointer* g_editor = &g_none;
+EditorPointerStandIn g_noEditorPointer;
+EditorPointer* g_editor = &g_noEditorPointer;
 
 }  // namespace
 
 void EditorPointer::SaveUndo() { ::SaveUndo(); }
 
 void EditorPointer::DragSelected(const Vec3& offset) {
-    if (clsscene* scene = Scene()) TrapErrors(QStringLiteral("DragSelected"), [&] { ::DragSelected(*scene, offset); });
+    if (clsscene* scene = EditorScene()) TrapErrors(QStringLiteral("DragSelected"), [&] { ::DragSelected(*scene, offset); });
 }
 
 void EditorPointer::MoveTexture(const Vec3& amount) {
-    if (clsscene* scene = Scene()) TrapErrors(QStringLiteral("MoveTexture"), [&] { ::MoveTexture(*scene, amount); });
+    if (clsscene* scene = EditorScene()) TrapErrors(QStringLiteral("MoveTexture"), [&] { ::MoveTexture(*scene, amount); });
 }
 
 void EditorPointer::StretchTexture(const Vec3& amount) {
-    if (clsscene* scene = Scene())
+    if (clsscene* scene = EditorScene())
         TrapErrors(QStringLiteral("StretchTexture"), [&] { ::StretchTexture(*scene, amount); });
 }
 
 bool EditorPointer::HighlitVertex(Vec3& position) {
-    const clsscene* scene = Scene();
+    const clsscene* scene = EditorScene();
     const int16_t vi = scene ? ::HighlitVertex(*scene) : int16_t{0};
     if (vi == 0) return false;
     position = scene->GetVertexPosition(vi);
@@ -54,7 +54,7 @@ bool EditorPointer::HighlitVertex(Vec3& position) {
 }
 
 void EditorPointer::EditorTextureMove(int32_t mode) {
-    clsscene* scene = Scene();
+    clsscene* scene = EditorScene();
     if (!scene) return;
     const int point = mode == kMoveGrabbedPoint ? 2 : mode == kTurnTexture ? 4 : mode == kStretchTextureAspect ? 5 : 0;
     if (point == 0) return;
@@ -67,7 +67,7 @@ void EditorPointer::EditorTextureMove(int32_t mode) {
 }
 
 void EditorPointer::EditorUndoDrag() {
-    if (clsscene* scene = Scene()) {
+    if (clsscene* scene = EditorScene()) {
         TrapErrors(QStringLiteral("EditorUndoDrag"), [&] {
             ::DragSelected(*scene, Vec3{});
             SetHighlight(*scene, 3);
@@ -76,9 +76,9 @@ void EditorPointer::EditorUndoDrag() {
 }
 
 void EditorPointer::UpdateSkins() {
-    if (clsscene* scene = Scene()) scene->UpdateSkins(false);
+    if (clsscene* scene = EditorScene()) scene->UpdateSkins(false);
 }
 
 EditorPointer& EditorUnderPointer() { return *g_editor; }
 
-void InstallEditorPointer(EditorPointer* editor) { g_editor = editor ? editor : &g_none; }
+void InstallEditorPointer(EditorPointer* editor) { g_editor = editor ? editor : &g_noEditorPointer; }

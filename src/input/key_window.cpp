@@ -30,11 +30,11 @@ public:
     void UnloadNonCriticalStacked() override {}
 };
 
-KeyWindowStandIn g_none;
-KeyWindow* g_current = &g_none;
+KeyWindowStandIn g_noKeyWindow;
+KeyWindow* g_keyWindow = &g_noKeyWindow;
 
 }  // namespace
 
-KeyWindow& KeyHost() { return *g_current; }
+KeyWindow& KeyHost() { return *g_keyWindow; }
 
-void InstallKeyWindow(KeyWindow* window) { g_current = window ? window : &g_none; }
+void InstallKeyWindow(KeyWindow* window) { g_keyWindow = window ? window : &g_noKeyWindow; }

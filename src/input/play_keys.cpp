@@ -27,8 +27,8 @@ public:
     void ViewTo640x400() override {}
 };
 
-PlayKeysStandIn g_none;
-PlayKeys* g_current = &g_none;
+PlayKeysStandIn g_noPlayKeys;
+PlayKeys* g_playKeys = &g_noPlayKeys;
 
 }  // namespace
 
@@ -48,6 +48,6 @@ void PlayKeys::cycle() { ::cycle(Live()); }
 
 void PlayKeys::CheckOverlap() { ::CheckOverlap(Live()); }
 
-PlayKeys& PlayHost() { return *g_current; }
+PlayKeys& PlayHost() { return *g_playKeys; }
 
-void InstallPlayKeys(PlayKeys* keys) { g_current = keys ? keys : &g_none; }
+void InstallPlayKeys(PlayKeys* keys) { g_playKeys = keys ? keys : &g_noPlayKeys; }

@@ -28,8 +28,8 @@ public:
     bool BallButton(int16_t /*i*/, RECT& /*rect*/) const override { return false; }
 };
 
-PointerViewsStandIn g_none;
-PointerViews* g_views = &g_none;
+PointerViewsStandIn g_noPointerViews;
+PointerViews* g_views = &g_noPointerViews;
 
 }  // namespace
 
@@ -39,4 +39,4 @@ bool PointerViews::HasSceneAndEngine() const { return InPlay().Scene && Engine; 
 
 PointerViews& ViewsUnderPointer() { return *g_views; }
 
-void InstallPointerViews(PointerViews* views) { g_views = views ? views : &g_none; }
+void InstallPointerViews(PointerViews* views) { g_views = views ? views : &g_noPointerViews; }

@@ -23,11 +23,11 @@ public:
     void FocusCompose() override {}
 };
 
-PointerWindowStandIn g_none;
-PointerWindow* g_window = &g_none;
+PointerWindowStandIn g_noPointerWindow;
+PointerWindow* g_window = &g_noPointerWindow;
 
 }  // namespace
 
 PointerWindow& WindowUnderPointer() { return *g_window; }
 
-void InstallPointerWindow(PointerWindow* window) { g_window = window ? window : &g_none; }
+void InstallPointerWindow(PointerWindow* window) { g_window = window ? window : &g_noPointerWindow; }

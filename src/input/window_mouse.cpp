@@ -47,7 +47,7 @@ constexpr int16_t kRight = 2;
 constexpr int16_t kArrow = 1;
 constexpr int16_t kDefaultPointer = 0;
 constexpr int16_t kBoxSound = 2;
-constexpr long kWarningNotice = 680;
+constexpr long kMouseWarningNotice = 680;
 constexpr long kNotice = 627;
 // The cue starts tilted slightly down at the ball picked.
 constexpr float kPickTilt = -0.075f;
@@ -91,7 +91,7 @@ void PickBallToStrike() {
     RefereeState& referee = Referee();
     if (referee.gameover) {
         Window().MyMsgBox(xlate(QStringLiteral("The Game is Over, Select, 'File','New Game' in the menus")),
-                          kWarningNotice, xlate(QStringLiteral("Game Over")));
+                          kMouseWarningNotice, xlate(QStringLiteral("Game Over")));
         return;
     }
     if (OnLine() && !LocalTurn()) ReportError(QStringLiteral("Not your turn - but you can cue!"), false);
@@ -305,7 +305,7 @@ void processleftmousedown(int16_t Shift) {
         WindowUnderPointer().Beep();
     } else if (mode == kOpponentPlaying) {
         if (PlayingCamera(ViewsUnderPointer().CurrentCameraType()))
-            Window().MyMsgBox(xlate(QStringLiteral("It's not your go !")), kWarningNotice,
+            Window().MyMsgBox(xlate(QStringLiteral("It's not your go !")), kMouseWarningNotice,
                               xlate(QStringLiteral("Attention")));
     } else if (mode == kReplayComplete) {
         Window().MyMsgBox(xlate(QStringLiteral("Replay complete - Press 'Esc' to return to the game ")), kNotice,

@@ -97,7 +97,7 @@ Pose Blast() {
 }
 
 // Two sweeps of 100 directions from a random start, the second harder.
-Pose Escape() {
+Pose PoolEscape() {
     for (int k = 1; k <= 2; ++k) {
         const double r = Rnd();
         for (int j = 0; j < 100; ++j) {
@@ -130,7 +130,7 @@ CuePose Search() {
     if (Pose p = Blast()) return *p;
     // A safety that leaves a ball on in view still beats an escape.
     if (!Vec3Equal(safety.RefPoint, MakeVec3(0, 0, 0))) return safety;
-    if (Pose p = Escape()) return *p;
+    if (Pose p = PoolEscape()) return *p;
     return GiveUp();
 }
 

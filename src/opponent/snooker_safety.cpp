@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr double kTwoPi = 2 * 3.14159265358979323846;
+constexpr double kSafetyTwoPi = 2 * 3.14159265358979323846;
 
 int16_t HalfEven(double x) { return static_cast<int16_t>(std::nearbyint(x)); }
 
@@ -303,20 +303,20 @@ StageEnd SnookerEscapeStage(SnookerSearch& search) {
     int16_t bestCanSee = 100;
     bool found = false;
     for (int attempt = 1; attempt <= 5 && !found; ++attempt) {
-        const double theta0 = Rnd() * kTwoPi;
+        const double theta0 = Rnd() * kSafetyTwoPi;
         const double power = 0.15 * attempt + 0.1;
         const int n = attempt == 1 ? 50 : 100;
-        const double step = kTwoPi / n;
+        const double step = kSafetyTwoPi / n;
         std::vector<TrialAsk> asks;
         for (int j = 0;; ++j) {
             const double theta = theta0 + j * step;
-            if (theta > theta0 + kTwoPi + 0.001) break;
+            if (theta > theta0 + kSafetyTwoPi + 0.001) break;
             asks.push_back(EscapeAsk(theta, power));
         }
         TrialsAhead ahead(std::move(asks));
         for (int j = 0; !found; ++j) {
             const double theta = theta0 + j * step;
-            if (theta > theta0 + kTwoPi + 0.001) break;
+            if (theta > theta0 + kSafetyTwoPi + 0.001) break;
             if (ui.QuitComputerGo()) return StageEnd::Abandoned;
             Cue().Spin = {0, 0};
             tryshot(EscapeAsk(theta, power), search.canSee, search.potValue, search.packAfter, search.bestScore);

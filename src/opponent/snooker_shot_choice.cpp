@@ -30,7 +30,7 @@ namespace {
 // cos 70 degrees: the thinnest cut tried below Master.
 constexpr float kCos70 = 0.34202f;
 
-int16_t HalfEven(double x) { return static_cast<int16_t>(std::nearbyint(x)); }
+int16_t ShotHalfEven(double x) { return static_cast<int16_t>(std::nearbyint(x)); }
 
 PlayerRecord& OnTurn() {
     RefereeState& ref = Referee();
@@ -142,7 +142,7 @@ public:
         if (search_.pack0 < 40 && !ref.Breakshot) high = 0.8;
 
         const int16_t maxContacts =
-            search_.pack0 > 30 ? HalfEven(ballsOnTable * 0.5) : static_cast<int16_t>(ballsOnTable * 2);
+            search_.pack0 > 30 ? ShotHalfEven(ballsOnTable * 0.5) : static_cast<int16_t>(ballsOnTable * 2);
         const float R = Physics().BallRadius;
         BestPot best;
         for (int s = 1; s <= spins; ++s) {

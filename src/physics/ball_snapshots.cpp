@@ -11,8 +11,8 @@
 
 namespace {
 
-BallSnapshots g_builtin;
-BallSnapshots* g_snapshots = &g_builtin;
+BallSnapshots g_builtinSnapshots;
+BallSnapshots* g_snapshots = &g_builtinSnapshots;
 
 std::array<BallRecord, MaxBalls + 1>& Slot(int16_t slot) {
     if (slot < 0 || slot >= kBallSnapshotSlots) {
@@ -50,7 +50,7 @@ void ReadBallEntry(RecordReader& r, BallRecord& b) {
 BallSnapshots& Snapshots() { return *g_snapshots; }
 
 void InstallSnapshots(BallSnapshots* snapshots) {
-    g_snapshots = snapshots ? snapshots : &g_builtin;
+    g_snapshots = snapshots ? snapshots : &g_builtinSnapshots;
 }
 
 void PutBalls(int16_t slot) {

@@ -50,8 +50,8 @@ public:
 Outlet g_gameOutlet;
 Nowhere g_nowhere;
 
-PhysicsWorld g_builtin;
-PhysicsWorld* g_world = &g_builtin;
+PhysicsWorld g_builtinWorld;
+PhysicsWorld* g_world = &g_builtinWorld;
 
 }  // namespace
 
@@ -62,7 +62,7 @@ WorldOutlet& OutletHold::get() const { return outlet_ ? *outlet_ : g_nowhere; }
 PhysicsWorld& Live() { return *g_world; }
 
 void InstallWorld(PhysicsWorld* world) {
-    g_world = world ? world : &g_builtin;
+    g_world = world ? world : &g_builtinWorld;
     ConnectPhysicsTuning();
 }
 

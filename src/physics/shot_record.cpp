@@ -5,7 +5,7 @@
 
 namespace {
 
-ShotRecord g_builtin;
+ShotRecord g_builtinShot;
 
 }  // namespace
 
@@ -25,8 +25,8 @@ ShotRecord ReadShotRecord(RecordReader& r) {
     return s;
 }
 
-ShotRecord& BuiltinShotRecord() { return g_builtin; }
+ShotRecord& BuiltinShotRecord() { return g_builtinShot; }
 
 ShotRecord& Shot() { return Live().Shot(); }
 
-void InstallShot(ShotRecord* shot) { Live().links.shot = shot ? shot : &g_builtin; }
+void InstallShot(ShotRecord* shot) { Live().links.shot = shot ? shot : &g_builtinShot; }

@@ -4,7 +4,7 @@ namespace {
 
 // Keeps the game type; counts every game as snooker, so that no pool faces
 // are asked for; racks nothing.
-class StandInReferee : public TableLoadReferee {
+class TableLoadStandInReferee : public TableLoadReferee {
 public:
     int32_t GameType() const override { return gameType_; }
     void SetGameType(int32_t gameType) override { gameType_ = gameType; }
@@ -31,7 +31,7 @@ public:
     void Imposterballs(int16_t, const clsscene&) override {}
 };
 
-StandInReferee g_standInReferee;
+TableLoadStandInReferee g_standInReferee;
 TableLoadReferee* g_referee = &g_standInReferee;
 StandInDrawing g_standInDrawing;
 TableDrawing* g_drawing = &g_standInDrawing;

@@ -4,7 +4,7 @@
 
 namespace {
 
-class StandInWindow : public TickWindow {
+class TickStandInWindow : public TickWindow {
 public:
     int32_t mode() const override { return 0; }
     bool PausedGame() const override { return false; }
@@ -15,7 +15,7 @@ public:
 }  // namespace
 
 TickWindow& StandInTickWindow() {
-    static StandInWindow standIn;
+    static TickStandInWindow standIn;
     return standIn;
 }
 

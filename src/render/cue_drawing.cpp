@@ -22,8 +22,8 @@
 
 namespace {
 
-constexpr Vec3 kWorldUp{0, 0, 1};
-constexpr QuadUVs kHaloUV{Vec2{13.0f / 255, 111.0f / 255}, Vec2{80.0f / 255, 111.0f / 255},
+constexpr Vec3 kCueWorldUp{0, 0, 1};
+constexpr QuadUVs kCueHaloUV{Vec2{13.0f / 255, 111.0f / 255}, Vec2{80.0f / 255, 111.0f / 255},
                           Vec2{13.0f / 255, 178.0f / 255}, Vec2{80.0f / 255, 178.0f / 255}};
 
 Matrix InverseLookAt(bool rightHanded, const Vec3& eye, const Vec3& at, const Vec3& up) {
@@ -57,7 +57,7 @@ void DrawCue(FrameParts& parts) {
         engine.SetAlphaArg(D3DTA_DIFFUSE, false);
         engine.AlphaBlend(true);
     }
-    engine.SetWorld(0, InverseLookAt(false, cue.Tip, cue.Butt, kWorldUp));
+    engine.SetWorld(0, InverseLookAt(false, cue.Tip, cue.Butt, kCueWorldUp));
     DrawMeshSubset(engine, parts.res.CueMesh, 1);
     engine.SetWorld(0, IdentityMatrix());
     engine.SetAlphaArg(D3DTA_TEXTURE, false);
@@ -69,7 +69,7 @@ void DrawChalkSpot(FrameParts& parts) {
     const ShotRecord& shot = Shot();
     if (std::fabs(shot.ChalkNormal.z) == 1 || shot.PowerPercent == 0) return;
     ClsD3dEngine& engine = parts.engine;
-    const Vec3 side = Vec3Normalize(Vec3Cross(shot.ChalkNormal, kWorldUp));
+    const Vec3 side = Vec3Normalize(Vec3Cross(shot.ChalkNormal, kCueWorldUp));
     const Matrix placement =
         InverseLookAt(true, shot.ChalkSpot, Vec3Add(shot.ChalkSpot, shot.ChalkNormal), side);
     const float s = ChalkSpotSize(shot.PowerPercent);
@@ -98,7 +98,7 @@ void DrawNominationHalo(FrameParts& parts, const ClsCamera& cam) {
         const Vec3 ball = Table().Ball(nominated).Position;
         const Vec3 towardsBall = Vec3Normalize(Vec3Sub(ball, cam.GetPosition()));
         const float size = 1.3f * Physics().BallRadius;
-        QueCameraFacingQuad(engine, Vec3Sub(ball, Vec3Scale(towardsBall, 0.01f)), cam, kHaloUV, size, size);
+        QueCameraFacingQuad(engine, Vec3Sub(ball, Vec3Scale(towardsBall, 0.01f)), cam, kCueHaloUV, size, size);
         DrawBufferedTriangles(engine);
     }
     if (nominated != parts.LastHaloBall) parts.res.RefreshPanel = true;

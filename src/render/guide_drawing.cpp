@@ -22,7 +22,7 @@
 namespace {
 
 constexpr int kMasterLevel = 5;
-const Vec3 kUp{0, 0, 1};
+const Vec3 kGuideUp{0, 0, 1};
 // Black at alpha 48: the shadow under an airborne ball's path.
 constexpr int32_t kJumpShadow = 48 << 24;
 // A point above this height is off the cloth.
@@ -36,7 +36,7 @@ int32_t WithAlpha(int32_t colour, long alpha) {
 // A full queue drops further lines.
 void Queue(ClsD3dEngine& engine, const Vec3& b, const Vec3& e, int32_t bc, int32_t ec, float bw, float ew) {
     if (static_cast<size_t>(engine.FatLineVertexCount) + 6 > TexVerts.size()) return;
-    engine.QueFatLine(b, e, bc, ec, bw, ew, kUp);
+    engine.QueFatLine(b, e, bc, ec, bw, ew, kGuideUp);
 }
 
 Vec3 AtHeight(const Vec3& p, float z) { return {p.x, p.y, z}; }

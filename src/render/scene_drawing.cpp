@@ -38,7 +38,7 @@ constexpr int kLineQueueLimit = 20000;
 // Corners one skin may have in the mesh vertex array.
 constexpr int kMostSkinCorners = 1501;
 
-const QString kBlank = QStringLiteral("pics\\blank.png");
+const QString kSceneBlank = QStringLiteral("pics\\blank.png");
 const QString kWords = QStringLiteral("pics\\words.png");
 
 QuadUVs Cell(float x, float y) {
@@ -142,14 +142,14 @@ void SceneDrawing::DrawBuds(const SceneRecord& s) {
     }
     // Plain white under the lines, so they show in their own colours rather
     // than tinted by the texture the last skin or light marker left bound.
-    pool_.SetTexture(kBlank, false);
+    pool_.SetTexture(kSceneBlank, false);
     engine_.SetFVF(kLineVertexFvf, false);
     engine_.Lighting(false, false);
     engine_.DrawBufferedLineList();
 }
 
 void SceneDrawing::DrawHighlightSkin(const SceneRecord& s) {
-    pool_.SetTexture(kBlank, false);
+    pool_.SetTexture(kSceneBlank, false);
     const int16_t highlit = s.Highlight.skin;
     const int16_t object = highlit != 0 ? At(s.Skins, highlit).ObjectIndex : int16_t{0};
     for (int16_t si = 1; si <= s.SkinCount; ++si) {
@@ -254,7 +254,7 @@ void SceneDrawing::DrawEditorLines(const SceneRecord& s) {
         }
     }
     engine_.Lighting(false, false);
-    pool_.SetTexture(kBlank, false);
+    pool_.SetTexture(kSceneBlank, false);
     engine_.DrawQuedLines();
     engine_.Lighting(true, false);
 }

@@ -45,7 +45,7 @@ constexpr float kPlaceLow = -100;
 constexpr float kPlaceHigh = 2048;
 
 constexpr int32_t kOpaqueBlack = static_cast<int32_t>(0xFF000000u);
-constexpr int32_t kOpaqueWhite = static_cast<int32_t>(0xFFFFFFFFu);
+constexpr int32_t kOverlayOpaqueWhite = static_cast<int32_t>(0xFFFFFFFFu);
 
 int32_t Nearest(float v) { return static_cast<int32_t>(std::nearbyint(v)); }
 
@@ -183,5 +183,5 @@ void DrawPercentage(OverlayParts& parts, ClsView& v) {
 void DrawCommentary(OverlayParts& parts, const OverlayState& state) {
     if (!state.ComputerThinking) return;
     parts.fonts.Drawtext(RECT{10, 10, 500, 200}, 0, 1, state.Commentary, kOpaqueBlack, 0, false);
-    parts.fonts.Drawtext(RECT{11, 11, 501, 200}, 0, 1, state.Commentary, kOpaqueWhite, 0, false);
+    parts.fonts.Drawtext(RECT{11, 11, 501, 200}, 0, 1, state.Commentary, kOverlayOpaqueWhite, 0, false);
 }

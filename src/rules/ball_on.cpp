@@ -14,7 +14,7 @@
 
 namespace {
 
-PlayerRecord& OnTurn(RefereeState& ref) { return ref.Player(ref.CurrentPlayer); }
+PlayerRecord& PlayerOnTurn(RefereeState& ref) { return ref.Player(ref.CurrentPlayer); }
 
 bool OnTable(PhysicsWorld& w, int ball) { return w.table.Ball(ball).OnTable; }
 
@@ -51,7 +51,7 @@ int16_t IsBallOn(PhysicsWorld& w, int16_t ball) {
     if (IsSnookerGame(gameType)) {
         if (ref.Breakshot && !OnAtTheBreak(w, ref, ball)) return 0;
         if (ball == 1 || !table.Ball(ball).OnTable) return 0;
-        const int16_t on = OnTurn(ref).BallOn;
+        const int16_t on = PlayerOnTurn(ref).BallOn;
         const bool red = IsRed(ref, ball);
         if (red && on == kBallOnAnyRed) return 1;
         if (!red && on == kBallOnAnyColour) return 1;
@@ -60,7 +60,7 @@ int16_t IsBallOn(PhysicsWorld& w, int16_t ball) {
     if (gameType == kPool) {
         const BallRecord& b = table.Ball(ball);
         if (!b.OnTable) return 0;
-        const uint8_t group = OnTurn(ref).Group;
+        const uint8_t group = PlayerOnTurn(ref).Group;
         if (b.Group == group) return 1;
         if (group == kOpenTable && (b.Group == kSpots || b.Group == kStripes)) return 1;
         return 0;
@@ -87,7 +87,7 @@ bool BallOnInSequence(PhysicsWorld& w, const RefereeState& ref, int16_t ball) {
 
 void SetLowestBallOn(PhysicsWorld& w, RefereeState& ref) {
     if (!IsSnookerGame(ref.CurrentGame.GameType)) return;
-    PlayerRecord& player = OnTurn(ref);
+    PlayerRecord& player = PlayerOnTurn(ref);
     if (CountRedsOnTable(w, ref) > 0) {
         player.BallOn = kBallOnAnyRed;
         return;
@@ -115,7 +115,7 @@ int16_t CanHitBallOn(PhysicsWorld& w, int16_t& potValue, float tolerance, float&
     potValue = 0;
     int16_t count = 0;
     const int32_t gameType = ref.CurrentGame.GameType;
-    const PlayerRecord& player = OnTurn(ref);
+    const PlayerRecord& player = PlayerOnTurn(ref);
 
     if (IsSnookerGame(gameType)) {
         const int16_t on = player.BallOn;
@@ -217,19 +217,19 @@ int16_t PointsLeftOnTable(PhysicsWorld& w, RefereeState& ref) {
         if (!b.OnTable) continue;
         points = Int16(points + (IsRed(ref, i) ? 8 : b.Value));
     }
-    if (OnTurn(ref).BallOn == kBallOnAnyColour) points = Int16(points + 7);
+    if (PlayerOnTurn(ref).BallOn == kBallOnAnyColour) points = Int16(points + 7);
     return points;
 }
 
 bool OnLastBlack(PhysicsWorld& w, RefereeState& ref) {
-    const int16_t on = OnTurn(ref).BallOn;
+    const int16_t on = PlayerOnTurn(ref).BallOn;
     if (on == kBallOnAnyRed || on == kBallOnAnyColour) return false;
     if (on < 1 || on > w.table.NumBalls) return false;
     return w.table.Ball(on).Value == 7;
 }
 
 bool GroupCleared(PhysicsWorld& w) {
-    const uint8_t group = OnTurn(RefereeOf(w)).Group;
+    const uint8_t group = PlayerOnTurn(RefereeOf(w)).Group;
     if (group == kOpenTable) return false;
     if (group == kOnTheBlack) return true;
     TableState& table = w.table;

@@ -17,8 +17,8 @@
 
 namespace {
 
-ModeState g_builtIn;
-ModeState* g_modes = &g_builtIn;
+ModeState g_builtInModes;
+ModeState* g_modes = &g_builtInModes;
 // Stands in while no window is installed: does nothing, answers nothing.
 class ModeWindowStandIn final : public ModeWindow {
 public:
@@ -154,7 +154,7 @@ int32_t WholePixel(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
 }  // namespace
 
 ModeState& Modes() { return *g_modes; }
-void InstallModes(ModeState* state) { g_modes = state ? state : &g_builtIn; }
+void InstallModes(ModeState* state) { g_modes = state ? state : &g_builtInModes; }
 
 ModeWindow& ModeHost() { return *g_window; }
 void InstallModeWindow(ModeWindow* window) { g_window = window ? window : &g_noWindow; }

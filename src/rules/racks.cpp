@@ -19,7 +19,7 @@ namespace {
 constexpr float kRackBallMass = 0.25f;
 
 // p + u (a s) + v (b s): a place given in steps along two directions.
-Vec3 OffsetPoint(const Vec3& p, float a, float b, const Vec3& u, const Vec3& v, float s) {
+Vec3 RackOffsetPoint(const Vec3& p, float a, float b, const Vec3& u, const Vec3& v, float s) {
     return Vec3Add(Vec3Add(p, Vec3Scale(u, a * s)), Vec3Scale(v, b * s));
 }
 
@@ -74,7 +74,7 @@ void RackSnooker() {
     const float L = frame.TableLength;
     const Vec3& axis = frame.TableAxis;
     const Vec3& side = frame.SideAxis;
-    const Vec3 pinkPoint = OffsetPoint(frame.HeadPoint, -0.25f, 0, axis, side, L);
+    const Vec3 pinkPoint = RackOffsetPoint(frame.HeadPoint, -0.25f, 0, axis, side, L);
 
     const int numReds = ref.NumReds;
     table.NumBalls = static_cast<int16_t>(numReds + 7);
@@ -82,7 +82,7 @@ void RackSnooker() {
         BallRecord& b = table.Ball(i);
         b.Group = 0;
         if (i == 1) {
-            b.Position = OffsetPoint(frame.FootPoint, 0.2f, 0.05f, axis, side, L);
+            b.Position = RackOffsetPoint(frame.FootPoint, 0.2f, 0.05f, axis, side, L);
             b.Colour = 1;
             b.Name = QStringLiteral("White");
             b.Value = -4;
@@ -95,7 +95,7 @@ void RackSnooker() {
                 ++n;
             }
             const int m = n - 2 * (i - first);
-            b.Position = OffsetPoint(pinkPoint, 0.866f * static_cast<float>(2 * n),
+            b.Position = RackOffsetPoint(pinkPoint, 0.866f * static_cast<float>(2 * n),
                                      1.005f * static_cast<float>(m), axis, side, r);
             b.Colour = 2;
             b.Name = xlate(QStringLiteral("Red")) + QStringLiteral(" ") + QString::number(i - 1);
@@ -116,15 +116,15 @@ void RackSnooker() {
                 b.Name = xlate(QStringLiteral("Brown"));
                 break;
             case 4:
-                b.Position = OffsetPoint(frame.FootPoint, 0.5f, 0, axis, side, L);
+                b.Position = RackOffsetPoint(frame.FootPoint, 0.5f, 0, axis, side, L);
                 b.Name = xlate(QStringLiteral("Blue"));
                 break;
             case 5:
-                b.Position = OffsetPoint(pinkPoint, -2, 0, axis, side, 1.005f * r);
+                b.Position = RackOffsetPoint(pinkPoint, -2, 0, axis, side, 1.005f * r);
                 b.Name = xlate(QStringLiteral("Pink"));
                 break;
             default:
-                b.Position = OffsetPoint(frame.HeadPoint, static_cast<float>(0.324 / 3.66), 0,
+                b.Position = RackOffsetPoint(frame.HeadPoint, static_cast<float>(0.324 / 3.66), 0,
                                          axis, side, -L);
                 b.Name = xlate(QStringLiteral("Black"));
                 break;
@@ -198,13 +198,13 @@ void Setupballs(int32_t GameType) {
         const float L = frame.TableLength;
 
         TableState& table = Table();
-        table.BaulkPoint = OffsetPoint(frame.FootPoint, static_cast<float>(0.74 / 3.66), 0,
+        table.BaulkPoint = RackOffsetPoint(frame.FootPoint, static_cast<float>(0.74 / 3.66), 0,
                                        frame.TableAxis, frame.SideAxis, L);
         table.DRadius = static_cast<float>(0.29 / 3.66) * L;
         table.YellowSpot =
-            OffsetPoint(table.BaulkPoint, 0, -table.DRadius, frame.TableAxis, frame.SideAxis, 1);
+            RackOffsetPoint(table.BaulkPoint, 0, -table.DRadius, frame.TableAxis, frame.SideAxis, 1);
         table.GreenSpot =
-            OffsetPoint(table.BaulkPoint, 0, table.DRadius, frame.TableAxis, frame.SideAxis, 1);
+            RackOffsetPoint(table.BaulkPoint, 0, table.DRadius, frame.TableAxis, frame.SideAxis, 1);
 
         SnookerColours();
 
@@ -235,7 +235,7 @@ void SetupPoolRack() {
     for (int i = 2; i <= 16; ++i) {
         const PoolPlace& place = kPoolPlaces[static_cast<size_t>(i - 2)];
         BallRecord& b = table.Ball(i);
-        b.Position = OffsetPoint(apex, 0.86f * static_cast<float>(place.k),
+        b.Position = RackOffsetPoint(apex, 0.86f * static_cast<float>(place.k),
                                  static_cast<float>(place.m), frame.TableAxis, frame.SideAxis,
                                  1.005f * r);
         b.Name = QString::fromLatin1(place.prefix) + QStringLiteral(" ") + QString::number(i - 1);
@@ -284,7 +284,7 @@ void SetupNineBallRack() {
     const Vec3 axis = Vec3Scale(frame.TableAxis, 0.87f);
     const float unit = 1.001f * r;
     auto place = [&](int k, int m) {
-        return OffsetPoint(apex, static_cast<float>(k), static_cast<float>(m), axis,
+        return RackOffsetPoint(apex, static_cast<float>(k), static_cast<float>(m), axis,
                            frame.SideAxis, unit);
     };
     auto slotPlace = [&](int64_t slot) {

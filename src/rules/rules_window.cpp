@@ -39,11 +39,11 @@ private:
     QHash<QString, bool> checked_;
 };
 
-StandInWindow g_standIn;
-RulesWindow* g_window = &g_standIn;
+StandInWindow g_standInRulesWindow;
+RulesWindow* g_window = &g_standInRulesWindow;
 
 }  // namespace
 
 RulesWindow& RulesUi() { return *g_window; }
 
-void InstallRulesWindow(RulesWindow* window) { g_window = window ? window : &g_standIn; }
+void InstallRulesWindow(RulesWindow* window) { g_window = window ? window : &g_standInRulesWindow; }

@@ -2,11 +2,11 @@
 
 namespace {
 
-ShotControlState g_builtin;
-ShotControlState* g_state = &g_builtin;
+ShotControlState g_builtinShotControl;
+ShotControlState* g_state = &g_builtinShotControl;
 
 }  // namespace
 
 ShotControlState& ShotControl() { return *g_state; }
 
-void InstallShotControl(ShotControlState* state) { g_state = state ? state : &g_builtin; }
+void InstallShotControl(ShotControlState* state) { g_state = state ? state : &g_builtinShotControl; }

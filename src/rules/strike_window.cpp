@@ -11,10 +11,10 @@ public:
 };
 
 NoStrikeWindow g_none;
-StrikeWindow* g_window = &g_none;
+StrikeWindow* g_strikeWindow = &g_none;
 
 }  // namespace
 
-StrikeWindow& StrikeHost() { return *g_window; }
+StrikeWindow& StrikeHost() { return *g_strikeWindow; }
 
-void InstallStrikeWindow(StrikeWindow* window) { g_window = window ? window : &g_none; }
+void InstallStrikeWindow(StrikeWindow* window) { g_strikeWindow = window ? window : &g_none; }

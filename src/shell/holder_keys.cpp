@@ -38,7 +38,7 @@ constexpr int kChatScrollEnd = 1000000;
 
 platform::WebBrowser* Browser(QWidget* w) { return qobject_cast<platform::WebBrowser*>(w); }
 
-ClsView* CurrentView(Holder& h) {
+ClsView* HolderCurrentView(Holder& h) {
     ClsViewSet* views = h.ViewSet();
     return views ? views->Currentview() : nullptr;
 }
@@ -87,7 +87,7 @@ void HolderKeys::ShowReplayWindow() {
     ReplayForm& form = h_.LoadReplayForm();
     constexpr int kBelowViewTop = 60;
     QPoint corner = h_.frameGeometry().topLeft();
-    if (ClsView* v = CurrentView(h_)) {
+    if (ClsView* v = HolderCurrentView(h_)) {
         const RECT r = v->FormRect();
         corner += QPoint(r.Left, r.Top);
     }
@@ -113,7 +113,7 @@ void HolderKeys::ReacquireInput() {
 }
 void HolderKeys::SetCurrentLayout(int16_t layout) { SelectLayout(layout); }
 void HolderKeys::ViewTo640x400() {
-    ClsView* v = CurrentView(h_);
+    ClsView* v = HolderCurrentView(h_);
     if (!v) return;
     v->SetViewRect(0, 0, 640 / h_.ScaleWidth(), 400 / h_.ScaleHeight());
     v->UpdatePB();
@@ -123,12 +123,12 @@ void HolderKeys::ShowObjectList() { h_.Dialogs().ShowObjectList(); }
 void HolderKeys::ToggleShowAllVerts() { h_.ShowAllVerts = !h_.ShowAllVerts; }
 void HolderKeys::CutAtTriangle() {
     clsscene* s = Scene();
-    ClsView* v = CurrentView(h_);
+    ClsView* v = HolderCurrentView(h_);
     if (s && v)
         TrapErrors(QStringLiteral("CutAtTriangle"), [&] { ::CutAtTriangle(*s, ShotControl().Mouse.ray, v->camera); });
 }
 void HolderKeys::ApplyCamera() {
-    if (ClsView* v = CurrentView(h_); v && Engine) Engine->ApplyCamera(v->camera, false);
+    if (ClsView* v = HolderCurrentView(h_); v && Engine) Engine->ApplyCamera(v->camera, false);
 }
 void HolderKeys::EnterDesignMode() { ::EnterDesignMode(*this); }
 void HolderKeys::LeaveDesignMode() { ::LeaveDesignMode(*this); }

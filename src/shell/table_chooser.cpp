@@ -19,9 +19,9 @@ namespace {
 
 constexpr int kDesignedWidth = 707;
 constexpr int kDesignedHeight = 470;
-constexpr int kFontSize = 11;
+constexpr int kChooserFontSize = 11;
 // How long the pressed button is shown before its action runs.
-constexpr int kPressWaitMs = 200;
+constexpr int kChooserPressWaitMs = 200;
 // The pictures are drawn at this size and saved at half of it.
 constexpr int kPictureDrawSize = 256;
 constexpr int kScrollMaximum = 100;
@@ -61,7 +61,7 @@ TableChooser::TableChooser(std::unique_ptr<TableChooserHost> host, QWidget* pare
     connect(VScroll, &QScrollBar::valueChanged, this, [this](int v) { VScroll_Change(v); });
 
     resize(kDesignedWidth, kDesignedHeight);
-    ApplyFont(this, Shared().MyFontName, kFontSize);
+    ApplyFont(this, Shared().MyFontName, kChooserFontSize);
     TranslateForm(this);
     Layout();
 }
@@ -169,7 +169,7 @@ void TableChooser::VScroll_Change(int value) {
 
 void TableChooser::BtnGo_Click() {
     PressAnimation(*this, BtnGo);
-    platform::TheClock().SleepMs(kPressWaitMs);
+    platform::TheClock().SleepMs(kChooserPressWaitMs);
     QString name = TxtFilename->text();
     if (operation_ == kSave && !name.contains(QLatin1Char('.'))) {
         name += QStringLiteral(".scn");

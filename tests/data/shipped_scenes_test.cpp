@@ -13,11 +13,11 @@
 
 namespace {
 
-const QString kBuiltData = QStringLiteral(FELTMARK_BUILT_DATA_DIR);
+const QString kBuiltDataFolder = QStringLiteral(FELTMARK_BUILT_DATA_DIR);
 
 TEST(ShippedMaterials, EveryNamedMaterialIsThereWithItsSoundAndTexture) {
     TestFolders folders;
-    ASSERT_TRUE(QFile::copy(kBuiltData + QStringLiteral("/materials.dat"),
+    ASSERT_TRUE(QFile::copy(kBuiltDataFolder + QStringLiteral("/materials.dat"),
                             folders.programFolder + QStringLiteral("materials.dat")));
     MaterialLibrary library;
     InstallMaterialLibrary(&library);
@@ -42,7 +42,7 @@ TEST(ShippedMaterials, EveryNamedMaterialIsThereWithItsSoundAndTexture) {
         EXPECT_LT(m.bounce, 1);
         EXPECT_GT(m.alpha, 0);
         if (!m.texture.isEmpty()) {
-            EXPECT_TRUE(QFile::exists(kBuiltData + QStringLiteral("/") +
+            EXPECT_TRUE(QFile::exists(kBuiltDataFolder + QStringLiteral("/") +
                                       QString(m.texture).replace(QLatin1Char('\\'), QLatin1Char('/'))));
         }
     }
@@ -65,7 +65,7 @@ TEST(ShippedScenes, LightMarkersAndPlantPartsLoadWholeAndFaceOutward) {
     for (const PartCase& c : cases) {
         SCOPED_TRACE(c.file);
         clsscene scene;
-        ASSERT_TRUE(scene.Load(kBuiltData + QStringLiteral("/") + QString::fromLatin1(c.file)));
+        ASSERT_TRUE(scene.Load(kBuiltDataFolder + QStringLiteral("/") + QString::fromLatin1(c.file)));
         ASSERT_GT(scene.skins(), 0);
         EXPECT_EQ(scene.Data().BudCount, c.buds);
         EXPECT_EQ(scene.Data().PathCount, 0);

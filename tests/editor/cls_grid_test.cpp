@@ -13,7 +13,7 @@ namespace {
 constexpr int32_t kBright = static_cast<int32_t>(0x80FFFFFF);
 constexpr int32_t kFaint = static_cast<int32_t>(0x40FFFFFF);
 
-void ExpectNear(const Vec3& got, const Vec3& want, float tolerance = 1e-4f) {
+void ExpectClose(const Vec3& got, const Vec3& want, float tolerance = 1e-4f) {
     EXPECT_NEAR(got.x, want.x, tolerance);
     EXPECT_NEAR(got.y, want.y, tolerance);
     EXPECT_NEAR(got.z, want.z, tolerance);
@@ -55,8 +55,8 @@ TEST(ClsGridLines, EachStepIsOneLineAlongEachAxis) {
 TEST(ClsGridFrame, DistanceProjectionAndMatrices) {
     ClsGrid grid;
     EXPECT_FLOAT_EQ(grid.DistanceFromGrid({0.2f, 0.3f, 0.5f}), 0.5f);
-    ExpectNear(grid.ProjectOntoGrid({0.2f, 0.3f, 0.5f}), {0.2f, 0.3f, 0});
-    ExpectNear(grid.GridNormal(), {0, 0, 1}, 0);
+    ExpectClose(grid.ProjectOntoGrid({0.2f, 0.3f, 0.5f}), {0.2f, 0.3f, 0});
+    ExpectClose(grid.GridNormal(), {0, 0, 1}, 0);
 
     // A plane sloping up at 45 degrees along y, through (1, 2, 3).
     const float s = std::sqrt(0.5f);
@@ -64,13 +64,13 @@ TEST(ClsGridFrame, DistanceProjectionAndMatrices) {
     grid.Setup(1, 0.1f, eye, Vec3Add(eye, n), Vec3{0, s, s});
     EXPECT_NEAR(grid.DistanceFromGrid(Vec3Add(eye, Vec3Scale(n, 0.7f))), 0.7f, 1e-5f);
     EXPECT_NEAR(grid.DistanceFromGrid(Vec3Add(eye, Vec3{0, s, s})), 0, 1e-5f);
-    ExpectNear(grid.ProjectOntoGrid(Vec3Add(eye, Vec3Scale(n, -2))), eye);
+    ExpectClose(grid.ProjectOntoGrid(Vec3Add(eye, Vec3Scale(n, -2))), eye);
     // Grid (0, 0, 0) is the eye, grid z runs along the normal, grid y up the slope.
     Vec3 w;
-    ExpectNear(*D3DXVec3TransformCoord(w, {0, 0, 0}, grid.GridToWorldMatrix()), eye);
-    ExpectNear(*D3DXVec3TransformCoord(w, {0, 0, 1}, grid.GridToWorldMatrix()), Vec3Add(eye, n));
-    ExpectNear(*D3DXVec3TransformCoord(w, {0, 1, 0}, grid.GridToWorldMatrix()), Vec3Add(eye, Vec3{0, s, s}));
-    ExpectNear(*D3DXVec3TransformCoord(w, Vec3Add(eye, n), grid.WorldToGrid()), {0, 0, 1});
+    ExpectClose(*D3DXVec3TransformCoord(w, {0, 0, 0}, grid.GridToWorldMatrix()), eye);
+    ExpectClose(*D3DXVec3TransformCoord(w, {0, 0, 1}, grid.GridToWorldMatrix()), Vec3Add(eye, n));
+    ExpectClose(*D3DXVec3TransformCoord(w, {0, 1, 0}, grid.GridToWorldMatrix()), Vec3Add(eye, Vec3{0, s, s}));
+    ExpectClose(*D3DXVec3TransformCoord(w, Vec3Add(eye, n), grid.WorldToGrid()), {0, 0, 1});
 
     // An unnormalised normal measures in multiples of its length.
     grid.Setup(1, 0.1f, {0, 0, 0}, {0, 0, 2}, {0, 1, 0});
@@ -116,8 +116,8 @@ TEST_F(GridPointer, SnapAndHeight) {
         const float result = grid.MouseToGrid(view, ScreenOf(c.seen), h, mousePoint, onGrid);
         EXPECT_NEAR(result, c.returned, 1e-6f);
         EXPECT_EQ(h, c.h);
-        ExpectNear(mousePoint, c.mouse, 2e-4f);
-        ExpectNear(onGrid, c.foot, 2e-4f);
+        ExpectClose(mousePoint, c.mouse, 2e-4f);
+        ExpectClose(onGrid, c.foot, 2e-4f);
     }
 }
 
@@ -127,7 +127,7 @@ TEST_F(GridPointer, SnapsToTheLatticeOfTheGridFrame) {
     grid.Setup(1, 0.1f, {1.05f, 0, 0}, {1.05f, 0, 1}, {0, -1, 0});
     grid.SnapOn = true;
     grid.MouseToGrid(view, ScreenOf({1.234f, 0.151f, 0}), 0, mousePoint, onGrid);
-    ExpectNear(mousePoint, {1.25f, 0.2f, 0}, 2e-4f);
+    ExpectClose(mousePoint, {1.25f, 0.2f, 0}, 2e-4f);
 }
 
 TEST_F(GridPointer, ALineParallelToThePlaneKeepsTheLastPoint) {
@@ -139,8 +139,8 @@ TEST_F(GridPointer, ALineParallelToThePlaneKeepsTheLastPoint) {
     const Vec3 lastMouse = mousePoint, lastFoot = onGrid;
     const float result = grid.MouseToGrid(view, ScreenOf({0, 0.3f, 0}), 0.26f, mousePoint, onGrid);
     EXPECT_NEAR(result, 0.3f, 1e-6f);
-    ExpectNear(mousePoint, lastMouse, 0);
-    ExpectNear(onGrid, lastFoot, 0);
+    ExpectClose(mousePoint, lastMouse, 0);
+    ExpectClose(onGrid, lastFoot, 0);
 }
 
 }  // namespace

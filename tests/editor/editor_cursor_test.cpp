@@ -12,6 +12,7 @@
 #include "platform/gfx/render_states.h"
 #include "rules/shot_control_state.h"
 #include "scene/cls_scene.h"
+#include "support/near_vectors.h"
 
 namespace {
 
@@ -49,12 +50,6 @@ protected:
     ClsGrid grid;
     clsscene scene;
 };
-
-void ExpectNear(const Vec3& got, const Vec3& want) {
-    EXPECT_NEAR(got.x, want.x, 1e-6f);
-    EXPECT_NEAR(got.y, want.y, 1e-6f);
-    EXPECT_NEAR(got.z, want.z, 1e-6f);
-}
 
 TEST_F(EditorCursor, LinkLineAndCrossOnTheResetGrid) {
     const Vec3 mouse{0.3f, 0.2f, 0.26f}, foot{0.3f, 0.2f, 0};

@@ -11,11 +11,6 @@ namespace {
 
 class ComputerTurnTest : public ::testing::Test, protected ComputerTurnFixture {};
 
-QByteArray FileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 TEST_F(ComputerTurnTest, NoTurnForAPersonAGameOverOrARunningShot) {
     struct Case {
         const char* name;

@@ -15,14 +15,6 @@
 #include "physics/tick_window.h"
 #include "turn_recorders.h"
 
-class ThinkingTickWindow : public TickWindow {
-public:
-    int32_t mode() const override { return 33; }
-    bool PausedGame() const override { return false; }
-    bool BallTrailsChecked() const override { return false; }
-    void ExtendTrails() override {}
-};
-
 class ShotChoiceTest : public ::testing::Test, protected ComputerTurnFixture {
 protected:
     ShotChoiceTest() {

@@ -18,14 +18,6 @@
 // Full Snooker's balls: reds 2..16, then the colours.
 constexpr int kYellow = 17, kGreen = 18, kBrown = 19, kBlue = 20, kPink = 21, kBlack = 22;
 
-class ThinkingTickWindow : public TickWindow {
-public:
-    int32_t mode() const override { return 33; }
-    bool PausedGame() const override { return false; }
-    bool BallTrailsChecked() const override { return false; }
-    void ExtendTrails() override {}
-};
-
 class SnookerSearchFixture : protected ComputerTurnFixture {
 protected:
     SnookerSearchFixture() {

@@ -46,11 +46,6 @@ std::string BallDifference(const BallRecord& a, const BallRecord& b) {
     return out;
 }
 
-QByteArray FileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // Everything a trial must give back.
 struct Kept {
     std::array<BallRecord, MaxBalls + 1> balls;

@@ -9,6 +9,23 @@
 #include "opponent/computer_turn.h"
 #include "opponent/computer_window.h"
 #include "rules/shot_driver.h"
+#include "physics/tick_window.h"
+
+// A file's bytes, empty when it cannot be read.
+inline QByteArray FileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The tick window of the computer's searches: mode 33, never paused, no
+// ball trails.
+class ThinkingTickWindow : public TickWindow {
+public:
+    int32_t mode() const override { return 33; }
+    bool PausedGame() const override { return false; }
+    bool BallTrailsChecked() const override { return false; }
+    void ExtendTrails() override {}
+};
 
 // The referee's window, keeping the order of what the turn asks.
 class OrderedRulesWindow : public RecordingRulesWindow {

@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr float R = 0.03125f;
+constexpr float kReflectingBallR = 0.03125f;
 
 // What the device held when a pass drew its guides: once per flip.
 struct PassSeen {
@@ -69,7 +69,7 @@ protected:
         passes.targets = &targets;
         ctx.table.NumBalls = 4;
         for (int i = 1; i <= 4; ++i) {
-            ctx.table.Ball(i).Position = {0.2f * float(i), 0, R};
+            ctx.table.Ball(i).Position = {0.2f * float(i), 0, kReflectingBallR};
             ctx.table.Ball(i).OnTable = true;
         }
         view.camera.Setup({-1, 0, 0.3f}, {1, 0, 0}, {0, 0, 1}, 0.1f, 10, 0.8f, 1.33f, 3);
@@ -144,11 +144,11 @@ TEST_F(BallReflectionsTest, FivePassesFromTheBallIntoTheirCells) {
         Vec3 focus, up;
         float near, far;
     } expected[] = {
-        {{0, 0, 85, 128, 0, 1}, eye, {0, 0, 1}, 0.8f * R, 77},
-        {{85, 0, 85, 128, 0, 1}, Vec3Add(B, U), D, 0.8f * R, 77},
-        {{171, 0, 84, 128, 0, 1}, Vec3Sub(B, S), U, 0.8f * R, 77},
-        {{0, 128, 85, 127, 0, 1}, Vec3Add(B, S), U, 0.8f * R, 77},
-        {{85, 128, 85, 127, 0, 1}, Vec3Sub(B, U), D, 0.5f * R, 0.8f},
+        {{0, 0, 85, 128, 0, 1}, eye, {0, 0, 1}, 0.8f * kReflectingBallR, 77},
+        {{85, 0, 85, 128, 0, 1}, Vec3Add(B, U), D, 0.8f * kReflectingBallR, 77},
+        {{171, 0, 84, 128, 0, 1}, Vec3Sub(B, S), U, 0.8f * kReflectingBallR, 77},
+        {{0, 128, 85, 127, 0, 1}, Vec3Add(B, S), U, 0.8f * kReflectingBallR, 77},
+        {{85, 128, 85, 127, 0, 1}, Vec3Sub(B, U), D, 0.5f * kReflectingBallR, 0.8f},
     };
     for (size_t p = 0; p < 5; ++p) {
         SCOPED_TRACE(p + 1);
@@ -239,7 +239,7 @@ TEST_F(BallReflectionsTest, AShellIsCentredOnItsBallWithItsNearSideToTheCamera) 
     const Vec3 z = Vec3Normalize(Vec3Sub(ball, cam.GetPosition()));
     const Vec3 x = Vec3Normalize(Vec3Cross({0, 0, 1}, z));
     const Vec3 y = Vec3Cross(z, x);
-    const float k = 2.1f * R;
+    const float k = 2.1f * kReflectingBallR;
     const Matrix expected{x.x * k, x.y * k, x.z * k, 0, y.x * k, y.y * k, y.z * k, 0,
                           z.x * k, z.y * k, z.z * k, 0, ball.x,  ball.y,  ball.z,  1};
     ExpectMatrixNear(world, expected, "world");

@@ -8,14 +8,14 @@
 
 namespace {
 
-constexpr float R = 0.03f;
+constexpr float kGuideBallR = 0.03f;
 
 // Guides queued on an engine without a device: the fat-line queue is
 // plain memory.
 class GuideDrawing : public ::testing::Test {
 protected:
     GuideDrawing() {
-        ctx.physics.BallRadius = R;
+        ctx.physics.BallRadius = kGuideBallR;
         ctx.physics.SelectedCueBall = 1;
         ctx.table.NumBalls = 3;
         for (int i = 1; i <= 3; ++i) ctx.table.Ball(i).Colour = static_cast<int16_t>(i);
@@ -104,8 +104,8 @@ TEST_F(GuideDrawing, AnObjectBallsGuideIsQueuedTwiceFadingFromNearTheBallsFront)
     // The ribbon starts 0.7 R along the guide, between its two start corners.
     const TexVertex& b1 = TexVerts[0];
     const TexVertex& b2 = TexVerts[1];
-    EXPECT_NEAR((b1.x + b2.x) / 2, 0.6f * 0.7f * R, 1e-6);
-    EXPECT_NEAR((b1.y + b2.y) / 2, 0.8f * 0.7f * R, 1e-6);
+    EXPECT_NEAR((b1.x + b2.x) / 2, 0.6f * 0.7f * kGuideBallR, 1e-6);
+    EXPECT_NEAR((b1.y + b2.y) / 2, 0.8f * 0.7f * kGuideBallR, 1e-6);
 }
 
 TEST_F(GuideDrawing, AGuideFadesAlongItsLength) {

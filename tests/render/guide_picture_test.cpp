@@ -15,7 +15,7 @@
 namespace {
 
 constexpr QRgb kCloth = 0xFF207030;
-constexpr float R = 0.03f;
+constexpr float kPictureBallR = 0.03f;
 
 class GuidePicture : public engine_test::PooledGlTest {
 protected:
@@ -38,7 +38,7 @@ protected:
         engine->d3ddevice->SetTransform(D3DTS_PROJECTION, projection);
 
         GameContext& c = *ctx;
-        c.physics.BallRadius = R;
+        c.physics.BallRadius = kPictureBallR;
         c.physics.SelectedCueBall = 1;
         c.table.NumBalls = 3;
         for (int i = 1; i <= 3; ++i) c.table.Ball(i).Colour = static_cast<int16_t>(i);
@@ -74,7 +74,7 @@ protected:
         blue.AtRest = false;
         ResetTrails();
         for (int s = 0; s < 40; ++s) {
-            blue.Position = {-0.8f + 0.03f * s, -0.4f + 0.0003f * s * s, R};
+            blue.Position = {-0.8f + 0.03f * s, -0.4f + 0.0003f * s * s, kPictureBallR};
             blue.Velocity = {0.03f, 0.0006f * s, 0};
             continuetrails();
         }

@@ -14,16 +14,10 @@
 #include "render/resources_fixture.h"
 #include "render/table_drawing.h"
 #include "render/table_markings.h"
+#include "render/mesh_vertices.h"
 
 namespace render_test {
 namespace {
-
-std::vector<MeshVertex> MeshVertices(platform::D3DXMesh& mesh) {
-    std::vector<MeshVertex> out(static_cast<size_t>(mesh.GetNumVertices()));
-    std::memcpy(out.data(), mesh.LockVertexBuffer(), out.size() * sizeof(MeshVertex));
-    mesh.UnlockVertexBuffer();
-    return out;
-}
 
 class CountingLightModels : public LightModels {
 public:

@@ -27,7 +27,7 @@
 namespace render_test {
 namespace {
 
-constexpr int kWidth = 320, kHeight = 240;
+constexpr int kViewWidth = 320, kViewHeight = 240;
 constexpr QRgb kGreen = 0xFF00FF00;
 constexpr QRgb kMarker = 0xFFFF00FF;
 
@@ -76,8 +76,8 @@ protected:
         first = AddBox(scene, QStringLiteral("urn"), 2, {0.3f, -0.3f, 0.1f}, 0.12f);
         flat = AddFlat(scene, 3, 0.1f, -0.1f, 0.3f, 0.2f);
         second = AddBox(scene, QStringLiteral("vase"), 2, {-0.3f, 0.3f, 0.1f}, 0.1f);
-        ClsView& view = AddView(3, kWidth, kHeight);
-        view.camera.Setup(eye, {0, 0, 0}, {0, 0, 1}, 0.1f, 10, 0.8f, float(kWidth) / kHeight, 3);
+        ClsView& view = AddView(3, kViewWidth, kViewHeight);
+        view.camera.Setup(eye, {0, 0, 0}, {0, 0, 1}, 0.1f, 10, 0.8f, float(kViewWidth) / kViewHeight, 3);
         views->CurrentViewIndex = 1;
         Build();
         context = std::make_unique<ResourceContext>(ResourceContext{*engine, *pool, *fonts, *views});
@@ -87,7 +87,7 @@ protected:
         inPlay.Scene->UpdateSkins(true);
         res.TableMesh.reset();
         Make();
-        UsePicture(kWidth, kHeight);
+        UsePicture(kViewWidth, kViewHeight);
     }
 
     void Pictures(bool force) { pictures.MakeImposters(res.TableMesh, res.MaterialInUse, 1, force); }
@@ -268,7 +268,7 @@ TEST_F(SceneImpostersTest, EachImposterCoversWhatItsObjectCovers) {
     Pictures(true);
     ClsView& view = views->view(1);
     engine->d3ddevice->SetRenderTarget(target, depth);
-    engine->d3ddevice->SetViewport(Viewport{0, 0, kWidth, kHeight, 0, 1});
+    engine->d3ddevice->SetViewport(Viewport{0, 0, kViewWidth, kViewHeight, 0, 1});
 
     // The objects themselves.
     ClearPicture();

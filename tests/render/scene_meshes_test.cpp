@@ -15,18 +15,12 @@
 #include "platform/system/program_error.h"
 #include "render/render_fixture.h"
 #include "render/scene_meshes.h"
+#include "render/mesh_vertices.h"
 
 namespace render_test {
 namespace {
 
 float Length(const MeshVertex& v) { return std::sqrt(v.nx * v.nx + v.ny * v.ny + v.nz * v.nz); }
-
-std::vector<MeshVertex> MeshVertices(platform::D3DXMesh& mesh) {
-    std::vector<MeshVertex> out(static_cast<size_t>(mesh.GetNumVertices()));
-    std::memcpy(out.data(), mesh.LockVertexBuffer(), out.size() * sizeof(MeshVertex));
-    mesh.UnlockVertexBuffer();
-    return out;
-}
 
 std::vector<uint16_t> MeshIndices(platform::D3DXMesh& mesh) {
     std::vector<uint16_t> out(static_cast<size_t>(mesh.GetNumFaces()) * 3);

@@ -17,7 +17,7 @@ namespace render_test {
 namespace {
 
 constexpr int32_t kShortSnooker = 1, kFullSnooker = 2, kPool = 4, kNineBall = 5;
-constexpr float kWidth = 0.005f;
+constexpr float kMarkWidth = 0.005f;
 
 Vec3 At(const TexVertex& v) { return Vec3{v.x, v.y, v.z}; }
 float Dist2D(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.y - b.y); }
@@ -71,7 +71,7 @@ TEST_F(TableMarkingsTest, EachGameGetsItsMarkings) {
                           Case{kPool, 0, kFullSnooker, 6, 2}, Case{kFullSnooker, 15, kPool, 6, 2}}) {
         SCOPED_TRACE(testing::Message() << c.inPlay << " asked " << c.asked);
         Game(c.inPlay, c.reds);
-        MakeTableMarks(marks, c.asked, kWidth);
+        MakeTableMarks(marks, c.asked, kMarkWidth);
         EXPECT_EQ(marks.Marks, c.marks);
         EXPECT_EQ(marks.Thinmarks, c.thin);
         for (int i = 0; i < marks.Marks; ++i) {
@@ -83,9 +83,9 @@ TEST_F(TableMarkingsTest, EachGameGetsItsMarkings) {
 
 TEST_F(TableMarkingsTest, RebuildingGivesTheSameLists) {
     Game(kFullSnooker, 15);
-    MakeTableMarks(marks, kFullSnooker, kWidth);
+    MakeTableMarks(marks, kFullSnooker, kMarkWidth);
     const TableMarks first = marks;
-    MakeTableMarks(marks, kFullSnooker, kWidth);
+    MakeTableMarks(marks, kFullSnooker, kMarkWidth);
     EXPECT_EQ(marks.Marks, first.Marks);
     EXPECT_EQ(marks.Thinmarks, first.Thinmarks);
     EXPECT_EQ(std::memcmp(&marks.MarkVerts, &first.MarkVerts, sizeof marks.MarkVerts), 0);
@@ -96,7 +96,7 @@ TEST_F(TableMarkingsTest, BaulkLineAndDOnAFullSizeTable) {
         SCOPED_TRACE(angle);
         SetTable(angle);
         Game(kFullSnooker, 15);
-        MakeTableMarks(marks, kFullSnooker, kWidth);
+        MakeTableMarks(marks, kFullSnooker, kMarkWidth);
         const TableFrame& frame = inPlay.TableFrame;
         const auto fromFoot = [&](const Vec3& p) { return Vec3Dot(Vec3Sub(p, frame.FootPoint), frame.TableAxis); };
 
@@ -122,7 +122,7 @@ TEST_F(TableMarkingsTest, BaulkLineAndDOnAFullSizeTable) {
 
 TEST_F(TableMarkingsTest, TheDsSegmentsJoinWithoutGaps) {
     Game(kFullSnooker, 15);
-    MakeTableMarks(marks, kFullSnooker, kWidth);
+    MakeTableMarks(marks, kFullSnooker, kMarkWidth);
     const int firstD = 6 + 6 * 6;
     for (int s = 1; s < 40; ++s) {
         const size_t o = size_t(firstD + 6 * s);
@@ -130,14 +130,14 @@ TEST_F(TableMarkingsTest, TheDsSegmentsJoinWithoutGaps) {
         EXPECT_EQ(std::memcmp(&marks.MarkVerts[o], &marks.MarkVerts[o - 1], sizeof(float) * 3), 0) << s;
         EXPECT_EQ(std::memcmp(&marks.MarkVerts[o + 1], &marks.MarkVerts[o - 2], sizeof(float) * 3), 0) << s;
         // The ribbon keeps its width.
-        EXPECT_NEAR(Dist2D(At(marks.MarkVerts[o + 2]), At(marks.MarkVerts[o + 4])), kWidth, 1e-6f);
+        EXPECT_NEAR(Dist2D(At(marks.MarkVerts[o + 2]), At(marks.MarkVerts[o + 4])), kMarkWidth, 1e-6f);
     }
 }
 
 TEST_F(TableMarkingsTest, SpotMarksAreSquaresAlongTheWorldAxes) {
     SetTable(0.6f);
     Game(kFullSnooker, 15);
-    MakeTableMarks(marks, kFullSnooker, kWidth);
+    MakeTableMarks(marks, kFullSnooker, kMarkWidth);
     for (int ball = 17; ball <= 22; ++ball) {
         const Vec3 S = table.Ball(ball).Spot;
         const size_t o = size_t(6 + 6 * (ball - 17));
@@ -154,9 +154,9 @@ TEST_F(TableMarkingsTest, SpotMarksAreSquaresAlongTheWorldAxes) {
 
 TEST_F(TableMarkingsTest, AppendingPastTheListsFails) {
     const std::array<Vec2, 4> uvs{};
-    for (int i = 0; i < 66; ++i) AddMarkLine(marks, {0, 0, 0}, {1, 0, 0}, uvs, kWidth, {0, 0, 1}, false);
+    for (int i = 0; i < 66; ++i) AddMarkLine(marks, {0, 0, 0}, {1, 0, 0}, uvs, kMarkWidth, {0, 0, 1}, false);
     EXPECT_EQ(marks.Marks, 396);
-    EXPECT_THROW(AddMarkLine(marks, {0, 0, 0}, {1, 0, 0}, uvs, kWidth, {0, 0, 1}, false), ProgramError);
+    EXPECT_THROW(AddMarkLine(marks, {0, 0, 0}, {1, 0, 0}, uvs, kMarkWidth, {0, 0, 1}, false), ProgramError);
     for (int i = 0; i < 100; ++i) AddThinMarks(marks, {0, 0, 0}, {1, 0, 0}, uvs);
     EXPECT_THROW(AddThinMarks(marks, {0, 0, 0}, {1, 0, 0}, uvs), ProgramError);
 }
@@ -166,7 +166,7 @@ class DrawTableMarksTest : public RenderTest {};
 TEST_F(DrawTableMarksTest, RibbonsThenLinesWithTheirPlanesShifted) {
     TableMarks marks;
     const std::array<Vec2, 4> uvs{};
-    AddMarkLine(marks, {0, 0, 0}, {1, 0, 0}, uvs, kWidth, {0, 0, 1}, false);
+    AddMarkLine(marks, {0, 0, 0}, {1, 0, 0}, uvs, kMarkWidth, {0, 0, 1}, false);
     AddThinMarks(marks, {0, 0, 0}, {1, 0, 0}, uvs);
     for (bool empty : {false, true}) {
         SCOPED_TRACE(empty);

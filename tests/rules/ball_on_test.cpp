@@ -6,10 +6,9 @@
 #include "rules/referee_state.h"
 #include "rules_recorders.h"
 #include "physics/physics_world.h"
+#include "snooker_balls.h"
 
 namespace {
-
-constexpr float r = 0.03125f;
 
 class BallOnTest : public ::testing::Test, protected RulesFixture {
 protected:

@@ -5,11 +5,9 @@
 #include "rules/referee_calls.h"
 #include "foul_sounds.h"
 #include "shot_driver.h"
+#include "snooker_balls.h"
 
 namespace {
-
-constexpr float r = 0.03125f;
-constexpr int kYellow = 17, kGreen = 18, kPink = 21, kBlack = 22;
 
 class FoulTest : public ::testing::Test, protected ShotDriver {
 protected:

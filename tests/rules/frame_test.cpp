@@ -7,10 +7,9 @@
 #include "rules/referee_calls.h"
 #include "foul_sounds.h"
 #include "shot_driver.h"
+#include "snooker_balls.h"
 
 namespace {
-
-constexpr int kBlack = 22;
 
 // A generator whose first number is below 0.5 (heads) or not.
 uint64_t SeedFor(bool heads) {

@@ -8,10 +8,9 @@
 #include "rules/racks.h"
 #include "rules/referee_state.h"
 #include "rules_recorders.h"
+#include "snooker_balls.h"
 
 namespace {
-
-constexpr float r = 0.03125f;
 
 class RacksTest : public ::testing::Test, protected RulesFixture {
 protected:

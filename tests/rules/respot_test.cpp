@@ -6,12 +6,9 @@
 #include "rules/respotting.h"
 #include "rules_recorders.h"
 #include "physics/physics_world.h"
+#include "snooker_balls.h"
 
 namespace {
-
-constexpr float r = 0.03125f;
-// Snooker's colours on a 15-red rack.
-constexpr int kYellow = 17, kGreen = 18, kBrown = 19, kBlue = 20, kPink = 21, kBlack = 22;
 
 class RespotTest : public ::testing::Test, protected RulesFixture {
 protected:

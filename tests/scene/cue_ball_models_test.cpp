@@ -5,16 +5,11 @@
 #include "scene/cls_scene.h"
 #include "scene/cue_ball_models.h"
 #include "support/test_folders.h"
+#include "support/near_vectors.h"
 
 namespace {
 
 const std::array<float, 5> kCueRadii{0.006f, 0.006f, 0.0062f, 0.017f, 0.018f};
-
-void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance = 1e-6f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 float Length(const Vec3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 

@@ -3,14 +3,9 @@
 #include "foundation/vector_math.h"
 #include "scene/cls_scene.h"
 #include "scene/reflection_surface.h"
+#include "support/near_vectors.h"
 
 namespace {
-
-void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 TEST(ReflectPointTest, TurnsHalfwayTowardsStraightDownKeepingLength) {
     struct Case {

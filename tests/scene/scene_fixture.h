@@ -25,6 +25,11 @@ inline QByteArray RecordBytes(const clsscene& scene) {
     return w.Data();
 }
 
+// The first count indices of a list that starts at entry 1.
+inline std::vector<int16_t> UsedIndices(const std::vector<int16_t>& indices, int16_t count) {
+    return std::vector<int16_t>(indices.begin() + 1, indices.begin() + 1 + count);
+}
+
 inline QByteArray ReadBytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();

@@ -3,12 +3,9 @@
 #include "foundation/vector_math.h"
 #include "platform/system/program_error.h"
 #include "scene/cls_scene.h"
+#include "scene_fixture.h"
 
 namespace {
-
-std::vector<int16_t> UsedIndices(const std::vector<int16_t>& indices, int16_t count) {
-    return std::vector<int16_t>(indices.begin() + 1, indices.begin() + 1 + count);
-}
 
 TEST(SceneRecordTest, NewSceneDefaults) {
     const clsscene scene;

@@ -4,12 +4,9 @@
 #include "foundation/window_services.h"
 #include "scene/cls_scene.h"
 #include "support/recording_window.h"
+#include "scene_fixture.h"
 
 namespace {
-
-std::vector<int16_t> UsedIndices(const std::vector<int16_t>& indices, int16_t count) {
-    return std::vector<int16_t>(indices.begin() + 1, indices.begin() + 1 + count);
-}
 
 // A scene with the given vertices and one skin over all of them in order.
 clsscene OneSkin(const std::vector<Vec3>& points, bool isfan) {

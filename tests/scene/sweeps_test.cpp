@@ -6,14 +6,9 @@
 #include "scene/cls_scene.h"
 #include "scene/sweeps.h"
 #include "scene_fixture.h"
+#include "support/near_vectors.h"
 
 namespace {
-
-void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance = 1e-6f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 // A path over new vertices at the given points.
 int16_t Path(clsscene& scene, const std::vector<Vec3>& points) {

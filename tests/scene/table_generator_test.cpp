@@ -10,14 +10,9 @@
 #include "scene/material_library.h"
 #include "scene/table_generator.h"
 #include "scene_fixture.h"
+#include "support/near_vectors.h"
 
 namespace {
-
-void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 // The dialog's defaults in metres, in the order X, Y, A .. Q.
 using TableParameters = std::array<float, 19>;

@@ -14,12 +14,11 @@
 #include "platform/web/web_browser.h"
 #include "support/server_process.h"
 #include "window_picture_fixture.h"
+#include "web_pane.h"
 
 namespace {
 
 using ChatPagesPictureTest = WindowPictureTest;
-
-platform::WebBrowser* Pane(QWidget* w) { return qobject_cast<platform::WebBrowser*>(w); }
 
 // Pixels of a pane's picture for which wanted holds.
 int Count(QWidget* pane, const std::function<bool(QColor)>& wanted) {

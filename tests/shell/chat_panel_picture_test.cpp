@@ -21,12 +21,11 @@
 #include "support/event_waits.h"
 #include "support/server_process.h"
 #include "window_picture_fixture.h"
+#include "web_pane.h"
 
 namespace {
 
 using ChatPanelPictureTest = WindowPictureTest;
-
-platform::WebBrowser* Pane(QWidget* w) { return qobject_cast<platform::WebBrowser*>(w); }
 
 TEST_F(ChatPanelPictureTest, FlagsPickerAndASmileyInTheActiveBox) {
     QTemporaryDir data;

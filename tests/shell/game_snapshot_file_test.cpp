@@ -7,6 +7,7 @@
 
 #include "platform/system/program_error.h"
 #include "shell/game_snapshot_file.h"
+#include "integer_fields.h"
 
 namespace {
 
@@ -47,12 +48,6 @@ GameSnapshot FullSnooker() {
     s.Breakshot = true;
     return s;
 }
-
-int16_t IntegerAt(const QByteArray& b, int offset) {
-    return qFromLittleEndian<int16_t>(b.constData() + offset);
-}
-
-void PutInteger(QByteArray& b, int offset, int16_t v) { qToLittleEndian(v, b.data() + offset); }
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "shell/game_snapshot_file.h"
 #include "shell/game_snapshots.h"
 #include "snapshot_fixture.h"
+#include "integer_fields.h"
 
 namespace {
 
@@ -22,9 +23,6 @@ using snapshot_test::Xyz;
 
 // The errors reported since the log was last reset.
 QStringList Reported() { return ErrorFormText().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts); }
-
-int16_t IntegerAt(const QByteArray& b, int offset) { return qFromLittleEndian<int16_t>(b.constData() + offset); }
-void PutInteger(QByteArray& b, int offset, int16_t v) { qToLittleEndian(v, b.data() + offset); }
 
 }  // namespace
 

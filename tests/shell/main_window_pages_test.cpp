@@ -16,10 +16,9 @@
 #include "shell/quitting.h"
 #include "holder_fixture.h"
 #include "support/server_process.h"
+#include "web_pane.h"
 
 namespace {
-
-platform::WebBrowser* Pane(QWidget* w) { return qobject_cast<platform::WebBrowser*>(w); }
 
 // The help view's text of the line holding text.
 QColor LineColour(platform::WebBrowser& help, const QString& text) {

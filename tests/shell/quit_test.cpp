@@ -30,7 +30,7 @@ protected:
 };
 
 const QString kExit = QStringLiteral("Exit program ? | Are you sure you want exit ? | Yes 19 | No 3");
-const QString kConcedeAndClose =
+const QString kConcedeAndCloseBox =
     QStringLiteral("Concede | Are you sure you want to concede the frame in progress ? | Yes 23 | No 3");
 const QString kConcedeOnly =
     QStringLiteral("Concede | Are you sure you want to concede the frame in progress ? | Yes 17 | No 3");
@@ -52,7 +52,7 @@ TEST_F(QuitTest, TheQuestionFitsTheSituation) {
         {"ranked game already over", true, true, true, false, false, kExit},
         {"before the break", true, false, false, true, false, kExit},
         {"after the game", true, false, true, false, false, kExit},
-        {"frame in progress", true, false, false, false, false, kConcedeAndClose},
+        {"frame in progress", true, false, false, false, false, kConcedeAndCloseBox},
         {"concede menu in a frame", false, false, false, false, false, kConcedeOnly},
         {"concede menu before the break", false, false, false, true, false, kConcedeOnly},
         {"concede menu in a ranked frame", false, true, false, false, false, kConcedeOnly},

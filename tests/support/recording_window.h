@@ -34,3 +34,11 @@ public:
     int eventPumps = 0;
     int languageChanges = 0;
 };
+
+// The boxes shown, each as title|buttons|prompt.
+inline QStringList Boxes(const RecordingWindow& w) {
+    QStringList out;
+    for (const RecordingWindow::Box& b : w.boxes)
+        out << b.title + QLatin1Char('|') + QString::number(b.buttons) + QLatin1Char('|') + b.prompt;
+    return out;
+}

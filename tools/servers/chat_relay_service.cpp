@@ -131,7 +131,7 @@ private:
     qint64 dropped_ = 0;
 };
 
-const ServiceRegistration registration{
+const ServiceRegistration kChatRelayRegistration{
     "chat", 3078, [](const ServiceContext& c) { return std::make_unique<ChatRelayService>(c); },
     {QCommandLineOption(QStringLiteral("chat-drop"), QStringLiteral("Share of the passed datagrams dropped (0-100)."),
                         QStringLiteral("percent")),

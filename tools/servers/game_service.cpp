@@ -210,7 +210,7 @@ private:
     QHash<QString, QSet<qint64>> stored_;  // host -> the states it stored
 };
 
-const ServiceRegistration registration{"game", 2065,
+const ServiceRegistration kGameRegistration{"game", 2065,
                                        [](const ServiceContext& c) { return std::make_unique<GameService>(c); }};
 
 }  // namespace

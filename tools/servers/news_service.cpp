@@ -168,7 +168,7 @@ private:
     quint64 newsTurn_ = 0;
 };
 
-const ServiceRegistration registration{"news", 2042,
+const ServiceRegistration kNewsRegistration{"news", 2042,
                                        [](const ServiceContext& c) { return std::make_unique<NewsService>(c); }};
 
 }  // namespace

@@ -49,7 +49,7 @@ protected:
     }
 };
 
-const ServiceRegistration registration{"check", 2046,
+const ServiceRegistration kPlayerCheckRegistration{"check", 2046,
                                        [](const ServiceContext& c) { return std::make_unique<PlayerCheckService>(c); }};
 
 }  // namespace

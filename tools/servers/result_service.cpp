@@ -136,7 +136,7 @@ private:
     bool writing_ = false;
 };
 
-const ServiceRegistration registration{"result", 2040,
+const ServiceRegistration kResultRegistration{"result", 2040,
                                        [](const ServiceContext& c) { return std::make_unique<ResultService>(c); }};
 
 }  // namespace

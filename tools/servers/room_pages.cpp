@@ -39,6 +39,6 @@ WebReply RoomPage(const WebRequest& r) {
     return ServeWebFile(web, m.captured(1));
 }
 
-const WebPrefixRegistration registration{QStringLiteral("/rooms/"), RoomPage};
+const WebPrefixRegistration kRoomPagesRegistration{QStringLiteral("/rooms/"), RoomPage};
 
 }  // namespace

@@ -438,7 +438,7 @@ private:
     QSet<QTcpSocket*> dropping_;
 };
 
-const ServiceRegistration registration{
+const ServiceRegistration kRoomRegistration{
     "room", 8002, [](const ServiceContext& c) { return std::make_unique<RoomService>(c); },
     {QCommandLineOption(QStringLiteral("room-key"), QStringLiteral("The room's 26-character message key."),
                         QStringLiteral("key")),

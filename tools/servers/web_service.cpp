@@ -204,7 +204,7 @@ private:
     }
 };
 
-const ServiceRegistration registration{"web", 8080,
+const ServiceRegistration kWebRegistration{"web", 8080,
                                        [](const ServiceContext& c) { return std::make_unique<WebService>(c); }};
 
 }  // namespace

@@ -43,7 +43,7 @@ constexpr long kNothing = 3;
 
 QString Number(int32_t n) { return QString::number(n); }
 
-QString Flag(bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); }
+QString ChallengeFlag(bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); }
 
 // The critical "Connection failure" box whose buttons do nothing.
 void ConnectionFailure(const QString& text) {
@@ -279,8 +279,8 @@ bool NewChallenge() {
     Referee().IssuedChallenge.GameNumber = number;
     Referee().IssuedChallenge.Reserved = TableChecksum(c.Venue);
     QRoomData(QStringLiteral("CHALLENGE^") + Number(c.OpponentID) + QLatin1Char('^') + Number(c.GameType) + QLatin1Char('^') +
-              Number(c.Level) + QLatin1Char('^') + Flag(c.ForPoints) + QLatin1Char('^') + Flag(c.Handicap) +
-              QLatin1Char('^') + Flag(c.NoAid) + QLatin1Char('^') + Number(c.Reserved) + QLatin1Char('^') +
+              Number(c.Level) + QLatin1Char('^') + ChallengeFlag(c.ForPoints) + QLatin1Char('^') + ChallengeFlag(c.Handicap) +
+              QLatin1Char('^') + ChallengeFlag(c.NoAid) + QLatin1Char('^') + Number(c.Reserved) + QLatin1Char('^') +
               c.Venue.trimmed() + QLatin1Char('^') + Number(c.GameNumber) + QLatin1Char('^') + Number(30 - c.WouldWin) +
               QLatin1Char(']'));
     return true;

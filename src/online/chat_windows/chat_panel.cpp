@@ -20,9 +20,9 @@
 namespace {
 
 // The strip's controls, in pixels of the strip.
-constexpr int kStripHeight = 22;
-constexpr int kFlagLeft = kColourStripWidth + 6;
-const QSize kFlagSize(24, 16);
+constexpr int kPanelStripHeight = 22;
+constexpr int kPanelFlagLeft = kColourStripWidth + 6;
+const QSize kPanelFlagSize(24, 16);
 // The smiley button's pressed look lasts this long.
 constexpr int kPressMs = 150;
 
@@ -85,14 +85,14 @@ InGameChat::~InGameChat() = default;
 
 void InGameChat::BuildStrip() {
     QWidget* strip = controls.ColourFrame;
-    strip->resize(strip->width(), kStripHeight);
+    strip->resize(strip->width(), kPanelStripHeight);
     const ColourButtons made = MakeColourButtons(strip, ComposeBoxKind::MainWindow, 4);
     colourButtons = made.colours;
     Invert = made.Invert;
 
     auto* flag = new QLabel(strip);
     flag->setObjectName(QStringLiteral("Piclang"));
-    flag->setGeometry(QRect(QPoint(kFlagLeft, (kStripHeight - kFlagSize.height()) / 2), kFlagSize));
+    flag->setGeometry(QRect(QPoint(kPanelFlagLeft, (kPanelStripHeight - kPanelFlagSize.height()) / 2), kPanelFlagSize));
     flag->setCursor(Qt::PointingHandCursor);
     flag->hide();  // until the room's languages arrive
     Piclang = std::make_unique<LanguageFlags>(flag);

@@ -21,11 +21,11 @@
 
 namespace {
 
-constexpr int kWidth = 1010;
+constexpr int kAccountWidth = 1010;
 constexpr int kHalfWidth = 510;
 constexpr double kHeightShare = 0.90;
 constexpr double kTopShare = 0.05;
-constexpr float kFontSize = 8;
+constexpr float kAccountFontSize = 8;
 
 // The port an address names, or its scheme's own.
 int PortOf(const QUrl& u) { return u.port(u.scheme() == QLatin1String("https") ? 443 : 80); }
@@ -76,14 +76,14 @@ MyAccount::MyAccount(const QRect& mainInner, QWidget* parent) : QWidget(parent, 
 
 void MyAccount::Form_Load(const QRect& mainInner) {
     // 1: the language's font (the window holds only the browser).
-    ApplyFont(this, Shared().MyFontName, kFontSize);
+    ApplyFont(this, Shared().MyFontName, kAccountFontSize);
     // 2: the sign-in.
     wb->Navigate(SignInAddress(),
                  SignInBody(Link().myGUID, Hive().GetValue(QStringLiteral("lang"), QString()), GetMacAddress(), Link().UserID),
                  kSignInHeaders);
     // 3: the place, from the main window's inner area.
     const int h = mainInner.height();
-    setGeometry(mainInner.x() + mainInner.width() / 2 - kHalfWidth, mainInner.y() + static_cast<int>(h * kTopShare), kWidth,
+    setGeometry(mainInner.x() + mainInner.width() / 2 - kHalfWidth, mainInner.y() + static_cast<int>(h * kTopShare), kAccountWidth,
                 static_cast<int>(h * kHeightShare));
     wb->setGeometry(rect());
 }

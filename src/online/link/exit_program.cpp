@@ -45,7 +45,7 @@ void HandleEventsFor(double seconds) {
     } while (HighResClock() - start < seconds);
 }
 
-const QString kWaitingRoomMenu = QStringLiteral("MnuWaitingRoom");
+const QString kExitWaitingRoomMenu = QStringLiteral("MnuWaitingRoom");
 
 }  // namespace
 
@@ -114,9 +114,9 @@ bool ConcedeFrame() {
             if (game.OpponentIndex != 0 && ref.IAmPlayer != 0 && inTurn && !voidFrame)
                 ConcedeGameTo(ref, Otherplayer(ref.IAmPlayer));
             SetGameOver(ref, true, true);
-            RulesUi().SetMenuEnabled(kWaitingRoomMenu, true);
+            RulesUi().SetMenuEnabled(kExitWaitingRoomMenu, true);
         }
-        RulesUi().SetMenuEnabled(kWaitingRoomMenu, true);
+        RulesUi().SetMenuEnabled(kExitWaitingRoomMenu, true);
         return true;
     }
 

@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr int kAttempts = 3;
+constexpr int kReportAttempts = 3;
 constexpr int32_t kLongestGame = 32767;
 constexpr double kPendingInterval = 60;
 constexpr int kMostPending = 20;
@@ -130,7 +130,7 @@ void reportwin(int16_t winner, bool test) {
             link.Acked = false;
             link.Reporting = true;
             double wait = 1;
-            for (int k = 1; k <= kAttempts; ++k) {
+            for (int k = 1; k <= kReportAttempts; ++k) {
                 LinkWin().SetCaption(QStringLiteral("Reporting Win - Attempt:") + QString::number(k));
                 PointAtResultServer();
                 SendWinSocketData(text);

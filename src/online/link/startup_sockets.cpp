@@ -13,7 +13,7 @@
 namespace {
 
 // How long one attempt waits for the result-server socket to open.
-constexpr double kOpenWait = 0.5;
+constexpr double kSocketOpenWait = 0.5;
 
 }  // namespace
 
@@ -32,7 +32,7 @@ bool TestResultServer(platform::DatagramSocket& win, platform::DatagramSocket& n
         LoadStep(__LINE__, [&] { win.Bind(); });
         LoadStep(__LINE__, [&] { news.Bind(0); });
         const double start = HighResClock();
-        while (win.State() != platform::sckOpen && HighResClock() - start < kOpenWait) {
+        while (win.State() != platform::sckOpen && HighResClock() - start < kSocketOpenWait) {
             Window().DoEvents();
             platform::TheClock().SleepMs(10);
         }

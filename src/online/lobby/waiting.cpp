@@ -37,7 +37,7 @@
 
 namespace {
 
-constexpr int kMargin = 10;
+constexpr int kWaitingMargin = 10;
 // Below the grid and the noticeboard: row 1, the live scores and row 3.
 constexpr int kBelowPanes = 200;
 constexpr int kSmallestGrid = 100;
@@ -332,57 +332,57 @@ void waiting::Form_Resize() {
     // buttons in a narrow window), the right group takes a line of its own
     // below the left one, and the grid gives up that line.
     const int gridW = std::max(0, Whole(kGridWidth * W));
-    int leftEnd = kMargin, rightStart = kMargin + gridW - StatusCombo->width();
+    int leftEnd = kWaitingMargin, rightStart = kWaitingMargin + gridW - StatusCombo->width();
     {
-        int x = kMargin;
+        int x = kWaitingMargin;
         for (SkinLabel* b : {BtnBlock, BtnUnblock, BtnBan, BtnUnBan, BtnKick}) {
             if (!b->isHidden()) leftEnd = x + b->width();
-            x += b->width() + kMargin;
+            x += b->width() + kWaitingMargin;
         }
         for (SkinLabel* b : {BtnShred, BtnShout})
-            if (!b->isHidden()) leftEnd += kMargin + b->width();
-        int right = rightStart - kMargin;
+            if (!b->isHidden()) leftEnd += kWaitingMargin + b->width();
+        int right = rightStart - kWaitingMargin;
         for (SkinLabel* b : {BtnBuynow, BtnPay, BtnChat}) {
             if (!b->isHidden()) rightStart = right - b->width();
-            right -= b->width() + kMargin;
+            right -= b->width() + kWaitingMargin;
         }
     }
-    const int splitRow = leftEnd + kMargin > rightStart ? rowH + kMargin : 0;
+    const int splitRow = leftEnd + kWaitingMargin > rightStart ? rowH + kWaitingMargin : 0;
     // 1: the player grid, and the profile pane below it when it shows.
     const bool profile = !PlayerProfile->isHidden();
     int h = std::max(H - kBelowPanes - splitRow, kSmallestGrid);
     if (profile) {
         h = Whole(h / 2.0);
-        PlayerProfile->setGeometry(kMargin, kMargin + h, gridW, h);
+        PlayerProfile->setGeometry(kWaitingMargin, kWaitingMargin + h, gridW, h);
     }
-    grid->setGeometry(kMargin, kMargin, gridW, h);
+    grid->setGeometry(kWaitingMargin, kWaitingMargin, gridW, h);
     // 2: the noticeboard beside it.
-    const int boardLeft = grid->x() + gridW + kMargin;
+    const int boardLeft = grid->x() + gridW + kWaitingMargin;
     const int boardW = W - gridW - 30 > kNarrowestBoard ? W - gridW - 30 : NoticeBoard->width();
     NoticeBoard->setGeometry(boardLeft, grid->y(), boardW, std::max(0, H - kBelowPanes));
     // 3: row 1 below the grid (or the profile pane).
-    const int row1 = grid->y() + (profile ? 2 * h : h) + kMargin;
+    const int row1 = grid->y() + (profile ? 2 * h : h) + kWaitingMargin;
     int x = grid->x();
     int visibleEnd = x;
     for (SkinLabel* b : {BtnBlock, BtnUnblock, BtnBan, BtnUnBan, BtnKick}) {
         b->setGeometry(x, row1, b->width(), rowH);
-        x += b->width() + kMargin;
+        x += b->width() + kWaitingMargin;
         if (!b->isHidden()) visibleEnd = x;
     }
     // Shred and Shout follow the last button shown: below the live scores,
     // beside Chat, they lay over row 2.
     for (SkinLabel* b : {BtnShred, BtnShout}) {
         b->setGeometry(visibleEnd, row1, b->width(), rowH);
-        if (!b->isHidden()) visibleEnd += b->width() + kMargin;
+        if (!b->isHidden()) visibleEnd += b->width() + kWaitingMargin;
     }
     StatusCombo->setGeometry(grid->x() + gridW - StatusCombo->width(), row1 + splitRow, StatusCombo->width(), rowH);
-    int right = StatusCombo->x() - kMargin;
+    int right = StatusCombo->x() - kWaitingMargin;
     for (SkinLabel* b : {BtnBuynow, BtnPay, BtnChat}) {
         b->setGeometry(right - b->width(), StatusCombo->y(), b->width(), BtnKick->height());
-        right = b->x() - kMargin;
+        right = b->x() - kWaitingMargin;
     }
     // 4: the live scores.
-    LiveScores->setGeometry(grid->x(), row1 + splitRow + rowH + kMargin, gridW, kPaneHeight);
+    LiveScores->setGeometry(grid->x(), row1 + splitRow + rowH + kWaitingMargin, gridW, kPaneHeight);
     // 5: the compose box, its strip of buttons and the colour strip.
     MyMessage->setGeometry(NoticeBoard->x(), LiveScores->y(), NoticeBoard->width(),
                            std::max(0, kPaneHeight - CHATBUTTONS->height()));
@@ -393,10 +393,10 @@ void waiting::Form_Resize() {
     // 6: row 2, over the bottom of the live scores.
     const int row2 = LiveScores->y() + LiveScores->height() - kRow2Overlap;
     RecentPlayers->setGeometry(grid->x(), row2, gridW / 2, RecentPlayers->height());
-    RightCombo->move(RecentPlayers->x() + RecentPlayers->width() + kMargin, row2);
-    BtnGrant->setGeometry(RightCombo->x() + RightCombo->width() + kMargin, RightCombo->y(), BtnGrant->width(),
+    RightCombo->move(RecentPlayers->x() + RecentPlayers->width() + kWaitingMargin, row2);
+    BtnGrant->setGeometry(RightCombo->x() + RightCombo->width() + kWaitingMargin, RightCombo->y(), BtnGrant->width(),
                           RightCombo->height());
-    BtnRevoke->setGeometry(BtnGrant->x() + BtnGrant->width() + kMargin, RightCombo->y(), BtnRevoke->width(),
+    BtnRevoke->setGeometry(BtnGrant->x() + BtnGrant->width() + kWaitingMargin, RightCombo->y(), BtnRevoke->width(),
                            RightCombo->height());
     // Row 2 lies over the live scores.
     for (QWidget* w : std::initializer_list<QWidget*>{RecentPlayers, RightCombo, BtnGrant, BtnRevoke}) w->raise();

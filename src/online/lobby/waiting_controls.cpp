@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int kTwipsPerInch = 1440;
+constexpr int kControlsTwipsPerInch = 1440;
 constexpr int kTipWidth = 260, kTipHeight = 44;
 constexpr int kPanelTop = 60, kPanelHeight = 320;
 constexpr int kPanelGridTop = 24, kPanelGridHeight = 230;
@@ -128,7 +128,7 @@ int WaitingControls::HeaderHeight() const { return form_.grid->horizontalHeader(
 
 int WaitingControls::TwipsPerPixel() const {
     const int dpi = form_.logicalDpiX();
-    return dpi > 0 ? std::max(1, kTwipsPerInch / dpi) : 15;
+    return dpi > 0 ? std::max(1, kControlsTwipsPerInch / dpi) : 15;
 }
 
 int WaitingControls::GridRowAt(int y) const {

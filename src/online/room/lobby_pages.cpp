@@ -27,8 +27,8 @@
 
 namespace {
 
-const QString kNoticeBoard = QStringLiteral("NoticeBoard");
-constexpr int kScrollToEnd = 1000000;
+const QString kLobbyNoticeBoard = QStringLiteral("NoticeBoard");
+constexpr int kLobbyScrollToEnd = 1000000;
 // The message-box kind of a notice shown in the help line only.
 constexpr long kNotice = 627;
 // The profile pane closes: the grid's height is the inner height less this.
@@ -68,7 +68,7 @@ void TranslatePost(const QString& URL) {
     const QString rest = URL.mid(URL.indexOf(QStringLiteral("?")) + 1);
     const qsizetype bang = rest.indexOf(QLatin1Char('!'));
     if (bang < 0) return;  // not a translation link: ignored
-    const auto doc = LobbyWin().PaneDocument(kNoticeBoard);
+    const auto doc = LobbyWin().PaneDocument(kLobbyNoticeBoard);
     platform::HtmlNode* post = doc ? doc->getElementById(rest.left(bang)) : nullptr;
     if (!post) return;
     QString html = post->innerHTML();
@@ -143,7 +143,7 @@ bool NoticeBoard_BeforeNavigate2(const QString& URL) {
 void NoticeBoard_DocumentComplete(const QString& URL) {
     LobbyState* lobby = Room().lobby.get();
     if (!lobby || URL != lobby->NoticeBoardURL) return;
-    lobby->BoardDocument = LobbyWin().PaneDocument(kNoticeBoard);
+    lobby->BoardDocument = LobbyWin().PaneDocument(kLobbyNoticeBoard);
     const auto doc = lobby->BoardDocument;
     if (!doc) return;
     const double start = HighResClock();
@@ -154,7 +154,7 @@ void NoticeBoard_DocumentComplete(const QString& URL) {
     platform::HtmlNode& body = *doc->Body();
     body.setInnerHTML(body.innerHTML() + lobby->PendingBoardHtml);
     lobby->PendingBoardHtml.clear();
-    body.setScrollTop(kScrollToEnd);
+    body.setScrollTop(kLobbyScrollToEnd);
     Window().DoEvents();
 }
 

@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kIdCol = 6;
 // The ban list's red rows (&HBBGGRR).
-constexpr int32_t kBanRowColour = 0x0000FF;
+constexpr int32_t kModerationBanRowColour = 0x0000FF;
 // The panel's places: the frame in the lobby's pixels, its grid in twips.
 constexpr int kBanPanelLeft = 50, kBanPanelWidth = 800, kBlockPanelWidth = 400;
 constexpr int kGridLeft = 150, kBanGridWidth = 11700, kBlockGridWidth = 5700;
@@ -154,7 +154,7 @@ void Blockgrid_DblClick(int row, int col) {
     if (!lobby) return;
     const LobbyGrid& g = lobby->Blockgrid;
     if (row < 1 || row >= g.Rows() || col < 0 || col >= g.Cols()) return;
-    const QString word = g.At(row, col).backColour == kBanRowColour ? QStringLiteral("UNBAN^") : QStringLiteral("UNBLOCK^");
+    const QString word = g.At(row, col).backColour == kModerationBanRowColour ? QStringLiteral("UNBAN^") : QStringLiteral("UNBLOCK^");
     QRoomData(word + Esc(g.Text(row, 0)) + QLatin1Char(']'));
     LobbyWin().HideBlockPanel();
 }

@@ -17,7 +17,7 @@
 namespace {
 
 // The board is scrolled this far: past any end.
-constexpr int kScrollToEnd = 1000000;
+constexpr int kComposerScrollToEnd = 1000000;
 // The Web Ranks button's pressed look lasts this long.
 constexpr int kRanksPressMs = 200;
 
@@ -68,7 +68,7 @@ void BrowserTimer_Timer() {
     if (!w.SuspendScroll()) {
         if (auto board = w.PaneDocument(kBoardPane)) lobby->BoardDocument = board;
         if (lobby->BoardDocument && lobby->BoardDocument->Body()) {
-            lobby->BoardDocument->body().setScrollTop(kScrollToEnd);
+            lobby->BoardDocument->body().setScrollTop(kComposerScrollToEnd);
             Window().DoEvents();
         }
     }

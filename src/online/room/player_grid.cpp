@@ -16,7 +16,7 @@
 namespace {
 
 constexpr int kNameCol = 2;
-constexpr int kIdCol = 6;
+constexpr int kGridIdCol = 6;
 // The flag sits at the left of the name's cell, this wide (pixels).
 constexpr int kFlagStrip = 21;
 // The tip's offset from the pointer (pixels).
@@ -30,7 +30,7 @@ const QString kFormHeader = QStringLiteral("Content-Type: application/x-www-form
 int32_t RowId(const LobbyState& lobby, int row) {
     try {
         if (row < 1) return 0;
-        return static_cast<int32_t>(Strict(lobby.grid.Text(row, kIdCol), kLongMin, kLongMax));
+        return static_cast<int32_t>(Strict(lobby.grid.Text(row, kGridIdCol), kLongMin, kLongMax));
     } catch (...) {
         return 0;
     }

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kShieldCol = 1, kNameCol = 2, kTownCol = 3, kStatusCol = 4, kCommentsCol = 5, kIdCol = 6;
+constexpr int kShieldCol = 1, kListNameCol = 2, kTownCol = 3, kStatusCol = 4, kCommentsCol = 5, kListIdCol = 6;
 constexpr int16_t kBusy = 1, kPlaying = 3;
 constexpr int kGrowth = 20;
 // Players below this level carry the red shield.
@@ -51,12 +51,12 @@ int16_t FindPlayerByGuid(const LobbyState& lobby, const QString& guid) {
 
 int FindGridRowById(const LobbyState& lobby, int32_t id) {
     for (int r = 1; r < lobby.grid.Rows(); ++r)
-        if (Strict(lobby.grid.Text(r, kIdCol), kLongMin, kLongMax) == id) return r;
+        if (Strict(lobby.grid.Text(r, kListIdCol), kLongMin, kLongMax) == id) return r;
     return 0;
 }
 
 void ColourPlayerRow(LobbyState& lobby, int row) {
-    const int32_t id = static_cast<int32_t>(Strict(lobby.grid.Text(row, kIdCol), kLongMin, kLongMax));
+    const int32_t id = static_cast<int32_t>(Strict(lobby.grid.Text(row, kListIdCol), kLongMin, kLongMax));
     const int16_t i = FindPlayerById(lobby, id);
     if (i == 0) return;
     const RoomPlayer& p = lobby.RoomPlayers[static_cast<size_t>(i)];
@@ -76,15 +76,15 @@ void ColourPlayerRow(LobbyState& lobby, int row) {
 void FillPlayerRow(LobbyState& lobby, int row, int16_t record) {
     const RoomPlayer& p = lobby.RoomPlayers[static_cast<size_t>(record)];
     LobbyGrid& g = lobby.grid;
-    g.SetText(row, kNameCol, QStringLiteral("    ") + p.Name);
+    g.SetText(row, kListNameCol, QStringLiteral("    ") + p.Name);
     g.SetText(row, kTownCol, p.Town);
     g.SetText(row, kCommentsCol, p.Comments);
-    g.SetText(row, kIdCol, QString::number(p.ID));
+    g.SetText(row, kListIdCol, QString::number(p.ID));
     ColourPlayerRow(lobby, row);
     g.SetPicture(row, kShieldCol, p.Level < kShieldLevel ? QStringLiteral("pics\\shield_red.png") : QStringLiteral("pics\\shield.png"));
     const QString flag = QStringLiteral("flags\\") + p.Country + QStringLiteral(".gif");
     const QString code = FlagCode(p.Country);
-    g.SetPicture(row, kNameCol,
+    g.SetPicture(row, kListNameCol,
                  !code.isEmpty() && platform::PathExists(Shared().ProgramFolder + flag) ? flag : QString());
     g.SetText(row, kStatusCol, StatusEntry(lobby, p.Status));
 }

@@ -16,7 +16,7 @@ namespace platform {
 
 namespace {
 
-[[noreturn]] void InvalidCall(const char* what) {
+[[noreturn]] void MeshInvalidCall(const char* what) {
     RaiseError(QStringLiteral("Invalid call: %1").arg(QLatin1String(what)), D3DERR_INVALIDCALL);
 }
 
@@ -41,7 +41,7 @@ D3DXMesh::D3DXMesh(Direct3DDevice& device, int32_t faces, int32_t vertices, int3
       stride_(LayoutOf(fvf).stride) {
     if (faces <= 0 || vertices <= 0 || vertices > 65536 || (options & D3DXMESH_32BIT) ||
         LayoutOf(fvf).positionCount != 3) {
-        InvalidCall("D3DXCreateMeshFVF");
+        MeshInvalidCall("D3DXCreateMeshFVF");
     }
     vertexData_.assign(static_cast<size_t>(vertices) * static_cast<size_t>(stride_), 0);
     indices_.assign(static_cast<size_t>(faces) * 3, 0);
@@ -109,10 +109,10 @@ void D3DXMesh::OptimizeInplace(int32_t flags, const std::vector<uint32_t>* adjac
                                std::vector<uint32_t>* vertexRemap) {
     const uint32_t faceCount = static_cast<uint32_t>(faces_);
     if (adjacencyIn && adjacencyIn->size() != static_cast<size_t>(faceCount) * 3) {
-        InvalidCall("OptimizeInplace adjacency");
+        MeshInvalidCall("OptimizeInplace adjacency");
     }
     for (uint16_t i : indices_) {
-        if (i >= vertices_) InvalidCall("OptimizeInplace index");
+        if (i >= vertices_) MeshInvalidCall("OptimizeInplace index");
     }
 
     // New face f is old face faceOrder[f].
@@ -217,7 +217,7 @@ void D3DXMesh::BuildDrawLists() {
         }
         for (int k = 0; k < 3; ++k) {
             const uint16_t v = indices_[f * 3 + k];
-            if (v >= vertices_) InvalidCall("DrawSubset index");
+            if (v >= vertices_) MeshInvalidCall("DrawSubset index");
             const uint8_t* record = vertexData_.data() + static_cast<size_t>(v) * stride_;
             list->second.insert(list->second.end(), record, record + stride_);
         }

@@ -18,7 +18,7 @@ namespace platform {
 
 namespace {
 
-[[noreturn]] void InvalidCall(const char* what) {
+[[noreturn]] void TextInvalidCall(const char* what) {
     RaiseError(QStringLiteral("Invalid call: %1").arg(QLatin1String(what)), D3DERR_INVALIDCALL);
 }
 
@@ -105,7 +105,7 @@ std::shared_ptr<D3DXMesh> D3DXCreateText(Direct3DDevice& device, const QFont& fo
         for (QPointF& p : c) p = QPointF(p.x() / kOutlineSize, -p.y() / kOutlineSize);
         contours.push_back(c);
     }
-    if (contours.empty()) InvalidCall("D3DXCreateText");
+    if (contours.empty()) TextInvalidCall("D3DXCreateText");
 
     std::vector<TextVertex> vertices;
     Filler filler;
@@ -150,7 +150,7 @@ std::shared_ptr<D3DXMesh> D3DXCreateText(Direct3DDevice& device, const QFont& fo
     }
 
     const int32_t count = static_cast<int32_t>(vertices.size());
-    if (count > 65535) InvalidCall("D3DXCreateText");
+    if (count > 65535) TextInvalidCall("D3DXCreateText");
     auto mesh = D3DXCreateMeshFVF(count / 3, count, D3DXMESH_MANAGED, D3DFVF_XYZ | D3DFVF_NORMAL, device);
     std::memcpy(mesh->LockVertexBuffer(), vertices.data(), vertices.size() * sizeof(TextVertex));
     mesh->UnlockVertexBuffer();

@@ -26,7 +26,7 @@ const QString kPlaceholderScheme = QStringLiteral("form:");
 constexpr int kAreaColumns = 20;
 constexpr int kAreaRows = 2;
 
-QString TypeOf(const HtmlNode& n) { return n.getAttribute(QStringLiteral("type")).toLower(); }
+QString ControlTypeOf(const HtmlNode& n) { return n.getAttribute(QStringLiteral("type")).toLower(); }
 
 int NumberOr(const HtmlNode& n, const char* attribute, int fallback) {
     bool ok = false;
@@ -80,7 +80,7 @@ QWidget* MakeArea(HtmlNode& area, QWidget* parent, const Quietly& quietly) {
 
 QWidget* MakeField(HtmlNode& input, QWidget* parent, const Quietly& quietly) {
     auto* field = new QLineEdit(parent);
-    if (TypeOf(input) == QLatin1String("password")) field->setEchoMode(QLineEdit::Password);
+    if (ControlTypeOf(input) == QLatin1String("password")) field->setEchoMode(QLineEdit::Password);
     const int most = NumberOr(input, "maxlength", 0);
     if (most > 0) field->setMaxLength(most);
     field->setText(input.getAttribute(QStringLiteral("value")));
@@ -112,7 +112,7 @@ bool FormWidgets::IsPlaceholder(const QString& name) { return name.startsWith(kP
 
 QSize FormWidgets::Add(HtmlNode& control) {
     QWidget* parent = view_.viewport();
-    const QString type = TypeOf(control);
+    const QString type = ControlTypeOf(control);
     QWidget* w = nullptr;
     if (control.Is("SELECT")) {
         w = MakeList(control, parent, quietly_);

@@ -8,7 +8,7 @@ namespace platform {
 
 namespace {
 
-QString TypeOf(const HtmlNode& n) { return n.getAttribute(QStringLiteral("type")).toLower(); }
+QString FieldTypeOf(const HtmlNode& n) { return n.getAttribute(QStringLiteral("type")).toLower(); }
 
 QByteArray Encode(const QString& s) {
     QByteArray out = QUrl::toPercentEncoding(s, " ");
@@ -26,7 +26,7 @@ void Collect(const HtmlNode& n, const HtmlNode& submitter, QByteArray& data) {
             data += Encode(name) + '=' + Encode(value);
         };
         if (c->Is("INPUT")) {
-            const QString type = TypeOf(*c);
+            const QString type = FieldTypeOf(*c);
             if (type == QLatin1String("checkbox") || type == QLatin1String("radio")) {
                 if (c->hasAttribute(QStringLiteral("checked")))
                     add(c->hasAttribute(QStringLiteral("value")) ? c->getAttribute(QStringLiteral("value"))
@@ -60,13 +60,13 @@ void Collect(const HtmlNode& n, const HtmlNode& submitter, QByteArray& data) {
 }  // namespace
 
 bool IsFormControl(const HtmlNode& n) {
-    if (n.Is("INPUT")) return TypeOf(n) != QLatin1String("hidden");
+    if (n.Is("INPUT")) return FieldTypeOf(n) != QLatin1String("hidden");
     return n.Is("SELECT") || n.Is("TEXTAREA") || n.Is("BUTTON");
 }
 
 bool IsSubmitButton(const HtmlNode& n) {
-    return (n.Is("INPUT") && TypeOf(n) == QLatin1String("submit")) ||
-           (n.Is("BUTTON") && (TypeOf(n).isEmpty() || TypeOf(n) == QLatin1String("submit")));
+    return (n.Is("INPUT") && FieldTypeOf(n) == QLatin1String("submit")) ||
+           (n.Is("BUTTON") && (FieldTypeOf(n).isEmpty() || FieldTypeOf(n) == QLatin1String("submit")));
 }
 
 QString TextOf(const HtmlNode& n) {

@@ -29,14 +29,13 @@
 #include "support/test_folders.h"
 #include "support/recording_window.h"
 #include "support/recording_room_window.h"
+#include "support/joined_lines.h"
 
 namespace {
 
 constexpr int kEnter = 13;
 constexpr int kShift = 1;
 constexpr int kKeyA = 65;
-
-std::string Lines(const QStringList& l) { return l.join(QLatin1Char('\n')).toStdString(); }
 
 class ChatFormTest : public ::testing::Test {
 protected:

@@ -33,18 +33,11 @@
 #include "support/recording_window.h"
 #include "support/recording_game_commands.h"
 #include "support/recording_link_window.h"
+#include "support/joined_lines.h"
 
 namespace {
 
-std::string Lines(const QStringList& l) { return l.join(QLatin1Char('\n')).toStdString(); }
-
 // A box asked for, as "title|buttons|prompt".
-QStringList Boxes(const RecordingWindow& w) {
-    QStringList out;
-    for (const RecordingWindow::Box& b : w.boxes) out << b.title + QLatin1Char('|') + QString::number(b.buttons) + QLatin1Char('|') + b.prompt;
-    return out;
-}
-
 class DatagramLinkTest : public ::testing::Test {
 protected:
     DatagramLinkTest() {

@@ -20,19 +20,11 @@
 #include "support/start_table_game.h"
 #include "support/recording_window.h"
 #include "support/recording_link_window.h"
+#include "support/joined_lines.h"
 
 namespace {
 
 using start_table::StartTableGame;
-
-std::string Lines(const QStringList& l) { return l.join(QLatin1Char('\n')).toStdString(); }
-
-QStringList Boxes(const RecordingWindow& w) {
-    QStringList out;
-    for (const RecordingWindow::Box& b : w.boxes)
-        out << b.title + QLatin1Char('|') + QString::number(b.buttons) + QLatin1Char('|') + b.prompt;
-    return out;
-}
 
 class GameCommandsTest : public ::testing::Test {
 protected:

@@ -27,13 +27,6 @@
 
 namespace {
 
-QStringList Boxes(const RecordingWindow& w) {
-    QStringList out;
-    for (const RecordingWindow::Box& b : w.boxes)
-        out << b.title + QLatin1Char('|') + QString::number(b.buttons) + QLatin1Char('|') + b.prompt;
-    return out;
-}
-
 QByteArray Pattern(qsizetype n) {
     QByteArray b(n, '\0');
     for (qsizetype i = 0; i < n; ++i) b[i] = static_cast<char>((i * 7 + i / 13) % 251);

@@ -29,6 +29,7 @@
 #include "support/udp_peer.h"
 #include "support/recording_window.h"
 #include "support/recording_link_window.h"
+#include "support/joined_lines.h"
 
 namespace {
 
@@ -92,7 +93,6 @@ QString ReadLog() {
 }
 
 // Lists compared as text, so a failure shows the texts.
-std::string Lines(const QStringList& l) { return l.join(QLatin1Char('\n')).toStdString(); }
 
 const QString kConnected = QStringLiteral("Connected to Vantor on socket %1 in %2 seconds and %3 attempt(s)... Loading Players . . .");
 

@@ -34,7 +34,7 @@
 namespace {
 
 // Lets the sockets' events run whenever the link lets events run.
-class PumpingWindow : public RecordingWindow {
+class CountingPumpWindow : public RecordingWindow {
 public:
     void DoEvents() override {
         ++eventPumps;
@@ -148,7 +148,7 @@ protected:
 
     GameContext ctx;
     TestFolders folders;
-    PumpingWindow window;
+    CountingPumpWindow window;
     RecordingLinkWindow linkWindow;
     RecordingRulesWindow ui;
     RecordingRoomWindow roomWindow;

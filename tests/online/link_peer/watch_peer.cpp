@@ -33,7 +33,7 @@ constexpr qint64 kAskAgainMs = 3000;
 // The lobby's spectate links carry the players' ids times this.
 constexpr int32_t kLinkIdFactor = 7;
 
-int Say(const QString& line, int code = 0) {
+int Tell(const QString& line, int code = 0) {
     std::printf("%s\n", qPrintable(line));
     std::fflush(stdout);
     return code;
@@ -42,9 +42,9 @@ int Say(const QString& line, int code = 0) {
 // Every command runs between two looks at the table (notice): the end of a
 // shot is noted before the next command (a concession, the next strike)
 // runs, and a strike before the first tick, as the players' peers note them.
-class NoticingCommands : public GameCommands {
+class NoticingWatchCommands : public GameCommands {
 public:
-    explicit NoticingCommands(std::function<void()> notice) : notice_(std::move(notice)) {}
+    explicit NoticingWatchCommands(std::function<void()> notice) : notice_(std::move(notice)) {}
     void ProcessGameCommand(const QStringList& fields) override {
         notice_();
         GameCommands::ProcessGameCommand(fields);
@@ -92,7 +92,7 @@ int RunWatchPeer(int argc, char** argv) {
     p.process(app);
     const bool fromRoom = p.isSet(roomOpt);
     const QStringList players = p.value(playersOpt).split(QLatin1Char(','));
-    if (!fromRoom && players.size() != 2) return Say(QStringLiteral("FAIL: --players a,b"), 1);
+    if (!fromRoom && players.size() != 2) return Tell(QStringLiteral("FAIL: --players a,b"), 1);
     const int32_t a = players.value(0).toInt(), b = players.value(1).toInt(), gameId = p.value(gameIdOpt).toInt();
     QElapsedTimer clock;
     clock.start();
@@ -133,7 +133,7 @@ int RunWatchPeer(int argc, char** argv) {
         }
         if (wasRunning && !running && synced) {
             const QString line = PeerStateLine(++shots);
-            Say(QStringLiteral("shot ") + line.section(' ', 0, 0) + QStringLiteral(" ") +
+            Tell(QStringLiteral("shot ") + line.section(' ', 0, 0) + QStringLiteral(" ") +
                 line.section(QStringLiteral(" referee "), 1));
             QFile f(records);
             if (f.open(QIODevice::Append)) f.write((line + QLatin1Char('\n')).toUtf8());
@@ -141,7 +141,7 @@ int RunWatchPeer(int argc, char** argv) {
         wasRunning = running;
     };
     // From the first state on, which may come before the first datagram's pass ends.
-    NoticingCommands commands(notice);
+    NoticingWatchCommands commands(notice);
     InstallGameCommands(&commands);
 
     // Asked as the lobby's link asks, or by clicking the link itself, until
@@ -149,29 +149,29 @@ int RunWatchPeer(int argc, char** argv) {
     // pointer at -1).
     qint64 lastAsk = -kAskAgainMs;
     while (!link.Spectating || link.IDGQue.ReadPointer == -1 || lastAsk < 0) {
-        if (late()) return Say(QStringLiteral("FAIL: deadline before the first watched datagram"), 2);
-        if (QFile::exists(p.value(untilOpt))) return Say(QStringLiteral("FAIL: told to stop before the first watched datagram"), 1);
+        if (late()) return Tell(QStringLiteral("FAIL: deadline before the first watched datagram"), 2);
+        if (QFile::exists(p.value(untilOpt))) return Tell(QStringLiteral("FAIL: told to stop before the first watched datagram"), 1);
         if (clock.elapsed() - lastAsk >= kAskAgainMs) {
             if (!fromRoom) {
                 spectate(a * kLinkIdFactor, b * kLinkIdFactor, gameId);
                 lastAsk = clock.elapsed();
             } else if (waiting* lobby = holder.Lobby()) {
                 if (const std::optional<QPoint> at = WatchLinkOnPage(*lobby->LiveScores)) {
-                    if (lastAsk < 0) Say(QStringLiteral("live scores: ") + lobby->LiveScores->toPlainText().simplified());
+                    if (lastAsk < 0) Tell(QStringLiteral("live scores: ") + lobby->LiveScores->toPlainText().simplified());
                     ClickOn(*lobby->LiveScores, *at);
                     lastAsk = clock.elapsed();
                 }
             }
         }
-        if (!MainPass(holder)) return Say(QStringLiteral("FAIL: the program ended"), 1);
+        if (!MainPass(holder)) return Tell(QStringLiteral("FAIL: the program ended"), 1);
     }
-    Say(QStringLiteral("watching game %1").arg(Referee().SpectateGameID));
+    Tell(QStringLiteral("watching game %1").arg(Referee().SpectateGameID));
 
     PeerScript script(holder, QString(), 0);
     bool said = false;
     while (!QFile::exists(p.value(untilOpt))) {
-        if (late()) return Say(QStringLiteral("FAIL: deadline watching after %1 shots").arg(shots), 2);
-        if (!MainPass(holder)) return Say(QStringLiteral("FAIL: the program ended"), 1);
+        if (late()) return Tell(QStringLiteral("FAIL: deadline watching after %1 shots").arg(shots), 2);
+        if (!MainPass(holder)) return Tell(QStringLiteral("FAIL: the program ended"), 1);
         if (link.GotSpectateGame && !said && p.isSet(sayOpt)) {
             script.Say(p.value(sayOpt));
             said = true;
@@ -184,10 +184,10 @@ int RunWatchPeer(int argc, char** argv) {
     }
     if (p.isSet(pictureOpt)) holder.grab().save(p.value(pictureOpt));
     // Announcements that came after the watcher had struck a later shot.
-    Say(QStringLiteral("announcements passed %1").arg(link.Watched.FetchesPassed()));
+    Tell(QStringLiteral("announcements passed %1").arg(link.Watched.FetchesPassed()));
     // States that came after a later strike had (and were not loaded).
-    Say(QStringLiteral("states passed by %1").arg(link.Watched.StatesPassed()));
-    Say(QStringLiteral("ok"));
+    Tell(QStringLiteral("states passed by %1").arg(link.Watched.StatesPassed()));
+    Tell(QStringLiteral("ok"));
     std::fflush(nullptr);
     _exit(0);
 }

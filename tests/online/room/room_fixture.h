@@ -32,6 +32,7 @@
 #include "support/recording_window.h"
 #include "support/recording_room_window.h"
 #include "support/recording_link_window.h"
+#include "support/joined_lines.h"
 
 // Every message handed to the reader, as "WORD|field2|field3..." (the fields
 // up to the last one that is not empty). inside runs within each call.
@@ -190,8 +191,6 @@ inline QString FileText(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
-
-inline std::string Lines(const QStringList& l) { return l.join(QLatin1Char('\n')).toStdString(); }
 
 // The messages waiting in a room queue (RoomQue), unscrambled one by one.
 inline QStringList Unscrambled(QString q) {

@@ -5,6 +5,7 @@
 #include "physics/collision/cls_collision_plane.h"
 #include "physics/collision/cls_collision_triangle.h"
 #include "platform/system/program_error.h"
+#include "zone_fixture.h"
 
 namespace {
 
@@ -180,13 +181,6 @@ TEST(ClsCollisionTriangleTest, LoadRestoresTheRecordAndRecomputesDirections) {
 }
 
 namespace {
-
-ClsExtents Box(Vec3 low, Vec3 high) {
-    ClsExtents box;
-    box.Update(low);
-    box.Update(high);
-    return box;
-}
 
 }  // namespace
 

@@ -18,7 +18,7 @@
 
 namespace {
 
-struct PixelVertex {
+struct ColouredPixelVertex {
     float x, y, z, rhw;
     uint32_t colour;
 };
@@ -37,10 +37,10 @@ void DrawPicture(platform::Direct3DDevice& device, platform::SwapChain& chain) {
     device.Clear(0, nullptr, D3DCLEAR_TARGET, static_cast<int32_t>(0xFF0000FFu), 1, 0);
     device.SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
     device.SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG2);
-    const PixelVertex top[4] = {{0, 0, 0, 1, 0x00FF0000u}, {40, 0, 0, 1, 0x00FF0000u},
+    const ColouredPixelVertex top[4] = {{0, 0, 0, 1, 0x00FF0000u}, {40, 0, 0, 1, 0x00FF0000u},
                                 {0, 15, 0, 1, 0x00FF0000u}, {40, 15, 0, 1, 0x00FF0000u}};
     device.SetVertexShader(D3DFVF_XYZRHW | D3DFVF_DIFFUSE);
-    device.DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, top, sizeof(PixelVertex));
+    device.DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, top, sizeof(ColouredPixelVertex));
 }
 
 TEST(DrawingArea, PresentedPicturesReachTheWidgetUprightAndOpaque) {

@@ -285,8 +285,11 @@ void CommonEnd(RefereeState& ref) {
     ref.FoulSoundPlayed = false;
 
     g_step = 402;
+    // When the opponent has struck again already, its program uploads the
+    // newer table at that shot's end; this one, sent now, could reach the
+    // game server after it and replace it.
     if (!link.Spectating() && ref.IAmPlayer == ref.Shooter &&
-        ref.CurrentGame.OpponentIndex != 0 && ref.SpectateGameID != 0) {
+        ref.CurrentGame.OpponentIndex != 0 && ref.SpectateGameID != 0 && !link.OpponentStrikeWaiting()) {
         const QString file = Shared().temppath + QStringLiteral("spectate.dat");
         RulesUi().saveState(file);
         link.SendGameState(ref.SpectateGameID, file);

@@ -37,6 +37,9 @@ public:
     virtual void reportwin(int16_t winner, bool test) = 0;
     // The on-line opponent has not answered for a long time.
     virtual bool NoResponseWarned() const = 0;
+    // A strike of the opponent has come and waits among the received
+    // commands: the table here is older than the one that shot will leave.
+    virtual bool OpponentStrikeWaiting() const = 0;
 };
 
 // Knows no id and sends nothing: the link until one is installed.
@@ -54,6 +57,7 @@ public:
     void SetConnectedForGame(bool) override {}
     void reportwin(int16_t, bool) override {}
     bool NoResponseWarned() const override { return false; }
+    bool OpponentStrikeWaiting() const override { return false; }
 };
 
 RulesLink& GameLink();

@@ -121,12 +121,14 @@ public:
         sends << QStringLiteral("reportwin: %1%2").arg(winner).arg(test ? QStringLiteral(" test") : QString());
     }
     bool NoResponseWarned() const override { return noResponseWarned; }
+    bool OpponentStrikeWaiting() const override { return strikeWaiting; }
 
     int32_t userId = 0;
     int32_t myIndex = 0;
     bool spectating = false;
     bool connectedToRoom = false;
     bool noResponseWarned = false;
+    bool strikeWaiting = false;
     QStringList sends;
 };
 

@@ -454,16 +454,19 @@ TEST_F(ShotAfterTest, TheStrikersMachineAloneUploadsForSpectators) {
     struct Case {
         const char* name;
         bool spectating;
+        bool strikeWaiting;
         int16_t iAm;
         int32_t opponentIndex;
         int32_t spectateId;
         bool sends;
     } const cases[] = {
-        {"the striker's machine", false, 1, 7, 55, true},
-        {"the other machine", false, 2, 7, 55, false},
-        {"a watcher", true, 1, 7, 55, false},
-        {"no spectator id", false, 1, 7, 0, false},
-        {"off line", false, 1, 0, 55, false},
+        {"the striker's machine", false, false, 1, 7, 55, true},
+        // The opponent's next strike came during the shot: its upload will be newer.
+        {"the striker's machine, the opponent struck again", false, true, 1, 7, 55, false},
+        {"the other machine", false, false, 2, 7, 55, false},
+        {"a watcher", true, false, 1, 7, 55, false},
+        {"no spectator id", false, false, 1, 7, 0, false},
+        {"off line", false, false, 1, 0, 55, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -471,6 +474,7 @@ TEST_F(ShotAfterTest, TheStrikersMachineAloneUploadsForSpectators) {
         PlaceWhite();
         link.myIndex = 9;
         link.spectating = c.spectating;
+        link.strikeWaiting = c.strikeWaiting;
         ctx.referee.SpectateGameID = c.spectateId;
         ctx.referee.CurrentPlayer = 1;
         ResetRecords();

@@ -17,6 +17,13 @@ bool OnlineLink::Spectating() const { return Link().Spectating; }
 
 bool OnlineLink::NoResponseWarned() const { return Link().NoResponseWarned; }
 
+bool OnlineLink::OpponentStrikeWaiting() const {
+    const DatagramQueue& ring = Link().GameCommandQueue;
+    for (int32_t at = ring.ReadPointer; at != ring.WritePointer; at = (at + 1) % kQueueSlots)
+        if (ring.Slots[static_cast<size_t>(at)].Text.startsWith(QLatin1String("SHOOT^"))) return true;
+    return false;
+}
+
 void OnlineLink::SendWinSocketData(const QString& l) { ::SendWinSocketData(l); }
 
 void OnlineLink::SendUdpData(const QString& l) { ::SendUdpData(l); }

@@ -23,6 +23,8 @@ public:
 
     // The opponent has not answered for a long time (ResendDatagrams).
     bool NoResponseWarned() const override;
+    // A "SHOOT^" among the received commands not yet run.
+    bool OpponentStrikeWaiting() const override;
     // The room presence's SetConnectedForGame (room_presence.h).
     void SetConnectedForGame(bool connected) override;
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "protocol/protocol_text.h"
+#include "online/link/datagram_receiving.h"
 #include "online/room/online_link.h"
 #include "protocol/wire_messages.h"
 #include "context/game_context.h"
@@ -34,6 +35,23 @@ TEST(QGameData, QueuesOnlyWhilePlayingSomeoneAndAddsNothing) {
     // Commands follow one another in queue order.
     link.QGameData(QStringLiteral("A]"));
     EXPECT_EQ(ctx.link.GameDataBuffer, QStringLiteral("MORETIME]CHARS^0]A]"));
+}
+
+// The opponent's commands received while a shot runs wait in the command
+// ring; a strike among them is seen until it has been taken to run.
+TEST(OpponentStrikeWaiting, OnlyWhileAReceivedStrikeWaitsToRun) {
+    GameContext ctx;
+    OnlineLink link;
+    EXPECT_FALSE(link.OpponentStrikeWaiting());
+    QString received = QStringLiteral("PB^2^1|2|3^1^0]NOMINATE^3]");
+    CutCommands(received, 4);
+    EXPECT_FALSE(link.OpponentStrikeWaiting());
+    received = QStringLiteral("SHOOT^2]PB^3^4|5|6^1^0]");
+    CutCommands(received, 4);
+    EXPECT_TRUE(link.OpponentStrikeWaiting());
+    DatagramQueue& ring = ctx.link.GameCommandQueue;
+    ring.ReadPointer = static_cast<int16_t>((ring.ReadPointer + 3) % kQueueSlots);
+    EXPECT_FALSE(link.OpponentStrikeWaiting());
 }
 
 TEST(QGameData, AChatLineWithFramingCharactersStaysOneMessage) {

@@ -125,7 +125,15 @@ void ChallengeAccepted(Steps& s) {
         ref.IssuedChallenge.League = static_cast<int16_t>(Strict(s.F(9), kIntMin, kIntMax));
         if (s.Slots() > 10) ref.IssuedChallenge.RoomGameID = static_cast<int32_t>(Lenient(s.F(11), kLongMin, kLongMax));
     });
-    s.Step([&] { ref.CurrentGame = ref.IssuedChallenge; });
+    s.Step([&] {
+        // The game's queues start anew as the game does, before events run:
+        // the opponent may strike as soon as it has accepted, and a datagram
+        // of the new game taken against the old game's numbers would be
+        // acknowledged as delivered and then lost.
+        ref.CurrentGame = ref.IssuedChallenge;
+        ResetODGQue();
+        ResetQuePointers();
+    });
     s.Step([&] {
         SendUdpData(QStringLiteral("]") + Number(link.MyIndex));
         Window().DoEvents();
@@ -148,8 +156,6 @@ void ChallengeAccepted(Steps& s) {
     s.Step([&] {
         Leave(true);
         ref.GameID = 0;
-        ResetODGQue();
-        ResetQuePointers();
     });
     int attempt = 0;
     s.Step([&] {

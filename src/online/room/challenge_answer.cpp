@@ -131,6 +131,12 @@ void AcceptChallenge() {
     Guarded([&] {
         linkedIndex = ref.CurrentGame.OpponentIndex;
         ref.CurrentGame = incoming;
+        // The game's queues start anew as the game does, before events run:
+        // the challenger may strike as soon as it has our acceptance, and a
+        // datagram of the new game taken against the old game's numbers
+        // would be acknowledged as delivered and then lost.
+        ResetQuePointers();
+        ResetODGQue();
     });
     if (linkedIndex != 0) {
         Guarded([&] { ref.CurrentGame.OpponentIndex = linkedIndex; });
@@ -177,10 +183,6 @@ void AcceptChallenge() {
         ref.ObjectBallPathStateStore = RulesUi().MenuChecked(QStringLiteral("MnuObjectBallPath"));
         RulesUi().SetMenuChecked(QStringLiteral("MnuObjectBallPath"), false);
         RulesUi().SetMenuEnabled(QStringLiteral("MnuObjectBallPath"), false);
-    });
-    Guarded([] {
-        ResetQuePointers();
-        ResetODGQue();
     });
     Guarded([&] {
         // The table comes from its file, whatever was loaded or edited before.

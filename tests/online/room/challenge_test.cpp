@@ -584,6 +584,39 @@ TEST_F(ChallengeTest, ANewGameBetweenLinkedPlayersPairsAtOnce) {
     EXPECT_TRUE(Boxes().contains(QStringLiteral("Change over | Your turn to break"))) << Lines(Boxes());
 }
 
+// The opponent accepts and breaks at once: its first datagram of the new game
+// can come while the acceptance is still being taken in. Delivered once the
+// game has started, never acknowledged against the last game's numbers and
+// then thrown away with them (the game would wait for that strike forever).
+TEST_F(ChallengeTest, TheOpponentsFirstStrikeOfANewGameIsKeptWhenItOvertakesTheAcceptance) {
+    ChallengeInfo& game = ctx.referee.CurrentGame;
+    game.OpponentID = 17;
+    game.OpponentName = QStringLiteral("Ann");
+    game.OpponentIndex = 9;
+    game.GameType = 7;
+    game.GameNumber = 5;
+    // The last game delivered 57 of Ann's datagrams.
+    ctx.link.IDGQue.ReadPointer = 57;
+    IssueNewGameChallenge();
+    const int32_t number = ctx.referee.IssuedChallenge.GameNumber;
+    const QString strike = QStringLiteral("9:0^SHOOT^1^2^3]#5.%1").arg(number, 4, 10, QLatin1Char('0'));
+    bool came = false;
+    window.script = [&] {
+        relay.Take(Elapsed());
+        if (!came && game.GameNumber == number) {
+            came = true;
+            TakeGameDatagram(strike);
+        }
+    };
+    Word(QStringLiteral("CHALLENGEACCEPTED^Ann^17^2^ 0^de^de^0^5^7^33]"));
+    ASSERT_TRUE(came);
+    EXPECT_EQ(game.OpponentIndex, 9);
+    DeliverGameDatagrams();
+    const DatagramQueue& ring = ctx.link.GameCommandQueue;
+    ASSERT_NE(ring.ReadPointer, ring.WritePointer) << "the strike was lost";
+    EXPECT_EQ(ring.Slots[static_cast<size_t>(ring.ReadPointer)].Text, QStringLiteral("SHOOT^1^2^3"));
+}
+
 TEST_F(ChallengeTest, DeclinedAndWithdrawn) {
     struct Row {
         const char* line;

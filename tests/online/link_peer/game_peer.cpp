@@ -163,7 +163,10 @@ public:
     void Notice() {
         // Events run inside the referee's verdict too (a chat line comes):
         // the shot has ended once the verdict is over.
-        if (Referee().JudgingShot) return;
+        // A command run inside this player's own strike (the relay's word that
+        // a watcher joined comes at once) must not note the strike too: the
+        // strike notes itself as it leaves the table.
+        if (Referee().JudgingShot || striking_) return;
         const bool running = Modes().mode == kRunningShot;
         if (!wasRunning_ && running) Struck();
         if (wasRunning_ && !running) ShotEnded();
@@ -215,7 +218,9 @@ public:
         Say(QStringLiteral("strike %1").arg(shots_ + 1));
         // The click that strikes wakes the drawing, as the mouse's button does.
         Loop().EnergySave = false;
+        striking_ = true;
         Shoot();
+        striking_ = false;
         if (Modes().mode == kRunningShot) {
             Struck();
             wasRunning_ = true;
@@ -252,6 +257,7 @@ private:
     Holder& holder_;
     int me_;
     bool wasRunning_ = false;
+    bool striking_ = false;
     int shots_ = 0;
     int turns_ = 0;
     int turnAtShot_ = -1;

@@ -126,6 +126,16 @@ protected:
         return out;
     }
     double Elapsed() { return clock.MonotonicSeconds() - start; }
+    // Still linked to Ann (relay index 9) after game 5 between us.
+    ChallengeInfo& LinkedToAnnAfterGame5() {
+        ChallengeInfo& game = ctx.referee.CurrentGame;
+        game.OpponentID = 17;
+        game.OpponentName = QStringLiteral("Ann");
+        game.OpponentIndex = 9;
+        game.GameType = 7;
+        game.GameNumber = 5;
+        return game;
+    }
     // One room message as the drain hands it on (without its "]").
     static void Word(QString message) {
         message.chop(1);
@@ -557,12 +567,7 @@ TEST_F(ChallengeTest, TheChallengerPairsOrGivesUpAtJ) {
 }
 
 TEST_F(ChallengeTest, ANewGameBetweenLinkedPlayersPairsAtOnce) {
-    ChallengeInfo& game = ctx.referee.CurrentGame;
-    game.OpponentID = 17;
-    game.OpponentName = QStringLiteral("Ann");
-    game.OpponentIndex = 9;
-    game.GameType = 7;
-    game.GameNumber = 5;
+    ChallengeInfo& game = LinkedToAnnAfterGame5();
     // The first draw would repeat the game just played; the challenge takes the next.
     random.Seed(SeedFor([](float r) { return std::nearbyint(999.0 * r) == 5; }));
     IssueNewGameChallenge();
@@ -589,12 +594,7 @@ TEST_F(ChallengeTest, ANewGameBetweenLinkedPlayersPairsAtOnce) {
 // game has started, never acknowledged against the last game's numbers and
 // then thrown away with them (the game would wait for that strike forever).
 TEST_F(ChallengeTest, TheOpponentsFirstStrikeOfANewGameIsKeptWhenItOvertakesTheAcceptance) {
-    ChallengeInfo& game = ctx.referee.CurrentGame;
-    game.OpponentID = 17;
-    game.OpponentName = QStringLiteral("Ann");
-    game.OpponentIndex = 9;
-    game.GameType = 7;
-    game.GameNumber = 5;
+    ChallengeInfo& game = LinkedToAnnAfterGame5();
     // The last game delivered 57 of Ann's datagrams.
     ctx.link.IDGQue.ReadPointer = 57;
     IssueNewGameChallenge();

@@ -19,7 +19,8 @@ public:
     // machine, many more on a busy one (each program draws in software).
     static constexpr int kPeerSeconds = 900;
 
-    explicit PeerProcess(const QStringList& arguments, const QStringList& launcher = {}) {
+    explicit PeerProcess(const QStringList& arguments, const QStringList& launcher = {})
+        : ceiling_((kPeerSeconds + 30) * 1000) {
         records_ = home_.path() + QStringLiteral("/records.txt");
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_DATA_HOME"), home_.path() + QStringLiteral("/data"));
@@ -32,10 +33,13 @@ public:
     }
     ~PeerProcess() { Finish(); }
 
-    // Waits a bounded while for the program; kills it by its process id when
-    // it overstays. Returns everything it printed.
+    // Waits for the program until its ceiling, counted from its start (so that
+    // the programs of one test overstay together, not one after the other);
+    // kills it by its process id when it overstays. Returns everything it
+    // printed.
     QString Finish() {
-        if (process_.state() != QProcess::NotRunning && !process_.waitForFinished((kPeerSeconds + 30) * 1000)) {
+        if (process_.state() != QProcess::NotRunning &&
+            !process_.waitForFinished(static_cast<int>(std::max<qint64>(ceiling_.remainingTime(), 1)))) {
             process_.kill();
             process_.waitForFinished(5000);
         }
@@ -72,6 +76,7 @@ public:
     }
 
 private:
+    QDeadlineTimer ceiling_;
     QTemporaryDir home_;
     QString records_;
     QProcess process_;

@@ -7,12 +7,16 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <QScreen>
 #include <QSurfaceFormat>
 #include <QThread>
 #include <cstdio>
 #include <cstring>
+#include <chrono>
 #include <functional>
+#include <thread>
 #include <unistd.h>
 
 #include "engine/cls_d3d_engine.h"
@@ -384,6 +388,28 @@ bool PeerPassesUntil(Holder& holder, const std::function<bool()>& done, const ch
     return true;
 }
 
+void EndPastTheDeadline(qint64 deadlineMs) {
+    // How long after the deadline a run that has not looked at it is ended.
+    constexpr qint64 kGraceMs = 10000;
+    // A modal box runs an event loop of its own, where this timer still fires
+    // and can name the box.
+    QTimer::singleShot(std::chrono::milliseconds(deadlineMs + kGraceMs), qApp, [] {
+        QString what = QStringLiteral("FAIL: stuck past the deadline");
+        if (const QWidget* modal = QApplication::activeModalWidget()) {
+            what += QStringLiteral(" under a modal box: ") + modal->windowTitle();
+            if (const auto* box = qobject_cast<const QMessageBox*>(modal)) what += QLatin1Char('|') + box->text();
+        }
+        Say(what);
+        _exit(2);
+    });
+    // Stuck outside any event loop, the run ends all the same.
+    std::thread([deadlineMs] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(deadlineMs + 2 * kGraceMs));
+        Say(QStringLiteral("FAIL: stuck past the deadline outside the event loop"));
+        _exit(2);
+    }).detach();
+}
+
 void UsePeerWebServer(int webPort) {
     Hive().SetValue(QStringLiteral("WebServer"), QStringLiteral("http://%1:%2/").arg(ServersAddress()).arg(webPort));
 }
@@ -478,6 +504,7 @@ int RunGamePeer(int argc, char** argv) {
     clock.start();
     const qint64 deadline = static_cast<qint64>(p.value(deadlineOpt).toDouble() * 1000);
     auto late = [&] { return clock.elapsed() > deadline; };
+    EndPastTheDeadline(deadline);
 
     InstallPeerStartup();
     Holder holder({}, PeerProgramFolder(p.value(folderOpt)));

@@ -73,6 +73,11 @@ std::unique_ptr<WindowServices> MakePrintingWindow(WindowServices& holder);
 int StartPeerProgram(Holder& holder, WindowServices& window, const QString& relayPort, const QString& gamePort, int user,
                      const std::function<bool()>& late);
 
+// A run that has not ended deadlineMs after this call, though its own
+// checks of the deadline were not reached (a modal box's own loop, a call
+// that never returns), ends a little later with "FAIL: stuck past the
+// deadline ..." (naming the modal box, if one is up) and exit code 2.
+void EndPastTheDeadline(qint64 deadlineMs);
 // Passes of the frame loop until done(): false (said why) when the program
 // ends or late() comes first, what naming what was waited for.
 bool PeerPassesUntil(Holder& holder, const std::function<bool()>& done, const char* what,

@@ -98,6 +98,7 @@ int RunWatchPeer(int argc, char** argv) {
     clock.start();
     const qint64 deadline = static_cast<qint64>(p.value(deadlineOpt).toDouble() * 1000);
     auto late = [&] { return clock.elapsed() > deadline; };
+    EndPastTheDeadline(deadline);
 
     InstallPeerStartup();
     Holder holder({}, PeerProgramFolder(p.value(folderOpt)));

@@ -10,13 +10,16 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QSurfaceFormat>
 #include <QThread>
 #include <cstdio>
 #include <cstring>
 #include <chrono>
 #include <functional>
+#include <cstdlib>
 #include <thread>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include "engine/cls_d3d_engine.h"
@@ -388,9 +391,28 @@ bool PeerPassesUntil(Holder& holder, const std::function<bool()>& done, const ch
     return true;
 }
 
+namespace {
+
+// Every thread's stack, printed by the debugger when it is installed: for a
+// run found stuck, what says where.
+void PrintStacks() {
+    const QString gdb = QStandardPaths::findExecutable(QStringLiteral("gdb"));
+    if (gdb.isEmpty()) return;
+    std::fflush(nullptr);
+    const QString command = QStringLiteral("'%1' -p %2 -batch -nx -ex 'thread apply all bt 30' 2>&1 | grep -v '^\\[New LWP'")
+                                .arg(gdb)
+                                .arg(::getpid());
+    [[maybe_unused]] const int ignored = std::system(command.toLocal8Bit().constData());
+    std::fflush(nullptr);
+}
+
+}  // namespace
+
 void EndPastTheDeadline(qint64 deadlineMs) {
     // How long after the deadline a run that has not looked at it is ended.
     constexpr qint64 kGraceMs = 10000;
+    // The debugger, started by this program, may look at it.
+    ::prctl(PR_SET_PTRACER, PR_SET_PTRACER_ANY);
     // A modal box runs an event loop of its own, where this timer still fires
     // and can name the box.
     QTimer::singleShot(std::chrono::milliseconds(deadlineMs + kGraceMs), qApp, [] {
@@ -400,12 +422,14 @@ void EndPastTheDeadline(qint64 deadlineMs) {
             if (const auto* box = qobject_cast<const QMessageBox*>(modal)) what += QLatin1Char('|') + box->text();
         }
         Say(what);
+        PrintStacks();
         _exit(2);
     });
     // Stuck outside any event loop, the run ends all the same.
     std::thread([deadlineMs] {
         std::this_thread::sleep_for(std::chrono::milliseconds(deadlineMs + 2 * kGraceMs));
         Say(QStringLiteral("FAIL: stuck past the deadline outside the event loop"));
+        PrintStacks();
         _exit(2);
     }).detach();
 }

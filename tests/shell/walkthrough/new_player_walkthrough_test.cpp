@@ -74,7 +74,8 @@ protected:
             session.Save(session.Screen(), QStringLiteral("failed"));
             std::cerr << "---- the program's log (end) ----\n"
                       << session.Log().right(3000).toStdString() << "\n---- the program's output (end) ----\n"
-                      << session.ProgramOutput().right(3000).toStdString() << "\n---- windows ----\n";
+                      << session.ProgramOutput().right(3000).toStdString() << "\n---- the display ----\n"
+                      << session.DisplayReport().toStdString() << "\n---- windows ----\n";
             for (const QString& id : session.Windows(QStringLiteral(".")))
                 std::cerr << id.toStdString() << '\n';
         }

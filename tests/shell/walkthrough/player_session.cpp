@@ -303,6 +303,16 @@ QString PlayerSession::ProgramOutput() const {
     return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()) : QString();
 }
 
+QString PlayerSession::DisplayReport() {
+    if (xvfb_.program().isEmpty()) return QStringLiteral("the first player's display ") + display_;
+    QString report = QStringLiteral("Xvfb on ") + (display_.isEmpty() ? QStringLiteral("no display") : display_);
+    report += xvfb_.state() == QProcess::Running
+                  ? QStringLiteral(", running")
+                  : QStringLiteral(", ended (exit status %1, code %2)").arg(xvfb_.exitStatus()).arg(xvfb_.exitCode());
+    const QString errors = QString::fromLocal8Bit(xvfb_.readAllStandardError()).right(2000);
+    return errors.isEmpty() ? report : report + QStringLiteral("; it wrote:\n") + errors;
+}
+
 qint64 PlayerSession::Stamp(const QString& name) const {
     const QFileInfo info(DataFolder() + name);
     if (!info.exists()) return 0;

@@ -117,6 +117,9 @@ public:
     // What the program (and each program started with its output) wrote on
     // its standard output and error, this session.
     QString ProgramOutput() const;
+    // The display's own state for a failure's report: whether its Xvfb still
+    // runs (or how it ended) and the end of what it wrote on its error output.
+    QString DisplayReport();
     // The modification count of a file of the data folder: changes every
     // time the program writes it (0 while it does not exist).
     qint64 Stamp(const QString& name) const;

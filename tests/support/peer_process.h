@@ -18,9 +18,13 @@ public:
     // A ceiling, not a measure: a frame takes a few minutes on a quiet
     // machine, many more on a busy one (each program draws in software).
     static constexpr int kPeerSeconds = 900;
+    // After its deadline a stuck program ends itself within 20 s, printing
+    // where it was stuck; the ceiling leaves it time for that, and for a slow
+    // start, still well inside ctest's limit.
+    static constexpr int kReportSeconds = 60;
 
     explicit PeerProcess(const QStringList& arguments, const QStringList& launcher = {})
-        : ceiling_((kPeerSeconds + 30) * 1000) {
+        : ceiling_((kPeerSeconds + kReportSeconds) * 1000) {
         records_ = home_.path() + QStringLiteral("/records.txt");
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_DATA_HOME"), home_.path() + QStringLiteral("/data"));

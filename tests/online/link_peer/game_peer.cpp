@@ -8,18 +8,18 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QMessageBox>
-#include <QTimer>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QSurfaceFormat>
 #include <QThread>
-#include <cstdio>
-#include <cstring>
+#include <QTimer>
 #include <chrono>
-#include <functional>
+#include <cstdio>
 #include <cstdlib>
-#include <thread>
+#include <cstring>
+#include <functional>
 #include <sys/prctl.h>
+#include <thread>
 #include <unistd.h>
 
 #include "engine/cls_d3d_engine.h"

@@ -76,7 +76,8 @@ int StartPeerProgram(Holder& holder, WindowServices& window, const QString& rela
 // A run that has not ended deadlineMs after this call, though its own
 // checks of the deadline were not reached (a modal box's own loop, a call
 // that never returns), ends a little later with "FAIL: stuck past the
-// deadline ..." (naming the modal box, if one is up) and exit code 2.
+// deadline ..." (naming the modal box, if one is up), every thread's stack
+// (when gdb is installed) and exit code 2, 10-20 s past the deadline.
 void EndPastTheDeadline(qint64 deadlineMs);
 // Passes of the frame loop until done(): false (said why) when the program
 // ends or late() comes first, what naming what was waited for.

@@ -22,13 +22,36 @@ constexpr int kPollMs = 100;
 }  // namespace
 
 PlayerSession::PlayerSession(const QString& screen) {
+    // A display is used only once a client has connected to it: twice a
+    // program could not connect to a display whose Xvfb had written its
+    // number and still ran. Such a display is stopped and another started;
+    // what each one that took no client said goes into the display's report.
+    constexpr int kTries = 3;
+    constexpr int kAnswerMs = 30000;
+    for (int attempt = 0; attempt < kTries && display_.isEmpty(); ++attempt) {
+        StopDisplay();
+        const QString candidate = StartDisplay(screen);
+        if (candidate.isEmpty()) continue;
+        QString said;
+        if (WaitUntil([&] { return DisplayAnswers(candidate, &said); }, kAnswerMs)) {
+            display_ = candidate;
+        } else {
+            refused_ += QStringLiteral("Xvfb on %1 took no client (%2); it wrote:\n%3\n")
+                            .arg(candidate, said.trimmed(), QString::fromLocal8Bit(xvfb_.readAllStandardError()));
+        }
+    }
+}
+
+QString PlayerSession::StartDisplay(const QString& screen) {
     // Xvfb writes the number of the display it took to the descriptor named.
+    // It does not reset when its last client leaves (the check below is a
+    // client), so the program never meets a display in the middle of a reset.
     xvfb_.setProgram(QStringLiteral("Xvfb"));
     xvfb_.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                        QStringLiteral("0"), screen, QStringLiteral("-nolisten"),
-                        QStringLiteral("tcp")});
+                        QStringLiteral("0"), screen, QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                        QStringLiteral("-noreset")});
     xvfb_.start();
-    if (!xvfb_.waitForStarted(10000)) return;
+    if (!xvfb_.waitForStarted(10000)) return {};
     const QDeadlineTimer deadline(20000);
     QByteArray out;
     while (!deadline.hasExpired() && !out.contains('\n')) {
@@ -36,20 +59,41 @@ PlayerSession::PlayerSession(const QString& screen) {
         out += xvfb_.readAllStandardOutput();
     }
     const QString number = QString::fromLatin1(out).trimmed();
-    if (!number.isEmpty()) display_ = QStringLiteral(":") + number;
+    return number.isEmpty() ? QString() : QStringLiteral(":") + number;
+}
+
+void PlayerSession::StopDisplay() {
+    if (xvfb_.state() == QProcess::NotRunning) return;
+    xvfb_.terminate();  // by its own id
+    if (!xvfb_.waitForFinished(5000)) {
+        xvfb_.kill();
+        xvfb_.waitForFinished(5000);
+    }
+}
+
+bool PlayerSession::DisplayAnswers(const QString& display, QString* said) const {
+    // A client in the environment the program gets.
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral("xdotool"), {QStringLiteral("getdisplaygeometry")});
+    if (!p.waitForStarted(10000)) return false;
+    if (!p.waitForFinished(15000)) {
+        p.kill();
+        p.waitForFinished(5000);
+        return false;
+    }
+    *said = QString::fromLocal8Bit(p.readAll());
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
 PlayerSession::PlayerSession(PlayerSession& first) : display_(first.display_), shared_(true) { first.shared_ = true; }
 
 PlayerSession::~PlayerSession() {
     StopProgram();
-    if (xvfb_.state() != QProcess::NotRunning) {
-        xvfb_.terminate();  // by its own id
-        if (!xvfb_.waitForFinished(5000)) {
-            xvfb_.kill();
-            xvfb_.waitForFinished(5000);
-        }
-    }
+    StopDisplay();
 }
 
 bool PlayerSession::StartProgram() { return StartProgram(QStringLiteral(FELTMARK_PROGRAM), {}); }
@@ -310,7 +354,8 @@ QString PlayerSession::DisplayReport() {
                   ? QStringLiteral(", running")
                   : QStringLiteral(", ended (exit status %1, code %2)").arg(xvfb_.exitStatus()).arg(xvfb_.exitCode());
     const QString errors = QString::fromLocal8Bit(xvfb_.readAllStandardError()).right(2000);
-    return errors.isEmpty() ? report : report + QStringLiteral("; it wrote:\n") + errors;
+    report = errors.isEmpty() ? report : report + QStringLiteral("; it wrote:\n") + errors;
+    return refused_.isEmpty() ? report : refused_ + report;
 }
 
 qint64 PlayerSession::Stamp(const QString& name) const {

@@ -35,7 +35,8 @@ public:
     PlayerSession(const PlayerSession&) = delete;
     PlayerSession& operator=(const PlayerSession&) = delete;
 
-    // The display is up (false when Xvfb could not start).
+    // The display is up and takes clients (false when no Xvfb started
+    // could be connected to).
     bool DisplayUp() const { return !display_.isEmpty(); }
     // Starts the program on the data folder of this session (kept between
     // starts, so a second start finds the settings the first one left).
@@ -125,12 +126,21 @@ public:
     qint64 Stamp(const QString& name) const;
 
 private:
+    // Starts an Xvfb of the given screen; returns its display (":N"), empty
+    // when it wrote no number.
+    QString StartDisplay(const QString& screen);
+    // Stops the session's Xvfb by its id, if it runs.
+    void StopDisplay();
+    // A client can connect to display now; said gets what it wrote.
+    bool DisplayAnswers(const QString& display, QString* said) const;
     QString Run(const QString& program, const QStringList& arguments, int ms = 15000) const;
     QString Xdotool(const QStringList& arguments) const;
 
     QTemporaryDir home_;
     QProcess xvfb_;
     QString display_;
+    // What each display that took no client said, for the display's report.
+    QString refused_;
     bool shared_ = false;
     std::unique_ptr<QProcess> program_;
     mutable int saved_ = 0;

@@ -213,30 +213,47 @@ void CheckBalls(PhysicsWorld& w, float f, RunEnd end) {
         Wording(" in CHECKBALLS at "), true);
 }
 
-void Checktable(PhysicsWorld& w, float f) {
+MovingBalls BallsNotAtRest(const TableState& table) {
+    MovingBalls moving;
+    const int last = std::min<int>(table.NumBalls, MaxBalls);
+    for (int i = 1; i <= last; ++i) {
+        if (!table.Balls[static_cast<size_t>(i)].AtRest)
+            moving.index[static_cast<size_t>(moving.count++)] = static_cast<int16_t>(i);
+    }
+    return moving;
+}
+
+void Checktable(PhysicsWorld& w, float f) { Checktable(w, f, BallsNotAtRest(w.table)); }
+
+void Checktable(PhysicsWorld& w, float f, const MovingBalls& moving) {
     ProfileScope profile(ProfileId::CheckTable);
     TableState& table = w.table;
     const ClsZone* zone = w.inPlay.Zone.get();
-    for (int i = 1; i <= table.NumBalls; ++i) {
-        BallRecord& ball = table.Ball(i);
-        if (ball.AtRest || ball.RestingInPocket) continue;
+    for (int k = 0; k < moving.count; ++k) {
+        const int i = moving.index[static_cast<size_t>(k)];
+        BallRecord& ball = table.Balls[static_cast<size_t>(i)];
+        if (ball.RestingInPocket) continue;
         if (!zone) RaiseError(QStringLiteral("Object variable or With block variable not set"), 91);
         ProfileScope sweep(ProfileId::ZoneCheck);
         const Vec3 finish = Vec3Add(ball.Position, Vec3Scale(ball.Velocity, f));
         zone->check(w, ball, finish, Vec3Normalize(ball.Velocity), w.simulation.Shortlists[i]);
     }
+    // A count beyond the ball slots is an index error, once the balls within them are swept.
+    if (table.NumBalls > MaxBalls) table.Ball(table.NumBalls);
 }
 
-void EarliestPocket(PhysicsWorld& w, float f) {
+void EarliestPocket(PhysicsWorld& w, float f) { EarliestPocket(w, f, BallsNotAtRest(w.table)); }
+
+void EarliestPocket(PhysicsWorld& w, float f, const MovingBalls& moving) {
     ProfileScope profile(ProfileId::EarliestPocket);
     TrapErrors(
         [&] {
             TableState& table = w.table;
             SimulationState& sim = w.simulation;
             const float R = w.physics.BallRadius;
-            for (int i = 1; i <= table.NumBalls; ++i) {
-                BallRecord& ball = table.Ball(i);
-                if (!ball.OnTable || ball.AtRest) continue;
+            for (int m = 0; m < moving.count; ++m) {
+                BallRecord& ball = table.Balls[static_cast<size_t>(moving.index[static_cast<size_t>(m)])];
+                if (!ball.OnTable) continue;
                 const Vec3 e = Vec3Add(ball.Position, Vec3Scale(ball.Velocity, f));
                 for (size_t k = 1; k < table.Pockets.size(); ++k) {
                     const PocketRecord& pocket = table.Pockets[k];
@@ -263,6 +280,8 @@ void EarliestPocket(PhysicsWorld& w, float f) {
                     ball.EventTime = t;
                 }
             }
+            // A count beyond the ball slots is an index error.
+            if (table.NumBalls > MaxBalls) table.Ball(table.NumBalls);
         },
         Wording(" in EarliestPocket "), true);
 }

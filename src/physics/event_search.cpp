@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 
 #include "foundation/error_trap.h"
@@ -105,109 +106,154 @@ void CheckBalls(PhysicsWorld& w, float f, RunEnd end) {
             // Balls farther apart than this on x or y cannot meet in one tick.
             const float margin = 2 * physics.BallRadius + physics.Maxd;
             // What the pair test reads, gathered once (no search changes it):
-            // the balls on the table, and those of them that move, in index
-            // order. A pair is tried when one of its balls moves.
+            // the balls on the table in index order, and where among them
+            // the moving ones stand. A pair is tried when one of its balls
+            // moves.
             struct Candidate {
                 float x, y;
                 int16_t index;
+                bool moves;
             };
             std::array<Candidate, MaxBalls + 1> onTable;
-            std::array<Candidate, MaxBalls + 1> moving;
-            int onTableCount = 0, movingCount = 0;
+            std::array<int, MaxBalls + 1> movingAt, restingAt;
+            int onTableCount = 0, movingCount = 0, restingCount = 0;
             const int gathered = std::min<int>(table.NumBalls, MaxBalls);
             for (int i = 1; i <= gathered; ++i) {
                 const BallRecord& b = table.Balls[static_cast<size_t>(i)];
                 if (!b.OnTable) continue;
-                const Candidate c{b.Position.x, b.Position.y, static_cast<int16_t>(i)};
-                onTable[static_cast<size_t>(onTableCount++)] = c;
-                if (!b.AtRest) moving[static_cast<size_t>(movingCount++)] = c;
+                if (b.AtRest) {
+                    restingAt[static_cast<size_t>(restingCount++)] = onTableCount;
+                } else {
+                    movingAt[static_cast<size_t>(movingCount++)] = onTableCount;
+                }
+                onTable[static_cast<size_t>(onTableCount++)] = {b.Position.x, b.Position.y, static_cast<int16_t>(i),
+                                                                !b.AtRest};
             }
             // A count beyond the ball slots is an index error.
             if (table.NumBalls > MaxBalls) table.Ball(table.NumBalls);
-            int firstMoving = 0;
-            for (int n = 0; n < onTableCount; ++n) {
-                const Candidate& ci = onTable[static_cast<size_t>(n)];
-                const int i = ci.index;
+            // Pair i, j (i < j) is tried when the two are near on x and y,
+            // by i and then by j. A ball at rest with no moving ball near
+            // after it has nothing to try: the balls to start from are the
+            // moving ones (each with every ball after it) and those at rest
+            // that a moving ball after them comes near (with those moving
+            // balls), by place in onTable.
+            const auto near = [margin](const Candidate& a, const Candidate& b) {
+                return std::fabs(a.x - b.x) < margin && std::fabs(a.y - b.y) < margin;
+            };
+            uint32_t starts = 0;
+            std::array<std::array<int8_t, MaxBalls>, MaxBalls> movingNear;
+            std::array<int8_t, MaxBalls> movingNearCount;
+            for (int m = 0; m < movingCount; ++m) {
+                const int at = movingAt[static_cast<size_t>(m)];
+                starts |= 1u << at;
+                const Candidate& cm = onTable[static_cast<size_t>(at)];
+                for (int r = 0; r < restingCount && restingAt[static_cast<size_t>(r)] < at; ++r) {
+                    const auto n = static_cast<size_t>(restingAt[static_cast<size_t>(r)]);
+                    const Candidate& ck = onTable[n];
+                    if (!near(ck, cm)) continue;
+                    int8_t& count = movingNearCount[n];
+                    if (!(starts & (1u << n))) {
+                        starts |= 1u << n;
+                        count = 0;
+                    }
+                    movingNear[n][static_cast<size_t>(count++)] = static_cast<int8_t>(at);
+                }
+            }
+            const auto tryPair = [&](int i, int j) __attribute__((always_inline)) {
                 BallRecord& bi = table.Balls[static_cast<size_t>(i)];
-                // The partners after i: every ball on the table when i moves,
-                // else the moving ones.
-                while (firstMoving < movingCount && moving[static_cast<size_t>(firstMoving)].index <= i)
-                    ++firstMoving;
-                const bool iMoves = !bi.AtRest;
-                const Candidate* partner =
-                    iMoves ? &onTable[static_cast<size_t>(n + 1)] : &moving[static_cast<size_t>(firstMoving)];
-                const Candidate* last =
-                    iMoves ? &onTable[static_cast<size_t>(onTableCount)] : &moving[static_cast<size_t>(movingCount)];
-                for (; partner != last; ++partner) {
-                    const Candidate& cj = *partner;
-                    if (!(std::fabs(ci.x - cj.x) < margin && std::fabs(ci.y - cj.y) < margin)) {
-                        continue;
-                    }
-                    const int j = cj.index;
-                    BallRecord& bj = table.Balls[static_cast<size_t>(j)];
-                    float s = 0;
-                    if (!FindMeeting3d(w.physics.BallRadius, bj.Position, bi.Position, Vec3Scale(bj.Velocity, f),
-                                       Vec3Scale(bi.Velocity, f), s, false)) {
-                        continue;
-                    }
-                    if (s == 0) ReportError(QStringLiteral("S was 0 in checkballs"), true);
-                    if (s == 1) ReportError(QStringLiteral("s was 1 in checkballs"), true);
-                    // Contacts within half a per cent after the earliest are
-                    // resolved together with it.
-                    if (s > 0 && s <= sim.EarliestFraction / 0.995) {
-                        bool recorded = true;
-                        if (end == RunEnd::AtFirstContact && j == physics.SelectedCueBall) {
-                            // A guide stops at the first ball the struck ball meets.
-                            BallRecord& struck = table.Ball(j);
-                            struck.Contacts[1].OtherBall = static_cast<int16_t>(i);
-                            struck.EventCount = 1;
-                        } else {
-                            if (s < sim.EarliestFraction * 0.995) bi.EventCount = 0;
-                            const int16_t slot = NextContactSlot(bi);
-                            recorded = slot != 0;
-                            if (recorded) {
-                                ContactRecord& c = bi.Contacts[static_cast<size_t>(slot)];
-                                c.OtherBall = static_cast<int16_t>(j);
-                                c.EdgeFlag = false;
-                                c.CueContact = false;
-                            }
-                        }
-                        if (recorded && s <= sim.EarliestFraction) {
-                            sim.EarliestFraction = s;
-                            bi.EventTime = s;
+                BallRecord& bj = table.Balls[static_cast<size_t>(j)];
+                float s = 0;
+                if (!FindMeeting3d(w.physics.BallRadius, bj.Position, bi.Position, Vec3Scale(bj.Velocity, f),
+                                   Vec3Scale(bi.Velocity, f), s, false)) {
+                    return;
+                }
+                if (s == 0) ReportError(QStringLiteral("S was 0 in checkballs"), true);
+                if (s == 1) ReportError(QStringLiteral("s was 1 in checkballs"), true);
+                // Contacts within half a per cent after the earliest are
+                // resolved together with it.
+                if (s > 0 && s <= sim.EarliestFraction / 0.995) {
+                    bool recorded = true;
+                    if (end == RunEnd::AtFirstContact && j == physics.SelectedCueBall) {
+                        // A guide stops at the first ball the struck ball meets.
+                        BallRecord& struck = table.Ball(j);
+                        struck.Contacts[1].OtherBall = static_cast<int16_t>(i);
+                        struck.EventCount = 1;
+                    } else {
+                        if (s < sim.EarliestFraction * 0.995) bi.EventCount = 0;
+                        const int16_t slot = NextContactSlot(bi);
+                        recorded = slot != 0;
+                        if (recorded) {
+                            ContactRecord& c = bi.Contacts[static_cast<size_t>(slot)];
+                            c.OtherBall = static_cast<int16_t>(j);
+                            c.EdgeFlag = false;
+                            c.CueContact = false;
                         }
                     }
-                    if (s <= 0) ReportError(QStringLiteral("S was <=0 in checkballs"), true);
+                    if (recorded && s <= sim.EarliestFraction) {
+                        sim.EarliestFraction = s;
+                        bi.EventTime = s;
+                    }
+                }
+                if (s <= 0) ReportError(QStringLiteral("S was <=0 in checkballs"), true);
+            };
+            while (starts != 0) {
+                const auto n = static_cast<size_t>(std::countr_zero(starts));
+                starts &= starts - 1;
+                const Candidate& ci = onTable[n];
+                if (ci.moves) {
+                    for (size_t k = n + 1; k < static_cast<size_t>(onTableCount); ++k) {
+                        if (near(ci, onTable[k])) tryPair(ci.index, onTable[k].index);
+                    }
+                } else {
+                    for (int k = 0; k < movingNearCount[n]; ++k)
+                        tryPair(ci.index, onTable[static_cast<size_t>(movingNear[n][static_cast<size_t>(k)])].index);
                 }
             }
         },
         Wording(" in CHECKBALLS at "), true);
 }
 
-void Checktable(PhysicsWorld& w, float f) {
+MovingBalls BallsNotAtRest(const TableState& table) {
+    MovingBalls moving;
+    const int last = std::min<int>(table.NumBalls, MaxBalls);
+    for (int i = 1; i <= last; ++i) {
+        if (!table.Balls[static_cast<size_t>(i)].AtRest)
+            moving.index[static_cast<size_t>(moving.count++)] = static_cast<int16_t>(i);
+    }
+    return moving;
+}
+
+void Checktable(PhysicsWorld& w, float f) { Checktable(w, f, BallsNotAtRest(w.table)); }
+
+void Checktable(PhysicsWorld& w, float f, const MovingBalls& moving) {
     ProfileScope profile(ProfileId::CheckTable);
     TableState& table = w.table;
     const ClsZone* zone = w.inPlay.Zone.get();
-    for (int i = 1; i <= table.NumBalls; ++i) {
-        BallRecord& ball = table.Ball(i);
-        if (ball.AtRest || ball.RestingInPocket) continue;
+    for (int k = 0; k < moving.count; ++k) {
+        const int i = moving.index[static_cast<size_t>(k)];
+        BallRecord& ball = table.Balls[static_cast<size_t>(i)];
+        if (ball.RestingInPocket) continue;
         if (!zone) RaiseError(QStringLiteral("Object variable or With block variable not set"), 91);
         ProfileScope sweep(ProfileId::ZoneCheck);
         const Vec3 finish = Vec3Add(ball.Position, Vec3Scale(ball.Velocity, f));
         zone->check(w, ball, finish, Vec3Normalize(ball.Velocity), w.simulation.Shortlists[i]);
     }
+    // A count beyond the ball slots is an index error, once the balls within them are swept.
+    if (table.NumBalls > MaxBalls) table.Ball(table.NumBalls);
 }
 
-void EarliestPocket(PhysicsWorld& w, float f) {
+void EarliestPocket(PhysicsWorld& w, float f) { EarliestPocket(w, f, BallsNotAtRest(w.table)); }
+
+void EarliestPocket(PhysicsWorld& w, float f, const MovingBalls& moving) {
     ProfileScope profile(ProfileId::EarliestPocket);
     TrapErrors(
         [&] {
             TableState& table = w.table;
             SimulationState& sim = w.simulation;
             const float R = w.physics.BallRadius;
-            for (int i = 1; i <= table.NumBalls; ++i) {
-                BallRecord& ball = table.Ball(i);
-                if (!ball.OnTable || ball.AtRest) continue;
+            for (int m = 0; m < moving.count; ++m) {
+                BallRecord& ball = table.Balls[static_cast<size_t>(moving.index[static_cast<size_t>(m)])];
+                if (!ball.OnTable) continue;
                 const Vec3 e = Vec3Add(ball.Position, Vec3Scale(ball.Velocity, f));
                 for (size_t k = 1; k < table.Pockets.size(); ++k) {
                     const PocketRecord& pocket = table.Pockets[k];
@@ -234,6 +280,8 @@ void EarliestPocket(PhysicsWorld& w, float f) {
                     ball.EventTime = t;
                 }
             }
+            // A count beyond the ball slots is an index error.
+            if (table.NumBalls > MaxBalls) table.Ball(table.NumBalls);
         },
         Wording(" in EarliestPocket "), true);
 }

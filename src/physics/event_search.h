@@ -3,6 +3,7 @@
 // moving bodies within the fraction f of the tick that the sub-step covers,
 // records them in the balls' contact lists and lowers EarliestFraction to the
 // earliest. Balls at rest are skipped by every search.
+#include <array>
 #include <cstdint>
 
 #include "physics/physics_world.h"
@@ -17,12 +18,25 @@ void CheckCue(PhysicsWorld& world, float AmountLeft);
 // records it; in a guide's run the struck ball's first meeting is recorded
 // on it alone. Traps and reports its errors.
 void CheckBalls(PhysicsWorld& world, float f, RunEnd end = RunEnd::AtRest);
+// The balls of a table that are not at rest, in index order: the balls the
+// table and pocket searches of a sub-step go through. No search sets a ball
+// moving or stops one, so one list serves the whole sub-step.
+struct MovingBalls {
+    std::array<int16_t, MaxBalls> index{};
+    int count = 0;
+};
+// Balls 1..NumBalls (no more than MaxBalls) that are not at rest.
+MovingBalls BallsNotAtRest(const TableState& table);
 // Sweeps each free ball (not at rest, not resting in a pocket) against the
 // loaded table's zone tree.
 void Checktable(PhysicsWorld& world, float f);
+// The same for the balls of moving, the list of the table's balls not at rest.
+void Checktable(PhysicsWorld& world, float f, const MovingBalls& moving);
 // Balls entering a pocket's capture circle; the event lies 0.01 of the
 // sub-step after the crossing. Traps and reports its errors.
 void EarliestPocket(PhysicsWorld& world, float f);
+// The same for the balls of moving, the list of the table's balls not at rest.
+void EarliestPocket(PhysicsWorld& world, float f, const MovingBalls& moving);
 
 
 // Whether the points p1 and p2, moving by d1 and d2, come within two ball

@@ -163,21 +163,24 @@ float MOVEBALLS(PhysicsWorld& w, float remaining, RunEnd end) {
                 b.Contacts[1].OtherBall = 0;
                 b.Contacts[1].TriangleIndex = 0;
             }
+            // The balls that move in this sub-step, for the searches and the
+            // move: only the contacts stop a ball or set one moving.
+            const MovingBalls moving = BallsNotAtRest(table);
             sim.EarliestFraction = 1;
 
             if (!sim.CueHasStruck) CheckCue(w, remaining);
             CheckBalls(w, remaining, end);
             const float saved = sim.EarliestFraction;
-            Checktable(w, remaining);
-            if (sim.EarliestFraction != 0) EarliestPocket(w, remaining);
+            Checktable(w, remaining, moving);
+            if (sim.EarliestFraction != 0) EarliestPocket(w, remaining, moving);
             sim.EarliestFraction = std::min(saved, sim.EarliestFraction);
 
             if (sim.EarliestFraction != 0) {
                 // The balls stop two per cent short of the event ...
                 const float advance = sim.EarliestFraction * remaining * 0.98;
-                for (int i = 1; i <= table.NumBalls; ++i) {
-                    BallRecord& b = table.Ball(i);
-                    if (b.AtRest) continue;
+                for (int k = 0; k < moving.count; ++k) {
+                    const int i = moving.index[static_cast<size_t>(k)];
+                    BallRecord& b = table.Balls[static_cast<size_t>(i)];
                     b.Position = Vec3Add(b.Position, Vec3Scale(b.Velocity, advance));
                     Rolling(w, static_cast<int16_t>(i), sim.EarliestFraction * remaining);
                 }

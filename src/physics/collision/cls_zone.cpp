@@ -345,8 +345,9 @@ bool ClsZone::Reached(const BallRecord& ball, const Vec3& low, const Vec3& high,
     return !Apart(extents, R + kSweepSlack + kQuadrantMargin, low, high);
 }
 
-void ClsZone::SweepPlane(PhysicsWorld& world, BallRecord& ball, const Vec3& finish, const Vec3& direction,
-                         const Vec3& low, const Vec3& high, int i, int& stage) const {
+[[gnu::always_inline]] inline void ClsZone::SweepPlane(PhysicsWorld& world, BallRecord& ball, const Vec3& finish,
+                                                       const Vec3& direction, const Vec3& low, const Vec3& high, int i,
+                                                       int& stage) const {
     SimulationState& sim = world.simulation;
     const PhysicsParams& physics = world.physics;
     const float R = physics.BallRadius;
@@ -421,31 +422,36 @@ void ClsZone::Sweep(PhysicsWorld& world, BallRecord& ball, const Vec3& finish, c
     }
 }
 
+// The shortlist is walked in its own order, a zone's planes and then its
+// children, as the tree's walk goes. A zone the ball cannot reach, or one
+// whose sweep faulted, is passed over with its children (its span); once the
+// earliest event is at 0 or the ball has settled in a pocket, every zone
+// still to come would return at once, and the walk ends.
 void ClsZone::SweepListed(PhysicsWorld& world, BallRecord& ball, const Vec3& finish, const Vec3& direction,
                           const Vec3& low, const Vec3& high, const ZoneShortlistEntry* entry,
-                          const ZoneShortlistEntry* end) const {
-    int stage = 0;
-    try {
-        SimulationState& sim = world.simulation;
+                          const ZoneShortlistEntry* end) {
+    SimulationState& sim = world.simulation;
+    while (entry != end) {
+        const ClsZone& zone = *entry->zone;
+        const ZoneShortlistEntry* const zoneEnd = entry + entry->span;
         if (sim.EarliestFraction == 0 || ball.RestingInPocket) return;
-        stage = 10;
-        if (!Reached(ball, low, high, world.physics)) return;
-        for (++entry; entry != end && entry->plane != 0; ++entry) {
-            stage = 10;
-            SweepPlane(world, ball, finish, direction, low, high, entry->plane, stage);
-            stage = 80;
-            if (sim.EarliestFraction == 0) return;
+        int stage = 10;
+        try {
+            if (!zone.Reached(ball, low, high, world.physics)) {
+                entry = zoneEnd;
+                continue;
+            }
+            for (++entry; entry != zoneEnd && entry->plane != 0; ++entry) {
+                stage = 10;
+                zone.SweepPlane(world, ball, finish, direction, low, high, entry->plane, stage);
+                stage = 80;
+                if (sim.EarliestFraction == 0) return;
+            }
+        } catch (...) {
+            const ProgramError e = AsProgramError(std::current_exception());
+            ReportError(e.Description() + QStringLiteral(" IN ZONE.CHECK at ") + QString::number(stage), true);
+            entry = zoneEnd;
         }
-        stage = 90;
-        while (entry != end) {
-            const ZoneShortlistEntry* next = entry + entry->span;
-            entry->zone->SweepListed(world, ball, finish, direction, low, high, entry, next);
-            entry = next;
-        }
-    } catch (...) {
-        const ProgramError e = AsProgramError(std::current_exception());
-        ReportError(e.Description() + QStringLiteral(" IN ZONE.CHECK at ") + QString::number(stage),
-                    true);
     }
 }
 

@@ -156,10 +156,12 @@ private:
     // The whole tree's walk from this zone.
     void Sweep(PhysicsWorld& world, BallRecord& ball, const Vec3& finish, const Vec3& direction,
                const Vec3& low, const Vec3& high) const;
-    // The walk through this zone's lines of a shortlist, entry..end.
-    void SweepListed(PhysicsWorld& world, BallRecord& ball, const Vec3& finish, const Vec3& direction,
-                     const Vec3& low, const Vec3& high, const ZoneShortlistEntry* entry,
-                     const ZoneShortlistEntry* end) const;
+    // The walk through the lines of a shortlist, entry..end: whole zones'
+    // lines, the first a zone's, each zone's part of the tree as the tree's
+    // walk would go through it.
+    static void SweepListed(PhysicsWorld& world, BallRecord& ball, const Vec3& finish, const Vec3& direction,
+                            const Vec3& low, const Vec3& high, const ZoneShortlistEntry* entry,
+                            const ZoneShortlistEntry* end);
     // Appends this zone's lines for paths within low..high (none when
     // nothing in its part of the tree can be reached from there).
     void List(const Vec3& low, const Vec3& high, float R, std::vector<ZoneShortlistEntry>& out) const;

@@ -44,8 +44,9 @@ PlayerSession::PlayerSession(const QString& screen) {
 
 QString PlayerSession::StartDisplay(const QString& screen) {
     // Xvfb writes the number of the display it took to the descriptor named.
-    // It does not reset when its last client leaves (the check below is a
-    // client), so the program never meets a display in the middle of a reset.
+    // It does not reset when its last client leaves (the constructor's check
+    // is a client), so the program never meets a display in the middle of a
+    // reset.
     xvfb_.setProgram(QStringLiteral("Xvfb"));
     xvfb_.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                         QStringLiteral("0"), screen, QStringLiteral("-nolisten"), QStringLiteral("tcp"),

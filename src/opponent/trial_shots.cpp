@@ -427,6 +427,15 @@ QThreadPool& AheadPool() {
     return pool;
 }
 
+// The pool hands a batch over inside Qt, whose locks the thread sanitizer
+// does not see. A lock that outlives every batch, held while one is made and
+// filled and taken by each player before it looks at the batch, shows it
+// the order (the batch's own lock is part of what is made).
+std::mutex& HandOverLock() {
+    static std::mutex lock;
+    return lock;
+}
+
 }  // namespace
 
 void SetTrialThreads(int threads) { g_trialThreads = std::max(0, threads); }
@@ -449,6 +458,7 @@ struct TrialsAhead::Shared {
     std::condition_variable changed;
 
     void Play() {
+        { std::lock_guard<std::mutex> handedOver(HandOverLock()); }
         QuietProfile quiet;
         for (;;) {
             size_t i = 0;
@@ -475,13 +485,10 @@ struct TrialsAhead::Shared {
 TrialsAhead::TrialsAhead(std::vector<TrialAsk> asks) : shared_(nullptr), outer_(g_ahead) {
     const int threads = TrialThreads();
     if (threads > 1 && !asks.empty()) {
-        shared_ = new Shared;
         const int players = std::min<int>(threads, static_cast<int>(asks.size()));
         {
-            // Filled under the lock that the players take first: the pool
-            // hands the work over inside Qt, which the thread sanitizer
-            // does not see, and the lock shows it the order.
-            std::unique_lock<std::mutex> hold(shared_->lock);
+            std::lock_guard<std::mutex> handingOver(HandOverLock());
+            shared_ = new Shared;
             shared_->asks = std::move(asks);
             shared_->start = TakeTrialStart();
             shared_->ends.resize(shared_->asks.size());

@@ -8,9 +8,12 @@
 //
 // Every run is checked before it counts: the search put back must choose
 // the strike the self-play chose (pose and nomination, to the bit) on every
-// repetition. The label gives the frame, the turn, the trials' ticks and
-// the time the search took in the self-play; the counters the searches the
-// self-play made and the lines a search adds to the error log.
+// repetition. Each position is searched with the trials played one after
+// another on the calling thread (threads:1) and on a pool as wide as the
+// machine (threads:0): the same choice both ways, and the time each takes.
+// The label gives the frame, the turn, the trials' ticks and the time the
+// search took in the self-play; the counters the trial threads, the searches
+// the self-play made and the lines a search adds to the error log.
 #include "offscreen_bench_main.h"
 #include <benchmark/benchmark.h>
 
@@ -22,7 +25,6 @@
 #include <cstring>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "context/game_context.h"
@@ -197,7 +199,7 @@ MasterGame& Game() {
     return *game;
 }
 
-void BM_MasterTurn(benchmark::State& state, int rank) {
+void BM_MasterTurn(benchmark::State& state, int rank, int threads) {
     MasterGame& game = Game();
     if (!game.loaded) {
         state.SkipWithError(game.failure.toStdString().c_str());
@@ -206,6 +208,8 @@ void BM_MasterTurn(benchmark::State& state, int rank) {
     const SearchStart& start = game.busiest[static_cast<size_t>(rank)];
     GameShotChooser chooser;
     InstallShotChooser(&chooser);
+    SetTrialThreads(threads);
+    const int used = TrialThreads();
     const qsizetype logBefore = ErrorFormText().count(QLatin1Char('\n'));
     bool same = true;
     for (auto _ : state) {
@@ -215,12 +219,13 @@ void BM_MasterTurn(benchmark::State& state, int rank) {
         const CuePose pose = ::ChooseSnookerShot();
         same = same && SamePose(pose, start.chosen) && game.ctx.referee.NominatedBall == start.nominated;
     }
+    SetTrialThreads(0);
     InstallShotChooser(nullptr);
     if (!same) {
         state.SkipWithError("the search chose other than in the self-play");
         return;
     }
-    state.counters["cores"] = std::thread::hardware_concurrency();
+    state.counters["threads"] = used;
     state.counters["searches"] = game.searches;
     // Lines the simulation wrote to the error log while searching (a trial
     // may report the physics' own diagnostics); the self-play wrote them too.
@@ -236,10 +241,14 @@ void BM_MasterTurn(benchmark::State& state, int rank) {
 
 void Register() {
     for (int rank = 0; rank < kKept; ++rank) {
-        benchmark::RegisterBenchmark(("MasterTurn/busiest" + std::to_string(rank + 1)).c_str(),
-                                     [rank](benchmark::State& s) { BM_MasterTurn(s, rank); })
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(3);
+        for (const int threads : {1, 0}) {
+            const std::string name =
+                "MasterTurn/busiest" + std::to_string(rank + 1) + "/threads:" + std::to_string(threads);
+            benchmark::RegisterBenchmark(name.c_str(),
+                                         [rank, threads](benchmark::State& s) { BM_MasterTurn(s, rank, threads); })
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(3);
+        }
     }
 }
 

@@ -99,10 +99,15 @@ int32_t CheckPockets(PhysicsWorld& w, int16_t ball) {
     return r;
 }
 
-void CheckDropped(PhysicsWorld& w, int16_t ball) {
-    ProfileScope profile(ProfileId::CheckDropped);
+namespace {
+
+// Higher than this over the bed's resting height, a ball at rest lies on
+// something raised (a rail's top is 4 cm up), metres.
+constexpr float kRaisedRest = 0.005f;
+
+// The ball leaves the table: a foul.
+void TakeOffTable(PhysicsWorld& w, int16_t ball) {
     BallRecord& b = w.table.Ball(ball);
-    if (!(b.Position.z < -1.2)) return;
     RefereeLink& referee = w.Referee();
     referee.SetShotFouled(true);
     b.Velocity = Vec3{};
@@ -116,6 +121,19 @@ void CheckDropped(PhysicsWorld& w, int16_t ball) {
     } else if (ball == 1) {
         b.Respot = true;
     }
+}
+
+}  // namespace
+
+void CheckDropped(PhysicsWorld& w, int16_t ball) {
+    ProfileScope profile(ProfileId::CheckDropped);
+    if (w.table.Ball(ball).Position.z < -1.2) TakeOffTable(w, ball);
+}
+
+void CheckRestingOffBed(PhysicsWorld& w, int16_t ball) {
+    const BallRecord& b = w.table.Ball(ball);
+    if (b.OnTable && b.AtRest && !b.RestingInPocket && b.Position.z > w.physics.BallRadius + kRaisedRest)
+        TakeOffTable(w, ball);
 }
 
 namespace {

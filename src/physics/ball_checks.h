@@ -15,6 +15,10 @@ void CheckOverlap(PhysicsWorld& world);
 int32_t CheckPockets(PhysicsWorld& world, int16_t ball);
 // A ball that has fallen far below the table leaves it: a foul.
 void CheckDropped(PhysicsWorld& world, int16_t ball);
+// A ball come to rest anywhere but on the bed or in a pocket (held on a
+// rail's top, it stopped before it rolled off the top's edge) has left the
+// table too, with the same foul as one that fell.
+void CheckRestingOffBed(PhysicsWorld& world, int16_t ball);
 // Stops a ball that has become slow enough: one held up when it no longer
 // moves across its floor (and, in the accurate model, no longer spins); one
 // held by nothing when it hardly rises or falls within a hop of a floor,

@@ -71,6 +71,7 @@ int32_t EndTick(PhysicsWorld& w) {
         CheckDropped(w, ball);
         if (b.Supported) DecayVelocity(w, ball);
         CheckStopped(w, b);
+        CheckRestingOffBed(w, ball);
         // The remaining balls are handled in the next tick.
         if (r != 0) break;
     }

@@ -171,9 +171,10 @@ TEST_F(LooseBallsTest, TwoBallsWedgedInAPocketsMouthDropIn) {
 // stroke (simple model) running along the top at 2.6 m/s; the white of a 9
 // Ball stroke and of a Pool stroke (accurate model) coming down slowly onto
 // it. Each is held on the top at its resting height and rolls there (with
-// the simple model slower every tick), until it rolls past the top's edge or comes to rest on it,
-// held; it never hops along the top (it used to, floating up off every face
-// but the bed, and with the simple model it kept its speed).
+// the simple model slower every tick), until it rolls past the top's edge or
+// comes to rest on it, which takes it off the table; it never hops along the
+// top (it used to, floating up off every face but the bed, and with the
+// simple model it kept its speed).
 TEST_F(LooseBallsTest, ABallLandingOnARailsTopRollsOnItAndRestsOnlyWhenHeld) {
     ASSERT_TRUE(Load(folders.programFolder));
     struct Case {
@@ -220,13 +221,30 @@ TEST_F(LooseBallsTest, ABallLandingOnARailsTopRollsOnItAndRestsOnlyWhenHeld) {
         EXPECT_GT(held, 0);
         // Hovering over the top, not held, for ticks in a row: hopping.
         EXPECT_LT(longestHover, 2);
-        if (b.OnTable) {
-            // At rest only where something holds it: on the bed, or on the top.
-            EXPECT_TRUE(b.Supported);
-            const double floor = faces.FloorBelow(b.Position);
-            EXPECT_TRUE(soak::OnTheBed(b) || std::fabs(b.Position.z - (floor + R + 0.0001)) < 1e-5)
-                << b.Position.x << " " << b.Position.y << " " << b.Position.z;
-        }
+        // At rest on the bed, or off the table.
+        EXPECT_TRUE(WellPlaced(b)) << b.Position.x << " " << b.Position.y << " " << b.Position.z;
+        if (b.OnTable) EXPECT_TRUE(b.Supported);
+    }
+}
+
+// From a Full Snooker stroke of the soak (simple model): a ball that came
+// down on a rail's top rolls along it ever slower and stops 32 ticks later,
+// still on the top. A ball at rest on a rail has left the table: the shot is
+// a foul, and in Pool only the white comes back (it used to lie there in play).
+TEST_F(LooseBallsTest, ABallComingToRestOnARailsTopHasLeftTheTable) {
+    ASSERT_TRUE(Load(folders.programFolder));
+    for (const int ball : {1, 2}) {
+        SCOPED_TRACE(ball == 1 ? "the white" : "an object ball");
+        Clear(false);
+        ctx.referee.ShotFouled = false;
+        const BallRecord& b = SetLoose(ball, {-1.58969092f, 0.92043364f, 0.0713500008f},
+                                       {0.00220921985f, 0.00243636011f, 0}, {}, true);
+        float highest = 0;
+        ASSERT_TRUE(RunLoose(highest));
+        EXPECT_GT(b.Position.z, Physics().BallRadius + 0.039f);
+        EXPECT_FALSE(b.OnTable);
+        EXPECT_TRUE(ctx.referee.ShotFouled);
+        EXPECT_EQ(b.Respot, ball == 1);
     }
 }
 

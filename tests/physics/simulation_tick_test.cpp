@@ -330,7 +330,9 @@ TEST_F(SimulationTickTest, FollowThroughSlowsTheCueAndStopsIt) {
     EXPECT_FALSE(ctx.cuePose.CueVisible);
 }
 
-TEST_F(SimulationTickTest, BallFallingOffTheTableIsAFoul) {
+// A ball leaves the table when it falls to the floor or comes to rest on
+// something raised (a rail's top): the same foul either way.
+TEST_F(SimulationTickTest, BallLeavingTheTableIsAFoul) {
     struct Case {
         int32_t gameType;
         int ball;
@@ -346,29 +348,51 @@ TEST_F(SimulationTickTest, BallFallingOffTheTableIsAFoul) {
         {4, 1, 0, 0, 0, true},   // pool: only the white comes back
         {4, 2, 3, 0, 0, false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.gameType << " ball " << c.ball);
-        ctx.referee.CurrentGame.GameType = c.gameType;
-        ctx.referee.ShotFouled = false;
-        ctx.referee.worstfoul = c.worstBefore;
-        BallRecord& b = Place(c.ball, 0.95f, 0, 0.01f, 0);
-        b.Value = c.value;
-        b.Position.z = -1.21f;
-        CheckDropped(Live(), static_cast<int16_t>(c.ball));
-        EXPECT_TRUE(ctx.referee.ShotFouled);
-        EXPECT_EQ(ctx.referee.worstfoul, c.worstAfter);
-        EXPECT_EQ(b.Respot, c.respot);
-        EXPECT_FALSE(b.OnTable);
-        EXPECT_TRUE(b.AtRest);
-        EXPECT_TRUE(SameVec(b.Velocity, {0, 0, 0}));
+    const float rail = RestZ() + 0.04f;
+    for (const bool fell : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << (fell ? "fell, " : "on a rail, ") << c.gameType << " ball " << c.ball);
+            ctx.referee.CurrentGame.GameType = c.gameType;
+            ctx.referee.ShotFouled = false;
+            ctx.referee.worstfoul = c.worstBefore;
+            BallRecord& b = Place(c.ball, 0.95f, 0, 0.01f, 0);
+            b.Value = c.value;
+            if (fell) {
+                b.Position.z = -1.21f;
+                CheckDropped(Live(), static_cast<int16_t>(c.ball));
+            } else {
+                b.Position.z = rail;
+                b.Velocity = {};
+                b.AtRest = true;
+                CheckRestingOffBed(Live(), static_cast<int16_t>(c.ball));
+            }
+            EXPECT_TRUE(ctx.referee.ShotFouled);
+            EXPECT_EQ(ctx.referee.worstfoul, c.worstAfter);
+            EXPECT_EQ(b.Respot, c.respot);
+            EXPECT_FALSE(b.OnTable);
+            EXPECT_TRUE(b.AtRest);
+            EXPECT_TRUE(SameVec(b.Velocity, {0, 0, 0}));
+        }
     }
-    // Not yet far enough down.
-    ctx.referee.ShotFouled = false;
-    BallRecord& b = Place(1, 0.95f, 0, 0.01f, 0);
-    b.Position.z = -1.19f;
-    CheckDropped(Live(), 1);
-    EXPECT_FALSE(ctx.referee.ShotFouled);
-    EXPECT_TRUE(b.OnTable);
+    // Still on the table: not yet far enough down; at rest on the bed; still
+    // rolling on the rail's top.
+    struct Stays {
+        const char* what;
+        float z;
+        bool atRest;
+    };
+    const Stays stays[] = {{"above the floor", -1.19f, false}, {"on the bed", RestZ(), true}, {"rolling", rail, false}};
+    for (const Stays& c : stays) {
+        SCOPED_TRACE(c.what);
+        ctx.referee.ShotFouled = false;
+        BallRecord& b = Place(1, 0.95f, 0, 0.01f, 0);
+        b.Position.z = c.z;
+        b.AtRest = c.atRest;
+        CheckDropped(Live(), 1);
+        CheckRestingOffBed(Live(), 1);
+        EXPECT_FALSE(ctx.referee.ShotFouled);
+        EXPECT_TRUE(b.OnTable);
+    }
 }
 
 TEST_F(SimulationTickTest, BallDeepInAPocketIsPotted) {

@@ -329,14 +329,19 @@ int32_t React(PhysicsWorld& w, int16_t ball) {
     return 0;
 }
 
-void Processcontacts(PhysicsWorld& w) {
+int Processcontacts(PhysicsWorld& w) {
     ProfileScope profile(ProfileId::ProcessContacts);
     TableState& table = w.table;
     const float earliest = w.simulation.EarliestFraction;
-    for (int i = 1; i <= table.NumBalls; ++i) {
-        if (table.Ball(i).EventTime != earliest) continue;
+    int reacted = 0;
+    const int last = std::min<int>(table.NumBalls, MaxBalls);
+    for (int i = 1; i <= last; ++i) {
+        if (table.Balls[static_cast<size_t>(i)].EventTime != earliest) continue;
+        ++reacted;
         const int32_t r = React(w, static_cast<int16_t>(i));
         if (r == kFoulOutcome || r == kWhitePotted) w.Out().FoulCall();
     }
+    // A count beyond the ball slots is an index error, once the balls within them are reacted.
+    if (table.NumBalls > MaxBalls) table.Ball(table.NumBalls);
+    return reacted;
 }
-

@@ -57,12 +57,16 @@ bool FloorStillUnder(PhysicsWorld& w, const BallRecord& ball, Floor& floor) {
     return FloorUnder(w, ball, kFloorReach, floor);
 }
 
-void LetGoPastFloorEdges(PhysicsWorld& w) {
+void LetGoPastFloorEdges(PhysicsWorld& w) { LetGoPastFloorEdges(w, BallsNotAtRest(w.table)); }
+
+void LetGoPastFloorEdges(PhysicsWorld& w, const MovingBalls& moving) {
     TableState& table = w.table;
-    for (int i = 1; i <= table.NumBalls; ++i) {
-        BallRecord& b = table.Ball(i);
-        if (!b.Supported || b.AtRest || !OffTheBed(w, b)) continue;
+    for (int k = 0; k < moving.count; ++k) {
+        BallRecord& b = table.Balls[static_cast<size_t>(moving.index[static_cast<size_t>(k)])];
+        if (!b.Supported || !OffTheBed(w, b)) continue;
         Floor floor;
         if (!FloorStillUnder(w, b, floor)) b.Supported = false;
     }
+    // A count beyond the ball slots is an index error, once the balls within them are looked at.
+    if (table.NumBalls > MaxBalls) table.Ball(table.NumBalls);
 }

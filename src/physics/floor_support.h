@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "foundation/vector_math.h"
+#include "physics/event_search.h"
 #include "physics/physics_world.h"
 
 struct Floor {
@@ -41,3 +42,5 @@ bool FloorStillUnder(PhysicsWorld& world, const BallRecord& ball, Floor& floor);
 // After each sub-step: a ball held up off the bed whose floor is no longer
 // under it (it rolled past the face's edge) is let go and falls.
 void LetGoPastFloorEdges(PhysicsWorld& world);
+// The same, given moving, the list of the table's balls not at rest.
+void LetGoPastFloorEdges(PhysicsWorld& world, const MovingBalls& moving);

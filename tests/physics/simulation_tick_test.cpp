@@ -102,6 +102,28 @@ TEST_F(SimulationTickTest, BallContactIsRecordedOnTheLowerNumberedBallOnly) {
     }
 }
 
+// The balls a contact sets moving join the moving ones at once: knocked
+// off the bed's hold, both balls of a meeting fall under gravity for the
+// rest of the sub-step (the tick is paused after it), whichever was at rest.
+TEST_F(SimulationTickTest, BothBallsOfAMeetingFallFromItsSubStepOn) {
+    for (const int moving : {1, 2}) {
+        SCOPED_TRACE(moving);
+        ResetProfilerForTests();
+        // 10 cm apart, one rolling 10 cm a tick at the other.
+        Place(1, 0, 0, moving == 1 ? 0.1f : 0, 0);
+        Place(2, 0.1f, 0, moving == 2 ? -0.1f : 0, 0);
+        tickWindow.paused = true;
+        cycle(Live());
+        EXPECT_EQ(SubSteps(), 1);
+        for (const int i : {1, 2}) {
+            EXPECT_FALSE(Ball(i).AtRest);
+            EXPECT_FALSE(Ball(i).Supported);
+            EXPECT_LT(Ball(i).Velocity.z, 0);
+        }
+        EXPECT_EQ(Ball(1).Velocity.z, Ball(2).Velocity.z);
+    }
+}
+
 TEST_F(SimulationTickTest, BallsMeetingWithinTheGatheringWindowShareOneList) {
     // Ball 2 reaches ball 1 a little later than ball 3 does, within half a
     // per cent; ball 4 comes much later and is left for a later sub-step.

@@ -34,6 +34,9 @@ Vec3 FreePush(PhysicsWorld& w, const BallRecord& b, const Vec3& from, const Vec3
     return Vec3Add(stop, Vec3Scale(along, t2 >= 1 ? 1.0f : t2 * 0.98f));
 }
 
+// A ball this far below the bed (metres) near a pocket is potted.
+constexpr double kPottedDepth = -0.31;
+
 }  // namespace
 
 void CheckOverlap(PhysicsWorld& w) {
@@ -82,6 +85,10 @@ int32_t CheckPockets(PhysicsWorld& w, int16_t ball) {
     BallRecord& b = table.Ball(ball);
     const float R = w.physics.BallRadius;
     int32_t r = 0;
+    // A ball above both depths at which a pocket takes it (0.31 m below the
+    // bed, or half a radius while the computer thinks) is potted by none:
+    // most balls need no look at the pockets.
+    if (!(b.Position.z < kPottedDepth) && !(b.Position.z < -R / 2)) return r;
     for (size_t k = 1; k < table.Pockets.size(); ++k) {
         const PocketRecord& pocket = table.Pockets[k];
         const float reach = 2 * pocket.CaptureRadius;
@@ -90,7 +97,7 @@ int32_t CheckPockets(PhysicsWorld& w, int16_t ball) {
             continue;
         }
         // While the computer thinks, a ball half a radius into the pocket counts.
-        const bool deep = b.Position.z < -0.31 || (w.Window().mode() == kComputerThinking && b.Position.z < -R / 2);
+        const bool deep = b.Position.z < kPottedDepth || (w.Window().mode() == kComputerThinking && b.Position.z < -R / 2);
         if (!deep) continue;
         r = w.Referee().PotBall(w, ball, static_cast<int16_t>(k));
         b.RestingInPocket = false;

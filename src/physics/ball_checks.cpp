@@ -42,7 +42,8 @@ constexpr double kPottedDepth = -0.31;
 void CheckOverlap(PhysicsWorld& w) {
     TableState& table = w.table;
     const float R = w.physics.BallRadius;
-    const float touching = (2 * R) * (2 * R);
+    const float apart = 2 * R;
+    const float touching = apart * apart;
     // A ball on the bed (within a millimetre of its height) pushed below it
     // is put back on it. One already sunk below the bed (dropping into a
     // pocket's mouth) is not: lifted to
@@ -61,7 +62,12 @@ void CheckOverlap(PhysicsWorld& w) {
             if (!bi.OnTable) continue;
             for (int j = i + 1; j <= table.NumBalls; ++j) {
                 BallRecord& bj = table.Ball(j);
-                if (!bj.OnTable || !(Vec3DistSq(bi.Position, bj.Position) < touching)) continue;
+                // Two balls as far apart on x as they are wide do not
+                // overlap: their squared distance is no less.
+                if (!bj.OnTable || !(std::fabs(bi.Position.x - bj.Position.x) < apart) ||
+                    !(Vec3DistSq(bi.Position, bj.Position) < touching)) {
+                    continue;
+                }
                 const Vec3 d = Vec3Sub(bj.Position, bi.Position);
                 const Vec3 fromI = bi.Position, fromJ = bj.Position;
                 bj.Position = Vec3Add(bj.Position, Vec3Scale(d, 0.01f));

@@ -333,15 +333,18 @@ int Processcontacts(PhysicsWorld& w) {
     ProfileScope profile(ProfileId::ProcessContacts);
     TableState& table = w.table;
     const float earliest = w.simulation.EarliestFraction;
-    int reacted = 0;
+    // The balls to react, gathered first: no reaction changes a ball's EventTime.
+    std::array<int16_t, MaxBalls> due;
+    int count = 0;
     const int last = std::min<int>(table.NumBalls, MaxBalls);
     for (int i = 1; i <= last; ++i) {
-        if (table.Balls[static_cast<size_t>(i)].EventTime != earliest) continue;
-        ++reacted;
-        const int32_t r = React(w, static_cast<int16_t>(i));
+        if (table.Balls[static_cast<size_t>(i)].EventTime == earliest) due[static_cast<size_t>(count++)] = static_cast<int16_t>(i);
+    }
+    for (int k = 0; k < count; ++k) {
+        const int32_t r = React(w, due[static_cast<size_t>(k)]);
         if (r == kFoulOutcome || r == kWhitePotted) w.Out().FoulCall();
     }
     // A count beyond the ball slots is an index error, once the balls within them are reacted.
     if (table.NumBalls > MaxBalls) table.Ball(table.NumBalls);
-    return reacted;
+    return count;
 }

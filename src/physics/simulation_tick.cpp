@@ -82,10 +82,10 @@ int32_t EndTick(PhysicsWorld& w, const MovingBalls& moving) {
 }
 
 // Starts a sub-step in one pass over the balls: every ball's event list is
-// emptied (no event, EventTime 2) and the balls not at rest are listed, in
-// index order.
-MovingBalls ClearEvents(TableState& table) {
-    MovingBalls moving;
+// emptied (no event, EventTime 2) and the balls not at rest are listed in
+// moving, in index order.
+void ClearEvents(TableState& table, MovingBalls& moving) {
+    int count = 0;
     const int last = std::min<int>(table.NumBalls, MaxBalls);
     for (int i = 1; i <= last; ++i) {
         BallRecord& b = table.Balls[static_cast<size_t>(i)];
@@ -93,11 +93,11 @@ MovingBalls ClearEvents(TableState& table) {
         b.EventCount = 0;
         b.Contacts[1].OtherBall = 0;
         b.Contacts[1].TriangleIndex = 0;
-        if (!b.AtRest) moving.index[static_cast<size_t>(moving.count++)] = static_cast<int16_t>(i);
+        if (!b.AtRest) moving.index[static_cast<size_t>(count++)] = static_cast<int16_t>(i);
     }
+    moving.count = count;
     // A count beyond the ball slots is an index error, once the slots are cleared.
     if (table.NumBalls > MaxBalls) table.Ball(table.NumBalls);
-    return moving;
 }
 
 // The cue after its stroke slows and sinks; it stops after 50 ticks.
@@ -127,7 +127,7 @@ float SubStep(PhysicsWorld& w, float remaining, RunEnd end, MovingBalls& moving)
             SimulationState& sim = w.simulation;
             // The balls that move in this sub-step, for the searches and the
             // move.
-            moving = ClearEvents(table);
+            ClearEvents(table, moving);
             listed = true;
             sim.EarliestFraction = 1;
 

@@ -246,10 +246,11 @@ float MOVEBALLS(PhysicsWorld& w, float remaining, RunEnd end) {
 
 void Rolling(PhysicsWorld& w, int16_t ball, float t) {
     ProfileScope profile(ProfileId::Rolling);
+    // Only pool balls carry markings: a snooker ball needs no word from the
+    // computer opponent.
+    if (ball >= 0 && ball <= MaxBalls && w.table.Balls[static_cast<size_t>(ball)].Group == 0) return;
     if (w.Opponent().InComputerGo()) return;
     BallRecord& b = w.table.Ball(ball);
-    // Only pool balls carry markings.
-    if (b.Group == 0) return;
     const float R = w.physics.BallRadius;
     Vec3 axis;
     float angle = 0;

@@ -76,6 +76,16 @@ void StepOverEdge(BallRecord& b, float vzBefore, const Vec3& n, float e, const P
     if (b.Velocity.z > rise) b.Velocity.z = rise;
 }
 
+// Whether a surface is glass: its name in any case. Only a name of five
+// letters ending in s lowers to "glass" (no other character lowers to s, and
+// none that lowers to more than one changes into these letters), so the others
+// need no lowered copy of their name.
+bool IsGlass(const Material& M) {
+    const QString& name = M.name;
+    if (name.size() != 5 || (name.back() != u's' && name.back() != u'S')) return false;
+    return name.toLower() == QLatin1String("glass");
+}
+
 // The cue meets the struck ball at rest: the stroke.
 int32_t Strike(PhysicsWorld& w, BallRecord& ball) {
     const PhysicsParams& physics = w.physics;
@@ -232,7 +242,7 @@ void SurfaceContact(PhysicsWorld& w, int16_t i) {
     const float R = physics.BallRadius;
 
     // A trial shot of the computer breaks no glass.
-    if (M.name.toLower() == QLatin1String("glass") && !w.Opponent().InComputerGo())
+    if (IsGlass(M) && !w.Opponent().InComputerGo())
         w.Out().GlassBroken(contact);
     if (M.sound != 0) {
         const double loud = std::fabs(Vec3Dot(B.Velocity, n)) / physics.Maxd * 70 + 30;

@@ -7,8 +7,6 @@
 
 namespace {
 
-// Within this of the bed's height a ball is on the bed, metres.
-constexpr float kBedBand = 0.001f;
 // A ball held on a floor stands 0.1 mm above it; it is let down this far to
 // find the floor still under it.
 constexpr float kFloorReach = 0.001f;
@@ -18,10 +16,6 @@ constexpr float kFloorNormal = 0.9f;
 }  // namespace
 
 float FloorHeightAt(const Vec3& point) { return std::fabs(point.z) < kBedBand ? 0.0f : point.z; }
-
-bool OffTheBed(const PhysicsWorld& w, const BallRecord& b) {
-    return std::fabs(b.Position.z - w.physics.BallRadius) > kBedBand;
-}
 
 float SweepThroughTable(PhysicsWorld& w, const BallRecord& ball, const Vec3& from, const Vec3& step,
                         ContactRecord& met) {

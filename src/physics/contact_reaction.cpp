@@ -339,14 +339,16 @@ int32_t React(PhysicsWorld& w, int16_t ball) {
     return 0;
 }
 
-int Processcontacts(PhysicsWorld& w) {
+int Processcontacts(PhysicsWorld& w) { return Processcontacts(w, MaxBalls); }
+
+int Processcontacts(PhysicsWorld& w, int lastWithEvent) {
     ProfileScope profile(ProfileId::ProcessContacts);
     TableState& table = w.table;
     const float earliest = w.simulation.EarliestFraction;
     // The balls to react, gathered first: no reaction changes a ball's EventTime.
     std::array<int16_t, MaxBalls> due;
     int count = 0;
-    const int last = std::min<int>(table.NumBalls, MaxBalls);
+    const int last = std::min({static_cast<int>(table.NumBalls), MaxBalls, lastWithEvent});
     for (int i = 1; i <= last; ++i) {
         if (table.Balls[static_cast<size_t>(i)].EventTime == earliest) due[static_cast<size_t>(count++)] = static_cast<int16_t>(i);
     }

@@ -17,6 +17,8 @@
 // 5 and 6) queues the referee's foul call once. Returns the number of balls
 // reacted.
 int Processcontacts(PhysicsWorld& world);
+// The same, for the caller that knows no ball after lastWithEvent has one.
+int Processcontacts(PhysicsWorld& world, int lastWithEvent);
 // The reaction of ball to its first recorded contact. Returns 5 when the
 // cue struck a ball other than the white, the referee's first-contact
 // outcome for a ball-ball reaction, else 0. Errors reach the caller.

@@ -100,6 +100,16 @@ void ClearEvents(TableState& table, MovingBalls& moving) {
     if (table.NumBalls > MaxBalls) table.Ball(table.NumBalls);
 }
 
+// The last ball a sub-step's searches can have given an event: they record
+// one only on a moving ball, on the lower-numbered ball of a meeting pair
+// (one of which moves) and on the struck ball (the cue's meeting, a guide's
+// first ball), so never on a ball after both the last moving ball and the
+// struck ball.
+int LastWithEvent(const PhysicsWorld& w, const MovingBalls& moving) {
+    const int lastMoving = moving.count > 0 ? moving.index[static_cast<size_t>(moving.count - 1)] : 0;
+    return std::max<int>(lastMoving, w.physics.SelectedCueBall);
+}
+
 // The cue after its stroke slows and sinks; it stops after 50 ticks.
 void FollowThrough(CuePose& cue) {
     if (!cue.CueFading) return;
@@ -165,7 +175,7 @@ float SubStep(PhysicsWorld& w, float remaining, RunEnd end, MovingBalls& moving)
                 // A contact may stop a ball or set one moving: the balls are
                 // listed again after one, or after a fault in the reactions.
                 listed = false;
-                listed = Processcontacts(w) == 0;
+                listed = Processcontacts(w, LastWithEvent(w, moving)) == 0;
             }
             result = sim.EarliestFraction;
         },

@@ -2,6 +2,7 @@
 #include "foundation/interaction_modes.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "foundation/profiler.h"
@@ -34,12 +35,47 @@ Vec3 FreePush(PhysicsWorld& w, const BallRecord& b, const Vec3& from, const Vec3
     return Vec3Add(stop, Vec3Scale(along, t2 >= 1 ? 1.0f : t2 * 0.98f));
 }
 
+// Whether two balls overlap, apart being their width and touching its
+// square: two as far apart on x as they are wide do not (their squared
+// distance is no less).
+bool Overlap(const BallRecord& a, const BallRecord& b, float apart, float touching) {
+    return std::fabs(a.Position.x - b.Position.x) < apart && Vec3DistSq(a.Position, b.Position) < touching;
+}
+
+// Whether some two balls on the table overlap, found by sweeping them in
+// order of x: past a ball's width on x, no ball after overlaps it. A ball
+// with no x overlaps none.
+bool AnyOverlap(const TableState& table, float apart, float touching) {
+    std::array<const BallRecord*, MaxBalls> byX;
+    int n = 0;
+    const int last = std::min<int>(table.NumBalls, MaxBalls);
+    for (int i = 1; i <= last; ++i) {
+        const BallRecord& b = table.Balls[static_cast<size_t>(i)];
+        if (b.OnTable && !std::isnan(b.Position.x)) byX[static_cast<size_t>(n++)] = &b;
+    }
+    std::sort(byX.begin(), byX.begin() + n,
+              [](const BallRecord* a, const BallRecord* b) { return a->Position.x < b->Position.x; });
+    for (int k = 0; k < n; ++k) {
+        const BallRecord& a = *byX[static_cast<size_t>(k)];
+        for (int m = k + 1; m < n; ++m) {
+            const BallRecord& b = *byX[static_cast<size_t>(m)];
+            if (!(b.Position.x - a.Position.x < apart)) break;
+            if (Overlap(a, b, apart, touching)) return true;
+        }
+    }
+    return false;
+}
+
+// A ball this far below the bed (metres) near a pocket is potted.
+constexpr double kPottedDepth = -0.31;
+
 }  // namespace
 
 void CheckOverlap(PhysicsWorld& w) {
     TableState& table = w.table;
     const float R = w.physics.BallRadius;
-    const float touching = (2 * R) * (2 * R);
+    const float apart = 2 * R;
+    const float touching = apart * apart;
     // A ball on the bed (within a millimetre of its height) pushed below it
     // is put back on it. One already sunk below the bed (dropping into a
     // pocket's mouth) is not: lifted to
@@ -49,6 +85,9 @@ void CheckOverlap(PhysicsWorld& w) {
     auto onBed = [R](BallRecord& b, float zBefore) {
         if (zBefore >= R - 0.001f && b.Position.z < R + 0.0001) b.Position.z = R + 0.0001;
     };
+    // Mostly no two balls overlap, and a pass would push none apart. (A
+    // count beyond the ball slots is left to the pass's index error.)
+    if (table.NumBalls <= MaxBalls && !AnyOverlap(table, apart, touching)) return;
     int corrections = 0;
     int correctedInPass = 0;
     do {
@@ -58,7 +97,7 @@ void CheckOverlap(PhysicsWorld& w) {
             if (!bi.OnTable) continue;
             for (int j = i + 1; j <= table.NumBalls; ++j) {
                 BallRecord& bj = table.Ball(j);
-                if (!bj.OnTable || !(Vec3DistSq(bi.Position, bj.Position) < touching)) continue;
+                if (!bj.OnTable || !Overlap(bi, bj, apart, touching)) continue;
                 const Vec3 d = Vec3Sub(bj.Position, bi.Position);
                 const Vec3 fromI = bi.Position, fromJ = bj.Position;
                 bj.Position = Vec3Add(bj.Position, Vec3Scale(d, 0.01f));
@@ -82,6 +121,10 @@ int32_t CheckPockets(PhysicsWorld& w, int16_t ball) {
     BallRecord& b = table.Ball(ball);
     const float R = w.physics.BallRadius;
     int32_t r = 0;
+    // A ball above both depths at which a pocket takes it (0.31 m below the
+    // bed, or half a radius while the computer thinks) is potted by none:
+    // most balls need no look at the pockets.
+    if (!(b.Position.z < kPottedDepth) && !(b.Position.z < -R / 2)) return r;
     for (size_t k = 1; k < table.Pockets.size(); ++k) {
         const PocketRecord& pocket = table.Pockets[k];
         const float reach = 2 * pocket.CaptureRadius;
@@ -90,7 +133,7 @@ int32_t CheckPockets(PhysicsWorld& w, int16_t ball) {
             continue;
         }
         // While the computer thinks, a ball half a radius into the pocket counts.
-        const bool deep = b.Position.z < -0.31 || (w.Window().mode() == kComputerThinking && b.Position.z < -R / 2);
+        const bool deep = b.Position.z < kPottedDepth || (w.Window().mode() == kComputerThinking && b.Position.z < -R / 2);
         if (!deep) continue;
         r = w.Referee().PotBall(w, ball, static_cast<int16_t>(k));
         b.RestingInPocket = false;

@@ -76,6 +76,16 @@ void StepOverEdge(BallRecord& b, float vzBefore, const Vec3& n, float e, const P
     if (b.Velocity.z > rise) b.Velocity.z = rise;
 }
 
+// Whether a surface is glass: its name in any case. Only a name of five
+// letters ending in s lowers to "glass" (no other character lowers to s, and
+// none that lowers to more than one changes into these letters), so the others
+// need no lowered copy of their name.
+bool IsGlass(const Material& M) {
+    const QString& name = M.name;
+    if (name.size() != 5 || (name.back() != u's' && name.back() != u'S')) return false;
+    return name.toLower() == QLatin1String("glass");
+}
+
 // The cue meets the struck ball at rest: the stroke.
 int32_t Strike(PhysicsWorld& w, BallRecord& ball) {
     const PhysicsParams& physics = w.physics;
@@ -232,7 +242,7 @@ void SurfaceContact(PhysicsWorld& w, int16_t i) {
     const float R = physics.BallRadius;
 
     // A trial shot of the computer breaks no glass.
-    if (M.name.toLower() == QLatin1String("glass") && !w.Opponent().InComputerGo())
+    if (IsGlass(M) && !w.Opponent().InComputerGo())
         w.Out().GlassBroken(contact);
     if (M.sound != 0) {
         const double loud = std::fabs(Vec3Dot(B.Velocity, n)) / physics.Maxd * 70 + 30;
@@ -329,14 +339,24 @@ int32_t React(PhysicsWorld& w, int16_t ball) {
     return 0;
 }
 
-void Processcontacts(PhysicsWorld& w) {
+int Processcontacts(PhysicsWorld& w) { return Processcontacts(w, MaxBalls); }
+
+int Processcontacts(PhysicsWorld& w, int lastWithEvent) {
     ProfileScope profile(ProfileId::ProcessContacts);
     TableState& table = w.table;
     const float earliest = w.simulation.EarliestFraction;
-    for (int i = 1; i <= table.NumBalls; ++i) {
-        if (table.Ball(i).EventTime != earliest) continue;
-        const int32_t r = React(w, static_cast<int16_t>(i));
+    // The balls to react, gathered first: no reaction changes a ball's EventTime.
+    std::array<int16_t, MaxBalls> due;
+    int count = 0;
+    const int last = std::min({static_cast<int>(table.NumBalls), MaxBalls, lastWithEvent});
+    for (int i = 1; i <= last; ++i) {
+        if (table.Balls[static_cast<size_t>(i)].EventTime == earliest) due[static_cast<size_t>(count++)] = static_cast<int16_t>(i);
+    }
+    for (int k = 0; k < count; ++k) {
+        const int32_t r = React(w, due[static_cast<size_t>(k)]);
         if (r == kFoulOutcome || r == kWhitePotted) w.Out().FoulCall();
     }
+    // A count beyond the ball slots is an index error, once the balls within them are reacted.
+    if (table.NumBalls > MaxBalls) table.Ball(table.NumBalls);
+    return count;
 }
-

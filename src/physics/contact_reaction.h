@@ -14,8 +14,11 @@
 
 // Reacts every ball whose EventTime is the sub-step's EarliestFraction, in
 // index order; a foul by the first-contact rule or a potted white (outcomes
-// 5 and 6) queues the referee's foul call once.
-void Processcontacts(PhysicsWorld& world);
+// 5 and 6) queues the referee's foul call once. Returns the number of balls
+// reacted.
+int Processcontacts(PhysicsWorld& world);
+// The same, for the caller that knows no ball after lastWithEvent has one.
+int Processcontacts(PhysicsWorld& world, int lastWithEvent);
 // The reaction of ball to its first recorded contact. Returns 5 when the
 // cue struck a ball other than the white, the referee's first-contact
 // outcome for a ball-ball reaction, else 0. Errors reach the caller.

@@ -7,8 +7,6 @@
 
 namespace {
 
-// Within this of the bed's height a ball is on the bed, metres.
-constexpr float kBedBand = 0.001f;
 // A ball held on a floor stands 0.1 mm above it; it is let down this far to
 // find the floor still under it.
 constexpr float kFloorReach = 0.001f;
@@ -18,10 +16,6 @@ constexpr float kFloorNormal = 0.9f;
 }  // namespace
 
 float FloorHeightAt(const Vec3& point) { return std::fabs(point.z) < kBedBand ? 0.0f : point.z; }
-
-bool OffTheBed(const PhysicsWorld& w, const BallRecord& b) {
-    return std::fabs(b.Position.z - w.physics.BallRadius) > kBedBand;
-}
 
 float SweepThroughTable(PhysicsWorld& w, const BallRecord& ball, const Vec3& from, const Vec3& step,
                         ContactRecord& met) {
@@ -57,12 +51,16 @@ bool FloorStillUnder(PhysicsWorld& w, const BallRecord& ball, Floor& floor) {
     return FloorUnder(w, ball, kFloorReach, floor);
 }
 
-void LetGoPastFloorEdges(PhysicsWorld& w) {
+void LetGoPastFloorEdges(PhysicsWorld& w) { LetGoPastFloorEdges(w, BallsNotAtRest(w.table)); }
+
+void LetGoPastFloorEdges(PhysicsWorld& w, const MovingBalls& moving) {
     TableState& table = w.table;
-    for (int i = 1; i <= table.NumBalls; ++i) {
-        BallRecord& b = table.Ball(i);
-        if (!b.Supported || b.AtRest || !OffTheBed(w, b)) continue;
+    for (int k = 0; k < moving.count; ++k) {
+        BallRecord& b = table.Balls[static_cast<size_t>(moving.index[static_cast<size_t>(k)])];
+        if (!b.Supported || !OffTheBed(w, b)) continue;
         Floor floor;
         if (!FloorStillUnder(w, b, floor)) b.Supported = false;
     }
+    // A count beyond the ball slots is an index error, once the balls within them are looked at.
+    if (table.NumBalls > MaxBalls) table.Ball(table.NumBalls);
 }

@@ -5,9 +5,11 @@
 // the same way, rolls on it and slows with that face's friction, and leaves
 // it only by rolling past its edge, when the ball let down onto it from
 // where it stands meets an edge or nothing instead of the face.
+#include <cmath>
 #include <cstdint>
 
 #include "foundation/vector_math.h"
+#include "physics/event_search.h"
 #include "physics/physics_world.h"
 
 struct Floor {
@@ -30,8 +32,13 @@ float SweepThroughTable(PhysicsWorld& world, const BallRecord& ball, const Vec3&
 // point): the bed's height 0 when the point lies within a millimetre of the
 // bed, else the point's own height.
 float FloorHeightAt(const Vec3& point);
+// Within this of the bed's height a ball is on the bed, metres.
+constexpr float kBedBand = 0.001f;
 // Whether ball stands clear of the bed's height, by more than a millimetre.
-bool OffTheBed(const PhysicsWorld& world, const BallRecord& ball);
+// Inline: the end of every tick asks it of each ball held up.
+inline bool OffTheBed(const PhysicsWorld& world, const BallRecord& ball) {
+    return std::fabs(ball.Position.z - world.physics.BallRadius) > kBedBand;
+}
 // The floor that ball meets when let straight down from where it is by at
 // most drop metres, into floor; false when it meets nothing, an edge, or a
 // face that is no floor (steeper than about 25 degrees).
@@ -41,3 +48,5 @@ bool FloorStillUnder(PhysicsWorld& world, const BallRecord& ball, Floor& floor);
 // After each sub-step: a ball held up off the bed whose floor is no longer
 // under it (it rolled past the face's edge) is let go and falls.
 void LetGoPastFloorEdges(PhysicsWorld& world);
+// The same, given moving, the list of the table's balls not at rest.
+void LetGoPastFloorEdges(PhysicsWorld& world, const MovingBalls& moving);

@@ -31,6 +31,13 @@ constexpr int kDragEntry = 7;
 constexpr int kDecayEntry = 8;
 constexpr int32_t kBedMaterial = 1;
 
+// v / length, where length is |v| already worked out: Vec3Normalize(v)
+// without taking the length again.
+Vec3 UnitOf(const Vec3& v, float length) {
+    if (length == 0) return Vec3{};
+    return MakeVec3(v.x / length, v.y / length, v.z / length);
+}
+
 }  // namespace
 
 void DecayVelocity(PhysicsWorld& w, int16_t ball) {
@@ -75,8 +82,8 @@ void Friction(PhysicsWorld& w, int16_t ball, const Vec3& normal, int32_t materia
         v = ProjectOntoPlane(v, through);
     }
     const Vec3 S = Vec3Sub(v, W);
-    const Vec3 u = Vec3Normalize(S);
     const float s = Vec3Length(S);
+    const Vec3 u = UnitOf(S, s);
 
     // How hard the ball presses on the surface, in weights.
     float r = 1;
@@ -105,14 +112,16 @@ void Friction(PhysicsWorld& w, int16_t ball, const Vec3& normal, int32_t materia
     b.Velocity = Vec3Sub(b.Velocity, Vec3Scale(u, F * kVelocityShare));
 
     const float k = (airDrag + (40 / C) * kRollingResistance) / C;
-    if (Vec3Length(b.Spin) > k * kSpinShare) {
-        b.Spin = Vec3Sub(b.Spin, Vec3Scale(Vec3Normalize(b.Spin), k * kSpinShare));
+    const float spin = Vec3Length(b.Spin);
+    if (spin > k * kSpinShare) {
+        b.Spin = Vec3Sub(b.Spin, Vec3Scale(UnitOf(b.Spin, spin), k * kSpinShare));
         if (w.Referee().Level() == kMasterLevel) b.Spin.y = b.Spin.y - speed * C * kMasterSpinLoss;
     } else {
         b.Spin = Vec3{};
     }
-    if (Vec3Length(b.Velocity) > k * kVelocityShare) {
-        b.Velocity = Vec3Sub(b.Velocity, Vec3Scale(Vec3Normalize(b.Velocity), k * kVelocityShare));
+    const float moving = Vec3Length(b.Velocity);
+    if (moving > k * kVelocityShare) {
+        b.Velocity = Vec3Sub(b.Velocity, Vec3Scale(UnitOf(b.Velocity, moving), k * kVelocityShare));
     } else {
         b.Velocity = Vec3{};
     }

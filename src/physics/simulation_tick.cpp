@@ -58,15 +58,19 @@ bool GuideStops(const ContactRecord& c) {
     return c.OtherBall != 0 || c.EdgeFlag || (std::fabs(c.Normal.z) < 0.9 && c.TriangleIndex > 0);
 }
 
-// The end of a tick: pots, balls off the table, speed loss and stops.
-int32_t EndTick(PhysicsWorld& w) {
+// The end of a tick for the balls of moving (those not at rest after its
+// last sub-step): pots, balls off the table, speed loss and stops. A ball
+// handled here changes only itself (the referee's pot call stops the potted
+// ball), so no ball at rest can start moving before its turn.
+int32_t EndTick(PhysicsWorld& w, const MovingBalls& moving) {
     TableState& table = w.table;
     int32_t r = 0;
-    if (!BallsMoving(table)) return r;
-    for (int i = 1; i <= table.NumBalls; ++i) {
-        BallRecord& b = table.Ball(i);
+    // A count beyond the ball slots is an index error, before any ball.
+    if (table.NumBalls > MaxBalls) BallsMoving(table);
+    for (int k = 0; k < moving.count; ++k) {
+        const int16_t ball = moving.index[static_cast<size_t>(k)];
+        BallRecord& b = table.Balls[static_cast<size_t>(ball)];
         if (b.AtRest || !b.OnTable) continue;
-        const auto ball = static_cast<int16_t>(i);
         r = CheckPockets(w, ball);
         CheckDropped(w, ball);
         if (b.Supported) DecayVelocity(w, ball);
@@ -76,6 +80,35 @@ int32_t EndTick(PhysicsWorld& w) {
         if (r != 0) break;
     }
     return r;
+}
+
+// Starts a sub-step in one pass over the balls: every ball's event list is
+// emptied (no event, EventTime 2) and the balls not at rest are listed in
+// moving, in index order.
+void ClearEvents(TableState& table, MovingBalls& moving) {
+    int count = 0;
+    const int last = std::min<int>(table.NumBalls, MaxBalls);
+    for (int i = 1; i <= last; ++i) {
+        BallRecord& b = table.Balls[static_cast<size_t>(i)];
+        b.EventTime = 2;
+        b.EventCount = 0;
+        b.Contacts[1].OtherBall = 0;
+        b.Contacts[1].TriangleIndex = 0;
+        if (!b.AtRest) moving.index[static_cast<size_t>(count++)] = static_cast<int16_t>(i);
+    }
+    moving.count = count;
+    // A count beyond the ball slots is an index error, once the slots are cleared.
+    if (table.NumBalls > MaxBalls) table.Ball(table.NumBalls);
+}
+
+// The last ball a sub-step's searches can have given an event: they record
+// one only on a moving ball, on the lower-numbered ball of a meeting pair
+// (one of which moves) and on the struck ball (the cue's meeting, a guide's
+// first ball), so never on a ball after both the last moving ball and the
+// struck ball.
+int LastWithEvent(const PhysicsWorld& w, const MovingBalls& moving) {
+    const int lastMoving = moving.count > 0 ? moving.index[static_cast<size_t>(moving.count - 1)] : 0;
+    return std::max<int>(lastMoving, w.physics.SelectedCueBall);
 }
 
 // The cue after its stroke slows and sinks; it stops after 50 ticks.
@@ -91,82 +124,22 @@ void FollowThrough(CuePose& cue) {
     }
 }
 
-}  // namespace
-
-int32_t cycle(PhysicsWorld& w, RunEnd end) {
-    ProfileScope profile(ProfileId::Cycle);
-    const bool guide = end == RunEnd::AtFirstContact;
-    int32_t r = 0;
-    TrapErrors(
-        [&] {
-            SimulationState& sim = w.simulation;
-            TickWindow& window = w.Window();
-            int count = 0;
-            float previous = 1;
-            bool trailStep = true;
-            do {
-                // A new tick, unless a pause cut the last one short.
-                if (sim.RemainingFraction <= kTickDone) sim.RemainingFraction = 1;
-                const float used = MOVEBALLS(w, sim.RemainingFraction, end);
-                if (!w.Opponent().InComputerGo() && trailStep && window.BallTrailsChecked()) {
-                    w.Out().ExtendTrails();
-                }
-                trailStep = !trailStep;
-                if (guide) {
-                    ContactRecord& c = w.table.Ball(w.physics.SelectedCueBall).Contacts[1];
-                    if (c.OtherBall != 0) return;
-                    if ((std::fabs(c.Normal.z) < 0.9 && c.TriangleIndex > 0) || c.EdgeFlag) {
-                        c.OtherBall = -1;
-                        return;
-                    }
-                }
-                // The tick in which the cue struck runs again in full.
-                if (w.cue.CueContact) {
-                    w.cue.CueContact = false;
-                    sim.RemainingFraction = 1;
-                    continue;
-                }
-                LetGoPastFloorEdges(w);
-                Gravity(w, used * sim.RemainingFraction);
-                sim.RemainingFraction = sim.RemainingFraction - used * sim.RemainingFraction;
-                // Two sub-steps in a row without an event end the tick.
-                if (used == 0 && previous == 0) {
-                    sim.RemainingFraction = 0;
-                    break;
-                }
-                previous = used;
-                ++count;
-                if (count > kSubStepLimit) sim.RemainingFraction = 0;
-            } while (sim.RemainingFraction > kTickDone && !window.PausedGame());
-            if (count > 1) CheckOverlap(w);
-            if (sim.RemainingFraction <= kTickDone) {
-                r = EndTick(w);
-                FollowThrough(w.cue);
-            }
-        },
-        [](const ProgramError& e) { return AtLineIn(e, QStringLiteral("cycle()")); }, true);
-    // A pane broken in this tick is announced now that the tick is over.
-    w.Out().TickEnded();
-    return r;
-}
-
-float MOVEBALLS(PhysicsWorld& w, float remaining, RunEnd end) {
+// One sub-step (MOVEBALLS). moving receives the balls not at rest after it:
+// the list it starts with, unless a contact was resolved (only the contacts
+// stop a ball or set one moving) or the sub-step failed, when the balls are
+// listed again.
+float SubStep(PhysicsWorld& w, float remaining, RunEnd end, MovingBalls& moving) {
     ProfileScope profile(ProfileId::MoveBalls);
     float result = 0;
+    bool listed = false;
     TrapErrors(
         [&] {
             TableState& table = w.table;
             SimulationState& sim = w.simulation;
-            for (int i = 1; i <= table.NumBalls; ++i) {
-                BallRecord& b = table.Ball(i);
-                b.EventTime = 2;
-                b.EventCount = 0;
-                b.Contacts[1].OtherBall = 0;
-                b.Contacts[1].TriangleIndex = 0;
-            }
             // The balls that move in this sub-step, for the searches and the
-            // move: only the contacts stop a ball or set one moving.
-            const MovingBalls moving = BallsNotAtRest(table);
+            // move.
+            ClearEvents(table, moving);
+            listed = true;
             sim.EarliestFraction = 1;
 
             if (!sim.CueHasStruck) CheckCue(w, remaining);
@@ -200,7 +173,10 @@ float MOVEBALLS(PhysicsWorld& w, float remaining, RunEnd end) {
                     GuideStops(table.Ball(w.physics.SelectedCueBall).Contacts[1])) {
                     return;
                 }
-                Processcontacts(w);
+                // A contact may stop a ball or set one moving: the balls are
+                // listed again after one, or after a fault in the reactions.
+                listed = false;
+                listed = Processcontacts(w, LastWithEvent(w, moving)) == 0;
             }
             result = sim.EarliestFraction;
         },
@@ -209,15 +185,83 @@ float MOVEBALLS(PhysicsWorld& w, float remaining, RunEnd end) {
                    QString::number(e.Line());
         },
         true);
+    if (!listed) moving = BallsNotAtRest(w.table);
     return result;
+}
+
+}  // namespace
+
+int32_t cycle(PhysicsWorld& w, RunEnd end) {
+    ProfileScope profile(ProfileId::Cycle);
+    const bool guide = end == RunEnd::AtFirstContact;
+    int32_t r = 0;
+    TrapErrors(
+        [&] {
+            SimulationState& sim = w.simulation;
+            TickWindow& window = w.Window();
+            int count = 0;
+            float previous = 1;
+            bool trailStep = true;
+            // The balls not at rest, as the last sub-step left them.
+            MovingBalls moving;
+            do {
+                // A new tick, unless a pause cut the last one short.
+                if (sim.RemainingFraction <= kTickDone) sim.RemainingFraction = 1;
+                const float used = SubStep(w, sim.RemainingFraction, end, moving);
+                if (!w.Opponent().InComputerGo() && trailStep && window.BallTrailsChecked()) {
+                    w.Out().ExtendTrails();
+                }
+                trailStep = !trailStep;
+                if (guide) {
+                    ContactRecord& c = w.table.Ball(w.physics.SelectedCueBall).Contacts[1];
+                    if (c.OtherBall != 0) return;
+                    if ((std::fabs(c.Normal.z) < 0.9 && c.TriangleIndex > 0) || c.EdgeFlag) {
+                        c.OtherBall = -1;
+                        return;
+                    }
+                }
+                // The tick in which the cue struck runs again in full.
+                if (w.cue.CueContact) {
+                    w.cue.CueContact = false;
+                    sim.RemainingFraction = 1;
+                    continue;
+                }
+                LetGoPastFloorEdges(w, moving);
+                Gravity(w, used * sim.RemainingFraction, moving);
+                sim.RemainingFraction = sim.RemainingFraction - used * sim.RemainingFraction;
+                // Two sub-steps in a row without an event end the tick.
+                if (used == 0 && previous == 0) {
+                    sim.RemainingFraction = 0;
+                    break;
+                }
+                previous = used;
+                ++count;
+                if (count > kSubStepLimit) sim.RemainingFraction = 0;
+            } while (sim.RemainingFraction > kTickDone && !window.PausedGame());
+            if (count > 1) CheckOverlap(w);
+            if (sim.RemainingFraction <= kTickDone) {
+                r = EndTick(w, moving);
+                FollowThrough(w.cue);
+            }
+        },
+        [](const ProgramError& e) { return AtLineIn(e, QStringLiteral("cycle()")); }, true);
+    // A pane broken in this tick is announced now that the tick is over.
+    w.Out().TickEnded();
+    return r;
+}
+
+float MOVEBALLS(PhysicsWorld& w, float remaining, RunEnd end) {
+    MovingBalls moving;
+    return SubStep(w, remaining, end, moving);
 }
 
 void Rolling(PhysicsWorld& w, int16_t ball, float t) {
     ProfileScope profile(ProfileId::Rolling);
+    // Only pool balls carry markings: a snooker ball needs no word from the
+    // computer opponent.
+    if (ball >= 0 && ball <= MaxBalls && w.table.Balls[static_cast<size_t>(ball)].Group == 0) return;
     if (w.Opponent().InComputerGo()) return;
     BallRecord& b = w.table.Ball(ball);
-    // Only pool balls carry markings.
-    if (b.Group == 0) return;
     const float R = w.physics.BallRadius;
     Vec3 axis;
     float angle = 0;
@@ -237,13 +281,19 @@ void Rolling(PhysicsWorld& w, int16_t ball, float t) {
     b.Orientation = turned;
 }
 
-void Gravity(PhysicsWorld& w, float f) {
+void Gravity(PhysicsWorld& w, float f) { Gravity(w, f, BallsNotAtRest(w.table)); }
+
+void Gravity(PhysicsWorld& w, float f, const MovingBalls& moving) {
     ProfileScope profile(ProfileId::Gravity);
     TableState& table = w.table;
     const float step = f * w.physics.gstep;
-    // Every slot, in play or not.
-    for (int i = 1; i <= MaxBalls; ++i) {
-        BallRecord& b = table.Ball(i);
+    for (int k = 0; k < moving.count; ++k) {
+        BallRecord& b = table.Balls[static_cast<size_t>(moving.index[static_cast<size_t>(k)])];
+        if (!b.Supported) b.Velocity.z = b.Velocity.z - step;
+    }
+    // The slots not in play as well: nothing else in a tick moves or stops them.
+    for (int i = std::max<int>(table.NumBalls + 1, 1); i <= MaxBalls; ++i) {
+        BallRecord& b = table.Balls[static_cast<size_t>(i)];
         if (!b.AtRest && !b.Supported) b.Velocity.z = b.Velocity.z - step;
     }
 }

@@ -9,6 +9,7 @@
 // events run, so two machines get the same result to the bit.
 #include <cstdint>
 
+#include "physics/event_search.h"
 #include "physics/physics_world.h"
 
 // One tick of world. Returns the
@@ -27,3 +28,5 @@ void Rolling(PhysicsWorld& world, int16_t ball, float t);
 // Gravity for the fraction f of a tick, on every ball slot that is neither
 // at rest nor supported by the bed.
 void Gravity(PhysicsWorld& world, float f);
+// The same, given moving, the list of the table's balls not at rest.
+void Gravity(PhysicsWorld& world, float f, const MovingBalls& moving);

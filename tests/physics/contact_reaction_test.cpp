@@ -274,6 +274,32 @@ TEST_F(ContactReactionTest, GlassBreaksOnceASecondWithTheSettingOnAndIsAnnounced
     EXPECT_TRUE(smashes.PendingMessage.isEmpty());
 }
 
+// A surface is glass by its name in any case, and by no other name.
+TEST_F(ContactReactionTest, OnlyASurfaceNamedGlassInAnyCaseBreaks) {
+    SteppingClock clock(0);
+    RecordingSmashLink link;
+    InstallSmashReport(&link);
+    ctx.hive.SetValue(QStringLiteral("smash"), QStringLiteral("Y"));
+    const struct {
+        const char16_t* name;
+        bool glass;
+    } cases[] = {{u"glass", true},    {u"GLASS", true},  {u"gLaSs", true},
+                 {u"Glasses", false}, {u"grass", false}, {u"Cloth", false},
+                 {u"glas", false},    {u"glaſſ", false}, {u"glass ", false}};
+    for (const auto& c : cases) {
+        const QString name = QString::fromUtf16(c.name);
+        SCOPED_TRACE(name.toStdString());
+        ctx.materials.entries[kCushionMaterial].name = name;
+        smashes.LastSmash = -10;
+        const int32_t before = smashes.SmashCount;
+        Place(1, kHalfWidth - ctx.physics.BallRadius - 0.05f, 0, 0.1f, 0);
+        cycle(Live());
+        EXPECT_LT(Ball(1).Velocity.x, 0);
+        EXPECT_EQ(smashes.SmashCount - before, c.glass ? 1 : 0);
+    }
+    InstallSmashReport(nullptr);
+}
+
 TEST_F(ContactReactionTest, DecayVelocitySlowsARollingBall) {
     BallRecord& b = Place(1, 0, 0, 0.1f, 0);
     DecayVelocity(Live(), 1);

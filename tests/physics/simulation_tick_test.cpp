@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "foundation/log.h"
@@ -99,6 +101,28 @@ TEST_F(SimulationTickTest, BallContactIsRecordedOnTheLowerNumberedBallOnly) {
         EXPECT_EQ(Ball(2).EventCount, 0);
         EXPECT_TRUE(SameVec(Ball(1).Position, Advanced(one.Position, one.Velocity, used)));
         EXPECT_TRUE(SameVec(Ball(2).Position, Advanced(two.Position, two.Velocity, used)));
+    }
+}
+
+// The balls a contact sets moving join the moving ones at once: knocked
+// off the bed's hold, both balls of a meeting fall under gravity for the
+// rest of the sub-step (the tick is paused after it), whichever was at rest.
+TEST_F(SimulationTickTest, BothBallsOfAMeetingFallFromItsSubStepOn) {
+    for (const int moving : {1, 2}) {
+        SCOPED_TRACE(moving);
+        ResetProfilerForTests();
+        // 10 cm apart, one rolling 10 cm a tick at the other.
+        Place(1, 0, 0, moving == 1 ? 0.1f : 0, 0);
+        Place(2, 0.1f, 0, moving == 2 ? -0.1f : 0, 0);
+        tickWindow.paused = true;
+        cycle(Live());
+        EXPECT_EQ(SubSteps(), 1);
+        for (const int i : {1, 2}) {
+            EXPECT_FALSE(Ball(i).AtRest);
+            EXPECT_FALSE(Ball(i).Supported);
+            EXPECT_LT(Ball(i).Velocity.z, 0);
+        }
+        EXPECT_EQ(Ball(1).Velocity.z, Ball(2).Velocity.z);
     }
 }
 
@@ -504,6 +528,35 @@ TEST_F(SimulationTickTest, OverlappingBallsArePushedApartOntoTheBed) {
 // Two balls wedged in a pocket's mouth, both sunk below the bed, are pushed
 // apart where they are: lifted to the bed's height they would stand inside
 // the pocket's lining, and fall back onto each other for ever.
+// An overlapping pair is found whatever the balls' numbers, and past a ball
+// lying between the two on x that overlaps neither; the others stay put.
+TEST_F(SimulationTickTest, AnOverlappingPairIsPushedApartWhateverTheOrderOfTheBalls) {
+    struct Spot {
+        float x, y;
+        bool overlaps;
+    };
+    // Two overlapping on y = 0, one between them on x but far off on y, one far off.
+    std::array<Spot, 4> spots{{{0, 0, true}, {0.03f, 0.5f, false}, {0.06f, 0, true}, {-0.2f, 0, false}}};
+    std::array<int, 4> order{0, 1, 2, 3};
+    do {
+        SCOPED_TRACE(testing::Message() << order[0] << order[1] << order[2] << order[3]);
+        for (int k = 0; k < 4; ++k) Place(k + 1, spots[order[k]].x, spots[order[k]].y);
+        CheckOverlap(Live());
+        std::array<int, 2> pair{};
+        int found = 0;
+        for (int k = 0; k < 4; ++k) {
+            const Spot& spot = spots[order[k]];
+            if (spot.overlaps) {
+                pair[found++] = k + 1;
+            } else {
+                EXPECT_EQ(Ball(k + 1).Position.x, spot.x);
+                EXPECT_EQ(Ball(k + 1).Position.y, spot.y);
+            }
+        }
+        EXPECT_GE(Vec3Dist(Ball(pair[0]).Position, Ball(pair[1]).Position), 2 * R());
+    } while (std::next_permutation(order.begin(), order.end()));
+}
+
 TEST_F(SimulationTickTest, OverlappingBallsSunkIntoAPocketStayBelowTheBed) {
     Place(1, 1.765f, 0.845f);
     Place(2, 1.787f, 0.8915f);

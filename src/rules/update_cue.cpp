@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "foundation/log.h"
 #include "physics/cue_pose.h"
@@ -13,6 +14,7 @@
 #include "physics/guide_state.h"
 #include "physics/guides.h"
 #include "physics/physics_params.h"
+#include "physics/segment_cast.h"
 #include "physics/physics_world.h"
 #include "physics/simulation_state.h"
 #include "physics/table_in_play.h"
@@ -33,12 +35,14 @@ constexpr float kTiltStep = 0.004f;
 
 // Whether the segment crosses the table: the cast lowers EarliestFraction
 // from 1 to where it first crosses a face. No table loaded crosses nothing.
-bool CrossesTable(PhysicsWorld& w, const Segment& seg) {
+// With listed, the cast walks what listed holds of the table for the segment
+// at another height.
+bool CrossesTable(PhysicsWorld& w, const Segment& seg, const RaisedSegmentCast* listed = nullptr) {
     const TableInPlay& inPlay = w.inPlay;
     SimulationState& sim = w.simulation;
     sim.EarliestFraction = 1;
     if (!inPlay.Zone) return false;
-    sim.EarliestFraction = inPlay.Zone->CastSegment(w, seg, 1);
+    sim.EarliestFraction = listed ? listed->Cast(w, seg) : inPlay.Zone->CastSegment(w, seg, 1);
     return sim.EarliestFraction < 1;
 }
 
@@ -143,13 +147,19 @@ Vec3 updatecue(PhysicsWorld& w, bool RefreshGuides, ShotControlState& sc) {
         cue.Butt = Vec3Sub(cue.Tip, Vec3Scale(d, cue.CueLength));
 
         // The cue's underside must clear the table: the tip end lowered by
-        // the tip's radius, the butt end by the butt's.
+        // the tip's radius, the butt end by the butt's. A step raises both
+        // ends and nothing else, so after the first cast the steps cast
+        // through the parts of the table that the underside can reach at
+        // any height.
+        std::optional<RaisedSegmentCast> underside;
         for (;;) {
             Vec3 start = Vec3Add(shot.ChalkSpot, lift);
             Vec3 end = Vec3Add(cue.Butt, lift);
             start.z = start.z - cue.TipRadius;
             end.z = end.z - cue.ButtRadius;
-            if (!CrossesTable(w, MakeSegment(start, end))) break;
+            const Segment seg = MakeSegment(start, end);
+            if (!CrossesTable(w, seg, underside ? &*underside : nullptr)) break;
+            if (!underside) underside.emplace(*w.inPlay.Zone, seg);
             lift.z = lift.z + 0.001f;
         }
         if (!Vec3Equal(lift, Vec3{})) {

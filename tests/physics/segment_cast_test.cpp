@@ -1,0 +1,69 @@
+// Segments raised step by step over the shipped start table, as the cue is
+// lifted clear of it: cast through the list made once for the segment, each
+// height gives the fraction that the cast through the whole tree gives, to
+// the bit.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "foundation/random.h"
+#include "physics/collision/cls_zone.h"
+#include "physics/physics_world.h"
+#include "physics/segment_cast.h"
+#include "support/start_table_shots.h"
+#include "table_load_fixture.h"
+
+namespace {
+
+class RaisedSegmentCastTest : public ::testing::Test, protected TableLoadFixture {
+protected:
+    RaisedSegmentCastTest() {
+        EXPECT_TRUE(start_table::CopyBuiltTable(QStringLiteral(FELTMARK_BUILT_DATA_DIR "/"),
+                                                folders.programFolder));
+    }
+};
+
+uint32_t Bits(float f) {
+    uint32_t b;
+    std::memcpy(&b, &f, sizeof b);
+    return b;
+}
+
+TEST_F(RaisedSegmentCastTest, EveryHeightCastsAsTheWholeTree) {
+    ASSERT_TRUE(start_table::Load(folders.programFolder));
+    const ClsZone& root = *ctx.inPlay.Zone;
+    const ClsExtents& box = root.extents;
+    SimulationState& sim = ctx.simulation;
+    RandomSource rng(5);
+    int crossed = 0, clear = 0;
+    // Cue-like segments from anywhere over the table (the cushions and
+    // pockets included), 1.6 m long in any direction, level or rising to
+    // the butt, each raised from below the bed's level in 1 mm steps.
+    for (int n = 0; n < 300; ++n) {
+        SCOPED_TRACE(n);
+        const Vec3 start{box.XMin + rng.Rnd() * (box.XMax - box.XMin),
+                         box.YMin + rng.Rnd() * (box.YMax - box.YMin), 0.01f + 0.05f * rng.Rnd()};
+        const float angle = rng.Rnd() * 6.2831853f;
+        const float rise = n % 3 == 0 ? 0 : 0.3f * rng.Rnd();
+        const Segment seg{start, {start.x + 1.6f * std::cos(angle), start.y + 1.6f * std::sin(angle),
+                                  start.z + rise}};
+        const RaisedSegmentCast listed(root, seg);
+        Vec3 lift{0, 0, -0.02f};
+        for (int step = 0; step < 80; ++step) {
+            const Segment raised{Vec3Add(seg.start, lift), Vec3Add(seg.end, lift)};
+            sim.EarliestFraction = 1;
+            const float whole = root.CastSegment(Live(), raised, 1);
+            sim.EarliestFraction = 1;
+            const float fromList = listed.Cast(Live(), raised);
+            ASSERT_EQ(Bits(fromList), Bits(whole)) << "step " << step;
+            (whole < 1 ? crossed : clear)++;
+            lift.z = lift.z + 0.001f;
+        }
+    }
+    // Both outcomes are compared many times over.
+    EXPECT_GT(crossed, 1000);
+    EXPECT_GT(clear, 1000);
+}
+
+}  // namespace

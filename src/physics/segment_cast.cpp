@@ -60,6 +60,19 @@ bool ShadowTouches(const ClsExtents& box, const Segment& seg, float margin) {
                              Vec3Sub(seg.end, seg.start));
 }
 
+// Whether the ends of seg lie on one side of plane at seg's height and at
+// every height above. Each rounded step of an end's distance keeps the
+// order of heights, so both distances grow as the segment rises when the
+// plane faces up (c > 0) and shrink when it faces down; with c = 0 they do
+// not change.
+bool NeverStraddled(const Plane& plane, const Segment& seg) {
+    const float d1 = D3DXPlaneDotCoord(plane, seg.end);
+    const float d0 = D3DXPlaneDotCoord(plane, seg.start);
+    if (plane.c > 0) return d0 > 0 && d1 > 0;
+    if (plane.c < 0) return d0 < 0 && d1 < 0;
+    return !EndsStraddle(d0, d1);
+}
+
 }  // namespace
 
 float ClsZone::CastSegment(PhysicsWorld& world, const Segment& seg, int16_t) const {
@@ -74,12 +87,14 @@ float ClsZone::CastSegment(PhysicsWorld& world, const Segment& seg, int16_t) con
 RaisedSegmentCast::RaisedSegmentCast(const ClsZone& root, const Segment& seg) { List(root, seg); }
 
 void RaisedSegmentCast::List(const ClsZone& zone, const Segment& seg) {
-    if (!ShadowTouches(zone.extents, seg, kCastZoneMargin)) return;
+    if (!ShadowTouches(zone.extents, seg, kCastZoneMargin))
+        return;
     const size_t line = entries_.size();
     entries_.push_back({&zone, 0, 0});
     for (int i = 1; i <= zone.PlaneCount(); ++i) {
-        if (ShadowTouches(zone.CollisionPlane(i).extents, seg, 0))
-            entries_.push_back({&zone, static_cast<int16_t>(i), 0});
+        const ClsCollisionPlane& plane = zone.CollisionPlane(i);
+        if (NeverStraddled(plane.plane(), seg) || !ShadowTouches(plane.extents, seg, 0)) continue;
+        entries_.push_back({&zone, static_cast<int16_t>(i), 0});
     }
     for (int c = 1; c <= zone.ChildCount(); ++c) List(zone.Child(c), seg);
     entries_[line].span = static_cast<int32_t>(entries_.size() - line);

@@ -1,17 +1,18 @@
 #pragma once
 // Segments cast through the table's zone tree (ClsZone::CastSegment), and
-// the list for a segment cast again and again as it is raised or lowered:
-// the cue lifted step by step until it clears the table.
+// the list for a segment cast again and again as it is raised: the cue
+// lifted step by step until it clears the table.
 //
-// The cast tests a zone's box (grown by 1 cm) and a plane's box with the
-// segment's half-line, axis by axis. Moving both ends along z alone leaves
-// their x and y, and so the x and y stretches of every such test, the same
-// to the bit: a box whose x and y stretches leave no room for the half-line
-// fails its test at every height. The cast passes over such a zone with its
-// whole part of the tree, and over such a plane, before any test that could
-// find a face or report anything; the list leaves out just those, and a
-// cast through it finds the same faces in the same order, with the same
-// reports.
+// Raising a segment leaves the x and y of its ends, and so the x and y
+// stretches of every box test of the cast (a zone's box grown by 1 cm, a
+// plane's box, each met by the segment's half-line), the same to the bit: a
+// box whose x and y stretches leave no room for the half-line fails its test
+// at every height. A plane with both ends on one side of it at the listed
+// height and at every height above is never straddled. The cast passes over
+// such a zone with its whole part of the tree, and over such a plane, before
+// any test that could find a face or report anything; the list leaves out
+// just those, and a cast through it finds the same faces in the same order,
+// with the same reports.
 #include <vector>
 
 #include "foundation/vector_math.h"
@@ -22,10 +23,11 @@ struct PhysicsWorld;
 
 class RaisedSegmentCast {
 public:
-    // Lists the parts of root's tree that seg, raised or lowered, can reach.
+    // Lists the parts of root's tree that seg, raised, can reach.
     RaisedSegmentCast(const ClsZone& root, const Segment& seg);
     // root.CastSegment(world, raised, 1) for raised: the listed segment with
-    // the x and y of both ends unchanged.
+    // both ends raised by the same height (0 included), their x and y
+    // unchanged.
     float Cast(PhysicsWorld& world, const Segment& raised) const;
 
 private:

@@ -38,18 +38,18 @@ TEST_F(RaisedSegmentCastTest, EveryHeightCastsAsTheWholeTree) {
     RandomSource rng(5);
     int crossed = 0, clear = 0;
     // Cue-like segments from anywhere over the table (the cushions and
-    // pockets included), 1.6 m long in any direction, level or rising to
-    // the butt, each raised from below the bed's level in 1 mm steps.
+    // pockets included), 1.6 m long in any direction, level, rising or
+    // falling to the butt, each raised in 1 mm steps.
     for (int n = 0; n < 300; ++n) {
         SCOPED_TRACE(n);
         const Vec3 start{box.XMin + rng.Rnd() * (box.XMax - box.XMin),
-                         box.YMin + rng.Rnd() * (box.YMax - box.YMin), 0.01f + 0.05f * rng.Rnd()};
+                         box.YMin + rng.Rnd() * (box.YMax - box.YMin), -0.01f + 0.07f * rng.Rnd()};
         const float angle = rng.Rnd() * 6.2831853f;
-        const float rise = n % 3 == 0 ? 0 : 0.3f * rng.Rnd();
+        const float rise = n % 3 == 0 ? 0 : n % 3 == 1 ? 0.3f * rng.Rnd() : -0.05f * rng.Rnd();
         const Segment seg{start, {start.x + 1.6f * std::cos(angle), start.y + 1.6f * std::sin(angle),
                                   start.z + rise}};
         const RaisedSegmentCast listed(root, seg);
-        Vec3 lift{0, 0, -0.02f};
+        Vec3 lift;
         for (int step = 0; step < 80; ++step) {
             const Segment raised{Vec3Add(seg.start, lift), Vec3Add(seg.end, lift)};
             sim.EarliestFraction = 1;

@@ -19,6 +19,19 @@ bool EndsStraddle(float d0, float d1) {
     return !(((d0 > 0) == (d1 > 0) && (d0 < 0) == (d1 < 0)) || d0 == d1);
 }
 
+// Whether the ends of seg straddle plane, and if so the fraction t of seg
+// at which its line crosses it.
+bool StraddleFraction(const Plane& plane, const Segment& seg, float& t) {
+    const float d1 = D3DXPlaneDotCoord(plane, seg.end);
+    const float d0 = D3DXPlaneDotCoord(plane, seg.start);
+    if (!EndsStraddle(d0, d1)) return false;
+    t = d0 / (d0 - d1);
+    return true;
+}
+
+// A crossing found at the very end of the segment.
+void ReportCrossingAtEnd() { ReportError(QStringLiteral("When=1"), false); }
+
 // The cast's test of plane i of zone, with the scratch ball the face tests
 // of the whole cast share.
 void CastPlane(const ClsZone& zone, int i, PhysicsWorld& world, const Segment& seg,
@@ -26,12 +39,10 @@ void CastPlane(const ClsZone& zone, int i, PhysicsWorld& world, const Segment& s
     const ClsCollisionPlane& plane = zone.CollisionPlane(i);
     // The segment's ends on the plane's two sides first: it is the cheaper
     // test.
-    const float d1 = D3DXPlaneDotCoord(plane.plane(), seg.end);
-    const float d0 = D3DXPlaneDotCoord(plane.plane(), seg.start);
-    if (!EndsStraddle(d0, d1)) return;
+    float t;
+    if (!StraddleFraction(plane.plane(), seg, t)) return;
     if (!plane.extents.SegmentTouches(seg, 0)) return;
-    const float t = d0 / (d0 - d1);
-    if (t == 1) ReportError(QStringLiteral("When=1"), false);
+    if (t == 1) ReportCrossingAtEnd();
     if (!(0 <= t && t <= 1)) return;
     if (!scratch) {
         scratch.emplace();
@@ -73,6 +84,26 @@ bool NeverStraddled(const Plane& plane, const Segment& seg) {
     return !EndsStraddle(d0, d1);
 }
 
+// Whether the face test of plane can neither report nor raise an error:
+// the plane has triangles and a normal of length 1 as a contact takes it,
+// and each triangle is set, has a material and its corners among table's
+// vertices.
+bool PlainFaces(const ClsCollisionPlane& plane, const TableState& table) {
+    const Plane& p = plane.plane();
+    if (plane.triangles < 1 || plane.triangles > plane.TriangleRoom() ||
+        Vec3LengthSq(Vec3{p.a, p.b, p.c}) < 0.99f)
+        return false;
+    for (int k = 1; k <= plane.triangles; ++k) {
+        const ClsCollisionTriangle* tri = plane.TriangleRef(k).get();
+        if (!tri || tri->MaterialIndex == 0) return false;
+        for (int corner = 1; corner <= 3; ++corner) {
+            const int16_t v = tri->v(corner);
+            if (v < 1 || static_cast<size_t>(v) >= table.CollisionVertices.size()) return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 float ClsZone::CastSegment(PhysicsWorld& world, const Segment& seg, int16_t) const {
@@ -84,33 +115,70 @@ float ClsZone::CastSegment(PhysicsWorld& world, const Segment& seg, int16_t) con
     return world.simulation.EarliestFraction;
 }
 
-RaisedSegmentCast::RaisedSegmentCast(const ClsZone& root, const Segment& seg) { List(root, seg); }
+RaisedSegmentCast::RaisedSegmentCast(const ClsZone& root, const Segment& seg, const TableState& table) {
+    List(root, seg, table, 0);
+}
 
-void RaisedSegmentCast::List(const ClsZone& zone, const Segment& seg) {
-    if (!ShadowTouches(zone.extents, seg, kCastZoneMargin))
-        return;
-    const size_t line = entries_.size();
-    entries_.push_back({&zone, 0, 0});
+void RaisedSegmentCast::List(const ClsZone& zone, const Segment& seg, const TableState& table, size_t parent) {
+    if (!ShadowTouches(zone.extents, seg, kCastZoneMargin)) return;
+    const size_t line = lines_.size();
+    lines_.push_back({&zone, 0, 0, parent});
     for (int i = 1; i <= zone.PlaneCount(); ++i) {
         const ClsCollisionPlane& plane = zone.CollisionPlane(i);
         if (NeverStraddled(plane.plane(), seg) || !ShadowTouches(plane.extents, seg, 0)) continue;
-        entries_.push_back({&zone, static_cast<int16_t>(i), 0});
+        lines_.push_back({&zone, static_cast<int16_t>(i), 0, line});
+        plain_ = plain_ && PlainFaces(plane, table);
     }
-    for (int c = 1; c <= zone.ChildCount(); ++c) List(zone.Child(c), seg);
-    entries_[line].span = static_cast<int32_t>(entries_.size() - line);
+    for (int c = 1; c <= zone.ChildCount(); ++c) List(zone.Child(c), seg, table, line);
+    lines_[line].span = lines_.size() - line;
 }
 
-float RaisedSegmentCast::Cast(PhysicsWorld& world, const Segment& raised) const {
+bool RaisedSegmentCast::Reached(size_t k, const Segment& raised) const {
+    for (size_t z = lines_[k].parent;; z = lines_[z].parent) {
+        if (!lines_[z].zone->extents.SegmentTouches(raised, kCastZoneMargin)) return false;
+        if (z == 0) return true;
+    }
+}
+
+bool RaisedSegmentCast::Crosses(PhysicsWorld& world, const Segment& raised) {
+    const SimulationState& sim = world.simulation;
     std::optional<BallRecord> scratch;
-    for (size_t k = 0; k < entries_.size();) {
-        const ZoneShortlistEntry& e = entries_[k];
-        if (e.plane != 0) {
-            CastPlane(*e.zone, e.plane, world, raised, scratch);
-        } else if (!e.zone->extents.SegmentTouches(raised, kCastZoneMargin)) {
-            k += static_cast<size_t>(e.span);
-            continue;
+    // The plane that found a face at the last height is tried first; once a
+    // face is found the face tests stop (plain lists only), and the other
+    // planes are only tried for the report of a crossing at the very end.
+    const size_t first = plain_ ? lastFound_ : 0;
+    bool found = false;
+    if (first != 0 && Reached(first, raised)) {
+        CastPlane(*lines_[first].zone, lines_[first].plane, world, raised, scratch);
+        found = sim.EarliestFraction < 1;
+    }
+    for (size_t k = 0; k < lines_.size();) {
+        const Line& line = lines_[k];
+        if (line.plane == 0) {
+            if (!found && !line.zone->extents.SegmentTouches(raised, kCastZoneMargin)) {
+                k += line.span;
+                continue;
+            }
+        } else if (k != first) {
+            if (found) {
+                ReportOnly(k, raised);
+            } else {
+                CastPlane(*line.zone, line.plane, world, raised, scratch);
+                if (plain_ && sim.EarliestFraction < 1) {
+                    found = true;
+                    lastFound_ = k;
+                }
+            }
         }
         ++k;
     }
-    return world.simulation.EarliestFraction;
+    return sim.EarliestFraction < 1;
+}
+
+void RaisedSegmentCast::ReportOnly(size_t k, const Segment& raised) const {
+    const Line& line = lines_[k];
+    const ClsCollisionPlane& plane = line.zone->CollisionPlane(line.plane);
+    float t;
+    if (!StraddleFraction(plane.plane(), raised, t) || t != 1) return;
+    if (Reached(k, raised) && plane.extents.SegmentTouches(raised, 0)) ReportCrossingAtEnd();
 }

@@ -13,27 +13,52 @@
 // any test that could find a face or report anything; the list leaves out
 // just those, and a cast through it finds the same faces in the same order,
 // with the same reports.
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "foundation/vector_math.h"
-#include "physics/collision/zone_shortlist.h"
 
 class ClsZone;
 struct PhysicsWorld;
+struct TableState;
 
 class RaisedSegmentCast {
 public:
-    // Lists the parts of root's tree that seg, raised, can reach.
-    RaisedSegmentCast(const ClsZone& root, const Segment& seg);
-    // root.CastSegment(world, raised, 1) for raised: the listed segment with
-    // both ends raised by the same height (0 included), their x and y
-    // unchanged.
-    float Cast(PhysicsWorld& world, const Segment& raised) const;
+    // Lists the parts of root's tree that seg, raised, can reach; table
+    // holds the tree's vertices.
+    RaisedSegmentCast(const ClsZone& root, const Segment& seg, const TableState& table);
+    // Whether raised (the listed segment with both ends raised by the same
+    // height, 0 included, their x and y unchanged) crosses a face: whether
+    // root.CastSegment(world, raised, 1), EarliestFraction at 1 before it,
+    // gives less than 1, with the same reports. EarliestFraction is left
+    // at 1 when it crosses nothing, else below 1 at a face it crosses, which
+    // need not be the first along it: when no listed face's test can report
+    // anything or raise an error, the face tests stop at the first face
+    // found, trying first the plane that found one at the last height.
+    bool Crosses(PhysicsWorld& world, const Segment& raised);
 
 private:
-    void List(const ClsZone& zone, const Segment& seg);
+    // A line of the list, in the tree's order: a zone's (plane 0, span its
+    // part of the list) before its planes' and its children's. parent is
+    // the line of the zone above (the root's own for the root).
+    struct Line {
+        const ClsZone* zone;
+        int16_t plane;
+        size_t span;
+        size_t parent;
+    };
 
-    // The tree's order: a zone's line (plane 0, span its part of the list)
-    // before its planes' lines and its children's.
-    std::vector<ZoneShortlistEntry> entries_;
+    void List(const ClsZone& zone, const Segment& seg, const TableState& table, size_t parent);
+    // Whether the cast reaches line k: the boxes of every zone above it met.
+    bool Reached(size_t k, const Segment& raised) const;
+    // What the test of plane line k reports, without its face test: the
+    // crossing at the very end of the segment.
+    void ReportOnly(size_t k, const Segment& raised) const;
+
+    std::vector<Line> lines_;
+    // No listed plane's face test can report or raise an error.
+    bool plain_ = true;
+    // The plane line that found a face at the last height, 0 for none.
+    size_t lastFound_ = 0;
 };

@@ -36,13 +36,16 @@ constexpr float kTiltStep = 0.004f;
 // Whether the segment crosses the table: the cast lowers EarliestFraction
 // from 1 to where it first crosses a face. No table loaded crosses nothing.
 // With listed, the cast walks what listed holds of the table for the segment
-// at another height.
-bool CrossesTable(PhysicsWorld& w, const Segment& seg, const RaisedSegmentCast* listed = nullptr) {
+// at a lower height, and a crossing leaves EarliestFraction at some face it
+// crosses: the cue's lift sets it again at the next step, and its last
+// step crosses nothing.
+bool CrossesTable(PhysicsWorld& w, const Segment& seg, RaisedSegmentCast* listed = nullptr) {
     const TableInPlay& inPlay = w.inPlay;
     SimulationState& sim = w.simulation;
     sim.EarliestFraction = 1;
     if (!inPlay.Zone) return false;
-    sim.EarliestFraction = listed ? listed->Cast(w, seg) : inPlay.Zone->CastSegment(w, seg, 1);
+    if (listed) return listed->Crosses(w, seg);
+    sim.EarliestFraction = inPlay.Zone->CastSegment(w, seg, 1);
     return sim.EarliestFraction < 1;
 }
 
@@ -217,7 +220,7 @@ Vec3 updatecue(PhysicsWorld& w, bool RefreshGuides, ShotControlState& sc) {
             end.z = end.z - cue.ButtRadius;
             const Segment seg = MakeSegment(start, end);
             if (!CrossesTable(w, seg, underside ? &*underside : nullptr)) break;
-            if (!underside) underside.emplace(*w.inPlay.Zone, seg);
+            if (!underside) underside.emplace(*w.inPlay.Zone, seg, w.table);
             lift.z = lift.z + 0.001f;
         }
         if (!Vec3Equal(lift, Vec3{})) {

@@ -115,17 +115,20 @@ float ClsZone::CastSegment(PhysicsWorld& world, const Segment& seg, int16_t) con
     return world.simulation.EarliestFraction;
 }
 
-RaisedSegmentCast::RaisedSegmentCast(const ClsZone& root, const Segment& seg, const TableState& table) {
+SegmentCastList::SegmentCastList(const ClsZone& root, const Segment& seg, const TableState& table,
+                                     float sway)
+    : sway_(sway), plain_(sway == 0) {
     List(root, seg, table, 0);
 }
 
-void RaisedSegmentCast::List(const ClsZone& zone, const Segment& seg, const TableState& table, size_t parent) {
-    if (!ShadowTouches(zone.extents, seg, kCastZoneMargin)) return;
+void SegmentCastList::List(const ClsZone& zone, const Segment& seg, const TableState& table, size_t parent) {
+    if (!ShadowTouches(zone.extents, seg, kCastZoneMargin + sway_)) return;
     const size_t line = lines_.size();
     lines_.push_back({&zone, 0, 0, parent});
     for (int i = 1; i <= zone.PlaneCount(); ++i) {
         const ClsCollisionPlane& plane = zone.CollisionPlane(i);
-        if (NeverStraddled(plane.plane(), seg) || !ShadowTouches(plane.extents, seg, 0)) continue;
+        if ((sway_ == 0 && NeverStraddled(plane.plane(), seg)) || !ShadowTouches(plane.extents, seg, sway_))
+            continue;
         lines_.push_back({&zone, static_cast<int16_t>(i), 0, line});
         plain_ = plain_ && PlainFaces(plane, table);
     }
@@ -133,14 +136,14 @@ void RaisedSegmentCast::List(const ClsZone& zone, const Segment& seg, const Tabl
     lines_[line].span = lines_.size() - line;
 }
 
-bool RaisedSegmentCast::Reached(size_t k, const Segment& raised) const {
+bool SegmentCastList::Reached(size_t k, const Segment& raised) const {
     for (size_t z = lines_[k].parent;; z = lines_[z].parent) {
         if (!lines_[z].zone->extents.SegmentTouches(raised, kCastZoneMargin)) return false;
         if (z == 0) return true;
     }
 }
 
-bool RaisedSegmentCast::Crosses(PhysicsWorld& world, const Segment& raised) {
+bool SegmentCastList::Crosses(PhysicsWorld& world, const Segment& raised) {
     const SimulationState& sim = world.simulation;
     std::optional<BallRecord> scratch;
     // The plane that found a face at the last height is tried first; once a
@@ -175,7 +178,7 @@ bool RaisedSegmentCast::Crosses(PhysicsWorld& world, const Segment& raised) {
     return sim.EarliestFraction < 1;
 }
 
-void RaisedSegmentCast::ReportOnly(size_t k, const Segment& raised) const {
+void SegmentCastList::ReportOnly(size_t k, const Segment& raised) const {
     const Line& line = lines_[k];
     const ClsCollisionPlane& plane = line.zone->CollisionPlane(line.plane);
     float t;

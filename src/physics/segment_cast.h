@@ -1,7 +1,8 @@
 #pragma once
 // Segments cast through the table's zone tree (ClsZone::CastSegment), and
-// the list for a segment cast again and again as it is raised: the cue
-// lifted step by step until it clears the table.
+// the list for a segment cast again and again as it is raised or tilted:
+// the cue lifted, or tilted over an obstacle, step by step until it clears
+// the table.
 //
 // Raising a segment leaves the x and y of its ends, and so the x and y
 // stretches of every box test of the cast (a zone's box grown by 1 cm, a
@@ -23,19 +24,26 @@ class ClsZone;
 struct PhysicsWorld;
 struct TableState;
 
-class RaisedSegmentCast {
+class SegmentCastList {
 public:
     // Lists the parts of root's tree that seg, raised, can reach; table
-    // holds the tree's vertices.
-    RaisedSegmentCast(const ClsZone& root, const Segment& seg, const TableState& table);
+    // holds the tree's vertices. With sway, the list serves instead the
+    // segments whose half-line seen from above runs, rounding aside, along
+    // seg's from a point of it (the cue tilted about a point at seg's
+    // start): the boxes are grown by sway, far more than rounding moves a
+    // line, and a box that seg's half-line then misses is missed by every
+    // such segment's; its cast runs every face test.
+    SegmentCastList(const ClsZone& root, const Segment& seg, const TableState& table, float sway = 0);
     // Whether raised (the listed segment with both ends raised by the same
-    // height, 0 included, their x and y unchanged) crosses a face: whether
+    // height, 0 included, their x and y unchanged; or with sway, any segment
+    // the list serves) crosses a face: whether
     // root.CastSegment(world, raised, 1), EarliestFraction at 1 before it,
     // gives less than 1, with the same reports. EarliestFraction is left
-    // at 1 when it crosses nothing, else below 1 at a face it crosses, which
-    // need not be the first along it: when no listed face's test can report
-    // anything or raise an error, the face tests stop at the first face
-    // found, trying first the plane that found one at the last height.
+    // at 1 when it crosses nothing; a crossing leaves it where the whole
+    // tree's cast does, except that without sway, when no listed face's
+    // test can report anything or raise an error, the face tests stop at
+    // the first face found (trying first the plane that found one at the
+    // last height), and it is left at that face.
     bool Crosses(PhysicsWorld& world, const Segment& raised);
 
 private:
@@ -57,8 +65,10 @@ private:
     void ReportOnly(size_t k, const Segment& raised) const;
 
     std::vector<Line> lines_;
-    // No listed plane's face test can report or raise an error.
-    bool plain_ = true;
+    float sway_;
+    // Raised only, and no listed plane's face test can report or raise an
+    // error: the face tests may stop at the first face found.
+    bool plain_;
     // The plane line that found a face at the last height, 0 for none.
     size_t lastFound_ = 0;
 };

@@ -31,15 +31,19 @@ namespace {
 constexpr double kAimSendInterval = 0.1;
 // How far the butt rises at each step of a tilt over the table, metres.
 constexpr float kTiltStep = 0.004f;
+// How far, seen from above, the tilted cue's casts look beside its line for
+// the parts of the table they can reach, metres: a millimetre to spare for
+// rounding.
+constexpr float kTiltSway = 0.001f;
 
 
 // Whether the segment crosses the table: the cast lowers EarliestFraction
 // from 1 to where it first crosses a face. No table loaded crosses nothing.
 // With listed, the cast walks what listed holds of the table for the segment
-// at a lower height, and a crossing leaves EarliestFraction at some face it
-// crosses: the cue's lift sets it again at the next step, and its last
-// step crosses nothing.
-bool CrossesTable(PhysicsWorld& w, const Segment& seg, RaisedSegmentCast* listed = nullptr) {
+// (SegmentCastList::Crosses: a crossing of the lifted cue leaves
+// EarliestFraction at some face it crosses, which the lift's next step sets
+// again; its last step crosses nothing).
+bool CrossesTable(PhysicsWorld& w, const Segment& seg, SegmentCastList* listed = nullptr) {
     const TableInPlay& inPlay = w.inPlay;
     SimulationState& sim = w.simulation;
     sim.EarliestFraction = 1;
@@ -161,6 +165,11 @@ bool TiltCueOverTable(PhysicsWorld& w, const Vec3& ball, const Vec3& spot, float
     const CuePose before = cue;
     const Vec3 butt = cue.Butt;
     const float reach = Vec3Dist(ball, cue.RefPoint);
+    // Seen from above, every step's cue runs from a point between its tip's
+    // place and spot away from spot as the cue did: each step's cast walks
+    // only the parts of the table near that line.
+    std::optional<SegmentCastList> near;
+    if (w.inPlay.Zone) near.emplace(*w.inPlay.Zone, MakeSegment(spot, butt), w.table, kTiltSway);
     for (float rise = kTiltStep; rise <= cue.CueLength; rise += kTiltStep) {
         const Vec3 u = Vec3Normalize(Vec3Sub(spot, Vec3Add(butt, Vec3{0, 0, rise})));
         cue.Tip = Vec3Sub(spot, Vec3Scale(u, draw));
@@ -169,7 +178,7 @@ bool TiltCueOverTable(PhysicsWorld& w, const Vec3& ball, const Vec3& spot, float
         Vec3 end = cue.Butt;
         start.z = start.z - cue.TipRadius;
         end.z = end.z - cue.ButtRadius;
-        if (!CrossesTable(w, MakeSegment(start, end)) && ClearOfBalls(w)) {
+        if (!CrossesTable(w, MakeSegment(start, end), near ? &*near : nullptr) && ClearOfBalls(w)) {
             cue.RefPoint = Vec3Sub(ball, Vec3Scale(u, reach));
             return true;
         }
@@ -212,7 +221,7 @@ Vec3 updatecue(PhysicsWorld& w, bool RefreshGuides, ShotControlState& sc) {
         // ends and nothing else, so after the first cast the steps cast
         // through the parts of the table that the underside can reach at
         // any height.
-        std::optional<RaisedSegmentCast> underside;
+        std::optional<SegmentCastList> underside;
         for (;;) {
             Vec3 start = Vec3Add(shot.ChalkSpot, lift);
             Vec3 end = Vec3Add(cue.Butt, lift);

@@ -20,50 +20,67 @@
 
 namespace {
 
-class RaisedSegmentCastTest : public ::testing::Test, protected TableLoadFixture {
-protected:
-    RaisedSegmentCastTest() {
-        EXPECT_TRUE(start_table::CopyBuiltTable(QStringLiteral(FELTMARK_BUILT_DATA_DIR "/"),
-                                                folders.programFolder));
-    }
-};
-
 uint32_t Bits(float f) {
     uint32_t b;
     std::memcpy(&b, &f, sizeof b);
     return b;
 }
 
-TEST_F(RaisedSegmentCastTest, EveryHeightCastsAsTheWholeTree) {
-    ASSERT_TRUE(start_table::Load(folders.programFolder));
-    const ClsZone& root = *ctx.inPlay.Zone;
-    const ClsExtents& box = root.extents;
-    SimulationState& sim = ctx.simulation;
-    RandomSource rng(5);
+class SegmentCastListTest : public ::testing::Test, protected TableLoadFixture {
+protected:
+    SegmentCastListTest() {
+        EXPECT_TRUE(start_table::CopyBuiltTable(QStringLiteral(FELTMARK_BUILT_DATA_DIR "/"),
+                                                folders.programFolder));
+    }
+    void SetUp() override { ASSERT_TRUE(start_table::Load(folders.programFolder)); }
+
+    const ClsZone& Root() const { return *ctx.inPlay.Zone; }
+
+    // A cue's length from anywhere over the table's box (the cushions and
+    // pockets included) at a height z..z + span, in any direction, its far
+    // end rise higher.
+    Segment CueOverTable(RandomSource& rng, float z, float span, float rise) {
+        const ClsExtents& box = Root().extents;
+        const Vec3 start{box.XMin + rng.Rnd() * (box.XMax - box.XMin),
+                         box.YMin + rng.Rnd() * (box.YMax - box.YMin), z + span * rng.Rnd()};
+        const float angle = rng.Rnd() * 6.2831853f;
+        return {start, {start.x + 1.6f * std::cos(angle), start.y + 1.6f * std::sin(angle), start.z + rise}};
+    }
+
+    // Whether seg crosses the table through listed just when it does through
+    // the whole tree, leaving the fraction at 1 when it crosses nothing and,
+    // with sameFraction, always where the whole tree's cast does; counts
+    // the outcome.
+    testing::AssertionResult CastsAsTheWholeTree(SegmentCastList& listed, const Segment& seg,
+                                                 bool sameFraction) {
+        SimulationState& sim = ctx.simulation;
+        sim.EarliestFraction = 1;
+        const float whole = Root().CastSegment(Live(), seg, 1);
+        sim.EarliestFraction = 1;
+        const bool crosses = listed.Crosses(Live(), seg);
+        (whole < 1 ? crossed : clear)++;
+        if (crosses != (whole < 1)) return testing::AssertionFailure() << "crosses " << crosses;
+        if ((sameFraction || whole == 1) && Bits(sim.EarliestFraction) != Bits(whole))
+            return testing::AssertionFailure() << sim.EarliestFraction << " for " << whole;
+        return testing::AssertionSuccess();
+    }
+
     int crossed = 0, clear = 0;
-    // Cue-like segments from anywhere over the table (the cushions and
-    // pockets included), 1.6 m long in any direction, level, rising or
-    // falling to the butt, each raised in 1 mm steps.
+};
+
+TEST_F(SegmentCastListTest, EveryHeightCastsAsTheWholeTree) {
+    RandomSource rng(5);
+    // Cue-like segments, level, rising or falling to the butt, each raised
+    // in 1 mm steps.
     for (int n = 0; n < 300; ++n) {
         SCOPED_TRACE(n);
-        const Vec3 start{box.XMin + rng.Rnd() * (box.XMax - box.XMin),
-                         box.YMin + rng.Rnd() * (box.YMax - box.YMin), -0.01f + 0.07f * rng.Rnd()};
-        const float angle = rng.Rnd() * 6.2831853f;
         const float rise = n % 3 == 0 ? 0 : n % 3 == 1 ? 0.3f * rng.Rnd() : -0.05f * rng.Rnd();
-        const Segment seg{start, {start.x + 1.6f * std::cos(angle), start.y + 1.6f * std::sin(angle),
-                                  start.z + rise}};
-        RaisedSegmentCast listed(root, seg, ctx.table);
+        const Segment seg = CueOverTable(rng, -0.01f, 0.07f, rise);
+        SegmentCastList listed(Root(), seg, ctx.table);
         Vec3 lift;
         for (int step = 0; step < 80; ++step) {
             const Segment raised{Vec3Add(seg.start, lift), Vec3Add(seg.end, lift)};
-            sim.EarliestFraction = 1;
-            const float whole = root.CastSegment(Live(), raised, 1);
-            sim.EarliestFraction = 1;
-            ASSERT_EQ(listed.Crosses(Live(), raised), whole < 1) << "step " << step;
-            if (whole == 1) {
-                ASSERT_EQ(Bits(sim.EarliestFraction), Bits(1.0f)) << "step " << step;
-            }
-            (whole < 1 ? crossed : clear)++;
+            ASSERT_TRUE(CastsAsTheWholeTree(listed, raised, false)) << "step " << step;
             lift.z = lift.z + 0.001f;
         }
     }
@@ -72,12 +89,35 @@ TEST_F(RaisedSegmentCastTest, EveryHeightCastsAsTheWholeTree) {
     EXPECT_GT(clear, 1000);
 }
 
+TEST_F(SegmentCastListTest, EveryTiltCastsAsTheWholeTree) {
+    RandomSource rng(6);
+    // Cues tilted about a spot near the tip, as a cue is tilted over an
+    // obstacle: the butt raised in 4 mm steps until upright, the tip drawn
+    // back from the spot along the cue; each step cast through the list made
+    // for the cue before the tilt.
+    for (int n = 0; n < 100; ++n) {
+        SCOPED_TRACE(n);
+        const Segment cue = CueOverTable(rng, 0.01f, 0.05f, 0.1f * rng.Rnd());
+        const Vec3 spot = cue.start;
+        const float draw = 0.3f * rng.Rnd();
+        SegmentCastList listed(Root(), cue, ctx.table, 0.001f);
+        for (float rise = 0.004f; rise <= 1.6f; rise += 0.004f) {
+            const Vec3 u = Vec3Normalize(Vec3Sub(spot, Vec3Add(cue.end, Vec3{0, 0, rise})));
+            const Vec3 tip = Vec3Sub(spot, Vec3Scale(u, draw));
+            ASSERT_TRUE(CastsAsTheWholeTree(listed, {tip, Vec3Sub(tip, Vec3Scale(u, 1.6f))}, true))
+                << "rise " << rise;
+        }
+    }
+    EXPECT_GT(crossed, 300);
+    EXPECT_GT(clear, 300);
+}
+
 // A segment rising through a floor to end exactly on a face above it (a
 // crossing at the very end, reported), with or without a face of no
 // material below the floor, which is found after the floor but nearer the
 // start (reported too): the list's cast reports what the whole tree's does,
 // at the first height and again with the face found before tried first.
-TEST(RaisedSegmentCastReportTest, TheListReportsAsTheWholeTree) {
+TEST(SegmentCastListReportTest, TheListReportsAsTheWholeTree) {
     for (const bool unnamedMaterial : {false, true}) {
         SCOPED_TRACE(unnamedMaterial);
         PhysicsWorld world;
@@ -100,7 +140,7 @@ TEST(RaisedSegmentCastReportTest, TheListReportsAsTheWholeTree) {
         };
         const size_t whole = reports([&] { return root->CastSegment(world, seg, 1) < 1; });
         EXPECT_EQ(whole, unnamedMaterial ? 2u : 1u);
-        RaisedSegmentCast listed(*root, seg, table);
+        SegmentCastList listed(*root, seg, table);
         for (int cast = 1; cast <= 2; ++cast) {
             SCOPED_TRACE(cast);
             EXPECT_EQ(reports([&] { return listed.Crosses(world, seg); }), whole);

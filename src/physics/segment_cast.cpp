@@ -117,7 +117,7 @@ float ClsZone::CastSegment(PhysicsWorld& world, const Segment& seg, int16_t) con
 
 SegmentCastList::SegmentCastList(const ClsZone& root, const Segment& seg, const TableState& table,
                                      float sway)
-    : sway_(sway), plain_(sway == 0) {
+    : sway_(sway) {
     List(root, seg, table, 0);
 }
 
@@ -130,7 +130,7 @@ void SegmentCastList::List(const ClsZone& zone, const Segment& seg, const TableS
         if ((sway_ == 0 && NeverStraddled(plane.plane(), seg)) || !ShadowTouches(plane.extents, seg, sway_))
             continue;
         lines_.push_back({&zone, static_cast<int16_t>(i), 0, line});
-        plain_ = plain_ && PlainFaces(plane, table);
+        plainFaces_ = plainFaces_ && PlainFaces(plane, table);
     }
     for (int c = 1; c <= zone.ChildCount(); ++c) List(zone.Child(c), seg, table, line);
     lines_[line].span = lines_.size() - line;
@@ -147,9 +147,10 @@ bool SegmentCastList::Crosses(PhysicsWorld& world, const Segment& raised) {
     const SimulationState& sim = world.simulation;
     std::optional<BallRecord> scratch;
     // The plane that found a face at the last height is tried first; once a
-    // face is found the face tests stop (plain lists only), and the other
+    // face is found the face tests stop (raised plain lists only), and the other
     // planes are only tried for the report of a crossing at the very end.
-    const size_t first = plain_ ? lastFound_ : 0;
+    const bool stops = plainFaces_ && sway_ == 0;
+    const size_t first = stops ? lastFound_ : 0;
     bool found = false;
     if (first != 0 && Reached(first, raised)) {
         CastPlane(*lines_[first].zone, lines_[first].plane, world, raised, scratch);
@@ -167,7 +168,7 @@ bool SegmentCastList::Crosses(PhysicsWorld& world, const Segment& raised) {
                 ReportOnly(k, raised);
             } else {
                 CastPlane(*line.zone, line.plane, world, raised, scratch);
-                if (plain_ && sim.EarliestFraction < 1) {
+                if (stops && sim.EarliestFraction < 1) {
                     found = true;
                     lastFound_ = k;
                 }
@@ -176,6 +177,14 @@ bool SegmentCastList::Crosses(PhysicsWorld& world, const Segment& raised) {
         ++k;
     }
     return sim.EarliestFraction < 1;
+}
+
+bool SegmentCastList::ReportsOnly(const Segment& seg) const {
+    if (!plainFaces_) return false;
+    for (size_t k = 0; k < lines_.size(); ++k) {
+        if (lines_[k].plane != 0) ReportOnly(k, seg);
+    }
+    return true;
 }
 
 void SegmentCastList::ReportOnly(size_t k, const Segment& raised) const {

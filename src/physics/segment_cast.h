@@ -45,6 +45,11 @@ public:
     // the first face found (trying first the plane that found one at the
     // last height), and it is left at that face.
     bool Crosses(PhysicsWorld& world, const Segment& raised);
+    // When no listed face's test can report anything or raise an error,
+    // makes the reports of Crosses(world, seg) without its face tests (the
+    // crossing at the very end of seg) and returns true; else does nothing
+    // and returns false. For a cast whose outcome is not wanted.
+    bool ReportsOnly(const Segment& seg) const;
 
 private:
     // A line of the list, in the tree's order: a zone's (plane 0, span its
@@ -66,9 +71,8 @@ private:
 
     std::vector<Line> lines_;
     float sway_;
-    // Raised only, and no listed plane's face test can report or raise an
-    // error: the face tests may stop at the first face found.
-    bool plain_;
+    // No listed plane's face test can report or raise an error.
+    bool plainFaces_ = true;
     // The plane line that found a face at the last height, 0 for none.
     size_t lastFound_ = 0;
 };

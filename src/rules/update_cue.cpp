@@ -178,7 +178,14 @@ bool TiltCueOverTable(PhysicsWorld& w, const Vec3& ball, const Vec3& spot, float
         Vec3 end = cue.Butt;
         start.z = start.z - cue.TipRadius;
         end.z = end.z - cue.ButtRadius;
-        if (!CrossesTable(w, MakeSegment(start, end), near ? &*near : nullptr) && ClearOfBalls(w)) {
+        const Segment underside = MakeSegment(start, end);
+        // A step whose cue touches a ball, but the last, only makes the
+        // reports of its cast when the cast can make no other: whether it
+        // crosses the table is not asked, and the next step casts again.
+        const bool clearOfBalls = ClearOfBalls(w);
+        if (!clearOfBalls && rise + kTiltStep <= cue.CueLength && near && near->ReportsOnly(underside))
+            continue;
+        if (!CrossesTable(w, underside, near ? &*near : nullptr) && clearOfBalls) {
             cue.RefPoint = Vec3Sub(ball, Vec3Scale(u, reach));
             return true;
         }

@@ -116,7 +116,9 @@ TEST_F(SegmentCastListTest, EveryTiltCastsAsTheWholeTree) {
 // crossing at the very end, reported), with or without a face of no
 // material below the floor, which is found after the floor but nearer the
 // start (reported too): the list's cast reports what the whole tree's does,
-// at the first height and again with the face found before tried first.
+// at the first height and again with the face found before tried first. Its
+// reports alone are made just when a face test could report nothing, and
+// are the same.
 TEST(SegmentCastListReportTest, TheListReportsAsTheWholeTree) {
     for (const bool unnamedMaterial : {false, true}) {
         SCOPED_TRACE(unnamedMaterial);
@@ -129,12 +131,12 @@ TEST(SegmentCastListReportTest, TheListReportsAsTheWholeTree) {
         if (unnamedMaterial) AddTriangle(table, {-1, -1, -0.01f}, {1, -1, -0.01f}, {-1, 1, -0.01f}, 0);
         const auto root = BuildZones(table, Box({-1, -1, -0.01f}, {1, 1, 0.25f}));
         const Segment seg{{-0.5f, -0.5f, -0.02f}, {-0.5f, -0.5f, 0.25f}};
-        const auto reports = [&](const std::function<bool()>& cast) {
+        const auto reports = [&](const std::function<bool()>& cast, bool made = true) {
             ResetLogForTests();
             ReportHold hold;
             hold.Start();
             world.simulation.EarliestFraction = 1;
-            EXPECT_TRUE(cast());
+            EXPECT_EQ(cast(), made);
             hold.Release();
             return hold.Size();
         };
@@ -144,6 +146,11 @@ TEST(SegmentCastListReportTest, TheListReportsAsTheWholeTree) {
         for (int cast = 1; cast <= 2; ++cast) {
             SCOPED_TRACE(cast);
             EXPECT_EQ(reports([&] { return listed.Crosses(world, seg); }), whole);
+        }
+        if (unnamedMaterial) {
+            EXPECT_EQ(reports([&] { return listed.ReportsOnly(seg); }, false), 0u);
+        } else {
+            EXPECT_EQ(reports([&] { return listed.ReportsOnly(seg); }), whole);
         }
     }
     ResetLogForTests();

@@ -225,9 +225,9 @@ Vec3 updatecue(PhysicsWorld& w, bool RefreshGuides, ShotControlState& sc) {
 
         // The cue's underside must clear the table: the tip end lowered by
         // the tip's radius, the butt end by the butt's. A step raises both
-        // ends and nothing else, so after the first cast the steps cast
-        // through the parts of the table that the underside can reach at
-        // any height.
+        // ends and nothing else, so the steps cast through the parts of the
+        // table that the underside can reach at any height, listed at the
+        // first.
         std::optional<SegmentCastList> underside;
         for (;;) {
             Vec3 start = Vec3Add(shot.ChalkSpot, lift);
@@ -235,8 +235,8 @@ Vec3 updatecue(PhysicsWorld& w, bool RefreshGuides, ShotControlState& sc) {
             start.z = start.z - cue.TipRadius;
             end.z = end.z - cue.ButtRadius;
             const Segment seg = MakeSegment(start, end);
+            if (!underside && w.inPlay.Zone) underside.emplace(*w.inPlay.Zone, seg, w.table);
             if (!CrossesTable(w, seg, underside ? &*underside : nullptr)) break;
-            if (!underside) underside.emplace(*w.inPlay.Zone, seg, w.table);
             lift.z = lift.z + 0.001f;
         }
         if (!Vec3Equal(lift, Vec3{})) {

@@ -12,6 +12,8 @@ namespace {
 
 // How far a zone's box is grown for the cast, metres.
 constexpr float kCastZoneMargin = 0.01f;
+// The lines a list makes room for at first.
+constexpr size_t kListRoom = 48;
 
 // Whether the ends of a segment, at d0 and d1 from a plane, lie on its two
 // sides: one on the plane counts as a side of its own.
@@ -118,6 +120,9 @@ float ClsZone::CastSegment(PhysicsWorld& world, const Segment& seg, int16_t) con
 SegmentCastList::SegmentCastList(const ClsZone& root, const Segment& seg, const TableState& table,
                                      float sway)
     : sway_(sway) {
+    // Room for the lines of a cue's length over the table, grown once at
+    // most.
+    lines_.reserve(kListRoom);
     List(root, seg, table, 0);
 }
 

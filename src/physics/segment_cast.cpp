@@ -17,9 +17,7 @@ constexpr size_t kListRoom = 48;
 
 // Whether the ends of a segment, at d0 and d1 from a plane, lie on its two
 // sides: one on the plane counts as a side of its own.
-bool EndsStraddle(float d0, float d1) {
-    return !(((d0 > 0) == (d1 > 0) && (d0 < 0) == (d1 < 0)) || d0 == d1);
-}
+bool EndsStraddle(float d0, float d1) { return !(((d0 > 0) == (d1 > 0) && (d0 < 0) == (d1 < 0)) || d0 == d1); }
 
 // Whether the ends of seg straddle plane, and if so the fraction t of seg
 // at which its line crosses it.
@@ -56,8 +54,7 @@ void CastPlane(const ClsZone& zone, int i, PhysicsWorld& world, const Segment& s
 }
 
 // The segment cast through zone and its children.
-void CastThrough(const ClsZone& zone, PhysicsWorld& world, const Segment& seg,
-                 std::optional<BallRecord>& scratch) {
+void CastThrough(const ClsZone& zone, PhysicsWorld& world, const Segment& seg, std::optional<BallRecord>& scratch) {
     if (!zone.extents.SegmentTouches(seg, kCastZoneMargin)) return;
     for (int i = 1; i <= zone.PlaneCount(); ++i) CastPlane(zone, i, world, seg, scratch);
     for (int c = 1; c <= zone.ChildCount(); ++c) CastThrough(zone.Child(c), world, seg, scratch);
@@ -69,8 +66,7 @@ void CastThrough(const ClsZone& zone, PhysicsWorld& world, const Segment& seg,
 bool ShadowTouches(const ClsExtents& box, const Segment& seg, float margin) {
     constexpr float kFar = std::numeric_limits<float>::infinity();
     return D3DXBoxBoundProbe(Vec3{box.XMin - margin, box.YMin - margin, -kFar},
-                             Vec3{box.XMax + margin, box.YMax + margin, kFar}, seg.start,
-                             Vec3Sub(seg.end, seg.start));
+                             Vec3{box.XMax + margin, box.YMax + margin, kFar}, seg.start, Vec3Sub(seg.end, seg.start));
 }
 
 // Whether the ends of seg lie on one side of plane at seg's height and at
@@ -92,8 +88,7 @@ bool NeverStraddled(const Plane& plane, const Segment& seg) {
 // vertices.
 bool PlainFaces(const ClsCollisionPlane& plane, const TableState& table) {
     const Plane& p = plane.plane();
-    if (plane.triangles < 1 || plane.triangles > plane.TriangleRoom() ||
-        Vec3LengthSq(Vec3{p.a, p.b, p.c}) < 0.99f)
+    if (plane.triangles < 1 || plane.triangles > plane.TriangleRoom() || Vec3LengthSq(Vec3{p.a, p.b, p.c}) < 0.99f)
         return false;
     for (int k = 1; k <= plane.triangles; ++k) {
         const ClsCollisionTriangle* tri = plane.TriangleRef(k).get();
@@ -117,8 +112,7 @@ float ClsZone::CastSegment(PhysicsWorld& world, const Segment& seg, int16_t) con
     return world.simulation.EarliestFraction;
 }
 
-SegmentCastList::SegmentCastList(const ClsZone& root, const Segment& seg, const TableState& table,
-                                     float sway)
+SegmentCastList::SegmentCastList(const ClsZone& root, const Segment& seg, const TableState& table, float sway)
     : sway_(sway) {
     // Room for the lines of a cue's length over the table, grown once at
     // most.
@@ -132,8 +126,7 @@ void SegmentCastList::List(const ClsZone& zone, const Segment& seg, const TableS
     lines_.push_back({&zone, 0, 0, parent});
     for (int i = 1; i <= zone.PlaneCount(); ++i) {
         const ClsCollisionPlane& plane = zone.CollisionPlane(i);
-        if ((sway_ == 0 && NeverStraddled(plane.plane(), seg)) || !ShadowTouches(plane.extents, seg, sway_))
-            continue;
+        if ((sway_ == 0 && NeverStraddled(plane.plane(), seg)) || !ShadowTouches(plane.extents, seg, sway_)) continue;
         lines_.push_back({&zone, static_cast<int16_t>(i), 0, line});
         plainFaces_ = plainFaces_ && PlainFaces(plane, table);
     }

@@ -183,8 +183,7 @@ bool TiltCueOverTable(PhysicsWorld& w, const Vec3& ball, const Vec3& spot, float
         // reports of its cast when the cast can make no other: whether it
         // crosses the table is not asked, and the next step casts again.
         const bool clearOfBalls = ClearOfBalls(w);
-        if (!clearOfBalls && rise + kTiltStep <= cue.CueLength && near && near->ReportsOnly(underside))
-            continue;
+        if (!clearOfBalls && rise + kTiltStep <= cue.CueLength && near && near->ReportsOnly(underside)) continue;
         if (!CrossesTable(w, underside, near ? &*near : nullptr) && clearOfBalls) {
             cue.RefPoint = Vec3Sub(ball, Vec3Scale(u, reach));
             return true;

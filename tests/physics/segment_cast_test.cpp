@@ -12,8 +12,8 @@
 #include "foundation/log.h"
 #include "foundation/random.h"
 #include "physics/collision/cls_zone.h"
-#include "physics/physics_world.h"
 #include "physics/collision/zone_fixture.h"
+#include "physics/physics_world.h"
 #include "physics/segment_cast.h"
 #include "support/start_table_shots.h"
 #include "table_load_fixture.h"
@@ -29,8 +29,7 @@ uint32_t Bits(float f) {
 class SegmentCastListTest : public ::testing::Test, protected TableLoadFixture {
 protected:
     SegmentCastListTest() {
-        EXPECT_TRUE(start_table::CopyBuiltTable(QStringLiteral(FELTMARK_BUILT_DATA_DIR "/"),
-                                                folders.programFolder));
+        EXPECT_TRUE(start_table::CopyBuiltTable(QStringLiteral(FELTMARK_BUILT_DATA_DIR "/"), folders.programFolder));
     }
     void SetUp() override { ASSERT_TRUE(start_table::Load(folders.programFolder)); }
 
@@ -41,8 +40,8 @@ protected:
     // end rise higher.
     Segment CueOverTable(RandomSource& rng, float z, float span, float rise) {
         const ClsExtents& box = Root().extents;
-        const Vec3 start{box.XMin + rng.Rnd() * (box.XMax - box.XMin),
-                         box.YMin + rng.Rnd() * (box.YMax - box.YMin), z + span * rng.Rnd()};
+        const Vec3 start{box.XMin + rng.Rnd() * (box.XMax - box.XMin), box.YMin + rng.Rnd() * (box.YMax - box.YMin),
+                         z + span * rng.Rnd()};
         const float angle = rng.Rnd() * 6.2831853f;
         return {start, {start.x + 1.6f * std::cos(angle), start.y + 1.6f * std::sin(angle), start.z + rise}};
     }
@@ -51,8 +50,7 @@ protected:
     // the whole tree, leaving the fraction at 1 when it crosses nothing and,
     // with sameFraction, always where the whole tree's cast does; counts
     // the outcome.
-    testing::AssertionResult CastsAsTheWholeTree(SegmentCastList& listed, const Segment& seg,
-                                                 bool sameFraction) {
+    testing::AssertionResult CastsAsTheWholeTree(SegmentCastList& listed, const Segment& seg, bool sameFraction) {
         SimulationState& sim = ctx.simulation;
         sim.EarliestFraction = 1;
         const float whole = Root().CastSegment(Live(), seg, 1);
@@ -104,8 +102,7 @@ TEST_F(SegmentCastListTest, EveryTiltCastsAsTheWholeTree) {
         for (float rise = 0.004f; rise <= 1.6f; rise += 0.004f) {
             const Vec3 u = Vec3Normalize(Vec3Sub(spot, Vec3Add(cue.end, Vec3{0, 0, rise})));
             const Vec3 tip = Vec3Sub(spot, Vec3Scale(u, draw));
-            ASSERT_TRUE(CastsAsTheWholeTree(listed, {tip, Vec3Sub(tip, Vec3Scale(u, 1.6f))}, true))
-                << "rise " << rise;
+            ASSERT_TRUE(CastsAsTheWholeTree(listed, {tip, Vec3Sub(tip, Vec3Scale(u, 1.6f))}, true)) << "rise " << rise;
         }
     }
     EXPECT_GT(crossed, 300);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "foundation/log.h"
 #include "physics/cue_pose.h"
@@ -13,6 +14,7 @@
 #include "physics/guide_state.h"
 #include "physics/guides.h"
 #include "physics/physics_params.h"
+#include "physics/segment_cast.h"
 #include "physics/physics_world.h"
 #include "physics/simulation_state.h"
 #include "physics/table_in_play.h"
@@ -29,15 +31,24 @@ namespace {
 constexpr double kAimSendInterval = 0.1;
 // How far the butt rises at each step of a tilt over the table, metres.
 constexpr float kTiltStep = 0.004f;
+// How far, seen from above, the tilted cue's casts look beside its line for
+// the parts of the table they can reach, metres: a millimetre to spare for
+// rounding.
+constexpr float kTiltSway = 0.001f;
 
 
 // Whether the segment crosses the table: the cast lowers EarliestFraction
 // from 1 to where it first crosses a face. No table loaded crosses nothing.
-bool CrossesTable(PhysicsWorld& w, const Segment& seg) {
+// With listed, the cast walks what listed holds of the table for the segment
+// (SegmentCastList::Crosses: a crossing of the lifted cue leaves
+// EarliestFraction at some face it crosses, which the lift's next step sets
+// again; its last step crosses nothing).
+bool CrossesTable(PhysicsWorld& w, const Segment& seg, SegmentCastList* listed = nullptr) {
     const TableInPlay& inPlay = w.inPlay;
     SimulationState& sim = w.simulation;
     sim.EarliestFraction = 1;
     if (!inPlay.Zone) return false;
+    if (listed) return listed->Crosses(w, seg);
     sim.EarliestFraction = inPlay.Zone->CastSegment(w, seg, 1);
     return sim.EarliestFraction < 1;
 }
@@ -84,6 +95,64 @@ void SendAim(PhysicsWorld& w, ShotControlState& sc) {
     sc.LastAimSendTime = now;
 }
 
+// The cue as LiftCueClearOfBalls raises it, straight up, and the balls
+// other than the struck one that it can touch at some height.
+class BallsUnderCue {
+public:
+    explicit BallsUnderCue(PhysicsWorld& w)
+        : cue_(w.cue),
+          table_(w.table),
+          R_(w.physics.BallRadius),
+          c_(Vec3Scale(Vec3Normalize(Vec3Sub(cue_.Butt, cue_.Tip)), cue_.CueLength)) {
+        // Raising the cue moves it straight up, so a ball farther from the
+        // cue's line seen from above than its own radius and the butt's can
+        // touch it at no height: only the others are listed (with a
+        // millimetre to spare for rounding). A cue standing upright has no
+        // line seen from above: every ball is listed.
+        const int16_t S = w.physics.SelectedCueBall;
+        const float reach = std::max(cue_.TipRadius, cue_.ButtRadius) + R_ + 0.001f;
+        const float across = std::sqrt(c_.x * c_.x + c_.y * c_.y);
+        for (int16_t i = 1; i <= table_.NumBalls; ++i) {
+            if (i == S) continue;
+            const Vec3& ball = table_.Ball(i).Position;
+            const float side = (ball.x - cue_.Tip.x) * c_.y - (ball.y - cue_.Tip.y) * c_.x;
+            if (across == 0 || std::fabs(side) < reach * across) near_[count_++] = i;
+        }
+    }
+
+    // Whether ball i touches the cue raised by h.
+    bool Touches(int16_t i, float h) const {
+        const Vec3 ball = table_.Ball(i).Position;
+        const Vec3 s = Vec3Add(cue_.Tip, Vec3{0, 0, h});
+        const Vec3 e = Vec3Add(s, c_);
+        const Vec3 p = ClosestPointOnLine(MakeSegment(s, e), ball);
+        if (!(Vec3Dot(Vec3Sub(e, p), c_) > 0 && Vec3Dot(Vec3Sub(s, p), c_) < 0)) return false;
+        const float t = Vec3Dist(s, p) / cue_.CueLength;
+        if (!(t > 0 && t < 1)) return false;
+        const float r = cue_.TipRadius + (cue_.ButtRadius - cue_.TipRadius) * t;
+        return r + R_ > Vec3Dist(p, ball);
+    }
+
+    const int16_t* begin() const { return near_.data(); }
+    const int16_t* end() const { return near_.data() + count_; }
+
+private:
+    const CuePose& cue_;
+    const TableState& table_;
+    const float R_;
+    // The cue from tip to butt.
+    const Vec3 c_;
+    std::array<int16_t, MaxBalls + 1> near_;
+    size_t count_ = 0;
+};
+
+// Whether the cue touches no ball but the struck one where it stands: when
+// LiftCueClearOfBalls would lift it by 0.
+bool ClearOfBalls(PhysicsWorld& w) {
+    const BallsUnderCue balls(w);
+    return std::none_of(balls.begin(), balls.end(), [&](int16_t i) { return balls.Touches(i, 0); });
+}
+
 // The cue tilted about spot (the chalk spot on the struck ball), its tip
 // drawn back draw from it: the butt raised step by step from where it is
 // until the whole cue clears the table and the other balls. RefPoint moves
@@ -96,6 +165,11 @@ bool TiltCueOverTable(PhysicsWorld& w, const Vec3& ball, const Vec3& spot, float
     const CuePose before = cue;
     const Vec3 butt = cue.Butt;
     const float reach = Vec3Dist(ball, cue.RefPoint);
+    // Seen from above, every step's cue runs from a point between its tip's
+    // place and spot away from spot as the cue did: each step's cast walks
+    // only the parts of the table near that line.
+    std::optional<SegmentCastList> near;
+    if (w.inPlay.Zone) near.emplace(*w.inPlay.Zone, MakeSegment(spot, butt), w.table, kTiltSway);
     for (float rise = kTiltStep; rise <= cue.CueLength; rise += kTiltStep) {
         const Vec3 u = Vec3Normalize(Vec3Sub(spot, Vec3Add(butt, Vec3{0, 0, rise})));
         cue.Tip = Vec3Sub(spot, Vec3Scale(u, draw));
@@ -104,7 +178,13 @@ bool TiltCueOverTable(PhysicsWorld& w, const Vec3& ball, const Vec3& spot, float
         Vec3 end = cue.Butt;
         start.z = start.z - cue.TipRadius;
         end.z = end.z - cue.ButtRadius;
-        if (!CrossesTable(w, MakeSegment(start, end)) && LiftCueClearOfBalls(w).z == 0) {
+        const Segment underside = MakeSegment(start, end);
+        // A step whose cue touches a ball, but the last, only makes the
+        // reports of its cast when the cast can make no other: whether it
+        // crosses the table is not asked, and the next step casts again.
+        const bool clearOfBalls = ClearOfBalls(w);
+        if (!clearOfBalls && rise + kTiltStep <= cue.CueLength && near && near->ReportsOnly(underside)) continue;
+        if (!CrossesTable(w, underside, near ? &*near : nullptr) && clearOfBalls) {
             cue.RefPoint = Vec3Sub(ball, Vec3Scale(u, reach));
             return true;
         }
@@ -143,13 +223,19 @@ Vec3 updatecue(PhysicsWorld& w, bool RefreshGuides, ShotControlState& sc) {
         cue.Butt = Vec3Sub(cue.Tip, Vec3Scale(d, cue.CueLength));
 
         // The cue's underside must clear the table: the tip end lowered by
-        // the tip's radius, the butt end by the butt's.
+        // the tip's radius, the butt end by the butt's. A step raises both
+        // ends and nothing else, so the steps cast through the parts of the
+        // table that the underside can reach at any height, listed at the
+        // first.
+        std::optional<SegmentCastList> underside;
         for (;;) {
             Vec3 start = Vec3Add(shot.ChalkSpot, lift);
             Vec3 end = Vec3Add(cue.Butt, lift);
             start.z = start.z - cue.TipRadius;
             end.z = end.z - cue.ButtRadius;
-            if (!CrossesTable(w, MakeSegment(start, end))) break;
+            const Segment seg = MakeSegment(start, end);
+            if (!underside && w.inPlay.Zone) underside.emplace(*w.inPlay.Zone, seg, w.table);
+            if (!CrossesTable(w, seg, underside ? &*underside : nullptr)) break;
             lift.z = lift.z + 0.001f;
         }
         if (!Vec3Equal(lift, Vec3{})) {
@@ -257,52 +343,19 @@ void ClampChalkSpot() {
 }
 
 Vec3 LiftCueClearOfBalls(PhysicsWorld& w) {
-    const CuePose& cue = w.cue;
-    TableState& table = w.table;
-    const float R = w.physics.BallRadius;
-    const int16_t S = w.physics.SelectedCueBall;
-    const Vec3 c = Vec3Scale(Vec3Normalize(Vec3Sub(cue.Butt, cue.Tip)), cue.CueLength);
-    // Whether ball i touches the cue raised by h.
-    const auto touches = [&](int16_t i, float h) {
-        const Vec3 ball = table.Ball(i).Position;
-        const Vec3 s = Vec3Add(cue.Tip, Vec3{0, 0, h});
-        const Vec3 e = Vec3Add(s, c);
-        const Vec3 p = ClosestPointOnLine(MakeSegment(s, e), ball);
-        if (!(Vec3Dot(Vec3Sub(e, p), c) > 0 && Vec3Dot(Vec3Sub(s, p), c) < 0)) return false;
-        const float t = Vec3Dist(s, p) / cue.CueLength;
-        if (!(t > 0 && t < 1)) return false;
-        const float r = cue.TipRadius + (cue.ButtRadius - cue.TipRadius) * t;
-        return r + R > Vec3Dist(p, ball);
-    };
+    const BallsUnderCue balls(w);
     // The lift is the first of the 1.1 mm steps at which no ball touches the
     // cue. A ball that touches it raises it step by step until that ball is
     // clear; the balls are tried again at the new height until a whole pass
     // raises nothing. Every step is taken because some ball touches the cue
     // at the height before it, so the steps are those of trying every ball
     // at every height, without the passes over balls already clear.
-    //
-    // Raising the cue moves it straight up, so a ball farther from the
-    // cue's line seen from above than its own radius and the butt's can
-    // touch it at no height: the passes try only the others (with a
-    // millimetre to spare for rounding). A cue standing upright has no line
-    // seen from above: every ball is tried.
-    const float reach = std::max(cue.TipRadius, cue.ButtRadius) + R + 0.001f;
-    const float across = std::sqrt(c.x * c.x + c.y * c.y);
-    std::array<int16_t, MaxBalls + 1> near;
-    size_t nearCount = 0;
-    for (int16_t i = 1; i <= table.NumBalls; ++i) {
-        if (i == S) continue;
-        const Vec3& ball = table.Ball(i).Position;
-        const float side = (ball.x - cue.Tip.x) * c.y - (ball.y - cue.Tip.y) * c.x;
-        if (across == 0 || std::fabs(side) < reach * across) near[nearCount++] = i;
-    }
     float h = 0;
     bool raised = true;
     while (raised) {
         raised = false;
-        for (size_t k = 0; k < nearCount; ++k) {
-            const int16_t i = near[k];
-            while (touches(i, h)) {
+        for (const int16_t i : balls) {
+            while (balls.Touches(i, h)) {
                 h = h + 0.0011f;
                 raised = true;
             }

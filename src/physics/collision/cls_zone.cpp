@@ -686,51 +686,6 @@ bool HitEdge(const Vec3& start, const Vec3& move, float radius, const Vec3& A, c
     return false;
 }
 
-namespace {
-void CastThrough(const ClsZone& zone, PhysicsWorld& world, const Segment& seg,
-                 std::optional<BallRecord>& scratch);
-}  // namespace
-
-float ClsZone::CastSegment(PhysicsWorld& world, const Segment& seg, int16_t) const {
-    // The face test takes a ball: one at the segment's start, standing still,
-    // made for the first face test. One serves the whole cast: a face test
-    // changes only its contact list, and a face found replaces the list.
-    std::optional<BallRecord> scratch;
-    CastThrough(*this, world, seg, scratch);
-    return world.simulation.EarliestFraction;
-}
-
-namespace {
-
-// The segment cast through zone and its children, with the scratch ball its
-// face tests share.
-void CastThrough(const ClsZone& zone, PhysicsWorld& world, const Segment& seg,
-                 std::optional<BallRecord>& scratch) {
-    if (!zone.extents.SegmentTouches(seg, 0.01f)) return;
-    for (int i = 1; i <= zone.PlaneCount(); ++i) {
-        const ClsCollisionPlane& plane = zone.CollisionPlane(i);
-        // The segment's ends on the plane's two sides first: it is the
-        // cheaper test.
-        const float d1 = D3DXPlaneDotCoord(plane.plane(), seg.end);
-        const float d0 = D3DXPlaneDotCoord(plane.plane(), seg.start);
-        if (SameSign(d0, d1) || d0 == d1) continue;
-        if (!plane.extents.SegmentTouches(seg, 0)) continue;
-        const float t = d0 / (d0 - d1);
-        if (t == 1) ReportError(QStringLiteral("When=1"), false);
-        if (!(0 <= t && t <= 1)) continue;
-        if (!scratch) {
-            scratch.emplace();
-            scratch->Position = seg.start;
-        }
-        // The box margin 5 + BallRadius takes every triangle's box: only
-        // the prism test decides.
-        zone.FaceContact(world, t, *scratch, i, seg.end, 5);
-    }
-    for (int c = 1; c <= zone.ChildCount(); ++c) CastThrough(zone.Child(c), world, seg, scratch);
-}
-
-}  // namespace
-
 void ClsZone::PickTriangles(const Segment& ray, bool first, PhysicsWorld& world) const {
     const TableState& table = world.table;
     SimulationState& sim = world.simulation;

@@ -1,0 +1,194 @@
+#include "physics/segment_cast.h"
+
+#include <limits>
+#include <optional>
+
+#include "foundation/log.h"
+#include "physics/collision/cls_zone.h"
+#include "physics/physics_world.h"
+#include "physics/simulation_state.h"
+
+namespace {
+
+// How far a zone's box is grown for the cast, metres.
+constexpr float kCastZoneMargin = 0.01f;
+// The lines a list makes room for at first.
+constexpr size_t kListRoom = 48;
+
+// Whether the ends of a segment, at d0 and d1 from a plane, lie on its two
+// sides: one on the plane counts as a side of its own.
+bool EndsStraddle(float d0, float d1) { return !(((d0 > 0) == (d1 > 0) && (d0 < 0) == (d1 < 0)) || d0 == d1); }
+
+// Whether the ends of seg straddle plane, and if so the fraction t of seg
+// at which its line crosses it.
+bool StraddleFraction(const Plane& plane, const Segment& seg, float& t) {
+    const float d1 = D3DXPlaneDotCoord(plane, seg.end);
+    const float d0 = D3DXPlaneDotCoord(plane, seg.start);
+    if (!EndsStraddle(d0, d1)) return false;
+    t = d0 / (d0 - d1);
+    return true;
+}
+
+// A crossing found at the very end of the segment.
+void ReportCrossingAtEnd() { ReportError(QStringLiteral("When=1"), false); }
+
+// The cast's test of plane i of zone, with the scratch ball the face tests
+// of the whole cast share.
+void CastPlane(const ClsZone& zone, int i, PhysicsWorld& world, const Segment& seg,
+               std::optional<BallRecord>& scratch) {
+    const ClsCollisionPlane& plane = zone.CollisionPlane(i);
+    // The segment's ends on the plane's two sides first: it is the cheaper
+    // test.
+    float t;
+    if (!StraddleFraction(plane.plane(), seg, t)) return;
+    if (!plane.extents.SegmentTouches(seg, 0)) return;
+    if (t == 1) ReportCrossingAtEnd();
+    if (!(0 <= t && t <= 1)) return;
+    if (!scratch) {
+        scratch.emplace();
+        scratch->Position = seg.start;
+    }
+    // The box margin 5 + BallRadius takes every triangle's box: only the
+    // prism test decides.
+    zone.FaceContact(world, t, *scratch, i, seg.end, 5);
+}
+
+// The segment cast through zone and its children.
+void CastThrough(const ClsZone& zone, PhysicsWorld& world, const Segment& seg, std::optional<BallRecord>& scratch) {
+    if (!zone.extents.SegmentTouches(seg, kCastZoneMargin)) return;
+    for (int i = 1; i <= zone.PlaneCount(); ++i) CastPlane(zone, i, world, seg, scratch);
+    for (int c = 1; c <= zone.ChildCount(); ++c) CastThrough(zone.Child(c), world, seg, scratch);
+}
+
+// Whether the x and y stretches of SegmentTouches(seg, margin) on box leave
+// room for the half-line: the same box probe with the z stretch unbounded,
+// which then narrows nothing.
+bool ShadowTouches(const ClsExtents& box, const Segment& seg, float margin) {
+    constexpr float kFar = std::numeric_limits<float>::infinity();
+    return D3DXBoxBoundProbe(Vec3{box.XMin - margin, box.YMin - margin, -kFar},
+                             Vec3{box.XMax + margin, box.YMax + margin, kFar}, seg.start, Vec3Sub(seg.end, seg.start));
+}
+
+// Whether the ends of seg lie on one side of plane at seg's height and at
+// every height above. Each rounded step of an end's distance keeps the
+// order of heights, so both distances grow as the segment rises when the
+// plane faces up (c > 0) and shrink when it faces down; with c = 0 they do
+// not change.
+bool NeverStraddled(const Plane& plane, const Segment& seg) {
+    const float d1 = D3DXPlaneDotCoord(plane, seg.end);
+    const float d0 = D3DXPlaneDotCoord(plane, seg.start);
+    if (plane.c > 0) return d0 > 0 && d1 > 0;
+    if (plane.c < 0) return d0 < 0 && d1 < 0;
+    return !EndsStraddle(d0, d1);
+}
+
+// Whether the face test of plane can neither report nor raise an error:
+// the plane has triangles and a normal of length 1 as a contact takes it,
+// and each triangle is set, has a material and its corners among table's
+// vertices.
+bool PlainFaces(const ClsCollisionPlane& plane, const TableState& table) {
+    const Plane& p = plane.plane();
+    if (plane.triangles < 1 || plane.triangles > plane.TriangleRoom() || Vec3LengthSq(Vec3{p.a, p.b, p.c}) < 0.99f)
+        return false;
+    for (int k = 1; k <= plane.triangles; ++k) {
+        const ClsCollisionTriangle* tri = plane.TriangleRef(k).get();
+        if (!tri || tri->MaterialIndex == 0) return false;
+        for (int corner = 1; corner <= 3; ++corner) {
+            const int16_t v = tri->v(corner);
+            if (v < 1 || static_cast<size_t>(v) >= table.CollisionVertices.size()) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+float ClsZone::CastSegment(PhysicsWorld& world, const Segment& seg, int16_t) const {
+    // The face test takes a ball: one at the segment's start, standing still,
+    // made for the first face test. One serves the whole cast: a face test
+    // changes only its contact list, and a face found replaces the list.
+    std::optional<BallRecord> scratch;
+    CastThrough(*this, world, seg, scratch);
+    return world.simulation.EarliestFraction;
+}
+
+SegmentCastList::SegmentCastList(const ClsZone& root, const Segment& seg, const TableState& table, float sway)
+    : sway_(sway) {
+    // Room for the lines of a cue's length over the table, grown once at
+    // most.
+    lines_.reserve(kListRoom);
+    List(root, seg, table, 0);
+}
+
+void SegmentCastList::List(const ClsZone& zone, const Segment& seg, const TableState& table, size_t parent) {
+    if (!ShadowTouches(zone.extents, seg, kCastZoneMargin + sway_)) return;
+    const size_t line = lines_.size();
+    lines_.push_back({&zone, 0, 0, parent});
+    for (int i = 1; i <= zone.PlaneCount(); ++i) {
+        const ClsCollisionPlane& plane = zone.CollisionPlane(i);
+        if ((sway_ == 0 && NeverStraddled(plane.plane(), seg)) || !ShadowTouches(plane.extents, seg, sway_)) continue;
+        lines_.push_back({&zone, static_cast<int16_t>(i), 0, line});
+        plainFaces_ = plainFaces_ && PlainFaces(plane, table);
+    }
+    for (int c = 1; c <= zone.ChildCount(); ++c) List(zone.Child(c), seg, table, line);
+    lines_[line].span = lines_.size() - line;
+}
+
+bool SegmentCastList::Reached(size_t k, const Segment& raised) const {
+    for (size_t z = lines_[k].parent;; z = lines_[z].parent) {
+        if (!lines_[z].zone->extents.SegmentTouches(raised, kCastZoneMargin)) return false;
+        if (z == 0) return true;
+    }
+}
+
+bool SegmentCastList::Crosses(PhysicsWorld& world, const Segment& raised) {
+    const SimulationState& sim = world.simulation;
+    std::optional<BallRecord> scratch;
+    // The plane that found a face at the last height is tried first; once a
+    // face is found the face tests stop (raised plain lists only), and the other
+    // planes are only tried for the report of a crossing at the very end.
+    const bool stops = plainFaces_ && sway_ == 0;
+    const size_t first = stops ? lastFound_ : 0;
+    bool found = false;
+    if (first != 0 && Reached(first, raised)) {
+        CastPlane(*lines_[first].zone, lines_[first].plane, world, raised, scratch);
+        found = sim.EarliestFraction < 1;
+    }
+    for (size_t k = 0; k < lines_.size();) {
+        const Line& line = lines_[k];
+        if (line.plane == 0) {
+            if (!found && !line.zone->extents.SegmentTouches(raised, kCastZoneMargin)) {
+                k += line.span;
+                continue;
+            }
+        } else if (k != first) {
+            if (found) {
+                ReportOnly(k, raised);
+            } else {
+                CastPlane(*line.zone, line.plane, world, raised, scratch);
+                if (stops && sim.EarliestFraction < 1) {
+                    found = true;
+                    lastFound_ = k;
+                }
+            }
+        }
+        ++k;
+    }
+    return sim.EarliestFraction < 1;
+}
+
+bool SegmentCastList::ReportsOnly(const Segment& seg) const {
+    if (!plainFaces_) return false;
+    for (size_t k = 0; k < lines_.size(); ++k) {
+        if (lines_[k].plane != 0) ReportOnly(k, seg);
+    }
+    return true;
+}
+
+void SegmentCastList::ReportOnly(size_t k, const Segment& raised) const {
+    const Line& line = lines_[k];
+    const ClsCollisionPlane& plane = line.zone->CollisionPlane(line.plane);
+    float t;
+    if (!StraddleFraction(plane.plane(), raised, t) || t != 1) return;
+    if (Reached(k, raised) && plane.extents.SegmentTouches(raised, 0)) ReportCrossingAtEnd();
+}

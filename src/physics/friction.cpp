@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979;
 // Of the friction impulse, this share goes into spin; the rest comes off
 // the velocity.
 constexpr float kSpinShare = 0.714f;
@@ -106,7 +105,7 @@ void Friction(PhysicsWorld& w, int16_t ball, const Vec3& normal, int32_t materia
         b.Sliding = false;
     }
     const float airDrag = (speed * C) * (speed * C) * kAirDensity * kDragCoefficient *
-                          static_cast<float>(kPi) * R * R / (C * m) * 1.2f;
+                          static_cast<float>(physics::kPi) * R * R / (C * m) * 1.2f;
 
     b.Spin = Vec3Add(b.Spin, Vec3Scale(Vec3Cross(normal, u), F * kSpinShare));
     b.Velocity = Vec3Sub(b.Velocity, Vec3Scale(u, F * kVelocityShare));

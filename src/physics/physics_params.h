@@ -4,6 +4,12 @@
 // and installs it; code reaches it through Physics(). Tests install their own.
 #include <cstdint>
 
+// Pi as the simulation's formulas use it, to 15 significant figures (its
+// results are kept to the bit, so every formula takes this one value).
+namespace physics {
+inline constexpr double kPi = 3.14159265358979;
+}  // namespace physics
+
 struct PhysicsParams {
     // Simulation ticks per second of play: 40, or 400 in slow motion.
     int16_t CyclesPerSecond = 40;

@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979;
 // The most sub-steps a tick runs is one more than this.
 constexpr int kSubStepLimit = 150;
 // Less than this of a tick left: the tick is complete.
@@ -267,7 +266,7 @@ void Rolling(PhysicsWorld& w, int16_t ball, float t) {
     float angle = 0;
     if (w.physics.AccuratePhysics) {
         axis = Vec3Normalize(b.Spin);
-        angle = Vec3Length(b.Spin) * t / (R * (kPi / 2));
+        angle = Vec3Length(b.Spin) * t / (R * (physics::kPi / 2));
         if (angle == 0) return;
     } else {
         if (b.Velocity.x == 0 && b.Velocity.y == 0) return;

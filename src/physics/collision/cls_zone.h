@@ -150,9 +150,11 @@ private:
     // The ball sweep's steps. low..high is the box of the centre's path.
     // Whether the sweep goes into this zone's box at all.
     bool Reached(const BallRecord& ball, const Vec3& low, const Vec3& high, const PhysicsParams& physics) const;
-    // Plane i's tests; stage is the stage reached.
-    void SweepPlane(PhysicsWorld& world, BallRecord& ball, const Vec3& finish, const Vec3& direction,
-                    const Vec3& low, const Vec3& high, int i, int& stage) const;
+    // Plane i's tests past its box. The edge tests search the hotCount
+    // triangle lines from hot on (all the plane's triangles when hotCount
+    // is -1); stage is the stage reached.
+    void SweepPlane(PhysicsWorld& world, BallRecord& ball, const Vec3& finish, const Vec3& direction, int i,
+                    const ZoneShortlistEntry* hot, int hotCount, int& stage) const;
     // The whole tree's walk from this zone.
     void Sweep(PhysicsWorld& world, BallRecord& ball, const Vec3& finish, const Vec3& direction,
                const Vec3& low, const Vec3& high) const;
@@ -162,9 +164,10 @@ private:
     static void SweepListed(PhysicsWorld& world, BallRecord& ball, const Vec3& finish, const Vec3& direction,
                             const Vec3& low, const Vec3& high, const ZoneShortlistEntry* entry,
                             const ZoneShortlistEntry* end);
-    // Appends this zone's lines for paths within low..high (none when
-    // nothing in its part of the tree can be reached from there).
-    void List(const Vec3& low, const Vec3& high, float R, std::vector<ZoneShortlistEntry>& out) const;
+    // Appends this zone's lines for paths within near's box (none when
+    // nothing in its part of the tree can be reached from there), for a ball
+    // of radius R moving at most Maxd a tick.
+    void List(ZoneShortlist& near, float R, float Maxd) const;
 
     // Plane i and child i at element i - 1, held side by side: the ball
     // sweep reads the boxes of every plane and child it passes, for every

@@ -404,9 +404,9 @@ void TriangleEdgeContact(PhysicsWorld& world, BallRecord& ball, const ClsCollisi
     }
 }
 
-// How far a ball's shortlist looks ahead along its move, in moves, and
+// How far a ball's shortlist looks ahead, in ticks at its velocity, and
 // around that, metres.
-constexpr float kListAhead = 4;
+constexpr float kListAhead = 16;
 constexpr float kListAround = 0.02f;
 
 }  // namespace
@@ -643,9 +643,9 @@ void ClsZone::check(PhysicsWorld& world, BallRecord& ball, const Vec3& finish, c
             Sweep(world, ball, finish, direction, low, high);
             return;
         }
-        // The list is made for the path ahead a few times over and a
-        // little around it.
-        const Vec3 ahead = Vec3Add(ball.Position, Vec3Scale(Vec3Sub(finish, ball.Position), kListAhead));
+        // The list is made for the ticks ahead at the ball's velocity and a
+        // little around them.
+        const Vec3 ahead = Vec3Add(ball.Position, Vec3Scale(ball.Velocity, kListAhead));
         const Vec3 around{kListAround, kListAround, kListAround};
         near.low = Vec3Sub(Vec3{std::min(low.x, ahead.x), std::min(low.y, ahead.y), std::min(low.z, ahead.z)},
                            around);

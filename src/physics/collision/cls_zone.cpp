@@ -810,7 +810,9 @@ namespace {
 // face tests share.
 void CastThrough(const ClsZone& zone, PhysicsWorld& world, const Segment& seg,
                  std::optional<BallRecord>& scratch) {
-    if (!zone.extents.SegmentTouches(seg, 0.01f)) return;
+    // A ray that starts in the grown box meets it: only one from outside
+    // needs the probe.
+    if (!zone.extents.Contains(seg.start, 0.01f) && !zone.extents.SegmentTouches(seg, 0.01f)) return;
     for (int i = 1; i <= zone.PlaneCount(); ++i) {
         const ClsCollisionPlane& plane = zone.CollisionPlane(i);
         // The segment's ends on the plane's two sides first: it is the

@@ -408,6 +408,8 @@ void TriangleEdgeContact(PhysicsWorld& world, BallRecord& ball, const ClsCollisi
 // around that, metres.
 constexpr float kListAhead = 16;
 constexpr float kListAround = 0.02f;
+// Lines a ball's shortlist has room for when first made.
+constexpr size_t kListRoom = 128;
 
 }  // namespace
 
@@ -652,6 +654,8 @@ void ClsZone::check(PhysicsWorld& world, BallRecord& ball, const Vec3& finish, c
         near.high = Vec3Add(
             Vec3{std::max(high.x, ahead.x), std::max(high.y, ahead.y), std::max(high.z, ahead.z)}, around);
         near.entries.clear();
+        // Room for a usual list at once, rather than growing to it line by line.
+        near.entries.reserve(kListRoom);
         List(near, R, Maxd);
         near.tree = serial_.value();
         near.radius = R;

@@ -236,7 +236,7 @@ void Checktable(PhysicsWorld& w, float f, const MovingBalls& moving) {
         if (!zone) RaiseError(QStringLiteral("Object variable or With block variable not set"), 91);
         ProfileScope sweep(ProfileId::ZoneCheck);
         const Vec3 finish = Vec3Add(ball.Position, Vec3Scale(ball.Velocity, f));
-        zone->check(w, ball, finish, Vec3Normalize(ball.Velocity), w.simulation.Shortlists[i]);
+        zone->check(w, ball, finish, w.simulation.Shortlists[i]);
     }
     // A count beyond the ball slots is an index error, once the balls within them are swept.
     if (table.NumBalls > MaxBalls) table.Ball(table.NumBalls);

@@ -434,7 +434,7 @@ bool ClsZone::Reached(const BallRecord& ball, const Vec3& low, const Vec3& high,
 }
 
 [[gnu::always_inline]] inline void ClsZone::SweepPlane(PhysicsWorld& world, BallRecord& ball, const Vec3& finish,
-                                                       const Vec3& direction, int i,
+                                                       SweepDirection& direction, int i,
                                                        const ZoneShortlistEntry* hot, int hotCount,
                                                        int& stage) const {
     SimulationState& sim = world.simulation;
@@ -463,7 +463,7 @@ bool ClsZone::Reached(const BallRecord& ball, const Vec3& low, const Vec3& high,
     if (0 <= t && t <= sim.EarliestFraction) {
         stage = 40;
         const Vec3 n = CheckPlaneNormal(NormalOf(plane));
-        const float s = Vec3Dot(direction, n);
+        const float s = Vec3Dot(direction.Unit(), n);
         if (s == 0) ReportError(QStringLiteral("Paralells meet!"), true);
         // A face is struck only from the side its normal points to.
         if (s < 0) {
@@ -504,7 +504,7 @@ bool ClsZone::Reached(const BallRecord& ball, const Vec3& low, const Vec3& high,
 // approach, 50 faces, 60 edges, 80 end of the plane loop, 90 children. A
 // fault ends the sweep of the zone it struck in (and of its children); the
 // parent goes on with its next child.
-void ClsZone::Sweep(PhysicsWorld& world, BallRecord& ball, const Vec3& finish, const Vec3& direction,
+void ClsZone::Sweep(PhysicsWorld& world, BallRecord& ball, const Vec3& finish, SweepDirection& direction,
                     const Vec3& low, const Vec3& high) const {
     int stage = 0;
     try {
@@ -538,7 +538,7 @@ void ClsZone::Sweep(PhysicsWorld& world, BallRecord& ball, const Vec3& finish, c
 // faulted, is passed over with its children (its span); once the earliest
 // event is at 0 or the ball has settled in a pocket, every zone still to
 // come would return at once, and the walk ends.
-void ClsZone::SweepListed(PhysicsWorld& world, BallRecord& ball, const Vec3& finish, const Vec3& direction,
+void ClsZone::SweepListed(PhysicsWorld& world, BallRecord& ball, const Vec3& finish, SweepDirection& direction,
                           const Vec3& low, const Vec3& high, const ZoneShortlistEntry* entry,
                           const ZoneShortlistEntry* end) {
     SimulationState& sim = world.simulation;
@@ -630,13 +630,16 @@ void ClsZone::check(PhysicsWorld& world, BallRecord& ball, const Vec3& finish, i
                     const Vec3& direction) const {
     Vec3 low, high;
     PathBox(ball, finish, low, high);
-    Sweep(world, ball, finish, direction, low, high);
+    SweepDirection given = SweepDirection::Given(direction);
+    Sweep(world, ball, finish, given, low, high);
 }
 
-void ClsZone::check(PhysicsWorld& world, BallRecord& ball, const Vec3& finish, const Vec3& direction,
-                    ZoneShortlist& near) const {
+void ClsZone::check(PhysicsWorld& world, BallRecord& ball, const Vec3& finish, ZoneShortlist& near) const {
     Vec3 low, high;
     PathBox(ball, finish, low, high);
+    // The velocity as the sweep starts: a ball settling in a pocket loses
+    // its horizontal speed on the way.
+    SweepDirection direction = SweepDirection::Of(ball.Velocity);
     const float R = world.physics.BallRadius;
     const float Maxd = world.physics.Maxd;
     if (!near.Serves(serial_.value(), R, Maxd, low, high)) {

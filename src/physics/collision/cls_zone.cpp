@@ -554,10 +554,11 @@ void ClsZone::SweepListed(PhysicsWorld& world, BallRecord& ball, const Vec3& fin
                 entry = zoneEnd;
                 continue;
             }
+            const ZoneShortlistEntry* const planesEnd = entry + entry->planeSpan;
             ++entry;
-            while (entry != zoneEnd && entry->plane != 0) {
+            while (entry != planesEnd) {
                 const ZoneShortlistEntry& line = *entry;
-                entry += 1 + std::max(line.hotCount, 0);
+                entry += line.span;
                 stage = 10;
                 if (Apart(line, low, high)) continue;
                 zone.SweepPlane(world, ball, finish, direction, line.plane, &line + 1, line.hotCount, stage);
@@ -602,7 +603,9 @@ void ClsZone::List(ZoneShortlist& near, float R, float Maxd) const {
             line.high = Vec3{inf, inf, inf};
         }
         near.entries[planeAt].hotCount = ListHotTriangles(plane, near, Maxd + R);
+        near.entries[planeAt].span = static_cast<int32_t>(near.entries.size() - planeAt);
     }
+    near.entries[at].planeSpan = static_cast<int32_t>(near.entries.size() - at);
     for (const ClsZone& child : children_) child.List(near, R, Maxd);
     // Nothing in this part of the tree to test: going in finds nothing.
     if (near.entries.size() == at + 1) {

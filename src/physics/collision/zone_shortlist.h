@@ -44,7 +44,10 @@ struct ZoneShortlistEntry {
     int16_t plane = 0;
     // A zone that every path within the list's box reaches.
     bool reached = false;
+    // The lines from this one on that belong to it: a zone's part of the
+    // tree, a plane's triangles. planeSpan: a zone's line with its planes'.
     int32_t span = 0;
+    int32_t planeSpan = 0;
     // The lines after a plane's: its triangles with hot edges that a ball
     // within the list's box can be near (their box grown by Maxd + R meets
     // it), in the plane's order. -1: none follow, the plane's own list is

@@ -236,7 +236,7 @@ void Checktable(PhysicsWorld& w, float f, const MovingBalls& moving) {
         if (!zone) RaiseError(QStringLiteral("Object variable or With block variable not set"), 91);
         ProfileScope sweep(ProfileId::ZoneCheck);
         const Vec3 finish = Vec3Add(ball.Position, Vec3Scale(ball.Velocity, f));
-        zone->check(w, ball, finish, Vec3Normalize(ball.Velocity), w.simulation.Shortlists[i]);
+        zone->check(w, ball, finish, w.simulation.Shortlists[i]);
     }
     // A count beyond the ball slots is an index error, once the balls within them are swept.
     if (table.NumBalls > MaxBalls) table.Ball(table.NumBalls);
@@ -251,12 +251,15 @@ void EarliestPocket(PhysicsWorld& w, float f, const MovingBalls& moving) {
             TableState& table = w.table;
             SimulationState& sim = w.simulation;
             const float R = w.physics.BallRadius;
+            // Read once: nothing in the search changes the pockets.
+            const PocketRecord* const pockets = table.Pockets.data();
+            const size_t pocketCount = table.Pockets.size();
             for (int m = 0; m < moving.count; ++m) {
                 BallRecord& ball = table.Balls[static_cast<size_t>(moving.index[static_cast<size_t>(m)])];
                 if (!ball.OnTable) continue;
                 const Vec3 e = Vec3Add(ball.Position, Vec3Scale(ball.Velocity, f));
-                for (size_t k = 1; k < table.Pockets.size(); ++k) {
-                    const PocketRecord& pocket = table.Pockets[k];
+                for (size_t k = 1; k < pocketCount; ++k) {
+                    const PocketRecord& pocket = pockets[k];
                     const Vec3 c = MakeVec3(pocket.Centre.x, pocket.Centre.y, R);
                     const float r = pocket.CaptureRadius;
                     // The ball ends the sub-step inside the capture circle ...

@@ -55,7 +55,10 @@ void CastPlane(const ClsZone& zone, int i, PhysicsWorld& world, const Segment& s
 
 // The segment cast through zone and its children.
 void CastThrough(const ClsZone& zone, PhysicsWorld& world, const Segment& seg, std::optional<BallRecord>& scratch) {
-    if (!zone.extents.SegmentTouches(seg, kCastZoneMargin)) return;
+    // A ray that starts in the grown box meets it: only one from outside
+    // needs the probe.
+    if (!zone.extents.Contains(seg.start, kCastZoneMargin) && !zone.extents.SegmentTouches(seg, kCastZoneMargin))
+        return;
     for (int i = 1; i <= zone.PlaneCount(); ++i) CastPlane(zone, i, world, seg, scratch);
     for (int c = 1; c <= zone.ChildCount(); ++c) CastThrough(zone.Child(c), world, seg, scratch);
 }

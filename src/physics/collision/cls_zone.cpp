@@ -4,7 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <exception>
-#include <optional>
+#include <limits>
 #include <utility>
 
 #include "foundation/log.h"
@@ -318,10 +318,97 @@ namespace {
            box.YMin - grow > high.y || box.ZMax + grow < low.z || box.ZMin - grow > high.z;
 }
 
-// How far a ball's shortlist looks ahead along its move, in moves, and
+// Whether box, grown as a shortlist line carries it, lies apart from the box
+// low..high: Apart of the box and the growth the line was made with.
+[[gnu::always_inline]] inline bool Apart(const ZoneShortlistEntry& line, const Vec3& low, const Vec3& high) {
+    return line.high.x < low.x || line.low.x > high.x || line.high.y < low.y || line.low.y > high.y ||
+           line.high.z < low.z || line.low.z > high.z;
+}
+
+// box grown by grow on every side, as Apart and Contains grow it.
+void Grown(const ClsExtents& box, float grow, Vec3& low, Vec3& high) {
+    low = Vec3{box.XMin - grow, box.YMin - grow, box.ZMin - grow};
+    high = Vec3{box.XMax + grow, box.YMax + grow, box.ZMax + grow};
+}
+
+// Whether the box innerLow..innerHigh lies within outerLow..outerHigh.
+bool Within(const Vec3& innerLow, const Vec3& innerHigh, const Vec3& outerLow, const Vec3& outerHigh) {
+    return outerLow.x <= innerLow.x && outerLow.y <= innerLow.y && outerLow.z <= innerLow.z &&
+           innerHigh.x <= outerHigh.x && innerHigh.y <= outerHigh.y && innerHigh.z <= outerHigh.z;
+}
+
+// Appends a line for each triangle of plane with hot edges whose box grown
+// by margin meets near's box, and returns their count: no other can hold a
+// ball within near's box in that grown box. A plane whose count or list is
+// damaged gets none and -1: it is left to its own search, which reports it.
+int32_t ListHotTriangles(const ClsCollisionPlane& plane, ZoneShortlist& near, float margin) {
+    if (plane.triangles > INT16_MAX / 3 || plane.triangles > plane.TriangleRoom()) return -1;
+    const size_t first = near.entries.size();
+    for (int k = 1; k <= plane.triangles; ++k) {
+        const ClsCollisionTriangle* tri = plane.TriangleRef(k).get();
+        if (!tri) {
+            near.entries.resize(first);
+            return -1;
+        }
+        if (tri->HOTEDGES == 0 || Apart(tri->extents, margin, near.low, near.high)) continue;
+        ZoneShortlistEntry& line = near.entries.emplace_back();
+        line.triangle = tri;
+        Grown(tri->extents, margin, line.low, line.high);
+    }
+    return static_cast<int32_t>(near.entries.size() - first);
+}
+
+// Whether p lies in the box low..high, bounds included: Contains of a box
+// grown to low..high. Axes are tested x, z, y.
+[[gnu::always_inline]] inline bool Holds(const Vec3& low, const Vec3& high, const Vec3& p) {
+    return low.x <= p.x && p.x <= high.x && low.z <= p.z && p.z <= high.z && low.y <= p.y && p.y <= high.y;
+}
+
+// The edge tests of one triangle: the ball moving by move from its position
+// to finish against each hot edge of tri, recording a hit before every
+// contact recorded so far.
+void TriangleEdgeContact(PhysicsWorld& world, BallRecord& ball, const ClsCollisionTriangle& tri, const Vec3& move,
+                         const Vec3& finish) {
+    TableState& table = world.table;
+    SimulationState& sim = world.simulation;
+    const float R = world.physics.BallRadius;
+    for (int e = 1; e <= 3; ++e) {
+        if (!tri.HotEdge(e)) continue;
+        const int a = e;
+        const int b = e % 3 + 1;
+        // Each hit must come before every contact recorded so far.
+        float tmax = sim.EarliestFraction;
+        Vec3 point;
+        if (!HitEdge(ball.Position, move, R, tri.CornerPosition(table, a), tri.CornerPosition(table, b), tmax,
+                     point)) {
+            continue;
+        }
+        const float t = tmax;
+        ball.EventCount = 0;
+        const int16_t slot = NextContactSlot(ball);
+        sim.EarliestFraction = t;
+        const Vec3 centre = Vec3Lerp(ball.Position, finish, t);
+        ContactRecord& c = ball.Contacts[static_cast<size_t>(slot)];
+        c.Normal = Vec3Normalize(Vec3Sub(centre, point));
+        c.MaterialIndex = tri.MaterialIndex;
+        c.EdgeFlag = true;
+        c.Point = point;
+        c.EdgeCentre = centre;
+        c.EdgeStart = tri.v(a);
+        c.EdgeEnd = tri.v(b);
+        c.OtherBall = 0;
+        c.CueContact = false;
+        ball.EventTime = t;
+        if (tri.MaterialIndex == 0) ReportError(QStringLiteral("Collided with undefined material"), false);
+    }
+}
+
+// How far a ball's shortlist looks ahead, in ticks at its velocity, and
 // around that, metres.
-constexpr float kListAhead = 4;
+constexpr float kListAhead = 16;
 constexpr float kListAround = 0.02f;
+// Lines a ball's shortlist has room for when first made.
+constexpr size_t kListRoom = 128;
 
 }  // namespace
 
@@ -346,7 +433,8 @@ bool ClsZone::Reached(const BallRecord& ball, const Vec3& low, const Vec3& high,
 }
 
 [[gnu::always_inline]] inline void ClsZone::SweepPlane(PhysicsWorld& world, BallRecord& ball, const Vec3& finish,
-                                                       const Vec3& direction, const Vec3& low, const Vec3& high, int i,
+                                                       SweepDirection& direction, int i,
+                                                       const ZoneShortlistEntry* hot, int hotCount,
                                                        int& stage) const {
     SimulationState& sim = world.simulation;
     const PhysicsParams& physics = world.physics;
@@ -355,7 +443,6 @@ bool ClsZone::Reached(const BallRecord& ball, const Vec3& low, const Vec3& high,
     // construction, and the sweep runs for every moving ball in every
     // sub-step.
     const ClsCollisionPlane& plane = planes_[static_cast<size_t>(i - 1)];
-    if (plane.triangles > 0 && Apart(plane.extents, R + kSweepSlack, low, high)) return;
     bool hit = false;
     stage = 20;
     const float d1 = D3DXPlaneDotCoord(plane.plane(), finish);
@@ -375,7 +462,7 @@ bool ClsZone::Reached(const BallRecord& ball, const Vec3& low, const Vec3& high,
     if (0 <= t && t <= sim.EarliestFraction) {
         stage = 40;
         const Vec3 n = CheckPlaneNormal(NormalOf(plane));
-        const float s = Vec3Dot(direction, n);
+        const float s = Vec3Dot(direction.Unit(), n);
         if (s == 0) ReportError(QStringLiteral("Paralells meet!"), true);
         // A face is struck only from the side its normal points to.
         if (s < 0) {
@@ -384,11 +471,30 @@ bool ClsZone::Reached(const BallRecord& ball, const Vec3& low, const Vec3& high,
             hit = FaceContact(world, t, ball, i, finish, physics.Maxd);
         }
     }
-    // Edges are tried only where EdgeContact can find one.
-    if (!hit && plane.HotTriangleNear(ball.Position, physics.Maxd + R)) {
-        stage = 60;
-        ProfileScope profile(ProfileId::CheckAgainstEdges);
-        EdgeContact(world, ball, i, finish);
+    if (hit) return;
+    // Edges are tried only where EdgeContact can find one: on a triangle with
+    // hot edges whose box, grown by the longest move of a tick and R, holds
+    // the ball.
+    const float margin = physics.Maxd + R;
+    if (hotCount < 0) {
+        if (plane.HotTriangleNear(ball.Position, margin)) {
+            stage = 60;
+            ProfileScope profile(ProfileId::CheckAgainstEdges);
+            EdgeContact(world, ball, i, finish);
+        }
+        return;
+    }
+    // The listed hot triangles are those the plane's search could find, in
+    // its order: the first near one starts the edge tests.
+    const Vec3& p = ball.Position;
+    int k = 0;
+    while (k < hotCount && !Holds(hot[k].low, hot[k].high, p)) ++k;
+    if (k == hotCount) return;
+    stage = 60;
+    ProfileScope profile(ProfileId::CheckAgainstEdges);
+    const Vec3 move = Vec3Sub(finish, p);
+    for (; k < hotCount; ++k) {
+        if (Holds(hot[k].low, hot[k].high, p)) TriangleEdgeContact(world, ball, *hot[k].triangle, move, finish);
     }
 }
 
@@ -397,7 +503,7 @@ bool ClsZone::Reached(const BallRecord& ball, const Vec3& low, const Vec3& high,
 // approach, 50 faces, 60 edges, 80 end of the plane loop, 90 children. A
 // fault ends the sweep of the zone it struck in (and of its children); the
 // parent goes on with its next child.
-void ClsZone::Sweep(PhysicsWorld& world, BallRecord& ball, const Vec3& finish, const Vec3& direction,
+void ClsZone::Sweep(PhysicsWorld& world, BallRecord& ball, const Vec3& finish, SweepDirection& direction,
                     const Vec3& low, const Vec3& high) const {
     int stage = 0;
     try {
@@ -405,10 +511,13 @@ void ClsZone::Sweep(PhysicsWorld& world, BallRecord& ball, const Vec3& finish, c
         if (sim.EarliestFraction == 0 || ball.RestingInPocket) return;
         stage = 10;
         if (!Reached(ball, low, high, world.physics)) return;
+        const float reach = world.physics.BallRadius + kSweepSlack;
         const int planeCount = PlaneCount();
         for (int i = 1; i <= planeCount; ++i) {
             stage = 10;
-            SweepPlane(world, ball, finish, direction, low, high, i, stage);
+            const ClsCollisionPlane& plane = planes_[static_cast<size_t>(i - 1)];
+            if (plane.triangles > 0 && Apart(plane.extents, reach, low, high)) continue;
+            SweepPlane(world, ball, finish, direction, i, nullptr, -1, stage);
             stage = 80;
             if (sim.EarliestFraction == 0) return;
         }
@@ -423,27 +532,35 @@ void ClsZone::Sweep(PhysicsWorld& world, BallRecord& ball, const Vec3& finish, c
 }
 
 // The shortlist is walked in its own order, a zone's planes and then its
-// children, as the tree's walk goes. A zone the ball cannot reach, or one
-// whose sweep faulted, is passed over with its children (its span); once the
-// earliest event is at 0 or the ball has settled in a pocket, every zone
-// still to come would return at once, and the walk ends.
-void ClsZone::SweepListed(PhysicsWorld& world, BallRecord& ball, const Vec3& finish, const Vec3& direction,
+// children, as the tree's walk goes, with each line's tests against the
+// bounds it carries. A zone the ball cannot reach, or one whose sweep
+// faulted, is passed over with its children (its span); once the earliest
+// event is at 0 or the ball has settled in a pocket, every zone still to
+// come would return at once, and the walk ends.
+void ClsZone::SweepListed(PhysicsWorld& world, BallRecord& ball, const Vec3& finish, SweepDirection& direction,
                           const Vec3& low, const Vec3& high, const ZoneShortlistEntry* entry,
                           const ZoneShortlistEntry* end) {
     SimulationState& sim = world.simulation;
+    const Vec3& p = ball.Position;
     while (entry != end) {
         const ClsZone& zone = *entry->zone;
         const ZoneShortlistEntry* const zoneEnd = entry + entry->span;
         if (sim.EarliestFraction == 0 || ball.RestingInPocket) return;
         int stage = 10;
         try {
-            if (!zone.Reached(ball, low, high, world.physics)) {
+            // Reached, against the zone's bounds as the line carries them.
+            if (!entry->reached && !(Holds(entry->positionLow, entry->positionHigh, p) && !Apart(*entry, low, high))) {
                 entry = zoneEnd;
                 continue;
             }
-            for (++entry; entry != zoneEnd && entry->plane != 0; ++entry) {
+            const ZoneShortlistEntry* const planesEnd = entry + entry->planeSpan;
+            ++entry;
+            while (entry != planesEnd) {
+                const ZoneShortlistEntry& line = *entry;
+                entry += line.span;
                 stage = 10;
-                zone.SweepPlane(world, ball, finish, direction, low, high, entry->plane, stage);
+                if (Apart(line, low, high)) continue;
+                zone.SweepPlane(world, ball, finish, direction, line.plane, &line + 1, line.hotCount, stage);
                 stage = 80;
                 if (sim.EarliestFraction == 0) return;
             }
@@ -455,24 +572,46 @@ void ClsZone::SweepListed(PhysicsWorld& world, BallRecord& ball, const Vec3& fin
     }
 }
 
-void ClsZone::List(const Vec3& low, const Vec3& high, float R, std::vector<ZoneShortlistEntry>& out) const {
+void ClsZone::List(ZoneShortlist& near, float R, float Maxd) const {
     const float reach = R + kSweepSlack;
-    if (Apart(extents, reach + kQuadrantMargin, low, high)) return;
-    const size_t at = out.size();
-    out.push_back({this, 0, 0});
+    const float grow = reach + kQuadrantMargin;
+    if (Apart(extents, grow, near.low, near.high)) return;
+    const size_t at = near.entries.size();
+    {
+        ZoneShortlistEntry& line = near.entries.emplace_back();
+        line.zone = this;
+        Grown(extents, grow, line.low, line.high);
+        Grown(extents, Maxd + R, line.positionLow, line.positionHigh);
+        // Every box within the list's passes both of Reached's tests.
+        line.reached = Within(near.low, near.high, line.positionLow, line.positionHigh) &&
+                       Within(near.low, near.high, line.low, line.high);
+    }
     const int planeCount = PlaneCount();
     for (int i = 1; i <= planeCount; ++i) {
         const ClsCollisionPlane& plane = planes_[static_cast<size_t>(i - 1)];
-        if (plane.triangles > 0 && Apart(plane.extents, reach, low, high)) continue;
-        out.push_back({this, static_cast<int16_t>(i), 0});
+        if (plane.triangles > 0 && Apart(plane.extents, reach, near.low, near.high)) continue;
+        const size_t planeAt = near.entries.size();
+        ZoneShortlistEntry& line = near.entries.emplace_back();
+        line.zone = this;
+        line.plane = static_cast<int16_t>(i);
+        if (plane.triangles > 0) {
+            Grown(plane.extents, reach, line.low, line.high);
+        } else {
+            constexpr float inf = std::numeric_limits<float>::infinity();
+            line.low = Vec3{-inf, -inf, -inf};
+            line.high = Vec3{inf, inf, inf};
+        }
+        near.entries[planeAt].hotCount = ListHotTriangles(plane, near, Maxd + R);
+        near.entries[planeAt].span = static_cast<int32_t>(near.entries.size() - planeAt);
     }
-    for (const ClsZone& child : children_) child.List(low, high, R, out);
+    near.entries[at].planeSpan = static_cast<int32_t>(near.entries.size() - at);
+    for (const ClsZone& child : children_) child.List(near, R, Maxd);
     // Nothing in this part of the tree to test: going in finds nothing.
-    if (out.size() == at + 1) {
-        out.pop_back();
+    if (near.entries.size() == at + 1) {
+        near.entries.pop_back();
         return;
     }
-    out[at].span = static_cast<int32_t>(out.size() - at);
+    near.entries[at].span = static_cast<int32_t>(near.entries.size() - at);
 }
 
 namespace {
@@ -493,33 +632,40 @@ void ClsZone::check(PhysicsWorld& world, BallRecord& ball, const Vec3& finish, i
                     const Vec3& direction) const {
     Vec3 low, high;
     PathBox(ball, finish, low, high);
-    Sweep(world, ball, finish, direction, low, high);
+    SweepDirection given = SweepDirection::Given(direction);
+    Sweep(world, ball, finish, given, low, high);
 }
 
-void ClsZone::check(PhysicsWorld& world, BallRecord& ball, const Vec3& finish, const Vec3& direction,
-                    ZoneShortlist& near) const {
+void ClsZone::check(PhysicsWorld& world, BallRecord& ball, const Vec3& finish, ZoneShortlist& near) const {
     Vec3 low, high;
     PathBox(ball, finish, low, high);
+    // The velocity as the sweep starts: a ball settling in a pocket loses
+    // its horizontal speed on the way.
+    SweepDirection direction = SweepDirection::Of(ball.Velocity);
     const float R = world.physics.BallRadius;
-    if (!near.Serves(serial_.value(), R, low, high)) {
+    const float Maxd = world.physics.Maxd;
+    if (!near.Serves(serial_.value(), R, Maxd, low, high)) {
         if (!Finite(low) || !Finite(high)) {
             near.tree = 0;
             Sweep(world, ball, finish, direction, low, high);
             return;
         }
-        // The list is made for the path ahead a few times over and a
-        // little around it.
-        const Vec3 ahead = Vec3Add(ball.Position, Vec3Scale(Vec3Sub(finish, ball.Position), kListAhead));
+        // The list is made for the ticks ahead at the ball's velocity and a
+        // little around them.
+        const Vec3 ahead = Vec3Add(ball.Position, Vec3Scale(ball.Velocity, kListAhead));
         const Vec3 around{kListAround, kListAround, kListAround};
         near.low = Vec3Sub(Vec3{std::min(low.x, ahead.x), std::min(low.y, ahead.y), std::min(low.z, ahead.z)},
                            around);
         near.high = Vec3Add(
             Vec3{std::max(high.x, ahead.x), std::max(high.y, ahead.y), std::max(high.z, ahead.z)}, around);
         near.entries.clear();
-        List(near.low, near.high, R, near.entries);
+        // Room for a usual list at once, rather than growing to it line by line.
+        near.entries.reserve(kListRoom);
+        List(near, R, Maxd);
         near.tree = serial_.value();
         near.radius = R;
-        if (!near.Serves(serial_.value(), R, low, high)) {
+        near.maxd = Maxd;
+        if (!near.Serves(serial_.value(), R, Maxd, low, high)) {
             // Rounding left the path outside the box made for it.
             near.tree = 0;
             Sweep(world, ball, finish, direction, low, high);
@@ -578,46 +724,13 @@ bool ClsZone::FaceContact(PhysicsWorld& world, float t, BallRecord& ball, int i,
 }
 
 void ClsZone::EdgeContact(PhysicsWorld& world, BallRecord& ball, int i, const Vec3& finish) const {
-    TableState& table = world.table;
-    SimulationState& sim = world.simulation;
-    const PhysicsParams& physics = world.physics;
-    const float R = physics.BallRadius;
+    const float margin = world.physics.Maxd + world.physics.BallRadius;
     const Vec3 move = Vec3Sub(finish, ball.Position);
     const ClsCollisionPlane& plane = CollisionPlane(i);
     for (int k = 1; k <= plane.triangles; ++k) {
         const ClsCollisionTriangle& tri = plane.triangle(k);
-        if (tri.HOTEDGES == 0 || !tri.extents.Contains(ball.Position, physics.Maxd + R)) continue;
-        for (int e = 1; e <= 3; ++e) {
-            if (!tri.HotEdge(e)) continue;
-            const int a = e;
-            const int b = e % 3 + 1;
-            // Each hit must come before every contact recorded so far.
-            float tmax = sim.EarliestFraction;
-            Vec3 point;
-            if (!HitEdge(ball.Position, move, R, tri.CornerPosition(table, a),
-                         tri.CornerPosition(table, b), tmax, point)) {
-                continue;
-            }
-            const float t = tmax;
-            ball.EventCount = 0;
-            const int16_t slot = NextContactSlot(ball);
-            sim.EarliestFraction = t;
-            const Vec3 centre = Vec3Lerp(ball.Position, finish, t);
-            ContactRecord& c = ball.Contacts[static_cast<size_t>(slot)];
-            c.Normal = Vec3Normalize(Vec3Sub(centre, point));
-            c.MaterialIndex = tri.MaterialIndex;
-            c.EdgeFlag = true;
-            c.Point = point;
-            c.EdgeCentre = centre;
-            c.EdgeStart = tri.v(a);
-            c.EdgeEnd = tri.v(b);
-            c.OtherBall = 0;
-            c.CueContact = false;
-            ball.EventTime = t;
-            if (tri.MaterialIndex == 0) {
-                ReportError(QStringLiteral("Collided with undefined material"), false);
-            }
-        }
+        if (tri.HOTEDGES == 0 || !tri.extents.Contains(ball.Position, margin)) continue;
+        TriangleEdgeContact(world, ball, tri, move, finish);
     }
 }
 

@@ -53,6 +53,35 @@ private:
     uint64_t value_;
 };
 
+// The unit vector of a ball's velocity for the sweep, given, or worked out
+// from the velocity when first needed: most sweeps meet no face in reach and
+// never need it.
+class SweepDirection {
+public:
+    static SweepDirection Given(const Vec3& unit) {
+        SweepDirection d;
+        d.unit_ = unit;
+        d.known_ = true;
+        return d;
+    }
+    static SweepDirection Of(const Vec3& velocity) {
+        SweepDirection d;
+        d.velocity_ = velocity;
+        return d;
+    }
+    const Vec3& Unit() {
+        if (!known_) {
+            unit_ = Vec3Normalize(velocity_);
+            known_ = true;
+        }
+        return unit_;
+    }
+
+private:
+    Vec3 velocity_, unit_;
+    bool known_ = false;
+};
+
 class ClsZone {
 public:
     // The zone's box: made with the zone, replaced by init.
@@ -103,9 +132,8 @@ public:
                const Vec3& direction) const;
     // The same sweep from the root through the parts of the tree on the
     // ball's shortlist, which is made again first when the path leaves the
-    // box it was made for.
-    void check(PhysicsWorld& world, BallRecord& ball, const Vec3& finish, const Vec3& direction,
-               ZoneShortlist& near) const;
+    // box it was made for; the direction is that of the ball's velocity.
+    void check(PhysicsWorld& world, BallRecord& ball, const Vec3& finish, ZoneShortlist& near) const;
     // The face test of plane i at fraction t: the first triangle whose prism
     // holds the sphere's touching point (its box grown by extra +
     // BallRadius) settles the ball in a pocket or records the contact.
@@ -150,21 +178,24 @@ private:
     // The ball sweep's steps. low..high is the box of the centre's path.
     // Whether the sweep goes into this zone's box at all.
     bool Reached(const BallRecord& ball, const Vec3& low, const Vec3& high, const PhysicsParams& physics) const;
-    // Plane i's tests; stage is the stage reached.
-    void SweepPlane(PhysicsWorld& world, BallRecord& ball, const Vec3& finish, const Vec3& direction,
-                    const Vec3& low, const Vec3& high, int i, int& stage) const;
+    // Plane i's tests past its box. The edge tests search the hotCount
+    // triangle lines from hot on (all the plane's triangles when hotCount
+    // is -1); stage is the stage reached.
+    void SweepPlane(PhysicsWorld& world, BallRecord& ball, const Vec3& finish, SweepDirection& direction, int i,
+                    const ZoneShortlistEntry* hot, int hotCount, int& stage) const;
     // The whole tree's walk from this zone.
-    void Sweep(PhysicsWorld& world, BallRecord& ball, const Vec3& finish, const Vec3& direction,
+    void Sweep(PhysicsWorld& world, BallRecord& ball, const Vec3& finish, SweepDirection& direction,
                const Vec3& low, const Vec3& high) const;
     // The walk through the lines of a shortlist, entry..end: whole zones'
     // lines, the first a zone's, each zone's part of the tree as the tree's
     // walk would go through it.
-    static void SweepListed(PhysicsWorld& world, BallRecord& ball, const Vec3& finish, const Vec3& direction,
+    static void SweepListed(PhysicsWorld& world, BallRecord& ball, const Vec3& finish, SweepDirection& direction,
                             const Vec3& low, const Vec3& high, const ZoneShortlistEntry* entry,
                             const ZoneShortlistEntry* end);
-    // Appends this zone's lines for paths within low..high (none when
-    // nothing in its part of the tree can be reached from there).
-    void List(const Vec3& low, const Vec3& high, float R, std::vector<ZoneShortlistEntry>& out) const;
+    // Appends this zone's lines for paths within near's box (none when
+    // nothing in its part of the tree can be reached from there), for a ball
+    // of radius R moving at most Maxd a tick.
+    void List(ZoneShortlist& near, float R, float Maxd) const;
 
     // Plane i and child i at element i - 1, held side by side: the ball
     // sweep reads the boxes of every plane and child it passes, for every

@@ -443,7 +443,7 @@ TEST_F(ZoneSweepTest, AShortlistFindsWhatTheWholeTreeFinds) {
             const float wholeFraction = sim.EarliestFraction;
             BallRecord listed = ball;
             sim.EarliestFraction = 1;
-            zone->check(world, listed, finish, Vec3Normalize(move), near);
+            zone->check(world, listed, finish, near);
             expectSame(whole, listed, wholeFraction, sim.EarliestFraction);
             contacts += whole.EventCount > 0;
             // On to where the sweep lets it go, kept over the field.

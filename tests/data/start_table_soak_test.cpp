@@ -223,7 +223,9 @@ TEST_F(LooseBallsTest, ABallLandingOnARailsTopRollsOnItAndRestsOnlyWhenHeld) {
         EXPECT_LT(longestHover, 2);
         // At rest on the bed, or off the table.
         EXPECT_TRUE(WellPlaced(b)) << b.Position.x << " " << b.Position.y << " " << b.Position.z;
-        if (b.OnTable) EXPECT_TRUE(b.Supported);
+        if (b.OnTable) {
+            EXPECT_TRUE(b.Supported);
+        }
     }
 }
 

@@ -121,12 +121,13 @@ void CheckBalls(PhysicsWorld& w, float f, RunEnd end) {
             // A count beyond the ball slots is an index error.
             if (table.NumBalls > MaxBalls) table.Ball(table.NumBalls);
             // Pair i, j (i < j) is tried when the two are near on x and y,
-            // by i and then by j: partners[i] holds the j of ball i. Each
+            // by i and then by j: partners[i] holds the j of ball i, set
+            // when starts gets ball i. Each
             // moving ball is held against the balls after it and the resting
             // ones before it (a moving one before it held it already); a
             // difference and its negation have the same magnitude, so the
             // test does not depend on which of the two comes first.
-            std::array<uint32_t, MaxBalls + 1> partners{};
+            std::array<uint32_t, MaxBalls + 1> partners;
             uint32_t starts = 0;
             for (uint32_t left = moving; left != 0; left &= left - 1) {
                 const int m = std::countr_zero(left);
@@ -137,8 +138,13 @@ void CheckBalls(PhysicsWorld& w, float f, RunEnd end) {
                     const Vec3& pk = table.Balls[static_cast<size_t>(k)].Position;
                     if (!(std::fabs(pk.x - pm.x) < margin && std::fabs(pk.y - pm.y) < margin)) continue;
                     const int i = std::min(m, k);
-                    partners[static_cast<size_t>(i)] |= 1u << std::max(m, k);
-                    starts |= 1u << i;
+                    const uint32_t bit = 1u << std::max(m, k);
+                    if (starts & (1u << i)) {
+                        partners[static_cast<size_t>(i)] |= bit;
+                    } else {
+                        partners[static_cast<size_t>(i)] = bit;
+                        starts |= 1u << i;
+                    }
                 }
             }
             const auto tryPair = [&](int i, int j) __attribute__((always_inline)) {

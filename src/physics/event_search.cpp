@@ -111,6 +111,8 @@ void CheckBalls(PhysicsWorld& w, float f, RunEnd end) {
             const int gathered = std::min<int>(table.NumBalls, MaxBalls);
             static_assert(MaxBalls < 32, "a ball's bit lies in 32 bits");
             uint32_t onTable = 0, atRest = 0;
+            // Unrolled: the pass runs at every sub-step over every ball.
+#pragma GCC unroll 8
             for (int i = 1; i <= gathered; ++i) {
                 const BallRecord& b = table.Balls[static_cast<size_t>(i)];
                 onTable |= static_cast<uint32_t>(b.OnTable) << i;

@@ -105,58 +105,48 @@ void CheckBalls(PhysicsWorld& w, float f, RunEnd end) {
             const PhysicsParams& physics = w.physics;
             // Balls farther apart than this on x or y cannot meet in one tick.
             const float margin = 2 * physics.BallRadius + physics.Maxd;
-            // What the pair test reads, gathered once (no search changes it):
-            // the balls on the table in index order, and where among them
-            // the moving ones stand. A pair is tried when one of its balls
-            // moves.
-            struct Candidate {
-                float x, y;
-                int16_t index;
-                bool moves;
-            };
-            std::array<Candidate, MaxBalls + 1> onTable;
-            std::array<int, MaxBalls + 1> movingAt, restingAt;
-            int onTableCount = 0, movingCount = 0, restingCount = 0;
+            // The balls on the table and those of them that move, as bits by
+            // ball index (no search changes either). A pair is tried when one
+            // of its balls moves.
             const int gathered = std::min<int>(table.NumBalls, MaxBalls);
+            static_assert(MaxBalls < 32, "a ball's bit lies in 32 bits");
+            uint32_t onTable = 0, atRest = 0;
+            // Unrolled: the pass runs at every sub-step over every ball.
+#pragma GCC unroll 8
             for (int i = 1; i <= gathered; ++i) {
                 const BallRecord& b = table.Balls[static_cast<size_t>(i)];
-                if (!b.OnTable) continue;
-                if (b.AtRest) {
-                    restingAt[static_cast<size_t>(restingCount++)] = onTableCount;
-                } else {
-                    movingAt[static_cast<size_t>(movingCount++)] = onTableCount;
-                }
-                onTable[static_cast<size_t>(onTableCount++)] = {b.Position.x, b.Position.y, static_cast<int16_t>(i),
-                                                                !b.AtRest};
+                onTable |= static_cast<uint32_t>(b.OnTable) << i;
+                atRest |= static_cast<uint32_t>(b.AtRest) << i;
             }
+            const uint32_t moving = onTable & ~atRest;
+            const uint32_t resting = onTable & atRest;
             // A count beyond the ball slots is an index error.
             if (table.NumBalls > MaxBalls) table.Ball(table.NumBalls);
             // Pair i, j (i < j) is tried when the two are near on x and y,
-            // by i and then by j. A ball at rest with no moving ball near
-            // after it has nothing to try: the balls to start from are the
-            // moving ones (each with every ball after it) and those at rest
-            // that a moving ball after them comes near (with those moving
-            // balls), by place in onTable.
-            const auto near = [margin](const Candidate& a, const Candidate& b) {
-                return std::fabs(a.x - b.x) < margin && std::fabs(a.y - b.y) < margin;
-            };
+            // by i and then by j: partners[i] holds the j of ball i, set
+            // when starts gets ball i. Each
+            // moving ball is held against the balls after it and the resting
+            // ones before it (a moving one before it held it already); a
+            // difference and its negation have the same magnitude, so the
+            // test does not depend on which of the two comes first.
+            std::array<uint32_t, MaxBalls + 1> partners;
             uint32_t starts = 0;
-            std::array<std::array<int8_t, MaxBalls>, MaxBalls> movingNear;
-            std::array<int8_t, MaxBalls> movingNearCount;
-            for (int m = 0; m < movingCount; ++m) {
-                const int at = movingAt[static_cast<size_t>(m)];
-                starts |= 1u << at;
-                const Candidate& cm = onTable[static_cast<size_t>(at)];
-                for (int r = 0; r < restingCount && restingAt[static_cast<size_t>(r)] < at; ++r) {
-                    const auto n = static_cast<size_t>(restingAt[static_cast<size_t>(r)]);
-                    const Candidate& ck = onTable[n];
-                    if (!near(ck, cm)) continue;
-                    int8_t& count = movingNearCount[n];
-                    if (!(starts & (1u << n))) {
-                        starts |= 1u << n;
-                        count = 0;
+            for (uint32_t left = moving; left != 0; left &= left - 1) {
+                const int m = std::countr_zero(left);
+                const uint32_t below = (1u << m) - 1;
+                const Vec3& pm = table.Balls[static_cast<size_t>(m)].Position;
+                for (uint32_t cand = (onTable & ~below & ~(1u << m)) | (resting & below); cand != 0; cand &= cand - 1) {
+                    const int k = std::countr_zero(cand);
+                    const Vec3& pk = table.Balls[static_cast<size_t>(k)].Position;
+                    if (!(std::fabs(pk.x - pm.x) < margin && std::fabs(pk.y - pm.y) < margin)) continue;
+                    const int i = std::min(m, k);
+                    const uint32_t bit = 1u << std::max(m, k);
+                    if (starts & (1u << i)) {
+                        partners[static_cast<size_t>(i)] |= bit;
+                    } else {
+                        partners[static_cast<size_t>(i)] = bit;
+                        starts |= 1u << i;
                     }
-                    movingNear[n][static_cast<size_t>(count++)] = static_cast<int8_t>(at);
                 }
             }
             const auto tryPair = [&](int i, int j) __attribute__((always_inline)) {
@@ -196,18 +186,10 @@ void CheckBalls(PhysicsWorld& w, float f, RunEnd end) {
                 }
                 if (s <= 0) ReportError(QStringLiteral("S was <=0 in checkballs"), true);
             };
-            while (starts != 0) {
-                const auto n = static_cast<size_t>(std::countr_zero(starts));
-                starts &= starts - 1;
-                const Candidate& ci = onTable[n];
-                if (ci.moves) {
-                    for (size_t k = n + 1; k < static_cast<size_t>(onTableCount); ++k) {
-                        if (near(ci, onTable[k])) tryPair(ci.index, onTable[k].index);
-                    }
-                } else {
-                    for (int k = 0; k < movingNearCount[n]; ++k)
-                        tryPair(ci.index, onTable[static_cast<size_t>(movingNear[n][static_cast<size_t>(k)])].index);
-                }
+            for (; starts != 0; starts &= starts - 1) {
+                const int i = std::countr_zero(starts);
+                for (uint32_t with = partners[static_cast<size_t>(i)]; with != 0; with &= with - 1)
+                    tryPair(i, std::countr_zero(with));
             }
         },
         Wording(" in CHECKBALLS at "), true);

@@ -51,8 +51,6 @@ bool FloorStillUnder(PhysicsWorld& w, const BallRecord& ball, Floor& floor) {
     return FloorUnder(w, ball, kFloorReach, floor);
 }
 
-void LetGoPastFloorEdges(PhysicsWorld& w) { LetGoPastFloorEdges(w, BallsNotAtRest(w.table)); }
-
 void LetGoPastFloorEdges(PhysicsWorld& w, const MovingBalls& moving) {
     TableState& table = w.table;
     for (int k = 0; k < moving.count; ++k) {

@@ -45,8 +45,7 @@ inline bool OffTheBed(const PhysicsWorld& world, const BallRecord& ball) {
 bool FloorUnder(PhysicsWorld& world, const BallRecord& ball, float drop, Floor& floor);
 // The floor still under ball, which stands on one (let down a millimetre).
 bool FloorStillUnder(PhysicsWorld& world, const BallRecord& ball, Floor& floor);
-// After each sub-step: a ball held up off the bed whose floor is no longer
-// under it (it rolled past the face's edge) is let go and falls.
-void LetGoPastFloorEdges(PhysicsWorld& world);
-// The same, given moving, the list of the table's balls not at rest.
+// After each sub-step: a ball of moving (the table's balls not at rest) held
+// up off the bed whose floor is no longer under it (it rolled past the face's
+// edge) is let go and falls.
 void LetGoPastFloorEdges(PhysicsWorld& world, const MovingBalls& moving);

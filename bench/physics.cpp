@@ -8,7 +8,9 @@
 // Every run is checked before it counts: each shot must come to rest, and
 // the balls' final state (a digest of every simulated field, shown as the
 // label) must be the same on every repetition. A run that fails either, or
-// that reports an error, is marked as failed instead of measured.
+// that reports an error, is marked as failed instead of measured. The digests
+// are taken with the clock stopped: they check the runs and are no part of
+// them (a digest costs about an eighth of a mid-frame shot).
 #include "offscreen_bench_main.h"
 #include <benchmark/benchmark.h>
 
@@ -126,7 +128,9 @@ void RunBreak(benchmark::State& state, int32_t gameType, bool accurate) {
         game.ctx.referee = game.racked;
         BreakOff(accurate);
         check.RunShot();
+        state.PauseTiming();
         check.EndRepetition(BallsDigest());
+        state.ResumeTiming();
     }
     if (check.Failed(state, "break " + std::to_string(gameType) + (accurate ? " accurate" : " simple"))) return;
     state.counters["shots/s"] =
@@ -232,7 +236,9 @@ void BM_MidFrameShots(benchmark::State& state, bool accurate) {
             game.ctx.referee = game.racked;
             Strike(shot.aim, shot.power, accurate);
             check.RunShot();
+            state.PauseTiming();
             sum = Fold(sum, BallsDigest());
+            state.ResumeTiming();
         }
         check.EndRepetition(sum);
     }
@@ -288,7 +294,9 @@ void RunTrials(benchmark::State& state, bool accurate, bool onACopy) {
             ClearBallShotFlags(Table());
             Strike(shot.aim, shot.power, accurate);
             check.RunShot();
+            state.PauseTiming();
             sum = Fold(sum, BallsDigest());
+            state.ResumeTiming();
             if (onACopy) {
                 InstallWorld(&game.ctx.world);
             } else {

@@ -96,7 +96,9 @@ void CheckCue(PhysicsWorld& w, float AmountLeft) {
         Wording(" in CHECKCUE at "), true);
 }
 
-void CheckBalls(PhysicsWorld& w, float f, RunEnd end) {
+void CheckBalls(PhysicsWorld& w, float f, RunEnd end) { CheckBalls(w, f, BallsNotAtRest(w.table), end); }
+
+void CheckBalls(PhysicsWorld& w, float f, const MovingBalls& moving, RunEnd end) {
     ProfileScope profile(ProfileId::CheckBalls);
     TrapErrors(
         [&] {
@@ -105,48 +107,45 @@ void CheckBalls(PhysicsWorld& w, float f, RunEnd end) {
             const PhysicsParams& physics = w.physics;
             // Balls farther apart than this on x or y cannot meet in one tick.
             const float margin = 2 * physics.BallRadius + physics.Maxd;
-            // The balls on the table and those of them that move, as bits by
-            // ball index (no search changes either). A pair is tried when one
-            // of its balls moves.
             const int gathered = std::min<int>(table.NumBalls, MaxBalls);
             static_assert(MaxBalls < 32, "a ball's bit lies in 32 bits");
-            uint32_t onTable = 0, atRest = 0;
-            // Unrolled: the pass runs at every sub-step over every ball.
-#pragma GCC unroll 8
-            for (int i = 1; i <= gathered; ++i) {
-                const BallRecord& b = table.Balls[static_cast<size_t>(i)];
-                onTable |= static_cast<uint32_t>(b.OnTable) << i;
-                atRest |= static_cast<uint32_t>(b.AtRest) << i;
-            }
-            const uint32_t moving = onTable & ~atRest;
-            const uint32_t resting = onTable & atRest;
             // A count beyond the ball slots is an index error.
             if (table.NumBalls > MaxBalls) table.Ball(table.NumBalls);
-            // Pair i, j (i < j) is tried when the two are near on x and y,
-            // by i and then by j: partners[i] holds the j of ball i, set
-            // when starts gets ball i. Each
-            // moving ball is held against the balls after it and the resting
-            // ones before it (a moving one before it held it already); a
-            // difference and its negation have the same magnitude, so the
-            // test does not depend on which of the two comes first.
+            // A pair is tried when both its balls are on the table and one
+            // of them moves. Pair i, j (i < j) is tried when the two are near
+            // on x and y, by i and then by j: partners[i] holds the j of ball
+            // i as bits, set when starts gets ball i. Each listed ball on the
+            // table is held against the balls after it and the resting ones
+            // before it (a moving one before it held it already), nearness
+            // first, as it rules out most; a difference and its negation
+            // have the same magnitude, so the test does not depend on which
+            // of the two comes first.
             std::array<uint32_t, MaxBalls + 1> partners;
             uint32_t starts = 0;
-            for (uint32_t left = moving; left != 0; left &= left - 1) {
-                const int m = std::countr_zero(left);
-                const uint32_t below = (1u << m) - 1;
-                const Vec3& pm = table.Balls[static_cast<size_t>(m)].Position;
-                for (uint32_t cand = (onTable & ~below & ~(1u << m)) | (resting & below); cand != 0; cand &= cand - 1) {
-                    const int k = std::countr_zero(cand);
-                    const Vec3& pk = table.Balls[static_cast<size_t>(k)].Position;
-                    if (!(std::fabs(pk.x - pm.x) < margin && std::fabs(pk.y - pm.y) < margin)) continue;
-                    const int i = std::min(m, k);
-                    const uint32_t bit = 1u << std::max(m, k);
-                    if (starts & (1u << i)) {
-                        partners[static_cast<size_t>(i)] |= bit;
-                    } else {
-                        partners[static_cast<size_t>(i)] = bit;
-                        starts |= 1u << i;
-                    }
+            const auto note = [&](int i, int j) __attribute__((always_inline)) {
+                const uint32_t bit = 1u << j;
+                if (starts & (1u << i)) {
+                    partners[static_cast<size_t>(i)] |= bit;
+                } else {
+                    partners[static_cast<size_t>(i)] = bit;
+                    starts |= 1u << i;
+                }
+            };
+            const BallRecord* const balls = table.Balls.data();
+            for (int n = 0; n < moving.count; ++n) {
+                const int m = moving.index[static_cast<size_t>(n)];
+                if (!balls[m].OnTable) continue;
+                const float x = balls[m].Position.x;
+                const float y = balls[m].Position.y;
+                const auto near = [&](const BallRecord& b) __attribute__((always_inline)) {
+                    return std::fabs(b.Position.x - x) < margin && std::fabs(b.Position.y - y) < margin;
+                };
+                // Stepped by address: the index is needed only for a near ball.
+                for (const BallRecord* b = balls + 1; b != balls + m; ++b) {
+                    if (near(*b) && b->OnTable && b->AtRest) note(static_cast<int>(b - balls), m);
+                }
+                for (const BallRecord* b = balls + m + 1; b <= balls + gathered; ++b) {
+                    if (near(*b) && b->OnTable) note(m, static_cast<int>(b - balls));
                 }
             }
             const auto tryPair = [&](int i, int j) __attribute__((always_inline)) {

@@ -12,6 +12,7 @@
 #include "physics/cue_pose.h"
 #include "physics/contact_slots.h"
 #include "physics/physics_params.h"
+#include "physics/pocket_gaps.h"
 #include "physics/simulation_state.h"
 #include "physics/table_in_play.h"
 #include "physics/table_state.h"
@@ -235,19 +236,31 @@ void EarliestPocket(PhysicsWorld& w, float f, const MovingBalls& moving) {
             // Read once: nothing in the search changes the pockets.
             const PocketRecord* const pockets = table.Pockets.data();
             const size_t pocketCount = table.Pockets.size();
+            // Where no pocket's square reaches, kept from the last search
+            // while the pockets stay the same: for one ball a look at each
+            // pocket costs less than making sure they do.
+            static const PocketGaps noGaps;
+            const PocketGaps& gaps = moving.count > 1 ? GapsBetweenKept(table.Pockets) : noGaps;
             for (int m = 0; m < moving.count; ++m) {
                 BallRecord& ball = table.Balls[static_cast<size_t>(moving.index[static_cast<size_t>(m)])];
                 if (!ball.OnTable) continue;
                 const Vec3 e = Vec3Add(ball.Position, Vec3Scale(ball.Velocity, f));
+                // Ending where no pocket's square reaches, on x or on y.
+                if (gaps.x.Holds(e.x) || gaps.y.Holds(e.y)) continue;
                 for (size_t k = 1; k < pocketCount; ++k) {
+                    // The ball ends the sub-step inside the capture circle:
+                    // first the pockets whose square it misses are passed
+                    // over, in a loop of their own that keeps e in registers ...
+                    while (k < pocketCount && !(std::fabs(e.x - pockets[k].Centre.x) < pockets[k].CaptureRadius &&
+                                                std::fabs(e.y - pockets[k].Centre.y) < pockets[k].CaptureRadius)) {
+                        ++k;
+                    }
+                    if (k == pocketCount) break;
                     const PocketRecord& pocket = pockets[k];
                     const Vec3 c = MakeVec3(pocket.Centre.x, pocket.Centre.y, R);
                     const float r = pocket.CaptureRadius;
-                    // The ball ends the sub-step inside the capture circle ...
-                    if (!(std::fabs(e.x - c.x) < r && std::fabs(e.y - c.y) < r &&
-                          Vec3DistSq(e, c) < pocket.CaptureRadiusSq)) {
-                        continue;
-                    }
+                    // ... then the distance.
+                    if (!(Vec3DistSq(e, c) < pocket.CaptureRadiusSq)) continue;
                     // ... and starts it outside.
                     const float dnow = Vec3Dist(ball.Position, c);
                     if (!(dnow > r)) continue;

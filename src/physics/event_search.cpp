@@ -28,8 +28,11 @@ auto Wording(const char* where) {
 
 }  // namespace
 
-bool FindMeeting3d(float R, const Vec3& p1, const Vec3& p2, const Vec3& d1, const Vec3& d2,
-                   float& StepPortion, bool PointBallImpact) {
+namespace {
+
+// FindMeeting3d, inline where the pair search calls it for every near pair.
+__attribute__((always_inline)) inline bool MeetingOf(float R, const Vec3& p1, const Vec3& p2, const Vec3& d1,
+                                                     const Vec3& d2, float& StepPortion, bool PointBallImpact) {
     ProfileScope profile(ProfileId::FindMeeting3D);
     const Vec3 r = Vec3Sub(p2, p1);
     const Vec3 d = Vec3Sub(d2, d1);
@@ -41,6 +44,13 @@ bool FindMeeting3d(float R, const Vec3& p1, const Vec3& p2, const Vec3& d1, cons
     if (disc < 0) return false;
     StepPortion = (-b - std::sqrt(disc)) / (2 * a);
     return StepPortion >= 0;
+}
+
+}  // namespace
+
+bool FindMeeting3d(float R, const Vec3& p1, const Vec3& p2, const Vec3& d1, const Vec3& d2,
+                   float& StepPortion, bool PointBallImpact) {
+    return MeetingOf(R, p1, p2, d1, d2, StepPortion, PointBallImpact);
 }
 
 bool Approaching(const Vec3& a, const Vec3& b, const Vec3& c) {
@@ -153,8 +163,8 @@ void CheckBalls(PhysicsWorld& w, float f, const MovingBalls& moving, RunEnd end)
                 BallRecord& bi = table.Balls[static_cast<size_t>(i)];
                 BallRecord& bj = table.Balls[static_cast<size_t>(j)];
                 float s = 0;
-                if (!FindMeeting3d(w.physics.BallRadius, bj.Position, bi.Position, Vec3Scale(bj.Velocity, f),
-                                   Vec3Scale(bi.Velocity, f), s, false)) {
+                if (!MeetingOf(w.physics.BallRadius, bj.Position, bi.Position, Vec3Scale(bj.Velocity, f),
+                               Vec3Scale(bi.Velocity, f), s, false)) {
                     return;
                 }
                 if (s == 0) ReportError(QStringLiteral("S was 0 in checkballs"), true);

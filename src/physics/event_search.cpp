@@ -12,6 +12,7 @@
 #include "physics/cue_pose.h"
 #include "physics/contact_slots.h"
 #include "physics/physics_params.h"
+#include "physics/pocket_gaps.h"
 #include "physics/simulation_state.h"
 #include "physics/table_in_play.h"
 #include "physics/table_state.h"
@@ -27,8 +28,11 @@ auto Wording(const char* where) {
 
 }  // namespace
 
-bool FindMeeting3d(float R, const Vec3& p1, const Vec3& p2, const Vec3& d1, const Vec3& d2,
-                   float& StepPortion, bool PointBallImpact) {
+namespace {
+
+// FindMeeting3d, inline where the pair search calls it for every near pair.
+__attribute__((always_inline)) inline bool MeetingOf(float R, const Vec3& p1, const Vec3& p2, const Vec3& d1,
+                                                     const Vec3& d2, float& StepPortion, bool PointBallImpact) {
     ProfileScope profile(ProfileId::FindMeeting3D);
     const Vec3 r = Vec3Sub(p2, p1);
     const Vec3 d = Vec3Sub(d2, d1);
@@ -40,6 +44,13 @@ bool FindMeeting3d(float R, const Vec3& p1, const Vec3& p2, const Vec3& d1, cons
     if (disc < 0) return false;
     StepPortion = (-b - std::sqrt(disc)) / (2 * a);
     return StepPortion >= 0;
+}
+
+}  // namespace
+
+bool FindMeeting3d(float R, const Vec3& p1, const Vec3& p2, const Vec3& d1, const Vec3& d2,
+                   float& StepPortion, bool PointBallImpact) {
+    return MeetingOf(R, p1, p2, d1, d2, StepPortion, PointBallImpact);
 }
 
 bool Approaching(const Vec3& a, const Vec3& b, const Vec3& c) {
@@ -96,7 +107,9 @@ void CheckCue(PhysicsWorld& w, float AmountLeft) {
         Wording(" in CHECKCUE at "), true);
 }
 
-void CheckBalls(PhysicsWorld& w, float f, RunEnd end) {
+void CheckBalls(PhysicsWorld& w, float f, RunEnd end) { CheckBalls(w, f, BallsNotAtRest(w.table), end); }
+
+void CheckBalls(PhysicsWorld& w, float f, const MovingBalls& moving, RunEnd end) {
     ProfileScope profile(ProfileId::CheckBalls);
     TrapErrors(
         [&] {
@@ -105,56 +118,53 @@ void CheckBalls(PhysicsWorld& w, float f, RunEnd end) {
             const PhysicsParams& physics = w.physics;
             // Balls farther apart than this on x or y cannot meet in one tick.
             const float margin = 2 * physics.BallRadius + physics.Maxd;
-            // The balls on the table and those of them that move, as bits by
-            // ball index (no search changes either). A pair is tried when one
-            // of its balls moves.
             const int gathered = std::min<int>(table.NumBalls, MaxBalls);
             static_assert(MaxBalls < 32, "a ball's bit lies in 32 bits");
-            uint32_t onTable = 0, atRest = 0;
-            // Unrolled: the pass runs at every sub-step over every ball.
-#pragma GCC unroll 8
-            for (int i = 1; i <= gathered; ++i) {
-                const BallRecord& b = table.Balls[static_cast<size_t>(i)];
-                onTable |= static_cast<uint32_t>(b.OnTable) << i;
-                atRest |= static_cast<uint32_t>(b.AtRest) << i;
-            }
-            const uint32_t moving = onTable & ~atRest;
-            const uint32_t resting = onTable & atRest;
             // A count beyond the ball slots is an index error.
             if (table.NumBalls > MaxBalls) table.Ball(table.NumBalls);
-            // Pair i, j (i < j) is tried when the two are near on x and y,
-            // by i and then by j: partners[i] holds the j of ball i, set
-            // when starts gets ball i. Each
-            // moving ball is held against the balls after it and the resting
-            // ones before it (a moving one before it held it already); a
-            // difference and its negation have the same magnitude, so the
-            // test does not depend on which of the two comes first.
+            // A pair is tried when both its balls are on the table and one
+            // of them moves. Pair i, j (i < j) is tried when the two are near
+            // on x and y, by i and then by j: partners[i] holds the j of ball
+            // i as bits, set when starts gets ball i. Each listed ball on the
+            // table is held against the balls after it and the resting ones
+            // before it (a moving one before it held it already), nearness
+            // first, as it rules out most; a difference and its negation
+            // have the same magnitude, so the test does not depend on which
+            // of the two comes first.
             std::array<uint32_t, MaxBalls + 1> partners;
             uint32_t starts = 0;
-            for (uint32_t left = moving; left != 0; left &= left - 1) {
-                const int m = std::countr_zero(left);
-                const uint32_t below = (1u << m) - 1;
-                const Vec3& pm = table.Balls[static_cast<size_t>(m)].Position;
-                for (uint32_t cand = (onTable & ~below & ~(1u << m)) | (resting & below); cand != 0; cand &= cand - 1) {
-                    const int k = std::countr_zero(cand);
-                    const Vec3& pk = table.Balls[static_cast<size_t>(k)].Position;
-                    if (!(std::fabs(pk.x - pm.x) < margin && std::fabs(pk.y - pm.y) < margin)) continue;
-                    const int i = std::min(m, k);
-                    const uint32_t bit = 1u << std::max(m, k);
-                    if (starts & (1u << i)) {
-                        partners[static_cast<size_t>(i)] |= bit;
-                    } else {
-                        partners[static_cast<size_t>(i)] = bit;
-                        starts |= 1u << i;
-                    }
+            const auto note = [&](int i, int j) __attribute__((always_inline)) {
+                const uint32_t bit = 1u << j;
+                if (starts & (1u << i)) {
+                    partners[static_cast<size_t>(i)] |= bit;
+                } else {
+                    partners[static_cast<size_t>(i)] = bit;
+                    starts |= 1u << i;
+                }
+            };
+            const BallRecord* const balls = table.Balls.data();
+            for (int n = 0; n < moving.count; ++n) {
+                const int m = moving.index[static_cast<size_t>(n)];
+                if (!balls[m].OnTable) continue;
+                const float x = balls[m].Position.x;
+                const float y = balls[m].Position.y;
+                const auto near = [&](const BallRecord& b) __attribute__((always_inline)) {
+                    return std::fabs(b.Position.x - x) < margin && std::fabs(b.Position.y - y) < margin;
+                };
+                // Stepped by address: the index is needed only for a near ball.
+                for (const BallRecord* b = balls + 1; b != balls + m; ++b) {
+                    if (near(*b) && b->OnTable && b->AtRest) note(static_cast<int>(b - balls), m);
+                }
+                for (const BallRecord* b = balls + m + 1; b <= balls + gathered; ++b) {
+                    if (near(*b) && b->OnTable) note(m, static_cast<int>(b - balls));
                 }
             }
             const auto tryPair = [&](int i, int j) __attribute__((always_inline)) {
                 BallRecord& bi = table.Balls[static_cast<size_t>(i)];
                 BallRecord& bj = table.Balls[static_cast<size_t>(j)];
                 float s = 0;
-                if (!FindMeeting3d(w.physics.BallRadius, bj.Position, bi.Position, Vec3Scale(bj.Velocity, f),
-                                   Vec3Scale(bi.Velocity, f), s, false)) {
+                if (!MeetingOf(w.physics.BallRadius, bj.Position, bi.Position, Vec3Scale(bj.Velocity, f),
+                               Vec3Scale(bi.Velocity, f), s, false)) {
                     return;
                 }
                 if (s == 0) ReportError(QStringLiteral("S was 0 in checkballs"), true);
@@ -236,19 +246,31 @@ void EarliestPocket(PhysicsWorld& w, float f, const MovingBalls& moving) {
             // Read once: nothing in the search changes the pockets.
             const PocketRecord* const pockets = table.Pockets.data();
             const size_t pocketCount = table.Pockets.size();
+            // Where no pocket's square reaches, kept from the last search
+            // while the pockets stay the same: for one ball a look at each
+            // pocket costs less than making sure they do.
+            static const PocketGaps noGaps;
+            const PocketGaps& gaps = moving.count > 1 ? GapsBetweenKept(table.Pockets) : noGaps;
             for (int m = 0; m < moving.count; ++m) {
                 BallRecord& ball = table.Balls[static_cast<size_t>(moving.index[static_cast<size_t>(m)])];
                 if (!ball.OnTable) continue;
                 const Vec3 e = Vec3Add(ball.Position, Vec3Scale(ball.Velocity, f));
+                // Ending where no pocket's square reaches, on x or on y.
+                if (gaps.x.Holds(e.x) || gaps.y.Holds(e.y)) continue;
                 for (size_t k = 1; k < pocketCount; ++k) {
+                    // The ball ends the sub-step inside the capture circle:
+                    // first the pockets whose square it misses are passed
+                    // over, in a loop of their own that keeps e in registers ...
+                    while (k < pocketCount && !(std::fabs(e.x - pockets[k].Centre.x) < pockets[k].CaptureRadius &&
+                                                std::fabs(e.y - pockets[k].Centre.y) < pockets[k].CaptureRadius)) {
+                        ++k;
+                    }
+                    if (k == pocketCount) break;
                     const PocketRecord& pocket = pockets[k];
                     const Vec3 c = MakeVec3(pocket.Centre.x, pocket.Centre.y, R);
                     const float r = pocket.CaptureRadius;
-                    // The ball ends the sub-step inside the capture circle ...
-                    if (!(std::fabs(e.x - c.x) < r && std::fabs(e.y - c.y) < r &&
-                          Vec3DistSq(e, c) < pocket.CaptureRadiusSq)) {
-                        continue;
-                    }
+                    // ... then the distance.
+                    if (!(Vec3DistSq(e, c) < pocket.CaptureRadiusSq)) continue;
                     // ... and starts it outside.
                     const float dnow = Vec3Dist(ball.Position, c);
                     if (!(dnow > r)) continue;

@@ -19,12 +19,14 @@ void CheckCue(PhysicsWorld& world, float AmountLeft);
 // on it alone. Traps and reports its errors.
 void CheckBalls(PhysicsWorld& world, float f, RunEnd end = RunEnd::AtRest);
 // The balls of a table that are not at rest, in index order: the balls the
-// table and pocket searches of a sub-step go through. No search sets a ball
-// moving or stops one, so one list serves the whole sub-step.
+// searches of a sub-step go through. No search sets a ball moving or stops
+// one, so one list serves the whole sub-step.
 struct MovingBalls {
     std::array<int16_t, MaxBalls> index{};
     int count = 0;
 };
+// The same for the balls of moving, the list of the table's balls not at rest.
+void CheckBalls(PhysicsWorld& world, float f, const MovingBalls& moving, RunEnd end = RunEnd::AtRest);
 // Balls 1..NumBalls (no more than MaxBalls) that are not at rest.
 MovingBalls BallsNotAtRest(const TableState& table);
 // Sweeps each free ball (not at rest, not resting in a pocket) against the

@@ -142,7 +142,7 @@ float SubStep(PhysicsWorld& w, float remaining, RunEnd end, MovingBalls& moving)
             sim.EarliestFraction = 1;
 
             if (!sim.CueHasStruck) CheckCue(w, remaining);
-            CheckBalls(w, remaining, end);
+            CheckBalls(w, remaining, moving, end);
             const float saved = sim.EarliestFraction;
             Checktable(w, remaining, moving);
             if (sim.EarliestFraction != 0) EarliestPocket(w, remaining, moving);

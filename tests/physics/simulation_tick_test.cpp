@@ -104,6 +104,28 @@ TEST_F(SimulationTickTest, BallContactIsRecordedOnTheLowerNumberedBallOnly) {
     }
 }
 
+// A ball off the table meets no ball, whether it moves or not and whether
+// its number comes before or after the moving ball's.
+TEST_F(SimulationTickTest, ABallOffTheTableMeetsNoBall) {
+    struct Case {
+        int off;
+        bool offMoves;
+    };
+    for (const Case c : {Case{1, false}, Case{1, true}, Case{2, false}, Case{2, true}}) {
+        SCOPED_TRACE(testing::Message() << "off " << c.off << (c.offMoves ? " moving" : " still"));
+        // Head on, 10 cm apart: on the table they would touch within the tick.
+        const auto place = [&](int i, bool moves) -> BallRecord& {
+            const float x = i == 1 ? 0 : 0.1f;
+            return Place(i, x, 0, moves ? (i == 1 ? 0.1f : -0.1f) : 0, 0);
+        };
+        place(3 - c.off, true);
+        place(c.off, c.offMoves).OnTable = false;
+        EXPECT_EQ(MOVEBALLS(Live(), 1), 1);
+        EXPECT_EQ(Ball(1).EventCount, 0);
+        EXPECT_EQ(Ball(2).EventCount, 0);
+    }
+}
+
 // The balls a contact sets moving join the moving ones at once: knocked
 // off the bed's hold, both balls of a meeting fall under gravity for the
 // rest of the sub-step (the tick is paused after it), whichever was at rest.

@@ -91,7 +91,9 @@ void InitProfiler();
 namespace profiler_detail {
 extern bool timing;
 extern ProfileSection sections[kProfileSectionCount];
-extern thread_local bool quiet;
+// Constant-initialised, so that reading it is a plain thread-local load
+// rather than a call through the initialisation check of each use.
+extern thread_local constinit bool quiet;
 }  // namespace profiler_detail
 
 // While one lives, the sections this thread opens count and time nothing:

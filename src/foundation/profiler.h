@@ -88,12 +88,15 @@ constexpr int16_t CheckDropped = 58;
 // on.
 void InitProfiler();
 
+// The profiler's state is read at every section's start and end, so it is
+// kept where one instruction reaches it: in the program itself (hidden, as
+// no shared library shares it) and, for the thread's quiet flag, at a fixed
+// place in the thread's storage, constant-initialised so that no use first
+// checks for an initialisation routine.
 namespace profiler_detail {
-extern bool timing;
-extern ProfileSection sections[kProfileSectionCount];
-// Constant-initialised, so that reading it is a plain thread-local load
-// rather than a call through the initialisation check of each use.
-extern thread_local constinit bool quiet;
+extern bool timing __attribute__((visibility("hidden")));
+extern ProfileSection sections[kProfileSectionCount] __attribute__((visibility("hidden")));
+extern thread_local constinit bool quiet __attribute__((tls_model("initial-exec")));
 }  // namespace profiler_detail
 
 // While one lives, the sections this thread opens count and time nothing:

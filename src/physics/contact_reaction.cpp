@@ -349,6 +349,8 @@ int Processcontacts(PhysicsWorld& w, int lastWithEvent) {
     std::array<int16_t, MaxBalls> due;
     int count = 0;
     const int last = std::min({static_cast<int>(table.NumBalls), MaxBalls, lastWithEvent});
+    // Unrolled: the pass runs at every sub-step, mostly finding no ball.
+#pragma GCC unroll 8
     for (int i = 1; i <= last; ++i) {
         if (table.Balls[static_cast<size_t>(i)].EventTime == earliest) due[static_cast<size_t>(count++)] = static_cast<int16_t>(i);
     }

@@ -87,6 +87,8 @@ int32_t EndTick(PhysicsWorld& w, const MovingBalls& moving) {
 void ClearEvents(TableState& table, MovingBalls& moving) {
     int count = 0;
     const int last = std::min<int>(table.NumBalls, MaxBalls);
+    // Unrolled: the pass runs at every sub-step over every ball.
+#pragma GCC unroll 8
     for (int i = 1; i <= last; ++i) {
         BallRecord& b = table.Balls[static_cast<size_t>(i)];
         b.EventTime = 2;
@@ -290,7 +292,10 @@ void Gravity(PhysicsWorld& w, float f, const MovingBalls& moving) {
         BallRecord& b = table.Balls[static_cast<size_t>(moving.index[static_cast<size_t>(k)])];
         if (!b.Supported) b.Velocity.z = b.Velocity.z - step;
     }
-    // The slots not in play as well: nothing else in a tick moves or stops them.
+    // The slots not in play as well: nothing else in a tick moves or stops
+    // them. Unrolled: mostly all of them are at rest, and the pass runs at
+    // every sub-step.
+#pragma GCC unroll 8
     for (int i = std::max<int>(table.NumBalls + 1, 1); i <= MaxBalls; ++i) {
         BallRecord& b = table.Balls[static_cast<size_t>(i)];
         if (!b.AtRest && !b.Supported) b.Velocity.z = b.Velocity.z - step;

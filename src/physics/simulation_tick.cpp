@@ -209,7 +209,9 @@ int32_t cycle(PhysicsWorld& w, RunEnd end) {
                 // A new tick, unless a pause cut the last one short.
                 if (sim.RemainingFraction <= kTickDone) sim.RemainingFraction = 1;
                 const float used = SubStep(w, sim.RemainingFraction, end, moving);
-                if (!w.Opponent().InComputerGo() && trailStep && window.BallTrailsChecked()) {
+                // Every other sub-step extends the trails (the questions
+                // asked of the opponent and the window change nothing).
+                if (trailStep && !w.Opponent().InComputerGo() && window.BallTrailsChecked()) {
                     w.Out().ExtendTrails();
                 }
                 trailStep = !trailStep;

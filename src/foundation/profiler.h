@@ -141,14 +141,15 @@ void ProfileReport();
 
 // Opens section id for the lifetime of the object and closes it however
 // the scope is left.
-// While timing is off it only counts the call, inline: the simulation opens
-// sections by the million.
+// While timing is off it only counts the call, inline (always: the
+// simulation opens sections by the million, and a call costs more than the
+// count).
 class ProfileScope {
 public:
-    explicit ProfileScope(int16_t id) : id_(id), timed_(Profiling()) {
+    [[gnu::always_inline]] explicit ProfileScope(int16_t id) : id_(id), timed_(Profiling()) {
         if (timed_) ProfileStart(id_);
     }
-    ~ProfileScope() {
+    [[gnu::always_inline]] ~ProfileScope() {
         if (timed_) {
             ProfileStop(id_);
         } else {

@@ -152,13 +152,6 @@ int32_t CheckPockets(PhysicsWorld& w, int16_t ball) {
     return PotInPockets(w, ball, b, R);
 }
 
-namespace {
-
-// Higher than this over the bed's resting height, a ball at rest lies on
-// something raised (a rail's top is 4 cm up), metres.
-constexpr float kRaisedRest = 0.005f;
-
-// The ball leaves the table: a foul.
 void TakeOffTable(PhysicsWorld& w, int16_t ball) {
     BallRecord& b = w.table.Ball(ball);
     RefereeLink& referee = w.Referee();
@@ -176,19 +169,6 @@ void TakeOffTable(PhysicsWorld& w, int16_t ball) {
     }
 }
 
-}  // namespace
-
-void CheckDropped(PhysicsWorld& w, int16_t ball) {
-    ProfileScope profile(ProfileId::CheckDropped);
-    if (w.table.Ball(ball).Position.z < -1.2) TakeOffTable(w, ball);
-}
-
-void CheckRestingOffBed(PhysicsWorld& w, int16_t ball) {
-    const BallRecord& b = w.table.Ball(ball);
-    if (b.OnTable && b.AtRest && !b.RestingInPocket && b.Position.z > w.physics.BallRadius + kRaisedRest)
-        TakeOffTable(w, ball);
-}
-
 namespace {
 
 // The highest a ball slow enough to stop still hops over the bed, metres.
@@ -196,9 +176,7 @@ constexpr float kHopReach = 0.02f;
 
 }  // namespace
 
-void CheckStopped(PhysicsWorld& w, BallRecord& ball) {
-    if (ball.AtRest) return;
-    if (!(std::fabs(ball.Velocity.x) < 0.0005 && std::fabs(ball.Velocity.y) < 0.0005)) return;
+void StopIfSettled(PhysicsWorld& w, BallRecord& ball) {
     const PhysicsParams& physics = w.physics;
     const bool spinning = !(Vec3Length(ball.Spin) < 0.001);
     if (ball.Supported) {

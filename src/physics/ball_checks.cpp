@@ -66,9 +66,6 @@ bool AnyOverlap(const TableState& table, float apart, float touching) {
     return false;
 }
 
-// A ball this far below the bed (metres) near a pocket is potted.
-constexpr double kPottedDepth = -0.31;
-
 }  // namespace
 
 void CheckOverlap(PhysicsWorld& w) {
@@ -115,11 +112,7 @@ void CheckOverlap(PhysicsWorld& w) {
     } while (correctedInPass > 0 && corrections <= 50);
 }
 
-namespace {
-
-// The pockets' look at ball b, deep enough for one to take it. Out of line:
-// most balls at the end of a tick need none, and their check is kept short.
-[[gnu::noinline]] int32_t PotInPockets(PhysicsWorld& w, int16_t ball, BallRecord& b, float R) {
+int32_t PotInPockets(PhysicsWorld& w, int16_t ball, BallRecord& b, float R) {
     const TableState& table = w.table;
     int32_t r = 0;
     for (size_t k = 1; k < table.Pockets.size(); ++k) {
@@ -137,19 +130,6 @@ namespace {
         if (r != 0) break;
     }
     return r;
-}
-
-}  // namespace
-
-int32_t CheckPockets(PhysicsWorld& w, int16_t ball) {
-    ProfileScope profile(ProfileId::CheckPockets);
-    BallRecord& b = w.table.Ball(ball);
-    const float R = w.physics.BallRadius;
-    // A ball above both depths at which a pocket takes it (0.31 m below the
-    // bed, or half a radius while the computer thinks) is potted by none:
-    // most balls need no look at the pockets.
-    if (!(b.Position.z < kPottedDepth) && !(b.Position.z < -R / 2)) return 0;
-    return PotInPockets(w, ball, b, R);
 }
 
 void TakeOffTable(PhysicsWorld& w, int16_t ball) {

@@ -12,15 +12,28 @@
 // below the bed is put back on it, and none is pushed into the table (a ball
 // against a face or an edge moves only as far as it is free to).
 void CheckOverlap(PhysicsWorld& world);
+// The next four are inline: the end of every tick asks them of each moving
+// ball, and mostly they find nothing to do.
+// A ball this far below the bed (metres) near a pocket is potted.
+constexpr double kPottedDepth = -0.31;
+// CheckPockets for ball b (of radius R), deep enough for a pocket to take it.
+int32_t PotInPockets(PhysicsWorld& world, int16_t ball, BallRecord& b, float R);
 // Pots the ball when it has fallen deep enough near a pocket (the referee's
 // PotBall); returns the first non-zero shot outcome, else 0.
-int32_t CheckPockets(PhysicsWorld& world, int16_t ball);
+inline int32_t CheckPockets(PhysicsWorld& world, int16_t ball) {
+    ProfileScope profile(ProfileId::CheckPockets);
+    BallRecord& b = world.table.Ball(ball);
+    const float R = world.physics.BallRadius;
+    // A ball above both depths at which a pocket takes it (0.31 m below the
+    // bed, or half a radius while the computer thinks) is potted by none:
+    // most balls need no look at the pockets.
+    if (!(b.Position.z < kPottedDepth) && !(b.Position.z < -R / 2)) return 0;
+    return PotInPockets(world, ball, b, R);
+}
 // The ball leaves the table: a foul (in the snooker games of the ball's
 // value, at least 4, and every ball but a red comes back; elsewhere only the
 // white does).
 void TakeOffTable(PhysicsWorld& world, int16_t ball);
-// The next three are inline: the end of every tick asks them of each moving
-// ball, and mostly they find nothing to do.
 // A ball that has fallen far below the table leaves it: a foul.
 inline void CheckDropped(PhysicsWorld& world, int16_t ball) {
     ProfileScope profile(ProfileId::CheckDropped);

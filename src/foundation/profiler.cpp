@@ -19,7 +19,7 @@ void CheckId(int16_t id) {
 namespace profiler_detail {
 bool timing = false;
 ProfileSection sections[kProfileSectionCount];
-thread_local bool quiet = false;
+thread_local constinit bool quiet = false;
 }  // namespace profiler_detail
 
 void CountProfileCallChecked(int16_t id) { CheckId(id); }

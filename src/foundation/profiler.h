@@ -88,10 +88,15 @@ constexpr int16_t CheckDropped = 58;
 // on.
 void InitProfiler();
 
+// The profiler's state is read at every section's start and end, so it is
+// kept where one instruction reaches it: in the program itself (hidden, as
+// no shared library shares it) and, for the thread's quiet flag, at a fixed
+// place in the thread's storage, constant-initialised so that no use first
+// checks for an initialisation routine.
 namespace profiler_detail {
-extern bool timing;
-extern ProfileSection sections[kProfileSectionCount];
-extern thread_local bool quiet;
+extern bool timing __attribute__((visibility("hidden")));
+extern ProfileSection sections[kProfileSectionCount] __attribute__((visibility("hidden")));
+extern thread_local constinit bool quiet __attribute__((tls_model("initial-exec")));
 }  // namespace profiler_detail
 
 // While one lives, the sections this thread opens count and time nothing:
@@ -136,14 +141,15 @@ void ProfileReport();
 
 // Opens section id for the lifetime of the object and closes it however
 // the scope is left.
-// While timing is off it only counts the call, inline: the simulation opens
-// sections by the million.
+// While timing is off it only counts the call, inline (always: the
+// simulation opens sections by the million, and a call costs more than the
+// count).
 class ProfileScope {
 public:
-    explicit ProfileScope(int16_t id) : id_(id), timed_(Profiling()) {
+    [[gnu::always_inline]] explicit ProfileScope(int16_t id) : id_(id), timed_(Profiling()) {
         if (timed_) ProfileStart(id_);
     }
-    ~ProfileScope() {
+    [[gnu::always_inline]] ~ProfileScope() {
         if (timed_) {
             ProfileStop(id_);
         } else {

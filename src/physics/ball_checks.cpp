@@ -66,9 +66,6 @@ bool AnyOverlap(const TableState& table, float apart, float touching) {
     return false;
 }
 
-// A ball this far below the bed (metres) near a pocket is potted.
-constexpr double kPottedDepth = -0.31;
-
 }  // namespace
 
 void CheckOverlap(PhysicsWorld& w) {
@@ -115,16 +112,9 @@ void CheckOverlap(PhysicsWorld& w) {
     } while (correctedInPass > 0 && corrections <= 50);
 }
 
-int32_t CheckPockets(PhysicsWorld& w, int16_t ball) {
-    ProfileScope profile(ProfileId::CheckPockets);
-    TableState& table = w.table;
-    BallRecord& b = table.Ball(ball);
-    const float R = w.physics.BallRadius;
+int32_t PotInPockets(PhysicsWorld& w, int16_t ball, BallRecord& b, float R) {
+    const TableState& table = w.table;
     int32_t r = 0;
-    // A ball above both depths at which a pocket takes it (0.31 m below the
-    // bed, or half a radius while the computer thinks) is potted by none:
-    // most balls need no look at the pockets.
-    if (!(b.Position.z < kPottedDepth) && !(b.Position.z < -R / 2)) return r;
     for (size_t k = 1; k < table.Pockets.size(); ++k) {
         const PocketRecord& pocket = table.Pockets[k];
         const float reach = 2 * pocket.CaptureRadius;
@@ -142,13 +132,6 @@ int32_t CheckPockets(PhysicsWorld& w, int16_t ball) {
     return r;
 }
 
-namespace {
-
-// Higher than this over the bed's resting height, a ball at rest lies on
-// something raised (a rail's top is 4 cm up), metres.
-constexpr float kRaisedRest = 0.005f;
-
-// The ball leaves the table: a foul.
 void TakeOffTable(PhysicsWorld& w, int16_t ball) {
     BallRecord& b = w.table.Ball(ball);
     RefereeLink& referee = w.Referee();
@@ -166,19 +149,6 @@ void TakeOffTable(PhysicsWorld& w, int16_t ball) {
     }
 }
 
-}  // namespace
-
-void CheckDropped(PhysicsWorld& w, int16_t ball) {
-    ProfileScope profile(ProfileId::CheckDropped);
-    if (w.table.Ball(ball).Position.z < -1.2) TakeOffTable(w, ball);
-}
-
-void CheckRestingOffBed(PhysicsWorld& w, int16_t ball) {
-    const BallRecord& b = w.table.Ball(ball);
-    if (b.OnTable && b.AtRest && !b.RestingInPocket && b.Position.z > w.physics.BallRadius + kRaisedRest)
-        TakeOffTable(w, ball);
-}
-
 namespace {
 
 // The highest a ball slow enough to stop still hops over the bed, metres.
@@ -186,9 +156,7 @@ constexpr float kHopReach = 0.02f;
 
 }  // namespace
 
-void CheckStopped(PhysicsWorld& w, BallRecord& ball) {
-    if (ball.AtRest) return;
-    if (!(std::fabs(ball.Velocity.x) < 0.0005 && std::fabs(ball.Velocity.y) < 0.0005)) return;
+void StopIfSettled(PhysicsWorld& w, BallRecord& ball) {
     const PhysicsParams& physics = w.physics;
     const bool spinning = !(Vec3Length(ball.Spin) < 0.001);
     if (ball.Supported) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 
 #include "foundation/det_math.h"
@@ -185,6 +186,9 @@ int32_t BallContact(PhysicsWorld& w, int16_t i) {
     const int32_t result = w.Referee().FirstContact(w, i, first);
 
     std::array<Vec3, MaxBalls + 1> handed{};
+    // Bit o: ball o has been handed an impulse.
+    static_assert(MaxBalls < 32, "a ball's bit lies in 32 bits");
+    uint32_t handedTo = 0;
     Vec3 given;
     Vec3 before;
     float lastCut = 0;
@@ -200,6 +204,7 @@ int32_t BallContact(PhysicsWorld& w, int16_t i) {
         before = B.Velocity;
         given = Vec3Sub(given, J);
         handed[static_cast<size_t>(o)] = Vec3Add(handed[static_cast<size_t>(o)], J);
+        handedTo |= 1u << o;
         other.Velocity = Vec3Scale(other.Velocity, e);
         B.Velocity = Vec3Scale(B.Velocity, e);
         // Spin throws the ball off the line of centres, along the bed: the
@@ -214,9 +219,11 @@ int32_t BallContact(PhysicsWorld& w, int16_t i) {
         B.AtRest = false;
         other.AtRest = false;
     }
-    // The impulses come after the bounce scaling, unscaled.
+    // The impulses come after the bounce scaling, unscaled, to the balls
+    // handed one (every other ball's is nought), in index order.
     B.Velocity = Vec3Add(B.Velocity, given);
-    for (int o = 1; o <= MaxBalls; ++o) {
+    for (; handedTo != 0; handedTo &= handedTo - 1) {
+        const int o = std::countr_zero(handedTo);
         if (o == i) continue;
         BallRecord& other = table.Ball(o);
         const Vec3& J = handed[static_cast<size_t>(o)];
@@ -349,6 +356,8 @@ int Processcontacts(PhysicsWorld& w, int lastWithEvent) {
     std::array<int16_t, MaxBalls> due;
     int count = 0;
     const int last = std::min({static_cast<int>(table.NumBalls), MaxBalls, lastWithEvent});
+    // Unrolled: the pass runs at every sub-step, mostly finding no ball.
+#pragma GCC unroll 8
     for (int i = 1; i <= last; ++i) {
         if (table.Balls[static_cast<size_t>(i)].EventTime == earliest) due[static_cast<size_t>(count++)] = static_cast<int16_t>(i);
     }

@@ -51,14 +51,7 @@ bool FloorStillUnder(PhysicsWorld& w, const BallRecord& ball, Floor& floor) {
     return FloorUnder(w, ball, kFloorReach, floor);
 }
 
-void LetGoPastFloorEdges(PhysicsWorld& w, const MovingBalls& moving) {
-    TableState& table = w.table;
-    for (int k = 0; k < moving.count; ++k) {
-        BallRecord& b = table.Balls[static_cast<size_t>(moving.index[static_cast<size_t>(k)])];
-        if (!b.Supported || !OffTheBed(w, b)) continue;
-        Floor floor;
-        if (!FloorStillUnder(w, b, floor)) b.Supported = false;
-    }
-    // A count beyond the ball slots is an index error, once the balls within them are looked at.
-    if (table.NumBalls > MaxBalls) table.Ball(table.NumBalls);
+void LetGoPastFloorEdge(PhysicsWorld& w, BallRecord& b) {
+    Floor floor;
+    if (!FloorStillUnder(w, b, floor)) b.Supported = false;
 }

@@ -45,7 +45,17 @@ inline bool OffTheBed(const PhysicsWorld& world, const BallRecord& ball) {
 bool FloorUnder(PhysicsWorld& world, const BallRecord& ball, float drop, Floor& floor);
 // The floor still under ball, which stands on one (let down a millimetre).
 bool FloorStillUnder(PhysicsWorld& world, const BallRecord& ball, Floor& floor);
+// LetGoPastFloorEdges for ball b, held up off the bed.
+void LetGoPastFloorEdge(PhysicsWorld& world, BallRecord& b);
 // After each sub-step: a ball of moving (the table's balls not at rest) held
 // up off the bed whose floor is no longer under it (it rolled past the face's
-// edge) is let go and falls.
-void LetGoPastFloorEdges(PhysicsWorld& world, const MovingBalls& moving);
+// edge) is let go and falls. Inline: mostly every ball is on the bed.
+inline void LetGoPastFloorEdges(PhysicsWorld& world, const MovingBalls& moving) {
+    TableState& table = world.table;
+    for (int k = 0; k < moving.count; ++k) {
+        BallRecord& b = table.Balls[static_cast<size_t>(moving.index[static_cast<size_t>(k)])];
+        if (b.Supported && OffTheBed(world, b)) LetGoPastFloorEdge(world, b);
+    }
+    // A count beyond the ball slots is an index error, once the balls within them are looked at.
+    if (table.NumBalls > MaxBalls) table.Ball(table.NumBalls);
+}

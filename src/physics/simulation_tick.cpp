@@ -87,6 +87,8 @@ int32_t EndTick(PhysicsWorld& w, const MovingBalls& moving) {
 void ClearEvents(TableState& table, MovingBalls& moving) {
     int count = 0;
     const int last = std::min<int>(table.NumBalls, MaxBalls);
+    // Unrolled: the pass runs at every sub-step over every ball.
+#pragma GCC unroll 8
     for (int i = 1; i <= last; ++i) {
         BallRecord& b = table.Balls[static_cast<size_t>(i)];
         b.EventTime = 2;
@@ -207,7 +209,9 @@ int32_t cycle(PhysicsWorld& w, RunEnd end) {
                 // A new tick, unless a pause cut the last one short.
                 if (sim.RemainingFraction <= kTickDone) sim.RemainingFraction = 1;
                 const float used = SubStep(w, sim.RemainingFraction, end, moving);
-                if (!w.Opponent().InComputerGo() && trailStep && window.BallTrailsChecked()) {
+                // Every other sub-step extends the trails (the questions
+                // asked of the opponent and the window change nothing).
+                if (trailStep && !w.Opponent().InComputerGo() && window.BallTrailsChecked()) {
                     w.Out().ExtendTrails();
                 }
                 trailStep = !trailStep;
@@ -290,7 +294,10 @@ void Gravity(PhysicsWorld& w, float f, const MovingBalls& moving) {
         BallRecord& b = table.Balls[static_cast<size_t>(moving.index[static_cast<size_t>(k)])];
         if (!b.Supported) b.Velocity.z = b.Velocity.z - step;
     }
-    // The slots not in play as well: nothing else in a tick moves or stops them.
+    // The slots not in play as well: nothing else in a tick moves or stops
+    // them. Unrolled: mostly all of them are at rest, and the pass runs at
+    // every sub-step.
+#pragma GCC unroll 8
     for (int i = std::max<int>(table.NumBalls + 1, 1); i <= MaxBalls; ++i) {
         BallRecord& b = table.Balls[static_cast<size_t>(i)];
         if (!b.AtRest && !b.Supported) b.Velocity.z = b.Velocity.z - step;

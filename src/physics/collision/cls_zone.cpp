@@ -604,8 +604,16 @@ void ClsZone::List(ZoneShortlist& near, float R, float Maxd) const {
         near.entries[planeAt].hotCount = ListHotTriangles(plane, near, Maxd + R);
         near.entries[planeAt].span = static_cast<int32_t>(near.entries.size() - planeAt);
     }
-    near.entries[at].planeSpan = static_cast<int32_t>(near.entries.size() - at);
+    // Gone into by every path and testing nothing of its own, a zone's line
+    // would only lead on to its children's, which take its place.
+    const bool bare = near.entries[at].reached && near.entries.size() == at + 1;
+    if (bare) {
+        near.entries.pop_back();
+    } else {
+        near.entries[at].planeSpan = static_cast<int32_t>(near.entries.size() - at);
+    }
     for (const ClsZone& child : children_) child.List(near, R, Maxd);
+    if (bare) return;
     // Nothing in this part of the tree to test: going in finds nothing.
     if (near.entries.size() == at + 1) {
         near.entries.pop_back();

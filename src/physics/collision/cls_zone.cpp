@@ -537,9 +537,12 @@ void ClsZone::Sweep(PhysicsWorld& world, BallRecord& ball, const Vec3& finish, S
 // faulted, is passed over with its children (its span); once the earliest
 // event is at 0 or the ball has settled in a pocket, every zone still to
 // come would return at once, and the walk ends.
-void ClsZone::SweepListed(PhysicsWorld& world, BallRecord& ball, const Vec3& finish, SweepDirection& direction,
-                          const Vec3& low, const Vec3& high, const ZoneShortlistEntry* entry,
-                          const ZoneShortlistEntry* end) {
+// Written into check, its one caller, as it runs for every moving ball in
+// every sub-step.
+[[gnu::always_inline]] inline void ClsZone::SweepListed(PhysicsWorld& world, BallRecord& ball, const Vec3& finish,
+                                                        SweepDirection& direction, const Vec3& low, const Vec3& high,
+                                                        const ZoneShortlistEntry* entry,
+                                                        const ZoneShortlistEntry* end) {
     SimulationState& sim = world.simulation;
     const Vec3& p = ball.Position;
     while (entry != end) {

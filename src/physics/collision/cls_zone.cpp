@@ -537,9 +537,12 @@ void ClsZone::Sweep(PhysicsWorld& world, BallRecord& ball, const Vec3& finish, S
 // faulted, is passed over with its children (its span); once the earliest
 // event is at 0 or the ball has settled in a pocket, every zone still to
 // come would return at once, and the walk ends.
-void ClsZone::SweepListed(PhysicsWorld& world, BallRecord& ball, const Vec3& finish, SweepDirection& direction,
-                          const Vec3& low, const Vec3& high, const ZoneShortlistEntry* entry,
-                          const ZoneShortlistEntry* end) {
+// Written into check, its one caller, as it runs for every moving ball in
+// every sub-step.
+[[gnu::always_inline]] inline void ClsZone::SweepListed(PhysicsWorld& world, BallRecord& ball, const Vec3& finish,
+                                                        SweepDirection& direction, const Vec3& low, const Vec3& high,
+                                                        const ZoneShortlistEntry* entry,
+                                                        const ZoneShortlistEntry* end) {
     SimulationState& sim = world.simulation;
     const Vec3& p = ball.Position;
     while (entry != end) {
@@ -604,8 +607,16 @@ void ClsZone::List(ZoneShortlist& near, float R, float Maxd) const {
         near.entries[planeAt].hotCount = ListHotTriangles(plane, near, Maxd + R);
         near.entries[planeAt].span = static_cast<int32_t>(near.entries.size() - planeAt);
     }
-    near.entries[at].planeSpan = static_cast<int32_t>(near.entries.size() - at);
+    // Gone into by every path and testing nothing of its own, a zone's line
+    // would only lead on to its children's, which take its place.
+    const bool bare = near.entries[at].reached && near.entries.size() == at + 1;
+    if (bare) {
+        near.entries.pop_back();
+    } else {
+        near.entries[at].planeSpan = static_cast<int32_t>(near.entries.size() - at);
+    }
     for (const ClsZone& child : children_) child.List(near, R, Maxd);
+    if (bare) return;
     // Nothing in this part of the tree to test: going in finds nothing.
     if (near.entries.size() == at + 1) {
         near.entries.pop_back();

@@ -28,7 +28,9 @@ class ClsCollisionTriangle;
 // One line of a shortlist, in the tree's own order: a zone (plane 0) with the
 // lines of its part of the tree (span, itself included), its planes on the
 // list (plane 1..PlaneCount) next, each followed by the lines of its hot
-// triangles, then its children on the list. A line carries the bounds its
+// triangles, then its children on the list. A zone that every path within
+// the list's box goes into and that lists no plane of its own has no line:
+// its children's lines stand in its place. A line carries the bounds its
 // tests compare with, worked out once for the list exactly as the tests work
 // them out.
 struct ZoneShortlistEntry {

@@ -180,6 +180,9 @@ constexpr double kAtanCoef[8] = {
 template <int N>
 double Horner(const double (&c)[N], double z) {
     double p = c[N - 1];
+    // Unrolled: the ball turning works out a sine, a cosine and an arc
+    // tangent for every rolling ball at every sub-step.
+#pragma GCC unroll 16
     for (int j = N - 2; j >= 0; --j) p = c[j] + z * p;
     return p;
 }

@@ -352,6 +352,19 @@ double cos(double x) {
     }
 }
 
+void sincos(double x, double& s, double& c) {
+    if (!std::isfinite(x)) {
+        s = c = x - x;
+        return;
+    }
+    const Reduced r = Reduce(x);
+    // sin x quadrant by quadrant; cos x = sin(x + pi/2) is one quadrant on.
+    const double sk = SinKernel(r.hi, r.lo), ck = CosKernel(r.hi, r.lo);
+    const double quadrant[4] = {sk, ck, -sk, -ck};
+    s = std::fabs(x) < 0x1p-27 ? x : quadrant[r.n];
+    c = quadrant[(r.n + 1) & 3];
+}
+
 double atan(double x) {
     if (x != x) return x;
     const double a = std::fabs(x);

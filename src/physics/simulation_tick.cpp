@@ -277,9 +277,7 @@ void Rolling(PhysicsWorld& w, int16_t ball, float t) {
         if (distance == 0) return;
         angle = -det::atan(distance / R);
     }
-    Matrix turned;
-    D3DXMatrixMultiply(turned, b.Orientation, RotationAbout(axis, angle));
-    b.Orientation = turned;
+    D3DXMatrixMultiply(b.Orientation, b.Orientation, RotationAbout(axis, angle));
 }
 
 void Gravity(PhysicsWorld& w, float f) { Gravity(w, f, BallsNotAtRest(w.table)); }

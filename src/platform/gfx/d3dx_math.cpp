@@ -341,25 +341,13 @@ bool D3DXBoxBoundProbe(const Vec3& min, const Vec3& max, const Vec3& position,
                        const Vec3& direction) {
     // The ray meets the box when the stretches of t it spends between each
     // pair of faces overlap somewhere at t >= 0.
-    const float lo[3] = {min.x, min.y, min.z};
-    const float hi[3] = {max.x, max.y, max.z};
-    const float p[3] = {position.x, position.y, position.z};
-    const float d[3] = {direction.x, direction.y, direction.z};
-    float tNear = -std::numeric_limits<float>::infinity();
-    float tFar = std::numeric_limits<float>::infinity();
-    for (int i = 0; i < 3; ++i) {
-        if (d[i] == 0) {
-            if (p[i] < lo[i] || p[i] > hi[i]) return false;
-            continue;
-        }
-        float t1 = (lo[i] - p[i]) / d[i];
-        float t2 = (hi[i] - p[i]) / d[i];
-        if (t1 > t2) std::swap(t1, t2);
-        if (t1 > tNear) tNear = t1;
-        if (t2 < tFar) tFar = t2;
-        if (tNear > tFar) return false;
-    }
-    return tFar >= 0;
+    RaySpan span;
+    NarrowRaySpan(span, min.x, max.x, position.x, direction.x);
+    if (span.missed) return false;
+    NarrowRaySpan(span, min.y, max.y, position.y, direction.y);
+    if (span.missed) return false;
+    NarrowRaySpan(span, min.z, max.z, position.z, direction.z);
+    return RaySpanMeets(span);
 }
 
 bool D3DXSphereBoundProbe(const Vec3& centre, float radius, const Vec3& position,

@@ -175,7 +175,7 @@ void SegmentCastList::List(const ClsZone& zone, const Segment& seg, const TableS
     lines_[line].span = lines_.size() - line;
 }
 
-bool SegmentCastList::BoxMet(size_t k, const Segment& raised, bool shadow) const {
+__attribute__((always_inline)) inline bool SegmentCastList::BoxMet(size_t k, const Segment& raised, bool shadow) const {
     const Line& line = lines_[k];
     const ClsExtents& box = line.plane == 0 ? line.zone->extents : line.zone->CollisionPlane(line.plane).extents;
     const float margin = line.plane == 0 ? kCastZoneMargin : 0;
@@ -186,7 +186,7 @@ bool SegmentCastList::BoxMet(size_t k, const Segment& raised, bool shadow) const
     return RaySpanMeets(span);
 }
 
-bool SegmentCastList::Straddles(size_t k, const Segment& raised, bool shadow, float& t) const {
+__attribute__((always_inline)) inline bool SegmentCastList::Straddles(size_t k, const Segment& raised, bool shadow, float& t) const {
     const Line& line = lines_[k];
     const Plane& p = line.zone->CollisionPlane(line.plane).plane();
     if (!shadow) return StraddleFraction(p, raised, t);

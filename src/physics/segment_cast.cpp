@@ -1,7 +1,6 @@
 #include "physics/segment_cast.h"
 
 #include <cstring>
-#include <limits>
 #include <optional>
 
 #include "foundation/log.h"
@@ -67,14 +66,6 @@ void CastPlane(const ClsZone& zone, int i, PhysicsWorld& world, const Segment& s
     FaceTest(zone, i, world, seg, t, scratch);
 }
 
-// The x and y steps of the box probe of SegmentTouches(seg, margin) on box.
-RaySpan ShadowSpan(const ClsExtents& box, const Segment& seg, float margin) {
-    RaySpan span;
-    NarrowRaySpan(span, box.XMin - margin, box.XMax + margin, seg.start.x, seg.end.x - seg.start.x);
-    if (!span.missed) NarrowRaySpan(span, box.YMin - margin, box.YMax + margin, seg.start.y, seg.end.y - seg.start.y);
-    return span;
-}
-
 // Whether two segments' ends have the same x and y to the bit.
 bool SameShadow(const Segment& a, const Segment& b) {
     const float ax[4] = {a.start.x, a.start.y, a.end.x, a.end.y};
@@ -92,13 +83,12 @@ void CastThrough(const ClsZone& zone, PhysicsWorld& world, const Segment& seg, s
     for (int c = 1; c <= zone.ChildCount(); ++c) CastThrough(zone.Child(c), world, seg, scratch);
 }
 
-// Whether the x and y stretches of SegmentTouches(seg, margin) on box leave
-// room for the half-line: the same box probe with the z stretch unbounded,
-// which then narrows nothing.
-bool ShadowTouches(const ClsExtents& box, const Segment& seg, float margin) {
-    constexpr float kFar = std::numeric_limits<float>::infinity();
-    return D3DXBoxBoundProbe(Vec3{box.XMin - margin, box.YMin - margin, -kFar},
-                             Vec3{box.XMax + margin, box.YMax + margin, kFar}, seg.start, Vec3Sub(seg.end, seg.start));
+// The x and y steps of the box probe of SegmentTouches(seg, margin) on box.
+RaySpan ShadowSpan(const ClsExtents& box, const Segment& seg, float margin) {
+    RaySpan span;
+    NarrowRaySpan(span, box.XMin - margin, box.XMax + margin, seg.start.x, seg.end.x - seg.start.x);
+    if (!span.missed) NarrowRaySpan(span, box.YMin - margin, box.YMax + margin, seg.start.y, seg.end.y - seg.start.y);
+    return span;
 }
 
 // Whether the ends of seg lie on one side of plane at seg's height and at
@@ -153,19 +143,24 @@ SegmentCastList::SegmentCastList(const ClsZone& root, const Segment& seg, const 
 }
 
 void SegmentCastList::List(const ClsZone& zone, const Segment& seg, const TableState& table, size_t parent) {
-    if (!ShadowTouches(zone.extents, seg, kCastZoneMargin + sway_)) return;
+    // Whether the x and y stretches of a box grown by margin leave room for
+    // the half-line: the box probe with the z stretch unbounded, which
+    // narrows nothing (its t stretch is -inf to inf, or NaN, which no
+    // comparison takes), so its x and y steps decide. Without sway they are
+    // also those of the tests of the casts of seg raised (a list with sway
+    // serves segments of other x and y).
+    const RaySpan zoneShadow = ShadowSpan(zone.extents, seg, kCastZoneMargin + sway_);
+    if (!RaySpanMeets(zoneShadow)) return;
     const size_t line = lines_.size();
-    lines_.push_back({&zone, 0, 0, parent});
-    // The x and y steps of the tests, for the casts of seg raised (a list
-    // with sway serves segments of other x and y).
-    if (sway_ == 0) lines_[line].shadow = ShadowSpan(zone.extents, seg, kCastZoneMargin);
+    lines_.push_back({&zone, 0, 0, parent, zoneShadow});
     for (int i = 1; i <= zone.PlaneCount(); ++i) {
         const ClsCollisionPlane& plane = zone.CollisionPlane(i);
-        if ((sway_ == 0 && NeverStraddled(plane.plane(), seg)) || !ShadowTouches(plane.extents, seg, sway_)) continue;
-        Line& planeLine = lines_.emplace_back(Line{&zone, static_cast<int16_t>(i), 0, line});
+        if (sway_ == 0 && NeverStraddled(plane.plane(), seg)) continue;
+        const RaySpan shadow = ShadowSpan(plane.extents, seg, sway_);
+        if (!RaySpanMeets(shadow)) continue;
+        Line& planeLine = lines_.emplace_back(Line{&zone, static_cast<int16_t>(i), 0, line, shadow});
         if (sway_ == 0) {
             const Plane& p = plane.plane();
-            planeLine.shadow = ShadowSpan(plane.extents, seg, 0);
             planeLine.across0 = p.a * seg.start.x + p.b * seg.start.y;
             planeLine.across1 = p.a * seg.end.x + p.b * seg.end.y;
         }

@@ -205,6 +205,18 @@ bool SegmentCastList::Reached(size_t k, const Segment& raised, bool shadow) cons
     }
 }
 
+__attribute__((always_inline)) inline void SegmentCastList::ReportOnly(size_t k, const Segment& raised,
+                                                                       bool shadow) const {
+    float t;
+    if (!Straddles(k, raised, shadow, t) || t != 1) return;
+    ReportAtEndIfMet(k, raised, shadow);
+}
+
+// Out of line: a crossing at the very end is rare.
+[[gnu::noinline]] void SegmentCastList::ReportAtEndIfMet(size_t k, const Segment& raised, bool shadow) const {
+    if (Reached(k, raised, shadow) && BoxMet(k, raised, shadow)) ReportCrossingAtEnd();
+}
+
 bool SegmentCastList::Crosses(PhysicsWorld& world, const Segment& raised) {
     const SimulationState& sim = world.simulation;
     std::optional<BallRecord> scratch;
@@ -249,10 +261,4 @@ bool SegmentCastList::ReportsOnly(const Segment& seg) const {
         if (lines_[k].plane != 0) ReportOnly(k, seg, false);
     }
     return true;
-}
-
-void SegmentCastList::ReportOnly(size_t k, const Segment& raised, bool shadow) const {
-    float t;
-    if (!Straddles(k, raised, shadow, t) || t != 1) return;
-    if (Reached(k, raised, shadow) && BoxMet(k, raised, shadow)) ReportCrossingAtEnd();
 }

@@ -87,6 +87,8 @@ private:
     // What the test of plane line k reports, without its face test: the
     // crossing at the very end of the segment.
     void ReportOnly(size_t k, const Segment& raised, bool shadow) const;
+    // The report of ReportOnly for a plane line straddled at the very end.
+    void ReportAtEndIfMet(size_t k, const Segment& raised, bool shadow) const;
 
     std::vector<Line> lines_;
     // The segment listed.

@@ -28,8 +28,9 @@ bool StraddleAt(float d0, float d1, float& t) {
 }
 
 // Whether the ends of seg straddle plane, and if so the fraction t of seg
-// at which its line crosses it.
-bool StraddleFraction(const Plane& plane, const Segment& seg, float& t) {
+// at which its line crosses it. Inline: the casts ask it of every plane they
+// reach.
+__attribute__((always_inline)) inline bool StraddleFraction(const Plane& plane, const Segment& seg, float& t) {
     const float d1 = D3DXPlaneDotCoord(plane, seg.end);
     const float d0 = D3DXPlaneDotCoord(plane, seg.start);
     return StraddleAt(d0, d1, t);

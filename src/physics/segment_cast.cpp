@@ -182,7 +182,8 @@ __attribute__((always_inline)) inline bool SegmentCastList::BoxMet(size_t k, con
     return RaySpanMeets(span);
 }
 
-__attribute__((always_inline)) inline bool SegmentCastList::Straddles(size_t k, const Segment& raised, bool shadow, float& t) const {
+__attribute__((always_inline)) inline bool SegmentCastList::Straddles(size_t k, const Segment& raised, bool shadow,
+                                                                      float& t) const {
     const Line& line = lines_[k];
     const Plane& p = line.zone->CollisionPlane(line.plane).plane();
     if (!shadow) return StraddleFraction(p, raised, t);

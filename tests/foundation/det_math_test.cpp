@@ -83,9 +83,8 @@ TEST(DetMathTest, SinCosGivesTheBitsOfSinAndCos) {
     const double min = std::numeric_limits<double>::denorm_min();
     // Zeros, infinities and NaN, the edges of the unreduced and the three
     // piece ranges, and quadrant edges of both signs.
-    for (double x : {0.0, -0.0, kInf, -kInf, kNaN, min, -min, 0x1p-27, 0x1.fffffffffffffp-28,
-                     0x1.921fb54442d18p-1, 0x1.921fb54442d19p-1, 1647099.0, 1647098.9, 1e22, 1e300,
-                     std::numeric_limits<double>::max()})
+    for (double x : {0.0, -0.0, kInf, -kInf, kNaN, min, -min, 0x1p-27, 0x1.fffffffffffffp-28, 0x1.921fb54442d18p-1,
+                     0x1.921fb54442d19p-1, 1647099.0, 1647098.9, 1e22, 1e300, std::numeric_limits<double>::max()})
         for (double sign : {1.0, -1.0}) check(sign * x);
     for (int k = -16; k <= 16; ++k)
         for (double d : {-1e-9, 0.0, 1e-9}) check(k * 0x1.921fb54442d18p+0 + d);

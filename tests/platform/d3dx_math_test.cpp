@@ -191,8 +191,14 @@ TEST(D3dxMathTest, ProductHasTheBitsOfEachElementSummedInOrder) {
     // The ball orientations are simulated state: every element must be
     // ((a0 b0 + a1 b1) + a2 b2) + a3 b3 to the bit, signed zeros (-0 + +0 is
     // +0), infinities and NaN included, and no term may be dropped or fused.
-    const float specials[] = {0.0f, -0.0f, 1.0f, -1.0f, 1e-40f, -1e-40f,
-                              std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()};
+    const float specials[] = {0.0f,
+                              -0.0f,
+                              1.0f,
+                              -1.0f,
+                              1e-40f,
+                              -1e-40f,
+                              std::numeric_limits<float>::infinity(),
+                              std::numeric_limits<float>::quiet_NaN()};
     std::mt19937 g(34);
     std::uniform_real_distribution<float> u(-2, 2);
     auto entry = [&] { return g() % 3 == 0 ? specials[g() % std::size(specials)] : u(g); };

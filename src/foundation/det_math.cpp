@@ -180,6 +180,9 @@ constexpr double kAtanCoef[8] = {
 template <int N>
 double Horner(const double (&c)[N], double z) {
     double p = c[N - 1];
+    // Unrolled: the ball turning works out a sine, a cosine and an arc
+    // tangent for every rolling ball at every sub-step.
+#pragma GCC unroll 16
     for (int j = N - 2; j >= 0; --j) p = c[j] + z * p;
     return p;
 }
@@ -255,9 +258,10 @@ Reduced ReduceLarge(double ax) {
     return {n & 3, r.hi, r.lo};
 }
 
-Reduced Reduce(double x) {
+// Reduce for |x| beyond pi/4, kept out of line: the angles the ball turning
+// takes are mostly within pi/4, where Reduce, inline, has nothing to do.
+[[gnu::noinline]] Reduced ReduceBeyondQuarter(double x) {
     const double ax = std::fabs(x);
-    if (ax <= 0x1.921fb54442d18p-1) return {0, x, 0.0};
     if (ax < kMediumLimit) {
         const double k = std::floor(x * kTwoOverPi + 0.5);
         const double a = x - k * kPio2Piece1;  // exact
@@ -271,6 +275,11 @@ Reduced Reduce(double x) {
     Reduced r = ReduceLarge(ax);
     if (x < 0) r = {(4 - r.n) & 3, -r.hi, -r.lo};
     return r;
+}
+
+inline Reduced Reduce(double x) {
+    if (std::fabs(x) <= 0x1.921fb54442d18p-1) return {0, x, 0.0};
+    return ReduceBeyondQuarter(x);
 }
 
 // ----------------------------------------------------------------- exp/log
@@ -316,7 +325,7 @@ DD LogDD(double x) {
 
 // atan(a) for a in [0, 1]: atan(a) = atan(c) + atan(t), c the nearest
 // eighth, t = (a - c) / (1 + a c), |t| <= 1/16.
-double AtanUnit(double a) {
+inline double AtanUnit(double a) {
     const int k = static_cast<int>(a * 8.0 + 0.5);
     const double c = k / 8.0;
     const double t = k == 0 ? a : (a - c) / (1.0 + a * c);
@@ -347,6 +356,19 @@ double cos(double x) {
     case 2: return -CosKernel(r.hi, r.lo);
     default: return SinKernel(r.hi, r.lo);
     }
+}
+
+void sincos(double x, double& s, double& c) {
+    if (!std::isfinite(x)) {
+        s = c = x - x;
+        return;
+    }
+    const Reduced r = Reduce(x);
+    // sin x quadrant by quadrant; cos x = sin(x + pi/2) is one quadrant on.
+    const double sk = SinKernel(r.hi, r.lo), ck = CosKernel(r.hi, r.lo);
+    const double quadrant[4] = {sk, ck, -sk, -ck};
+    s = std::fabs(x) < 0x1p-27 ? x : quadrant[r.n];
+    c = quadrant[(r.n + 1) & 3];
 }
 
 double atan(double x) {

@@ -11,6 +11,9 @@ namespace det {
 
 double sin(double x);
 double cos(double x);
+// sin(x) and cos(x) with the bits of det::sin and det::cos, sharing the
+// angle's reduction.
+void sincos(double x, double& s, double& c);
 double atan(double x);
 double exp(double x);
 double log(double x);

@@ -1,6 +1,6 @@
 #include "physics/segment_cast.h"
 
-#include <limits>
+#include <cstring>
 #include <optional>
 
 #include "foundation/log.h"
@@ -19,29 +19,31 @@ constexpr size_t kListRoom = 48;
 // sides: one on the plane counts as a side of its own.
 bool EndsStraddle(float d0, float d1) { return !(((d0 > 0) == (d1 > 0) && (d0 < 0) == (d1 < 0)) || d0 == d1); }
 
-// Whether the ends of seg straddle plane, and if so the fraction t of seg
-// at which its line crosses it.
-bool StraddleFraction(const Plane& plane, const Segment& seg, float& t) {
-    const float d1 = D3DXPlaneDotCoord(plane, seg.end);
-    const float d0 = D3DXPlaneDotCoord(plane, seg.start);
+// Whether ends at d0 and d1 from a plane straddle it, and if so the fraction
+// t of the segment at which its line crosses it.
+bool StraddleAt(float d0, float d1, float& t) {
     if (!EndsStraddle(d0, d1)) return false;
     t = d0 / (d0 - d1);
     return true;
 }
 
+// Whether the ends of seg straddle plane, and if so the fraction t of seg
+// at which its line crosses it. Inline: the casts ask it of every plane they
+// reach.
+__attribute__((always_inline)) inline bool StraddleFraction(const Plane& plane, const Segment& seg, float& t) {
+    const float d1 = D3DXPlaneDotCoord(plane, seg.end);
+    const float d0 = D3DXPlaneDotCoord(plane, seg.start);
+    return StraddleAt(d0, d1, t);
+}
+
 // A crossing found at the very end of the segment.
 void ReportCrossingAtEnd() { ReportError(QStringLiteral("When=1"), false); }
 
-// The cast's test of plane i of zone, with the scratch ball the face tests
-// of the whole cast share.
-void CastPlane(const ClsZone& zone, int i, PhysicsWorld& world, const Segment& seg,
-               std::optional<BallRecord>& scratch) {
-    const ClsCollisionPlane& plane = zone.CollisionPlane(i);
-    // The segment's ends on the plane's two sides first: it is the cheaper
-    // test.
-    float t;
-    if (!StraddleFraction(plane.plane(), seg, t)) return;
-    if (!plane.extents.SegmentTouches(seg, 0)) return;
+// The face test of plane i of zone for a segment that straddles it at t and
+// meets its box, with the scratch ball the face tests of the whole cast
+// share.
+void FaceTest(const ClsZone& zone, int i, PhysicsWorld& world, const Segment& seg, float t,
+              std::optional<BallRecord>& scratch) {
     if (t == 1) ReportCrossingAtEnd();
     if (!(0 <= t && t <= 1)) return;
     if (!scratch) {
@@ -51,6 +53,25 @@ void CastPlane(const ClsZone& zone, int i, PhysicsWorld& world, const Segment& s
     // The box margin 5 + BallRadius takes every triangle's box: only the
     // prism test decides.
     zone.FaceContact(world, t, *scratch, i, seg.end, 5);
+}
+
+// The cast's test of plane i of zone.
+void CastPlane(const ClsZone& zone, int i, PhysicsWorld& world, const Segment& seg,
+               std::optional<BallRecord>& scratch) {
+    const ClsCollisionPlane& plane = zone.CollisionPlane(i);
+    // The segment's ends on the plane's two sides first: it is the cheaper
+    // test.
+    float t;
+    if (!StraddleFraction(plane.plane(), seg, t)) return;
+    if (!plane.extents.SegmentTouches(seg, 0)) return;
+    FaceTest(zone, i, world, seg, t, scratch);
+}
+
+// Whether two segments' ends have the same x and y to the bit.
+bool SameShadow(const Segment& a, const Segment& b) {
+    const float ax[4] = {a.start.x, a.start.y, a.end.x, a.end.y};
+    const float bx[4] = {b.start.x, b.start.y, b.end.x, b.end.y};
+    return std::memcmp(ax, bx, sizeof ax) == 0;
 }
 
 // The segment cast through zone and its children.
@@ -63,13 +84,12 @@ void CastThrough(const ClsZone& zone, PhysicsWorld& world, const Segment& seg, s
     for (int c = 1; c <= zone.ChildCount(); ++c) CastThrough(zone.Child(c), world, seg, scratch);
 }
 
-// Whether the x and y stretches of SegmentTouches(seg, margin) on box leave
-// room for the half-line: the same box probe with the z stretch unbounded,
-// which then narrows nothing.
-bool ShadowTouches(const ClsExtents& box, const Segment& seg, float margin) {
-    constexpr float kFar = std::numeric_limits<float>::infinity();
-    return D3DXBoxBoundProbe(Vec3{box.XMin - margin, box.YMin - margin, -kFar},
-                             Vec3{box.XMax + margin, box.YMax + margin, kFar}, seg.start, Vec3Sub(seg.end, seg.start));
+// The x and y steps of the box probe of SegmentTouches(seg, margin) on box.
+RaySpan ShadowSpan(const ClsExtents& box, const Segment& seg, float margin) {
+    RaySpan span;
+    NarrowRaySpan(span, box.XMin - margin, box.XMax + margin, seg.start.x, seg.end.x - seg.start.x);
+    if (!span.missed) NarrowRaySpan(span, box.YMin - margin, box.YMax + margin, seg.start.y, seg.end.y - seg.start.y);
+    return span;
 }
 
 // Whether the ends of seg lie on one side of plane at seg's height and at
@@ -116,7 +136,7 @@ float ClsZone::CastSegment(PhysicsWorld& world, const Segment& seg, int16_t) con
 }
 
 SegmentCastList::SegmentCastList(const ClsZone& root, const Segment& seg, const TableState& table, float sway)
-    : sway_(sway) {
+    : listed_(seg), sway_(sway) {
     // Room for the lines of a cue's length over the table, grown once at
     // most.
     lines_.reserve(kListRoom);
@@ -124,24 +144,79 @@ SegmentCastList::SegmentCastList(const ClsZone& root, const Segment& seg, const 
 }
 
 void SegmentCastList::List(const ClsZone& zone, const Segment& seg, const TableState& table, size_t parent) {
-    if (!ShadowTouches(zone.extents, seg, kCastZoneMargin + sway_)) return;
+    // Whether the x and y stretches of a box grown by margin leave room for
+    // the half-line: the box probe with the z stretch unbounded, which
+    // narrows nothing (its t stretch is -inf to inf, or NaN, which no
+    // comparison takes), so its x and y steps decide. Without sway they are
+    // also those of the tests of the casts of seg raised (a list with sway
+    // serves segments of other x and y).
+    const RaySpan zoneShadow = ShadowSpan(zone.extents, seg, kCastZoneMargin + sway_);
+    if (!RaySpanMeets(zoneShadow)) return;
     const size_t line = lines_.size();
-    lines_.push_back({&zone, 0, 0, parent});
+    lines_.push_back({&zone, 0, 0, parent, zoneShadow});
     for (int i = 1; i <= zone.PlaneCount(); ++i) {
         const ClsCollisionPlane& plane = zone.CollisionPlane(i);
-        if ((sway_ == 0 && NeverStraddled(plane.plane(), seg)) || !ShadowTouches(plane.extents, seg, sway_)) continue;
-        lines_.push_back({&zone, static_cast<int16_t>(i), 0, line});
+        if (sway_ == 0 && NeverStraddled(plane.plane(), seg)) continue;
+        const RaySpan shadow = ShadowSpan(plane.extents, seg, sway_);
+        if (!RaySpanMeets(shadow)) continue;
+        Line& planeLine = lines_.emplace_back(Line{&zone, static_cast<int16_t>(i), 0, line, shadow});
+        if (sway_ == 0) {
+            const Plane& p = plane.plane();
+            planeLine.across0 = p.a * seg.start.x + p.b * seg.start.y;
+            planeLine.across1 = p.a * seg.end.x + p.b * seg.end.y;
+        }
         plainFaces_ = plainFaces_ && PlainFaces(plane, table);
     }
     for (int c = 1; c <= zone.ChildCount(); ++c) List(zone.Child(c), seg, table, line);
     lines_[line].span = lines_.size() - line;
 }
 
-bool SegmentCastList::Reached(size_t k, const Segment& raised) const {
+__attribute__((always_inline)) inline bool SegmentCastList::BoxMet(size_t k, const Segment& raised, bool shadow) const {
+    const Line& line = lines_[k];
+    const ClsExtents& box = line.plane == 0 ? line.zone->extents : line.zone->CollisionPlane(line.plane).extents;
+    const float margin = line.plane == 0 ? kCastZoneMargin : 0;
+    if (!shadow) return box.SegmentTouches(raised, margin);
+    RaySpan span = line.shadow;
+    if (span.missed) return false;
+    NarrowRaySpan(span, box.ZMin - margin, box.ZMax + margin, raised.start.z, raised.end.z - raised.start.z);
+    return RaySpanMeets(span);
+}
+
+__attribute__((always_inline)) inline bool SegmentCastList::Straddles(size_t k, const Segment& raised, bool shadow,
+                                                                      float& t) const {
+    const Line& line = lines_[k];
+    const Plane& p = line.zone->CollisionPlane(line.plane).plane();
+    if (!shadow) return StraddleFraction(p, raised, t);
+    // D3DXPlaneDotCoord's sums, their x and y terms as listed.
+    const float d1 = line.across1 + p.c * raised.end.z + p.d;
+    const float d0 = line.across0 + p.c * raised.start.z + p.d;
+    return StraddleAt(d0, d1, t);
+}
+
+void SegmentCastList::CastLine(size_t k, PhysicsWorld& world, const Segment& raised, bool shadow,
+                               std::optional<BallRecord>& scratch) const {
+    float t;
+    if (!Straddles(k, raised, shadow, t) || !BoxMet(k, raised, shadow)) return;
+    FaceTest(*lines_[k].zone, lines_[k].plane, world, raised, t, scratch);
+}
+
+bool SegmentCastList::Reached(size_t k, const Segment& raised, bool shadow) const {
     for (size_t z = lines_[k].parent;; z = lines_[z].parent) {
-        if (!lines_[z].zone->extents.SegmentTouches(raised, kCastZoneMargin)) return false;
+        if (!BoxMet(z, raised, shadow)) return false;
         if (z == 0) return true;
     }
+}
+
+__attribute__((always_inline)) inline void SegmentCastList::ReportOnly(size_t k, const Segment& raised,
+                                                                       bool shadow) const {
+    float t;
+    if (!Straddles(k, raised, shadow, t) || t != 1) return;
+    ReportAtEndIfMet(k, raised, shadow);
+}
+
+// Out of line: a crossing at the very end is rare.
+[[gnu::noinline]] void SegmentCastList::ReportAtEndIfMet(size_t k, const Segment& raised, bool shadow) const {
+    if (Reached(k, raised, shadow) && BoxMet(k, raised, shadow)) ReportCrossingAtEnd();
 }
 
 bool SegmentCastList::Crosses(PhysicsWorld& world, const Segment& raised) {
@@ -152,23 +227,25 @@ bool SegmentCastList::Crosses(PhysicsWorld& world, const Segment& raised) {
     // planes are only tried for the report of a crossing at the very end.
     const bool stops = plainFaces_ && sway_ == 0;
     const size_t first = stops ? lastFound_ : 0;
+    // Raised as listed, the x and y steps of every test are the listed ones.
+    const bool shadow = sway_ == 0 && SameShadow(raised, listed_);
     bool found = false;
-    if (first != 0 && Reached(first, raised)) {
-        CastPlane(*lines_[first].zone, lines_[first].plane, world, raised, scratch);
+    if (first != 0 && Reached(first, raised, shadow)) {
+        CastLine(first, world, raised, shadow, scratch);
         found = sim.EarliestFraction < 1;
     }
     for (size_t k = 0; k < lines_.size();) {
         const Line& line = lines_[k];
         if (line.plane == 0) {
-            if (!found && !line.zone->extents.SegmentTouches(raised, kCastZoneMargin)) {
+            if (!found && !BoxMet(k, raised, shadow)) {
                 k += line.span;
                 continue;
             }
         } else if (k != first) {
             if (found) {
-                ReportOnly(k, raised);
+                ReportOnly(k, raised, shadow);
             } else {
-                CastPlane(*line.zone, line.plane, world, raised, scratch);
+                CastLine(k, world, raised, shadow, scratch);
                 if (stops && sim.EarliestFraction < 1) {
                     found = true;
                     lastFound_ = k;
@@ -183,15 +260,7 @@ bool SegmentCastList::Crosses(PhysicsWorld& world, const Segment& raised) {
 bool SegmentCastList::ReportsOnly(const Segment& seg) const {
     if (!plainFaces_) return false;
     for (size_t k = 0; k < lines_.size(); ++k) {
-        if (lines_[k].plane != 0) ReportOnly(k, seg);
+        if (lines_[k].plane != 0) ReportOnly(k, seg, false);
     }
     return true;
-}
-
-void SegmentCastList::ReportOnly(size_t k, const Segment& raised) const {
-    const Line& line = lines_[k];
-    const ClsCollisionPlane& plane = line.zone->CollisionPlane(line.plane);
-    float t;
-    if (!StraddleFraction(plane.plane(), raised, t) || t != 1) return;
-    if (Reached(k, raised) && plane.extents.SegmentTouches(raised, 0)) ReportCrossingAtEnd();
 }

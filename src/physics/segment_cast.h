@@ -16,10 +16,13 @@
 // with the same reports.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "foundation/vector_math.h"
+#include "platform/gfx/d3dx_math.h"
 
+struct BallRecord;
 class ClsZone;
 struct PhysicsWorld;
 struct TableState;
@@ -55,21 +58,41 @@ private:
     // A line of the list, in the tree's order: a zone's (plane 0, span its
     // part of the list) before its planes' and its children's. parent is
     // the line of the zone above (the root's own for the root).
+    // Without sway, shadow holds the x and y steps of the box probe of the
+    // line's test for the listed segment (the zone's box grown by 1 cm, the
+    // plane's as it is), and a plane line across0 and across1, the x and y
+    // terms of its plane's distance from the segment's start and end.
     struct Line {
         const ClsZone* zone;
         int16_t plane;
         size_t span;
         size_t parent;
+        RaySpan shadow{};
+        float across0 = 0;
+        float across1 = 0;
     };
 
     void List(const ClsZone& zone, const Segment& seg, const TableState& table, size_t parent);
+    // The tests of line k for raised: whether it meets the line's box, and
+    // whether it straddles a plane line's plane (and where). With shadow
+    // (raised has the listed segment's x and y to the bit), from the steps
+    // and terms worked out at the listing: the same sums, so the same bits.
+    bool BoxMet(size_t k, const Segment& raised, bool shadow) const;
+    bool Straddles(size_t k, const Segment& raised, bool shadow, float& t) const;
+    // The cast's test of plane line k.
+    void CastLine(size_t k, PhysicsWorld& world, const Segment& raised, bool shadow,
+                  std::optional<BallRecord>& scratch) const;
     // Whether the cast reaches line k: the boxes of every zone above it met.
-    bool Reached(size_t k, const Segment& raised) const;
+    bool Reached(size_t k, const Segment& raised, bool shadow) const;
     // What the test of plane line k reports, without its face test: the
     // crossing at the very end of the segment.
-    void ReportOnly(size_t k, const Segment& raised) const;
+    void ReportOnly(size_t k, const Segment& raised, bool shadow) const;
+    // The report of ReportOnly for a plane line straddled at the very end.
+    void ReportAtEndIfMet(size_t k, const Segment& raised, bool shadow) const;
 
     std::vector<Line> lines_;
+    // The segment listed.
+    Segment listed_;
     float sway_;
     // No listed plane's face test can report or raise an error.
     bool plainFaces_ = true;

@@ -34,8 +34,10 @@ constexpr double kTickDone = 0.00001;
 // machines.
 Matrix RotationAbout(const Vec3& axis, float angle) {
     const Vec3 n = Vec3Normalize(axis);
-    const float s = static_cast<float>(det::sin(angle));
-    const float c = static_cast<float>(det::cos(angle));
+    double sine = 0, cosine = 0;
+    det::sincos(angle, sine, cosine);
+    const float s = static_cast<float>(sine);
+    const float c = static_cast<float>(cosine);
     const float t = 1 - c;
     Matrix m;
     m.m11 = t * n.x * n.x + c;
@@ -279,9 +281,7 @@ void Rolling(PhysicsWorld& w, int16_t ball, float t) {
         if (distance == 0) return;
         angle = -det::atan(distance / R);
     }
-    Matrix turned;
-    D3DXMatrixMultiply(turned, b.Orientation, RotationAbout(axis, angle));
-    b.Orientation = turned;
+    D3DXMatrixMultiply(b.Orientation, b.Orientation, RotationAbout(axis, angle));
 }
 
 void Gravity(PhysicsWorld& w, float f) { Gravity(w, f, BallsNotAtRest(w.table)); }

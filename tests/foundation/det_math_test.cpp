@@ -73,6 +73,30 @@ TEST(DetMathTest, OneArgumentFunctionsStayWithinAFewUlpsOfTheSystems) {
     }
 }
 
+TEST(DetMathTest, SinCosGivesTheBitsOfSinAndCos) {
+    auto check = [](double x) {
+        double s = 0, c = 0;
+        det::sincos(x, s, c);
+        EXPECT_TRUE(SameBits(s, det::sin(x))) << "sin of " << x;
+        EXPECT_TRUE(SameBits(c, det::cos(x))) << "cos of " << x;
+    };
+    const double min = std::numeric_limits<double>::denorm_min();
+    // Zeros, infinities and NaN, the edges of the unreduced and the three
+    // piece ranges, and quadrant edges of both signs.
+    for (double x : {0.0, -0.0, kInf, -kInf, kNaN, min, -min, 0x1p-27, 0x1.fffffffffffffp-28, 0x1.921fb54442d18p-1,
+                     0x1.921fb54442d19p-1, 1647099.0, 1647098.9, 1e22, 1e300, std::numeric_limits<double>::max()})
+        for (double sign : {1.0, -1.0}) check(sign * x);
+    for (int k = -16; k <= 16; ++k)
+        for (double d : {-1e-9, 0.0, 1e-9}) check(k * 0x1.921fb54442d18p+0 + d);
+    // Log-uniform magnitudes from the tiny to the huge, and float angles as
+    // the ball turning takes them.
+    std::mt19937_64 g(1213);
+    const double ranges[][2] = {{1e-12, 1e-6}, {1e-6, 10}, {10, 1e6}, {1e6, 1e300}};
+    for (const auto& r : ranges)
+        for (int i = 0; i < 20000; ++i) check(Spread(g, r[0], r[1]));
+    for (int i = 0; i < 20000; ++i) check(static_cast<float>(Spread(g, 1e-8, 20)));
+}
+
 TEST(DetMathTest, PowStaysWithinAFewUlpsOfTheSystems) {
     std::mt19937_64 g(7);
     std::uniform_real_distribution<double> u(-1, 1);

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <limits>
 #include <numbers>
+#include <random>
 
 #include "platform/gfx/d3dx_math.h"
 
@@ -180,6 +185,40 @@ TEST(D3dxMathTest, SingularMatrixHasNoInverseAndLeavesTheOutputAlone) {
     EXPECT_EQ(D3DXMatrixInverse(out, &det, flat), nullptr);
     EXPECT_EQ(det, 0.0f);
     ExpectMatrixNear(out, before, 0);
+}
+
+TEST(D3dxMathTest, ProductHasTheBitsOfEachElementSummedInOrder) {
+    // The ball orientations are simulated state: every element must be
+    // ((a0 b0 + a1 b1) + a2 b2) + a3 b3 to the bit, signed zeros (-0 + +0 is
+    // +0), infinities and NaN included, and no term may be dropped or fused.
+    const float specials[] = {0.0f,
+                              -0.0f,
+                              1.0f,
+                              -1.0f,
+                              1e-40f,
+                              -1e-40f,
+                              std::numeric_limits<float>::infinity(),
+                              std::numeric_limits<float>::quiet_NaN()};
+    std::mt19937 g(34);
+    std::uniform_real_distribution<float> u(-2, 2);
+    auto entry = [&] { return g() % 3 == 0 ? specials[g() % std::size(specials)] : u(g); };
+    auto bits = [](float f) { return std::isnan(f) ? 0x7fc00000u : std::bit_cast<uint32_t>(f); };
+    for (int trial = 0; trial < 2000; ++trial) {
+        Matrix a, b;
+        for (int i = 0; i < 16; ++i) a.at(i / 4, i % 4) = entry(), b.at(i / 4, i % 4) = entry();
+        Matrix product, intoB = b;
+        D3DXMatrixMultiply(product, a, b);
+        D3DXMatrixMultiply(intoB, a, intoB);  // the output may be the second input
+        for (int r = 0; r < 4; ++r)
+            for (int k = 0; k < 4; ++k) {
+                float sum = a.at(r, 0) * b.at(0, k);
+                sum = sum + a.at(r, 1) * b.at(1, k);
+                sum = sum + a.at(r, 2) * b.at(2, k);
+                sum = sum + a.at(r, 3) * b.at(3, k);
+                EXPECT_EQ(bits(product.at(r, k)), bits(sum)) << "m" << r + 1 << k + 1;
+                EXPECT_EQ(bits(intoB.at(r, k)), bits(sum)) << "m" << r + 1 << k + 1;
+            }
+    }
 }
 
 TEST(D3dxMathTest, ProductAppliesTheLeftMatrixFirst) {

@@ -1,5 +1,6 @@
 #include "platform/gfx/d3dx_math.h"
 
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -157,12 +158,26 @@ bool D3DXMatrixIsIdentity(const Matrix& m) {
 }
 
 Matrix* D3DXMatrixMultiply(Matrix& out, const Matrix& a, const Matrix& b) {
-    Matrix p;
-    for (int r = 0; r < 4; ++r)
-        for (int k = 0; k < 4; ++k)
-            p.at(r, k) = a.at(r, 0) * b.at(0, k) + a.at(r, 1) * b.at(1, k) + a.at(r, 2) * b.at(2, k) +
-                         a.at(r, 3) * b.at(3, k);
-    out = p;
+    // Row r of the product is a(r,0) b's row 0 + ... + a(r,3) b's row 3, all
+    // four elements of a row at once: each lane takes the same products and
+    // sums in the same order as one element worked alone, so the bits are
+    // those of the element-by-element product. The ball turning multiplies
+    // for every rolling ball at every sub-step.
+    using Row = float __attribute__((vector_size(16)));
+    const auto row = [](const Matrix& m, int r) {
+        Row v;
+        std::memcpy(&v, &m.m11 + 4 * r, sizeof v);
+        return v;
+    };
+    const Row b0 = row(b, 0), b1 = row(b, 1), b2 = row(b, 2), b3 = row(b, 3);
+    Row p[4];
+#pragma GCC unroll 4
+    for (int r = 0; r < 4; ++r) {
+        const Row ar = row(a, r);
+        p[r] = __builtin_shufflevector(ar, ar, 0, 0, 0, 0) * b0 + __builtin_shufflevector(ar, ar, 1, 1, 1, 1) * b1 +
+               __builtin_shufflevector(ar, ar, 2, 2, 2, 2) * b2 + __builtin_shufflevector(ar, ar, 3, 3, 3, 3) * b3;
+    }
+    std::memcpy(&out.m11, p, sizeof p);
     return &out;
 }
 
@@ -326,25 +341,13 @@ bool D3DXBoxBoundProbe(const Vec3& min, const Vec3& max, const Vec3& position,
                        const Vec3& direction) {
     // The ray meets the box when the stretches of t it spends between each
     // pair of faces overlap somewhere at t >= 0.
-    const float lo[3] = {min.x, min.y, min.z};
-    const float hi[3] = {max.x, max.y, max.z};
-    const float p[3] = {position.x, position.y, position.z};
-    const float d[3] = {direction.x, direction.y, direction.z};
-    float tNear = -std::numeric_limits<float>::infinity();
-    float tFar = std::numeric_limits<float>::infinity();
-    for (int i = 0; i < 3; ++i) {
-        if (d[i] == 0) {
-            if (p[i] < lo[i] || p[i] > hi[i]) return false;
-            continue;
-        }
-        float t1 = (lo[i] - p[i]) / d[i];
-        float t2 = (hi[i] - p[i]) / d[i];
-        if (t1 > t2) std::swap(t1, t2);
-        if (t1 > tNear) tNear = t1;
-        if (t2 < tFar) tFar = t2;
-        if (tNear > tFar) return false;
-    }
-    return tFar >= 0;
+    RaySpan span;
+    NarrowRaySpan(span, min.x, max.x, position.x, direction.x);
+    if (span.missed) return false;
+    NarrowRaySpan(span, min.y, max.y, position.y, direction.y);
+    if (span.missed) return false;
+    NarrowRaySpan(span, min.z, max.z, position.z, direction.z);
+    return RaySpanMeets(span);
 }
 
 bool D3DXSphereBoundProbe(const Vec3& centre, float radius, const Vec3& position,

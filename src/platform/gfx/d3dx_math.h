@@ -13,6 +13,8 @@
 // functions that need sin, cos or tan (rotations, projections) serve the
 // cameras and the drawing, never the simulation.
 #include <cmath>
+#include <limits>
+#include <utility>
 
 #include "platform/gfx/d3dx_types.h"
 
@@ -192,6 +194,31 @@ Plane* D3DXPlaneFromPoints(Plane& out, const Vec3& v1, const Vec3& v2, const Vec
 Vec3* D3DXPlaneIntersectLine(Vec3& out, const Plane& p, const Vec3& v1, const Vec3& v2);
 
 // ---------------------------------------------------------------- Probes
+
+// The stretch of t over which the ray position + t direction lies between
+// the faces of an axis-aligned box, narrowed one axis at a time as
+// D3DXBoxBoundProbe narrows it. missed once the ray cannot meet the box.
+struct RaySpan {
+    float tNear = -std::numeric_limits<float>::infinity();
+    float tFar = std::numeric_limits<float>::infinity();
+    bool missed = false;
+};
+// Narrows span by one axis: the box's faces at lo and hi, the ray starting at
+// p and moving d along that axis.
+inline void NarrowRaySpan(RaySpan& span, float lo, float hi, float p, float d) {
+    if (d == 0) {
+        if (p < lo || p > hi) span.missed = true;
+        return;
+    }
+    float t1 = (lo - p) / d;
+    float t2 = (hi - p) / d;
+    if (t1 > t2) std::swap(t1, t2);
+    if (t1 > span.tNear) span.tNear = t1;
+    if (t2 < span.tFar) span.tFar = t2;
+    if (span.tNear > span.tFar) span.missed = true;
+}
+// Whether the ray meets the box once span holds all three axes.
+inline bool RaySpanMeets(const RaySpan& span) { return !span.missed && span.tFar >= 0; }
 
 // Whether the ray from position along direction (a half-line) meets the
 // axis-aligned box min..max, a start inside the box included.

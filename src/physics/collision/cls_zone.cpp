@@ -88,8 +88,7 @@ void Roots(float qa, float qb, float disc, float& t1, float& t2) {
 }  // namespace
 
 void ClsZone::init(const Vec3& Min, const Vec3& Max) {
-    // Changed, the zone is another: what balls listed of it goes.
-    serial_ = ZoneSerial();
+    Changed();
     extents = ClsExtents();
     extents.Update(Min);
     extents.Update(Max);
@@ -108,7 +107,7 @@ void ClsZone::save(RecordWriter& ff) const {
 
 void ClsZone::AddTriangle(const TableState& table, std::shared_ptr<ClsCollisionTriangle> tri,
                           const Plane& p) {
-    serial_ = ZoneSerial();
+    Changed();
     ClsCollisionPlane* home = nullptr;
     for (int i = 1; i <= PlaneCount() && !home; ++i) {
         // Only a plane that faces the way tri does: a face is struck only
@@ -149,6 +148,8 @@ void ClsZone::CollectEdgeNormals(int16_t a, int16_t b, std::vector<Vec3>& list) 
 }
 
 void ClsZone::FindHotEdges(const TableState& table, int32_t leather) {
+    // Heated edges make another zone.
+    Changed();
     HotEdgeCount_ = 0;
     EdgeList visited(1);
     auto heat = [&](ClsCollisionTriangle& tri, int e, int16_t a, int16_t b) {
@@ -210,7 +211,7 @@ void ClsZone::MakeChildren() {
         {MakeVec3(xm, ym, z0), MakeVec3(extents.XMax, extents.YMax, z1)},
         {MakeVec3(xm, extents.YMin, z0), MakeVec3(extents.XMax, ym, z1)},
     };
-    serial_ = ZoneSerial();
+    Changed();
     children_.clear();
     children_.reserve(4);
     for (int c = 1; c <= 4; ++c) {
@@ -223,7 +224,7 @@ void ClsZone::MakeChildren() {
 
 void ClsZone::Subdivide(const TableState& table) {
     if (TriangleCount_ < kZoneSplitCount || depth >= kMaxZoneDepth) return;
-    serial_ = ZoneSerial();
+    Changed();
     if (ChildCount() > 0) ReportError(QStringLiteral("Shakedown Children"), false);
     MakeChildren();
 
@@ -266,7 +267,7 @@ void ClsZone::Subdivide(const TableState& table) {
 void ClsZone::Load(RecordReader& ff, const TableState& table) { LoadAt(ff, table, 0); }
 
 void ClsZone::LoadAt(RecordReader& ff, const TableState& table, int16_t expectedDepth) {
-    serial_ = ZoneSerial();
+    Changed();
     extents.Load(ff);
     depth = ff.Integer();
     // A tree is written root first with each child one level deeper, and no
@@ -337,23 +338,21 @@ bool Within(const Vec3& innerLow, const Vec3& innerHigh, const Vec3& outerLow, c
            innerHigh.x <= outerHigh.x && innerHigh.y <= outerHigh.y && innerHigh.z <= outerHigh.z;
 }
 
-// Appends a line for each triangle of plane with hot edges whose box grown
-// by margin meets near's box, and returns their count: no other can hold a
-// ball within near's box in that grown box. A plane whose count or list is
-// damaged gets none and -1: it is left to its own search, which reports it.
-int32_t ListHotTriangles(const ClsCollisionPlane& plane, ZoneShortlist& near, float margin) {
-    if (plane.triangles > INT16_MAX / 3 || plane.triangles > plane.TriangleRoom()) return -1;
+// Appends a line for each of a plane's triangles with hot edges (hot, by
+// the zone's index) whose box grown by margin meets near's box, and returns
+// their count: no other can hold a ball within near's box in that grown box.
+// A plane whose count or list is damaged gets none and -1: it is left to its
+// own search, which reports it.
+int32_t ListHotTriangles(const HotTriangleIndex& index, const HotTriangleIndex::Plane& hot, ZoneShortlist& near,
+                         float margin) {
+    if (hot.count < 0) return -1;
     const size_t first = near.entries.size();
-    for (int k = 1; k <= plane.triangles; ++k) {
-        const ClsCollisionTriangle* tri = plane.TriangleRef(k).get();
-        if (!tri) {
-            near.entries.resize(first);
-            return -1;
-        }
-        if (tri->HOTEDGES == 0 || Apart(tri->extents, margin, near.low, near.high)) continue;
+    const HotTriangle* const end = index.triangles.data() + hot.first + hot.count;
+    for (const HotTriangle* tri = index.triangles.data() + hot.first; tri != end; ++tri) {
+        if (Apart(tri->box, margin, near.low, near.high)) continue;
         ZoneShortlistEntry& line = near.entries.emplace_back();
-        line.triangle = tri;
-        Grown(tri->extents, margin, line.low, line.high);
+        line.triangle = tri->triangle;
+        Grown(tri->box, margin, line.low, line.high);
     }
     return static_cast<int32_t>(near.entries.size() - first);
 }
@@ -589,6 +588,7 @@ void ClsZone::List(ZoneShortlist& near, float R, float Maxd) const {
         line.reached = Within(near.low, near.high, line.positionLow, line.positionHigh) &&
                        Within(near.low, near.high, line.low, line.high);
     }
+    const HotTriangleIndex& hot = hot_.Of(planes_);
     const int planeCount = PlaneCount();
     for (int i = 1; i <= planeCount; ++i) {
         const ClsCollisionPlane& plane = planes_[static_cast<size_t>(i - 1)];
@@ -604,7 +604,8 @@ void ClsZone::List(ZoneShortlist& near, float R, float Maxd) const {
             line.low = Vec3{-inf, -inf, -inf};
             line.high = Vec3{inf, inf, inf};
         }
-        near.entries[planeAt].hotCount = ListHotTriangles(plane, near, Maxd + R);
+        near.entries[planeAt].hotCount =
+            ListHotTriangles(hot, hot.planes[static_cast<size_t>(i - 1)], near, Maxd + R);
         near.entries[planeAt].span = static_cast<int32_t>(near.entries.size() - planeAt);
     }
     // Gone into by every path and testing nothing of its own, a zone's line

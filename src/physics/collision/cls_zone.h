@@ -19,6 +19,7 @@
 
 #include "foundation/vector_math.h"
 #include "physics/collision/cls_collision_plane.h"
+#include "physics/collision/hot_triangles.h"
 #include "foundation/cls_extents.h"
 #include "physics/collision/zone_shortlist.h"
 #include "physics/table_state.h"
@@ -174,6 +175,12 @@ private:
     // Whether (a, b) or (b, a) is among entries 1..HotEdgeCount of list.
     [[noreturn]] static void OutOfRange();
     bool FindEdge(const EdgeList& list, int16_t a, int16_t b) const;
+    // Changed, the zone is another: what balls listed of it goes, and so
+    // does the index of its hot triangles.
+    void Changed() {
+        serial_ = ZoneSerial();
+        hot_.Drop();
+    }
     void LoadAt(RecordReader& ff, const TableState& table, int16_t expectedDepth);
     // The ball sweep's steps. low..high is the box of the centre's path.
     // Whether the sweep goes into this zone's box at all.
@@ -207,6 +214,8 @@ private:
     int16_t TriangleCount_ = 0;
     int16_t HotEdgeCount_ = 0;
     ZoneSerial serial_;
+    // The planes' triangles with hot edges, for List.
+    HotTriangles hot_;
 };
 
 // Whether a sphere of radius moving from start by move touches the edge from

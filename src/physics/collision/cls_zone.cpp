@@ -338,17 +338,17 @@ bool Within(const Vec3& innerLow, const Vec3& innerHigh, const Vec3& outerLow, c
            innerHigh.x <= outerHigh.x && innerHigh.y <= outerHigh.y && innerHigh.z <= outerHigh.z;
 }
 
-// Appends a line for each of a plane's triangles with hot edges (hot, by
-// the zone's index) whose box grown by margin meets near's box, and returns
+// Appends a line for each of a plane's triangles with hot edges (by the
+// zone's index) whose box grown by margin meets near's box, and returns
 // their count: no other can hold a ball within near's box in that grown box.
 // A plane whose count or list is damaged gets none and -1: it is left to its
 // own search, which reports it.
-int32_t ListHotTriangles(const HotTriangleIndex& index, const HotTriangleIndex::Plane& hot, ZoneShortlist& near,
+int32_t ListHotTriangles(const ListingIndex& index, const ListingIndex::Plane& plane, ZoneShortlist& near,
                          float margin) {
-    if (hot.count < 0) return -1;
+    if (plane.count < 0) return -1;
     const size_t first = near.entries.size();
-    const HotTriangle* const end = index.triangles.data() + hot.first + hot.count;
-    for (const HotTriangle* tri = index.triangles.data() + hot.first; tri != end; ++tri) {
+    const HotTriangle* const end = index.triangles.data() + plane.first + plane.count;
+    for (const HotTriangle* tri = index.triangles.data() + plane.first; tri != end; ++tri) {
         if (Apart(tri->box, margin, near.low, near.high)) continue;
         ZoneShortlistEntry& line = near.entries.emplace_back();
         line.triangle = tri->triangle;
@@ -588,24 +588,24 @@ void ClsZone::List(ZoneShortlist& near, float R, float Maxd) const {
         line.reached = Within(near.low, near.high, line.positionLow, line.positionHigh) &&
                        Within(near.low, near.high, line.low, line.high);
     }
-    const HotTriangleIndex& hot = hot_.Of(planes_);
-    const int planeCount = PlaneCount();
+    // The planes as the zone's index holds them.
+    const ListingIndex& index = listing_.Of(planes_);
+    const int planeCount = static_cast<int>(index.planes.size());
     for (int i = 1; i <= planeCount; ++i) {
-        const ClsCollisionPlane& plane = planes_[static_cast<size_t>(i - 1)];
-        if (plane.triangles > 0 && Apart(plane.extents, reach, near.low, near.high)) continue;
+        const ListingIndex::Plane& plane = index.planes[static_cast<size_t>(i - 1)];
+        if (plane.bounded && Apart(plane.box, reach, near.low, near.high)) continue;
         const size_t planeAt = near.entries.size();
         ZoneShortlistEntry& line = near.entries.emplace_back();
         line.zone = this;
         line.plane = static_cast<int16_t>(i);
-        if (plane.triangles > 0) {
-            Grown(plane.extents, reach, line.low, line.high);
+        if (plane.bounded) {
+            Grown(plane.box, reach, line.low, line.high);
         } else {
             constexpr float inf = std::numeric_limits<float>::infinity();
             line.low = Vec3{-inf, -inf, -inf};
             line.high = Vec3{inf, inf, inf};
         }
-        near.entries[planeAt].hotCount =
-            ListHotTriangles(hot, hot.planes[static_cast<size_t>(i - 1)], near, Maxd + R);
+        near.entries[planeAt].hotCount = ListHotTriangles(index, plane, near, Maxd + R);
         near.entries[planeAt].span = static_cast<int32_t>(near.entries.size() - planeAt);
     }
     // Gone into by every path and testing nothing of its own, a zone's line

@@ -19,7 +19,7 @@
 
 #include "foundation/vector_math.h"
 #include "physics/collision/cls_collision_plane.h"
-#include "physics/collision/hot_triangles.h"
+#include "physics/collision/listing_index.h"
 #include "foundation/cls_extents.h"
 #include "physics/collision/zone_shortlist.h"
 #include "physics/table_state.h"
@@ -176,10 +176,10 @@ private:
     [[noreturn]] static void OutOfRange();
     bool FindEdge(const EdgeList& list, int16_t a, int16_t b) const;
     // Changed, the zone is another: what balls listed of it goes, and so
-    // does the index of its hot triangles.
+    // does the index of its planes that List reads.
     void Changed() {
         serial_ = ZoneSerial();
-        hot_.Drop();
+        listing_.Drop();
     }
     void LoadAt(RecordReader& ff, const TableState& table, int16_t expectedDepth);
     // The ball sweep's steps. low..high is the box of the centre's path.
@@ -214,8 +214,8 @@ private:
     int16_t TriangleCount_ = 0;
     int16_t HotEdgeCount_ = 0;
     ZoneSerial serial_;
-    // The planes' triangles with hot edges, for List.
-    HotTriangles hot_;
+    // The planes' boxes and hot triangles, for List.
+    KeptListingIndex listing_;
 };
 
 // Whether a sphere of radius moving from start by move touches the edge from

@@ -6,7 +6,7 @@
 
 #include "collision_fixture.h"
 #include "physics/collision/cls_collision_plane.h"
-#include "physics/collision/hot_triangles.h"
+#include "physics/collision/listing_index.h"
 
 namespace {
 
@@ -40,10 +40,10 @@ bool SameBox(const ClsExtents& a, const ClsExtents& b) {
 
 }  // namespace
 
-// Each plane's triangles with hot edges in the plane's order, with their
-// boxes; a plane with a damaged count or an empty slot gets -1 and leaves
-// nothing behind for the planes after it.
-TEST(HotTrianglesTest, IndexHoldsEachPlanesHotTrianglesInOrderAndMarksDamagedPlanes) {
+// Each plane's box, whether it has triangles, and its triangles with hot
+// edges in the plane's order with their boxes; a plane with a damaged count
+// or an empty slot gets -1 and leaves nothing behind for the planes after it.
+TEST(ListingIndexTest, IndexHoldsEachPlanesHotTrianglesInOrderAndMarksDamagedPlanes) {
     const TableState table = Strip(12, 0.5f);
     std::vector<ClsCollisionPlane> planes;
     planes.push_back(PlaneOf(table, 5, {4, 1, 3}));
@@ -56,7 +56,7 @@ TEST(HotTrianglesTest, IndexHoldsEachPlanesHotTrianglesInOrderAndMarksDamagedPla
     planes.push_back(PlaneOf(table, 2, {1}));
     planes.back().triangles = 0;  // its triangles no longer counted
 
-    const HotTriangleIndex index(planes);
+    const ListingIndex index(planes);
     struct Want {
         int count;
         std::vector<int> triangles;
@@ -66,9 +66,11 @@ TEST(HotTrianglesTest, IndexHoldsEachPlanesHotTrianglesInOrderAndMarksDamagedPla
     int32_t next = 0;
     for (size_t i = 0; i < want.size(); ++i) {
         SCOPED_TRACE(testing::Message() << "plane " << i + 1);
-        const HotTriangleIndex::Plane& got = index.planes[i];
+        const ListingIndex::Plane& got = index.planes[i];
         EXPECT_EQ(got.count, want[i].count);
         EXPECT_EQ(got.first, next);
+        EXPECT_TRUE(SameBox(got.box, planes[i].extents));
+        EXPECT_EQ(got.bounded, planes[i].triangles > 0);
         for (size_t k = 0; k < want[i].triangles.size(); ++k) {
             const HotTriangle& hot = index.triangles[static_cast<size_t>(got.first) + k];
             const ClsCollisionTriangle& tri = planes[i].triangle(want[i].triangles[k]);
@@ -83,22 +85,22 @@ TEST(HotTrianglesTest, IndexHoldsEachPlanesHotTrianglesInOrderAndMarksDamagedPla
 // The index is made once and shared, by threads asking at once too; a copy
 // of the holder and a dropped one make their own from the planes as they
 // are then.
-TEST(HotTrianglesTest, HolderMakesTheIndexOnceUntilDropped) {
+TEST(ListingIndexTest, HolderMakesTheIndexOnceUntilDropped) {
     const TableState table = Strip(4, 0);
     std::vector<ClsCollisionPlane> planes;
     planes.push_back(PlaneOf(table, 4, {2}));
 
-    HotTriangles holder;
-    std::vector<const HotTriangleIndex*> seen(8);
+    KeptListingIndex holder;
+    std::vector<const ListingIndex*> seen(8);
     std::vector<std::thread> threads;
     for (size_t t = 0; t < seen.size(); ++t) threads.emplace_back([&, t] { seen[t] = &holder.Of(planes); });
     for (std::thread& t : threads) t.join();
-    for (const HotTriangleIndex* s : seen) EXPECT_EQ(s, seen[0]);
+    for (const ListingIndex* s : seen) EXPECT_EQ(s, seen[0]);
     EXPECT_EQ(&holder.Of(planes), seen[0]);
     EXPECT_EQ(seen[0]->planes[0].count, 1);
 
     planes[0].triangle(3).HeatEdge(2);
-    const HotTriangles copy(holder);
+    const KeptListingIndex copy(holder);
     EXPECT_EQ(copy.Of(planes).planes[0].count, 2);
     EXPECT_EQ(holder.Of(planes).planes[0].count, 1);
     holder.Drop();

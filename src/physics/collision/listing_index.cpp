@@ -1,13 +1,15 @@
-#include "physics/collision/hot_triangles.h"
+#include "physics/collision/listing_index.h"
 
 #include <mutex>
 
 #include "physics/collision/cls_collision_plane.h"
 
-HotTriangleIndex::HotTriangleIndex(const std::vector<ClsCollisionPlane>& of) {
+ListingIndex::ListingIndex(const std::vector<ClsCollisionPlane>& of) {
     planes.reserve(of.size());
     for (const ClsCollisionPlane& plane : of) {
         Plane& entry = planes.emplace_back();
+        entry.box = plane.extents;
+        entry.bounded = plane.triangles > 0;
         entry.first = static_cast<int32_t>(triangles.size());
         if (plane.triangles > INT16_MAX / 3 || plane.triangles > plane.TriangleRoom()) {
             entry.count = -1;
@@ -26,12 +28,12 @@ HotTriangleIndex::HotTriangleIndex(const std::vector<ClsCollisionPlane>& of) {
     }
 }
 
-const HotTriangleIndex& HotTriangles::Make(const std::vector<ClsCollisionPlane>& planes) const {
+const ListingIndex& KeptListingIndex::Make(const std::vector<ClsCollisionPlane>& planes) const {
     static std::mutex making;
     const std::lock_guard<std::mutex> lock(making);
     // Another thread may have made it while this one waited.
-    if (const HotTriangleIndex* made = made_.load(std::memory_order_acquire)) return *made;
-    const HotTriangleIndex* made = new HotTriangleIndex(planes);
+    if (const ListingIndex* made = made_.load(std::memory_order_acquire)) return *made;
+    const ListingIndex* made = new ListingIndex(planes);
     made_.store(made, std::memory_order_release);
     return *made;
 }

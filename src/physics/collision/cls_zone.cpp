@@ -344,7 +344,15 @@ static_assert(offsetof(ZoneShortlistEntry, positionHigh) + sizeof(BoxLanes) <= s
 static_assert(offsetof(BallRecord, Position) + sizeof(BoxLanes) <= sizeof(BallRecord));
 
 // x, y and z of v in lanes 0 to 2, w in lane 3.
-[[gnu::always_inline]] inline BoxLanes LanesOf(const Vec3& v, float w) { return BoxLanes{v.x, v.y, v.z, w}; }
+[[gnu::always_inline]] inline BoxLanes LanesOf(const Vec3& v, float w) {
+#if defined(__SSE2__)
+    // x and y with one load, z and w paired, then the pairs side by side.
+    const __m128 xy = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&v.x));
+    return std::bit_cast<BoxLanes>(_mm_movelh_ps(xy, _mm_unpacklo_ps(_mm_load_ss(&v.z), _mm_set_ss(w))));
+#else
+    return BoxLanes{v.x, v.y, v.z, w};
+#endif
+}
 
 // The lanes set in mask, as bits 0 (x) to 3.
 [[gnu::always_inline]] inline int LaneBits(BoxLaneMask mask) {
@@ -612,10 +620,14 @@ void ClsZone::Sweep(PhysicsWorld& world, BallRecord& ball, const Vec3& finish, S
     // The walk moves nothing: the ball's position stays as it starts.
     const BoxLanes at = LanesOf(ball.Position);
     const PathLanes path(low, high);
+    // The earliest event changes only in a plane's tests, after which it is
+    // looked at, and in a fault's report, after which it is looked at too:
+    // at each zone line it is as the last look left it.
+    if (sim.EarliestFraction == 0) return;
     while (entry != end) {
         const ClsZone& zone = *entry->zone;
         const ZoneShortlistEntry* const zoneEnd = entry + entry->span;
-        if (sim.EarliestFraction == 0 || ball.RestingInPocket) return;
+        if (ball.RestingInPocket) return;
         int stage = 10;
         try {
             // Reached, against the zone's bounds as the line carries them.
@@ -638,6 +650,7 @@ void ClsZone::Sweep(PhysicsWorld& world, BallRecord& ball, const Vec3& finish, S
             const ProgramError e = AsProgramError(std::current_exception());
             ReportError(e.Description() + QStringLiteral(" IN ZONE.CHECK at ") + QString::number(stage), true);
             entry = zoneEnd;
+            if (sim.EarliestFraction == 0) return;
         }
     }
 }

@@ -2,10 +2,16 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <exception>
 #include <limits>
 #include <utility>
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
 
 #include "foundation/log.h"
 #include "foundation/profiler.h"
@@ -75,7 +81,7 @@ void FileStripTriangles(const TableState& table, ClsZone& zone) {
 }
 
 // Whether a and b have the same sign (-1, 0 or +1).
-bool SameSign(float a, float b) { return (a > 0) == (b > 0) && (a < 0) == (b < 0); }
+bool SameSign(float a, float b) { return ((a > 0) == (b > 0)) & ((a < 0) == (b < 0)); }
 
 // The two roots of qa t^2 + qb t + qc given its discriminant, smaller first.
 void Roots(float qa, float qb, float disc, float& t1, float& t2) {
@@ -319,11 +325,62 @@ namespace {
            box.YMin - grow > high.y || box.ZMax + grow < low.z || box.ZMin - grow > high.z;
 }
 
-// Whether box, grown as a shortlist line carries it, lies apart from the box
-// low..high: Apart of the box and the growth the line was made with.
-[[gnu::always_inline]] inline bool Apart(const ZoneShortlistEntry& line, const Vec3& low, const Vec3& high) {
-    return line.high.x < low.x || line.low.x > high.x || line.high.y < low.y || line.low.y > high.y ||
-           line.high.z < low.z || line.low.z > high.z;
+// The shortlist walk's box tests take the three axes side by side: x, y and
+// z in lanes 0 to 2, each lane making the very comparison its axis's test
+// makes, so one branch decides a line.
+using BoxLanes = float __attribute__((vector_size(16)));
+using BoxLaneMask = int32_t __attribute__((vector_size(16)));
+
+// x, y and z of v in lanes 0 to 2, and in lane 3 the float that follows v in
+// the record it belongs to, which no test counts.
+[[gnu::always_inline]] inline BoxLanes LanesOf(const Vec3& v) {
+    BoxLanes lanes;
+    std::memcpy(&lanes, &v, sizeof lanes);
+    return lanes;
+}
+
+// A line's four boxes, and a ball's position, are followed by more of the
+// record they belong to.
+static_assert(offsetof(ZoneShortlistEntry, positionHigh) + sizeof(BoxLanes) <= sizeof(ZoneShortlistEntry));
+static_assert(offsetof(BallRecord, Position) + sizeof(BoxLanes) <= sizeof(BallRecord));
+
+// x, y and z of v in lanes 0 to 2, w in lane 3.
+[[gnu::always_inline]] inline BoxLanes LanesOf(const Vec3& v, float w) {
+#if defined(__SSE2__)
+    // x and y with one load, z and w paired, then the pairs side by side.
+    const __m128 xy = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&v.x));
+    return std::bit_cast<BoxLanes>(_mm_movelh_ps(xy, _mm_unpacklo_ps(_mm_load_ss(&v.z), _mm_set_ss(w))));
+#else
+    return BoxLanes{v.x, v.y, v.z, w};
+#endif
+}
+
+// The lanes set in mask, as bits 0 (x) to 3.
+[[gnu::always_inline]] inline int LaneBits(BoxLaneMask mask) {
+#if defined(__SSE2__)
+    return _mm_movemask_ps(std::bit_cast<__m128>(mask));
+#else
+    return (mask[0] & 1) | (mask[1] & 2) | (mask[2] & 4) | (mask[3] & 8);
+#endif
+}
+
+// A path's box as the walk compares it: lane 3 of low is -inf and of high
+// +inf, which no line's lane 3 lies apart from.
+struct PathLanes {
+    BoxLanes low, high;
+    PathLanes(const Vec3& pathLow, const Vec3& pathHigh)
+        : low(LanesOf(pathLow, -std::numeric_limits<float>::infinity())),
+          high(LanesOf(pathHigh, std::numeric_limits<float>::infinity())) {}
+};
+
+// The lanes in which, and whether, a box grown as a shortlist line carries
+// it lies apart from the path's box: Apart of the box and the growth the
+// line was made with.
+[[gnu::always_inline]] inline BoxLaneMask ApartLanes(const ZoneShortlistEntry& line, const PathLanes& path) {
+    return (LanesOf(line.high) < path.low) | (path.high < LanesOf(line.low));
+}
+[[gnu::always_inline]] inline bool Apart(const ZoneShortlistEntry& line, const PathLanes& path) {
+    return LaneBits(ApartLanes(line, path)) != 0;
 }
 
 // box grown by grow on every side, as Apart and Contains grow it.
@@ -357,10 +414,21 @@ int32_t ListHotTriangles(const ListingIndex& index, const ListingIndex::Plane& p
     return static_cast<int32_t>(near.entries.size() - first);
 }
 
-// Whether p lies in the box low..high, bounds included: Contains of a box
-// grown to low..high. Axes are tested x, z, y.
-[[gnu::always_inline]] inline bool Holds(const Vec3& low, const Vec3& high, const Vec3& p) {
-    return low.x <= p.x && p.x <= high.x && low.z <= p.z && p.z <= high.z && low.y <= p.y && p.y <= high.y;
+// The lanes in which p lies in the box low..high of a line, bounds included.
+[[gnu::always_inline]] inline BoxLaneMask HeldLanes(const Vec3& low, const Vec3& high, const BoxLanes& p) {
+    return (LanesOf(low) <= p) & (p <= LanesOf(high));
+}
+
+// Whether p (its lanes 0 to 2) lies in the box low..high of a line, bounds
+// included: Contains of a box grown to low..high.
+[[gnu::always_inline]] inline bool Holds(const Vec3& low, const Vec3& high, const BoxLanes& p) {
+    return (LaneBits(HeldLanes(low, high, p)) & 7) == 7;
+}
+
+// Reached of a zone line: whether its grown box holds p (its lanes 0 to 2)
+// and does not lie apart from the path's box.
+[[gnu::always_inline]] inline bool Reaches(const ZoneShortlistEntry& line, const BoxLanes& p, const PathLanes& path) {
+    return (LaneBits(~HeldLanes(line.positionLow, line.positionHigh, p) | ApartLanes(line, path)) & 7) == 0;
 }
 
 // The edge tests of one triangle: the ball moving by move from its position
@@ -448,7 +516,11 @@ bool ClsZone::Reached(const BallRecord& ball, const Vec3& low, const Vec3& high,
     stage = 30;
     const float d0 = D3DXPlaneDotCoord(plane.plane(), ball.Position);
     // Both ends farther than R on the same side: the ball stays clear.
-    const bool clear = SameSign(d0, d1) && std::fabs(d0) > R && std::fabs(d1) > R;
+    // Tested side by side, with one branch on the outcome.
+    const bool sameSide = SameSign(d0, d1);
+    const float far0 = std::fabs(d0);
+    const float far1 = std::fabs(d1);
+    const bool clear = sameSide & (far0 > R) & (far1 > R);
     if (clear) return;
     // Where the centre's distance reaches R on the side it starts on; moving
     // parallel to the plane it never does. A ball that starts nearer than R
@@ -486,14 +558,15 @@ bool ClsZone::Reached(const BallRecord& ball, const Vec3& low, const Vec3& high,
     // The listed hot triangles are those the plane's search could find, in
     // its order: the first near one starts the edge tests.
     const Vec3& p = ball.Position;
+    const BoxLanes at = LanesOf(p);
     int k = 0;
-    while (k < hotCount && !Holds(hot[k].low, hot[k].high, p)) ++k;
+    while (k < hotCount && !Holds(hot[k].low, hot[k].high, at)) ++k;
     if (k == hotCount) return;
     stage = 60;
     ProfileScope profile(ProfileId::CheckAgainstEdges);
     const Vec3 move = Vec3Sub(finish, p);
     for (; k < hotCount; ++k) {
-        if (Holds(hot[k].low, hot[k].high, p)) TriangleEdgeContact(world, ball, *hot[k].triangle, move, finish);
+        if (Holds(hot[k].low, hot[k].high, at)) TriangleEdgeContact(world, ball, *hot[k].triangle, move, finish);
     }
 }
 
@@ -543,15 +616,21 @@ void ClsZone::Sweep(PhysicsWorld& world, BallRecord& ball, const Vec3& finish, S
                                                         const ZoneShortlistEntry* entry,
                                                         const ZoneShortlistEntry* end) {
     SimulationState& sim = world.simulation;
-    const Vec3& p = ball.Position;
+    // The walk moves nothing: the ball's position stays as it starts.
+    const BoxLanes at = LanesOf(ball.Position);
+    const PathLanes path(low, high);
+    // The earliest event changes only in a plane's tests, after which it is
+    // looked at, and in a fault's report, after which it is looked at too:
+    // at each zone line it is as the last look left it.
+    if (sim.EarliestFraction == 0) return;
     while (entry != end) {
         const ClsZone& zone = *entry->zone;
         const ZoneShortlistEntry* const zoneEnd = entry + entry->span;
-        if (sim.EarliestFraction == 0 || ball.RestingInPocket) return;
+        if (ball.RestingInPocket) return;
         int stage = 10;
         try {
             // Reached, against the zone's bounds as the line carries them.
-            if (!entry->reached && !(Holds(entry->positionLow, entry->positionHigh, p) && !Apart(*entry, low, high))) {
+            if (!entry->reached && !Reaches(*entry, at, path)) {
                 entry = zoneEnd;
                 continue;
             }
@@ -561,7 +640,7 @@ void ClsZone::Sweep(PhysicsWorld& world, BallRecord& ball, const Vec3& finish, S
                 const ZoneShortlistEntry& line = *entry;
                 entry += line.span;
                 stage = 10;
-                if (Apart(line, low, high)) continue;
+                if (Apart(line, path)) continue;
                 zone.SweepPlane(world, ball, finish, direction, line.plane, &line + 1, line.hotCount, stage);
                 stage = 80;
                 if (sim.EarliestFraction == 0) return;
@@ -570,6 +649,7 @@ void ClsZone::Sweep(PhysicsWorld& world, BallRecord& ball, const Vec3& finish, S
             const ProgramError e = AsProgramError(std::current_exception());
             ReportError(e.Description() + QStringLiteral(" IN ZONE.CHECK at ") + QString::number(stage), true);
             entry = zoneEnd;
+            if (sim.EarliestFraction == 0) return;
         }
     }
 }

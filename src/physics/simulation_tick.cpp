@@ -85,7 +85,7 @@ int32_t EndTick(PhysicsWorld& w, const MovingBalls& moving) {
 
 // Starts a sub-step in one pass over the balls: every ball's event list is
 // emptied (no event, EventTime 2) and the balls not at rest are listed in
-// moving, in index order.
+// moving, in index order, with every ball's place.
 void ClearEvents(TableState& table, MovingBalls& moving) {
     int count = 0;
     const int last = std::min<int>(table.NumBalls, MaxBalls);
@@ -97,9 +97,11 @@ void ClearEvents(TableState& table, MovingBalls& moving) {
         b.EventCount = 0;
         b.Contacts[1].OtherBall = 0;
         b.Contacts[1].TriangleIndex = 0;
+        moving.places.Put(i, b.Position);
         if (!b.AtRest) moving.index[static_cast<size_t>(count++)] = static_cast<int16_t>(i);
     }
     moving.count = count;
+    moving.places.Close(last);
     // A count beyond the ball slots is an index error, once the slots are cleared.
     if (table.NumBalls > MaxBalls) table.Ball(table.NumBalls);
 }
@@ -188,7 +190,7 @@ float SubStep(PhysicsWorld& w, float remaining, RunEnd end, MovingBalls& moving)
                    QString::number(e.Line());
         },
         true);
-    if (!listed) moving = BallsNotAtRest(w.table);
+    if (!listed) ListBallsNotAtRest(w.table, moving);
     return result;
 }
 

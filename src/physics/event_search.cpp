@@ -159,12 +159,12 @@ void CheckBalls(PhysicsWorld& w, float f, const MovingBalls& moving, RunEnd end)
                     }
                 }
             }
-            const auto tryPair = [&](int i, int j) __attribute__((always_inline)) {
-                BallRecord& bi = table.Balls[static_cast<size_t>(i)];
+            // di is ball i's step, Vec3Scale(bi.Velocity, f).
+            const auto tryPair = [&](int i, BallRecord& bi, const Vec3& di, int j) __attribute__((always_inline)) {
                 BallRecord& bj = table.Balls[static_cast<size_t>(j)];
                 float s = 0;
-                if (!MeetingOf(w.physics.BallRadius, bj.Position, bi.Position, Vec3Scale(bj.Velocity, f),
-                               Vec3Scale(bi.Velocity, f), s, false)) {
+                if (!MeetingOf(w.physics.BallRadius, bj.Position, bi.Position, Vec3Scale(bj.Velocity, f), di, s,
+                               false)) {
                     return;
                 }
                 if (s == 0) ReportError(QStringLiteral("S was 0 in checkballs"), true);
@@ -198,8 +198,12 @@ void CheckBalls(PhysicsWorld& w, float f, const MovingBalls& moving, RunEnd end)
             };
             for (; starts != 0; starts &= starts - 1) {
                 const int i = std::countr_zero(starts);
+                BallRecord& bi = table.Balls[static_cast<size_t>(i)];
+                // Worked out once for all of i's pairs: no search changes a
+                // velocity.
+                const Vec3 di = Vec3Scale(bi.Velocity, f);
                 for (uint32_t with = partners[static_cast<size_t>(i)]; with != 0; with &= with - 1)
-                    tryPair(i, std::countr_zero(with));
+                    tryPair(i, bi, di, std::countr_zero(with));
             }
         },
         Wording(" in CHECKBALLS at "), true);

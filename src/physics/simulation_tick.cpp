@@ -53,6 +53,20 @@ Matrix RotationAbout(const Vec3& axis, float angle) {
     return m;
 }
 
+// Rolling for a ball with markings, a pool ball: turns them unless the
+// computer is at its turn (it does not draw the balls).
+__attribute__((noinline)) void TurnMarkings(PhysicsWorld& w, int16_t ball, float t);
+
+// Rolling, inline where each sub-step asks it for every moving ball: a
+// snooker ball returns at once, without a call.
+__attribute__((always_inline)) inline void RollingOf(PhysicsWorld& w, int16_t ball, float t) {
+    ProfileScope profile(ProfileId::Rolling);
+    // Only pool balls carry markings: a snooker ball needs no word from the
+    // computer opponent.
+    if (ball >= 0 && ball <= MaxBalls && w.table.Balls[static_cast<size_t>(ball)].Group == 0) return;
+    TurnMarkings(w, ball, t);
+}
+
 // A guide's run ends at the first ball, cushion or edge that the struck
 // ball meets.
 bool GuideStops(const ContactRecord& c) {
@@ -161,7 +175,7 @@ float SubStep(PhysicsWorld& w, float remaining, RunEnd end, MovingBalls& moving)
                     const int i = moving.index[static_cast<size_t>(k)];
                     BallRecord& b = table.Balls[static_cast<size_t>(i)];
                     b.Position = Vec3Add(b.Position, Vec3Scale(b.Velocity, advance));
-                    Rolling(w, static_cast<int16_t>(i), sim.EarliestFraction * remaining);
+                    RollingOf(w, static_cast<int16_t>(i), sim.EarliestFraction * remaining);
                 }
                 // ... the cue moves the full fraction, its butt sinking half as fast.
                 CuePose& cue = w.cue;
@@ -262,11 +276,11 @@ float MOVEBALLS(PhysicsWorld& w, float remaining, RunEnd end) {
     return SubStep(w, remaining, end, moving);
 }
 
-void Rolling(PhysicsWorld& w, int16_t ball, float t) {
-    ProfileScope profile(ProfileId::Rolling);
-    // Only pool balls carry markings: a snooker ball needs no word from the
-    // computer opponent.
-    if (ball >= 0 && ball <= MaxBalls && w.table.Balls[static_cast<size_t>(ball)].Group == 0) return;
+void Rolling(PhysicsWorld& w, int16_t ball, float t) { RollingOf(w, ball, t); }
+
+namespace {
+
+void TurnMarkings(PhysicsWorld& w, int16_t ball, float t) {
     if (w.Opponent().InComputerGo()) return;
     BallRecord& b = w.table.Ball(ball);
     const float R = w.physics.BallRadius;
@@ -285,6 +299,8 @@ void Rolling(PhysicsWorld& w, int16_t ball, float t) {
     }
     D3DXMatrixMultiply(b.Orientation, b.Orientation, RotationAbout(axis, angle));
 }
+
+}  // namespace
 
 void Gravity(PhysicsWorld& w, float f) { Gravity(w, f, BallsNotAtRest(w.table)); }
 

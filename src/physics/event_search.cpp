@@ -118,7 +118,6 @@ void CheckBalls(PhysicsWorld& w, float f, const MovingBalls& moving, RunEnd end)
             const PhysicsParams& physics = w.physics;
             // Balls farther apart than this on x or y cannot meet in one tick.
             const float margin = 2 * physics.BallRadius + physics.Maxd;
-            const int gathered = std::min<int>(table.NumBalls, MaxBalls);
             static_assert(MaxBalls < 32, "a ball's bit lies in 32 bits");
             // A count beyond the ball slots is an index error.
             if (table.NumBalls > MaxBalls) table.Ball(table.NumBalls);
@@ -146,25 +145,26 @@ void CheckBalls(PhysicsWorld& w, float f, const MovingBalls& moving, RunEnd end)
             for (int n = 0; n < moving.count; ++n) {
                 const int m = moving.index[static_cast<size_t>(n)];
                 if (!balls[m].OnTable) continue;
-                const float x = balls[m].Position.x;
-                const float y = balls[m].Position.y;
-                const auto near = [&](const BallRecord& b) __attribute__((always_inline)) {
-                    return std::fabs(b.Position.x - x) < margin && std::fabs(b.Position.y - y) < margin;
-                };
-                // Stepped by address: the index is needed only for a near ball.
-                for (const BallRecord* b = balls + 1; b != balls + m; ++b) {
-                    if (near(*b) && b->OnTable && b->AtRest) note(static_cast<int>(b - balls), m);
-                }
-                for (const BallRecord* b = balls + m + 1; b <= balls + gathered; ++b) {
-                    if (near(*b) && b->OnTable) note(m, static_cast<int>(b - balls));
+                // The balls near m, m itself left out; few or none, so
+                // the flags are read for these alone.
+                uint32_t near = moving.places.Near(balls[m].Position.x, balls[m].Position.y, margin) & ~(1u << m);
+                for (; near != 0; near &= near - 1) {
+                    const int j = std::countr_zero(near);
+                    const BallRecord& b = balls[j];
+                    if (!b.OnTable) continue;
+                    if (j > m) {
+                        note(m, j);
+                    } else if (b.AtRest) {
+                        note(j, m);
+                    }
                 }
             }
-            const auto tryPair = [&](int i, int j) __attribute__((always_inline)) {
-                BallRecord& bi = table.Balls[static_cast<size_t>(i)];
+            // di is ball i's step, Vec3Scale(bi.Velocity, f).
+            const auto tryPair = [&](int i, BallRecord& bi, const Vec3& di, int j) __attribute__((always_inline)) {
                 BallRecord& bj = table.Balls[static_cast<size_t>(j)];
                 float s = 0;
-                if (!MeetingOf(w.physics.BallRadius, bj.Position, bi.Position, Vec3Scale(bj.Velocity, f),
-                               Vec3Scale(bi.Velocity, f), s, false)) {
+                if (!MeetingOf(w.physics.BallRadius, bj.Position, bi.Position, Vec3Scale(bj.Velocity, f), di, s,
+                               false)) {
                     return;
                 }
                 if (s == 0) ReportError(QStringLiteral("S was 0 in checkballs"), true);
@@ -198,20 +198,31 @@ void CheckBalls(PhysicsWorld& w, float f, const MovingBalls& moving, RunEnd end)
             };
             for (; starts != 0; starts &= starts - 1) {
                 const int i = std::countr_zero(starts);
+                BallRecord& bi = table.Balls[static_cast<size_t>(i)];
+                // Worked out once for all of i's pairs: no search changes a
+                // velocity.
+                const Vec3 di = Vec3Scale(bi.Velocity, f);
                 for (uint32_t with = partners[static_cast<size_t>(i)]; with != 0; with &= with - 1)
-                    tryPair(i, std::countr_zero(with));
+                    tryPair(i, bi, di, std::countr_zero(with));
             }
         },
         Wording(" in CHECKBALLS at "), true);
 }
 
-MovingBalls BallsNotAtRest(const TableState& table) {
-    MovingBalls moving;
+void ListBallsNotAtRest(const TableState& table, MovingBalls& moving) {
+    moving.count = 0;
     const int last = std::min<int>(table.NumBalls, MaxBalls);
     for (int i = 1; i <= last; ++i) {
-        if (!table.Balls[static_cast<size_t>(i)].AtRest)
-            moving.index[static_cast<size_t>(moving.count++)] = static_cast<int16_t>(i);
+        const BallRecord& b = table.Balls[static_cast<size_t>(i)];
+        moving.places.Put(i, b.Position);
+        if (!b.AtRest) moving.index[static_cast<size_t>(moving.count++)] = static_cast<int16_t>(i);
     }
+    moving.places.Close(last);
+}
+
+MovingBalls BallsNotAtRest(const TableState& table) {
+    MovingBalls moving;
+    ListBallsNotAtRest(table, moving);
     return moving;
 }
 

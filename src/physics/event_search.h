@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "physics/ball_places.h"
 #include "physics/physics_world.h"
 #include "platform/gfx/d3dx_types.h"
 
@@ -20,15 +21,20 @@ void CheckCue(PhysicsWorld& world, float AmountLeft);
 void CheckBalls(PhysicsWorld& world, float f, RunEnd end = RunEnd::AtRest);
 // The balls of a table that are not at rest, in index order: the balls the
 // searches of a sub-step go through. No search sets a ball moving or stops
-// one, so one list serves the whole sub-step.
+// one, so one list serves the whole sub-step. With it the places of all the
+// table's balls when they were listed, for the pair search: no search moves
+// a ball either.
 struct MovingBalls {
     std::array<int16_t, MaxBalls> index{};
     int count = 0;
+    BallPlaces places;
 };
 // The same for the balls of moving, the list of the table's balls not at rest.
 void CheckBalls(PhysicsWorld& world, float f, const MovingBalls& moving, RunEnd end = RunEnd::AtRest);
 // Balls 1..NumBalls (no more than MaxBalls) that are not at rest.
 MovingBalls BallsNotAtRest(const TableState& table);
+// The same, listed into moving.
+void ListBallsNotAtRest(const TableState& table, MovingBalls& moving);
 // Sweeps each free ball (not at rest, not resting in a pocket) against the
 // loaded table's zone tree.
 void Checktable(PhysicsWorld& world, float f);

@@ -53,6 +53,20 @@ Matrix RotationAbout(const Vec3& axis, float angle) {
     return m;
 }
 
+// Rolling for a ball with markings, a pool ball: turns them unless the
+// computer is at its turn (it does not draw the balls).
+__attribute__((noinline)) void TurnMarkings(PhysicsWorld& w, int16_t ball, float t);
+
+// Rolling, inline where each sub-step asks it for every moving ball: a
+// snooker ball returns at once, without a call.
+__attribute__((always_inline)) inline void RollingOf(PhysicsWorld& w, int16_t ball, float t) {
+    ProfileScope profile(ProfileId::Rolling);
+    // Only pool balls carry markings: a snooker ball needs no word from the
+    // computer opponent.
+    if (ball >= 0 && ball <= MaxBalls && w.table.Balls[static_cast<size_t>(ball)].Group == 0) return;
+    TurnMarkings(w, ball, t);
+}
+
 // A guide's run ends at the first ball, cushion or edge that the struck
 // ball meets.
 bool GuideStops(const ContactRecord& c) {
@@ -85,7 +99,7 @@ int32_t EndTick(PhysicsWorld& w, const MovingBalls& moving) {
 
 // Starts a sub-step in one pass over the balls: every ball's event list is
 // emptied (no event, EventTime 2) and the balls not at rest are listed in
-// moving, in index order.
+// moving, in index order, with every ball's place.
 void ClearEvents(TableState& table, MovingBalls& moving) {
     int count = 0;
     const int last = std::min<int>(table.NumBalls, MaxBalls);
@@ -97,9 +111,11 @@ void ClearEvents(TableState& table, MovingBalls& moving) {
         b.EventCount = 0;
         b.Contacts[1].OtherBall = 0;
         b.Contacts[1].TriangleIndex = 0;
+        moving.places.Put(i, b.Position);
         if (!b.AtRest) moving.index[static_cast<size_t>(count++)] = static_cast<int16_t>(i);
     }
     moving.count = count;
+    moving.places.Close(last);
     // A count beyond the ball slots is an index error, once the slots are cleared.
     if (table.NumBalls > MaxBalls) table.Ball(table.NumBalls);
 }
@@ -159,7 +175,7 @@ float SubStep(PhysicsWorld& w, float remaining, RunEnd end, MovingBalls& moving)
                     const int i = moving.index[static_cast<size_t>(k)];
                     BallRecord& b = table.Balls[static_cast<size_t>(i)];
                     b.Position = Vec3Add(b.Position, Vec3Scale(b.Velocity, advance));
-                    Rolling(w, static_cast<int16_t>(i), sim.EarliestFraction * remaining);
+                    RollingOf(w, static_cast<int16_t>(i), sim.EarliestFraction * remaining);
                 }
                 // ... the cue moves the full fraction, its butt sinking half as fast.
                 CuePose& cue = w.cue;
@@ -188,7 +204,7 @@ float SubStep(PhysicsWorld& w, float remaining, RunEnd end, MovingBalls& moving)
                    QString::number(e.Line());
         },
         true);
-    if (!listed) moving = BallsNotAtRest(w.table);
+    if (!listed) ListBallsNotAtRest(w.table, moving);
     return result;
 }
 
@@ -260,11 +276,11 @@ float MOVEBALLS(PhysicsWorld& w, float remaining, RunEnd end) {
     return SubStep(w, remaining, end, moving);
 }
 
-void Rolling(PhysicsWorld& w, int16_t ball, float t) {
-    ProfileScope profile(ProfileId::Rolling);
-    // Only pool balls carry markings: a snooker ball needs no word from the
-    // computer opponent.
-    if (ball >= 0 && ball <= MaxBalls && w.table.Balls[static_cast<size_t>(ball)].Group == 0) return;
+void Rolling(PhysicsWorld& w, int16_t ball, float t) { RollingOf(w, ball, t); }
+
+namespace {
+
+void TurnMarkings(PhysicsWorld& w, int16_t ball, float t) {
     if (w.Opponent().InComputerGo()) return;
     BallRecord& b = w.table.Ball(ball);
     const float R = w.physics.BallRadius;
@@ -283,6 +299,8 @@ void Rolling(PhysicsWorld& w, int16_t ball, float t) {
     }
     D3DXMatrixMultiply(b.Orientation, b.Orientation, RotationAbout(axis, angle));
 }
+
+}  // namespace
 
 void Gravity(PhysicsWorld& w, float f) { Gravity(w, f, BallsNotAtRest(w.table)); }
 

@@ -25,6 +25,15 @@ void ClsCollisionTriangle::HeatEdge(int index) {
     if (hot) return;
     hot = true;
     ++HOTEDGES;
+    ListHotEdges();
+}
+
+void ClsCollisionTriangle::ListHotEdges() {
+    hotEdgeCount_ = 0;
+    for (int16_t edge = 1; edge <= 3; ++edge) {
+        if (!hot_[edge]) continue;
+        hotEdges_[hotEdgeCount_++] = {edge, corner_[edge], corner_[edge % 3 + 1]};
+    }
 }
 
 void ClsCollisionTriangle::Setup(int16_t corner1, int16_t corner2, int16_t corner3,
@@ -34,6 +43,7 @@ void ClsCollisionTriangle::Setup(int16_t corner1, int16_t corner2, int16_t corne
     corner_[2] = corner2;
     corner_[3] = corner3;
     MaterialIndex = material;
+    ListHotEdges();
     const Vec3& p1 = CollisionVertex(table, corner1);
     const Vec3& p2 = CollisionVertex(table, corner2);
     const Vec3& p3 = CollisionVertex(table, corner3);
@@ -73,6 +83,7 @@ void ClsCollisionTriangle::Load(RecordReader& ff, const TableState& table) {
         corner_[edge] = ff.Integer();
         if (hot_[edge]) ++HOTEDGES;
     }
+    ListHotEdges();
     ComputeEdgeDirections(table);
 }
 

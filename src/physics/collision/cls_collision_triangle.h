@@ -4,6 +4,7 @@
 // position is needed. The edge directions are stored so that the prism test
 // the ball sweep runs for every candidate triangle costs no square roots.
 #include <cstdint>
+#include <span>
 
 #include "foundation/cls_extents.h"
 #include "physics/table_state.h"
@@ -20,6 +21,14 @@ inline const Vec3& CollisionVertex(const TableState& table, int index) {
     return table.CollisionVertices[static_cast<size_t>(index)];
 }
 
+// A hot edge of a triangle: its index (1..3) and the CollisionVertices
+// indices of the corners it runs from and to.
+struct ClsHotEdge {
+    int16_t edge = 0;
+    int16_t from = 0;
+    int16_t to = 0;
+};
+
 class ClsCollisionTriangle {
 public:
     // The box of the three corners.
@@ -31,6 +40,10 @@ public:
 
     // Whether a ball can strike edge index (1..3; 0 exists and is never hot).
     bool HotEdge(int index) const { return hot_[Checked(index)]; }
+    // The hot edges in the order of their indices, kept as edges are heated
+    // and corners set: the ball sweep tries them for every triangle near a
+    // moving ball.
+    std::span<const ClsHotEdge> HotEdges() const { return {hotEdges_, hotEdgeCount_}; }
     // Writes the 40-byte record: MaterialIndex, the box, then for edges 1..3
     // the hot flag and the edge's first corner.
     void save(RecordWriter& ff) const;
@@ -71,11 +84,15 @@ private:
         return index;
     }
     void ComputeEdgeDirections(const TableState& table);
+    // Lists the hot edges again from the flags and corners.
+    void ListHotEdges();
 
     // Elements 1..3 are used; element 0 exists and stays empty.
     int16_t corner_[4] = {};
     Vec3 edgeDirection_[4] = {};
     bool hot_[4] = {};
+    ClsHotEdge hotEdges_[3] = {};
+    uint8_t hotEdgeCount_ = 0;
     Vec3 Normal_;
     Vec3 Centroid_;
 };

@@ -431,6 +431,72 @@ int32_t ListHotTriangles(const ListingIndex& index, const ListingIndex::Plane& p
     return (LaneBits(~HeldLanes(line.positionLow, line.positionHigh, p) | ApartLanes(line, path)) & 7) == 0;
 }
 
+// HitEdge's test, written into the ball sweep's edge tests, which make it
+// for every hot edge near a moving ball.
+[[gnu::always_inline]] inline bool SphereMeetsEdge(const Vec3& start, const Vec3& move, float radius, const Vec3& A,
+                                                   const Vec3& B, float& tmax, Vec3& point) {
+    const Vec3 e = Vec3Sub(B, A);
+    const Vec3 w = Vec3Sub(start, A);
+    const float we = Vec3Dot(w, e);
+    const float wv = Vec3Dot(w, move);
+    const float ww = Vec3Dot(w, w);
+    const float ev = Vec3Dot(e, move);
+    const float ee = Vec3Dot(e, e);
+    const float vv = Vec3Dot(move, move);
+    const float r2 = radius * radius;
+
+    // The centre start + move t at distance radius from the edge's line.
+    const float qa = ev * ev - ee * vv;
+    if (!(-1e-15f < qa && qa < 1e-15f)) {
+        const float qb = 2 * (we * ev - wv * ee);
+        const float qc = we * we + r2 * ee - ee * ww;
+        const float disc = qb * qb - 4 * qa * qc;
+        if (disc <= 0) return false;
+        float t1, t2;
+        Roots(qa, qb, disc, t1, t2);
+        // Within radius of the line only outside [0, tmax): nothing on the
+        // line, its ends included, comes that near.
+        if (t2 < 0 || !(t1 < tmax)) return false;
+        // A ball that starts within radius of the line (t1 < 0) is measured
+        // where it starts: over the edge itself and closing in on it, it
+        // touches it now; beside the edge's line beyond an end it can only
+        // meet the edge at its end.
+        const float at = t1 < 0 ? 0.0f : t1;
+        const Vec3 centre = Vec3Add(start, Vec3Scale(move, at));
+        // Where along the edge the touch lies.
+        const float s = Vec3Dot(Vec3Sub(centre, A), e) / ee;
+        if (0 <= s && s <= 1) {
+            // qb > 0: the distance from the line shrinks.
+            if (t1 < 0 && !(qb > 0)) return false;
+            tmax = at;
+            point = Vec3Add(A, Vec3Scale(e, s));
+            return true;
+        }
+    }
+
+    // Moving along the edge, or touching its line beyond an end: the sphere
+    // around the start vertex alone; a ball already within radius of it
+    // and closing in touches it now.
+    const float qa2 = vv;
+    const float qb2 = 2 * wv;
+    const float qc2 = ww - r2;
+    const float disc = qb2 * qb2 - 4 * qa2 * qc2;
+    if (disc <= 0) return false;
+    float t1, t2;
+    Roots(qa2, qb2, disc, t1, t2);
+    if (0 <= t1 && t1 < tmax) {
+        tmax = t1;
+        point = A;
+        return true;
+    }
+    if (t1 < 0 && 0 <= t2 && wv < 0 && 0 < tmax) {
+        tmax = 0;
+        point = A;
+        return true;
+    }
+    return false;
+}
+
 // The edge tests of one triangle: the ball moving by move from its position
 // to finish against each hot edge of tri, recording a hit before every
 // contact recorded so far.
@@ -439,17 +505,18 @@ void TriangleEdgeContact(PhysicsWorld& world, BallRecord& ball, const ClsCollisi
     TableState& table = world.table;
     SimulationState& sim = world.simulation;
     const float R = world.physics.BallRadius;
-    for (int e = 1; e <= 3; ++e) {
-        if (!tri.HotEdge(e)) continue;
-        const int a = e;
-        const int b = e % 3 + 1;
+    for (const ClsHotEdge& edge : tri.HotEdges()) {
+        const Vec3& A = CollisionVertex(table, edge.from);
+        const Vec3& B = CollisionVertex(table, edge.to);
         // Each hit must come before every contact recorded so far.
         float tmax = sim.EarliestFraction;
         Vec3 point;
-        if (!HitEdge(ball.Position, move, R, tri.CornerPosition(table, a), tri.CornerPosition(table, b), tmax,
-                     point)) {
-            continue;
+        bool hit;
+        {
+            ProfileScope profile(ProfileId::HitEdge);
+            hit = SphereMeetsEdge(ball.Position, move, R, A, B, tmax, point);
         }
+        if (!hit) continue;
         const float t = tmax;
         ball.EventCount = 0;
         const int16_t slot = NextContactSlot(ball);
@@ -461,8 +528,8 @@ void TriangleEdgeContact(PhysicsWorld& world, BallRecord& ball, const ClsCollisi
         c.EdgeFlag = true;
         c.Point = point;
         c.EdgeCentre = centre;
-        c.EdgeStart = tri.v(a);
-        c.EdgeEnd = tri.v(b);
+        c.EdgeStart = edge.from;
+        c.EdgeEnd = edge.to;
         c.OtherBall = 0;
         c.CueContact = false;
         ball.EventTime = t;
@@ -829,66 +896,7 @@ void ClsZone::EdgeContact(PhysicsWorld& world, BallRecord& ball, int i, const Ve
 bool HitEdge(const Vec3& start, const Vec3& move, float radius, const Vec3& A, const Vec3& B,
              float& tmax, Vec3& point) {
     ProfileScope profile(ProfileId::HitEdge);
-    const Vec3 e = Vec3Sub(B, A);
-    const Vec3 w = Vec3Sub(start, A);
-    const float we = Vec3Dot(w, e);
-    const float wv = Vec3Dot(w, move);
-    const float ww = Vec3Dot(w, w);
-    const float ev = Vec3Dot(e, move);
-    const float ee = Vec3Dot(e, e);
-    const float vv = Vec3Dot(move, move);
-    const float r2 = radius * radius;
-
-    // The centre start + move t at distance radius from the edge's line.
-    const float qa = ev * ev - ee * vv;
-    if (!(-1e-15f < qa && qa < 1e-15f)) {
-        const float qb = 2 * (we * ev - wv * ee);
-        const float qc = we * we + r2 * ee - ee * ww;
-        const float disc = qb * qb - 4 * qa * qc;
-        if (disc <= 0) return false;
-        float t1, t2;
-        Roots(qa, qb, disc, t1, t2);
-        // Within radius of the line only outside [0, tmax): nothing on the
-        // line, its ends included, comes that near.
-        if (t2 < 0 || !(t1 < tmax)) return false;
-        // A ball that starts within radius of the line (t1 < 0) is measured
-        // where it starts: over the edge itself and closing in on it, it
-        // touches it now; beside the edge's line beyond an end it can only
-        // meet the edge at its end.
-        const float at = t1 < 0 ? 0.0f : t1;
-        const Vec3 centre = Vec3Add(start, Vec3Scale(move, at));
-        // Where along the edge the touch lies.
-        const float s = Vec3Dot(Vec3Sub(centre, A), e) / ee;
-        if (0 <= s && s <= 1) {
-            // qb > 0: the distance from the line shrinks.
-            if (t1 < 0 && !(qb > 0)) return false;
-            tmax = at;
-            point = Vec3Add(A, Vec3Scale(e, s));
-            return true;
-        }
-    }
-
-    // Moving along the edge, or touching its line beyond an end: the sphere
-    // around the start vertex alone; a ball already within radius of it
-    // and closing in touches it now.
-    const float qa2 = vv;
-    const float qb2 = 2 * wv;
-    const float qc2 = ww - r2;
-    const float disc = qb2 * qb2 - 4 * qa2 * qc2;
-    if (disc <= 0) return false;
-    float t1, t2;
-    Roots(qa2, qb2, disc, t1, t2);
-    if (0 <= t1 && t1 < tmax) {
-        tmax = t1;
-        point = A;
-        return true;
-    }
-    if (t1 < 0 && 0 <= t2 && wv < 0 && 0 < tmax) {
-        tmax = 0;
-        point = A;
-        return true;
-    }
-    return false;
+    return SphereMeetsEdge(start, move, radius, A, B, tmax, point);
 }
 
 void ClsZone::PickTriangles(const Segment& ray, bool first, PhysicsWorld& world) const {

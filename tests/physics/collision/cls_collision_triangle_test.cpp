@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <span>
+#include <vector>
+
 #include "collision_fixture.h"
 #include "foundation/cls_extents.h"
 #include "physics/collision/cls_collision_plane.h"
@@ -59,6 +63,41 @@ TEST(ClsCollisionTriangleTest, HeatEdgeCountsEachEdgeOnceAndIndicesAreChecked) {
     EXPECT_EQ(ErrorNumber([&] { tri->HeatEdge(-1); }), 9);
     EXPECT_EQ(ErrorNumber([&] { MakeTriangle(table, 1, 2, 5); }), 9);
     EXPECT_EQ(ErrorNumber([&] { MakeTriangle(table, 0, 1, 2); }), 9);
+}
+
+TEST(ClsCollisionTriangleTest, HotEdgesListsTheHotEdgesInIndexOrderWithTheirCorners) {
+    const TableState table = RightTriangleTable();
+    auto tri = MakeTriangle(table, 2, 4, 3);
+    EXPECT_TRUE(tri->HotEdges().empty());
+    // Heated out of order, and one edge twice.
+    tri->HeatEdge(3);
+    tri->HeatEdge(1);
+    tri->HeatEdge(3);
+    auto expectEdges = [](const ClsCollisionTriangle& t, std::vector<std::array<int16_t, 3>> want,
+                          const char* why) {
+        const std::span<const ClsHotEdge> got = t.HotEdges();
+        ASSERT_EQ(got.size(), want.size()) << why;
+        for (size_t k = 0; k < want.size(); ++k) {
+            EXPECT_EQ(got[k].edge, want[k][0]) << why << " " << k;
+            EXPECT_EQ(got[k].from, want[k][1]) << why << " " << k;
+            EXPECT_EQ(got[k].to, want[k][2]) << why << " " << k;
+        }
+    };
+    expectEdges(*tri, {{1, 2, 4}, {3, 3, 2}}, "heated");
+
+    // New corners keep the flags; the list follows the corners.
+    tri->Setup(1, 2, 3, 0, table, 0, 0, 1);
+    expectEdges(*tri, {{1, 1, 2}, {3, 3, 1}}, "set up again");
+
+    // A triangle read back lists what the record's flags say.
+    tri->HeatEdge(2);
+    RecordWriter w;
+    tri->save(w);
+    RecordReader r(w.Data());
+    ClsCollisionTriangle back;
+    back.HeatEdge(1);
+    back.Load(r, table);
+    expectEdges(back, {{1, 1, 2}, {2, 2, 3}, {3, 3, 1}}, "loaded");
 }
 
 TEST(ClsCollisionTriangleTest, LiesInPlaneAllowsOneMillimetre) {

@@ -1,7 +1,6 @@
 #include "physics/friction.h"
 
 #include "foundation/profiler.h"
-#include "foundation/settings_table.h"
 #include "foundation/vector_math.h"
 #include "physics/floor_support.h"
 #include "physics/physics_params.h"
@@ -25,9 +24,6 @@ constexpr float kSideSpinKeep = 0.99f;
 // At the Master level a ball also loses a little top spin with its speed.
 constexpr float kMasterSpinLoss = 0.000075f;
 constexpr int16_t kMasterLevel = 5;
-// The tuning entries of the simple model's losses.
-constexpr int kDragEntry = 7;
-constexpr int kDecayEntry = 8;
 constexpr int32_t kBedMaterial = 1;
 
 // v / length, where length is |v| already worked out: Vec3Normalize(v)
@@ -39,25 +35,14 @@ Vec3 UnitOf(const Vec3& v, float length) {
 
 }  // namespace
 
-void DecayVelocity(PhysicsWorld& w, int16_t ball) {
-    ProfileScope profile(ProfileId::DecayVelocity);
-    BallRecord& b = w.table.Ball(ball);
-    if (b.AtRest) return;
-    if (w.physics.AccuratePhysics) {
-        // Off the bed the ball rolls on the face under it, with its friction.
-        Floor floor;
-        if (OffTheBed(w, b) && FloorStillUnder(w, b, floor)) {
-            Friction(w, ball, floor.normal, floor.material);
-        } else {
-            Friction(w, ball, MakeVec3(0, 0, 1), kBedMaterial);
-        }
-        return;
+void DecayAccurate(PhysicsWorld& w, int16_t ball, BallRecord& b) {
+    // Off the bed the ball rolls on the face under it, with its friction.
+    Floor floor;
+    if (OffTheBed(w, b) && FloorStillUnder(w, b, floor)) {
+        Friction(w, ball, floor.normal, floor.material);
+    } else {
+        Friction(w, ball, MakeVec3(0, 0, 1), kBedMaterial);
     }
-    const SettingsTable& settings = w.Settings();
-    const float decay = settings[kDecayEntry].value;
-    const float drag = settings[kDragEntry].value;
-    b.Velocity = Vec3Scale(b.Velocity, 0.987f + decay / 10000);
-    b.Velocity = Vec3Sub(b.Velocity, Vec3Scale(Vec3Normalize(b.Velocity), (100 - drag) / 1000000));
 }
 
 void Friction(PhysicsWorld& w, int16_t ball, const Vec3& normal, int32_t material) {

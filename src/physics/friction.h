@@ -7,13 +7,36 @@
 // velocity and the spin, and rolling resistance and air drag slow both.
 #include <cstdint>
 
+#include "foundation/profiler.h"
+#include "foundation/settings_table.h"
+#include "foundation/vector_math.h"
 #include "physics/physics_world.h"
 #include "platform/gfx/d3dx_types.h"
 
+// DecayVelocity for ball b (not at rest) in the accurate model.
+void DecayAccurate(PhysicsWorld& world, int16_t ball, BallRecord& b);
 // The per-tick loss of ball (which rests on the bed or another floor);
 // nothing for a ball at rest. The accurate model runs Friction against the
 // bed (material 1), or against the face under a ball held up off the bed.
-void DecayVelocity(PhysicsWorld& world, int16_t ball);
+// Inline: the end of every tick asks it of each rolling ball, and the simple
+// model's loss is a few sums.
+inline void DecayVelocity(PhysicsWorld& world, int16_t ball) {
+    ProfileScope profile(ProfileId::DecayVelocity);
+    BallRecord& b = world.table.Ball(ball);
+    if (b.AtRest) return;
+    if (world.physics.AccuratePhysics) {
+        DecayAccurate(world, ball, b);
+        return;
+    }
+    // The tuning entries of the simple model's losses.
+    constexpr int kDragEntry = 7;
+    constexpr int kDecayEntry = 8;
+    const SettingsTable& settings = world.Settings();
+    const float decay = settings[kDecayEntry].value;
+    const float drag = settings[kDragEntry].value;
+    b.Velocity = Vec3Scale(b.Velocity, 0.987f + decay / 10000);
+    b.Velocity = Vec3Sub(b.Velocity, Vec3Scale(Vec3Normalize(b.Velocity), (100 - drag) / 1000000));
+}
 // Friction of ball against a surface of material (an index into the
 // material library) whose unit normal points to the ball.
 void Friction(PhysicsWorld& world, int16_t ball, const Vec3& normal, int32_t material);

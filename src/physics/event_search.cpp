@@ -57,12 +57,10 @@ bool Approaching(const Vec3& a, const Vec3& b, const Vec3& c) {
     return Vec3Dot(Vec3Sub(c, a), Vec3Sub(c, b)) < 0;
 }
 
-void CheckCue(PhysicsWorld& w, float AmountLeft) {
-    ProfileScope profile(ProfileId::CheckCue);
+void CheckMovingCue(PhysicsWorld& w, float AmountLeft) {
     TrapErrors(
         [&] {
             CuePose& cue = w.cue;
-            if (cue.CueStopped) return;
             SimulationState& sim = w.simulation;
             BallRecord& ball = w.table.Ball(w.physics.SelectedCueBall);
             const Vec3 d1 = Vec3Scale(cue.CueVelocity, AmountLeft);

@@ -6,14 +6,22 @@
 #include <array>
 #include <cstdint>
 
+#include "foundation/profiler.h"
 #include "physics/ball_places.h"
 #include "physics/physics_world.h"
 #include "platform/gfx/d3dx_types.h"
 
+// CheckCue for a cue that is not stopped.
+void CheckMovingCue(PhysicsWorld& world, float AmountLeft);
 // The cue tip meeting the struck ball (SelectedCueBall); a cue whose tip has
 // gone below the bed stops. Nothing while the cue is stopped. Traps and
-// reports its errors.
-void CheckCue(PhysicsWorld& world, float AmountLeft);
+// reports its errors. Inline: each sub-step before the cue has struck asks
+// it, mostly of a stopped cue.
+inline void CheckCue(PhysicsWorld& world, float AmountLeft) {
+    ProfileScope profile(ProfileId::CheckCue);
+    if (world.cue.CueStopped) return;
+    CheckMovingCue(world, AmountLeft);
+}
 // Ball pairs meeting. A contact within half a per cent after the earliest is
 // gathered into the same list; only the lower-numbered ball of a pair
 // records it; in a guide's run the struck ball's first meeting is recorded

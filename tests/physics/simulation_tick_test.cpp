@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 
 #include "foundation/log.h"
 #include "foundation/profiler.h"
@@ -10,6 +11,7 @@
 #include "opponent/computer_state.h"
 #include "physics/ball_checks.h"
 #include "physics/event_search.h"
+#include "physics/friction.h"
 #include "physics/simulation_tick.h"
 #include "physics/physics_world.h"
 #include "tick_fixture.h"
@@ -630,6 +632,49 @@ TEST_F(SimulationTickTest, PoolBallMarkingsTurnWithTheBall) {
     b.Orientation = before;
     Rolling(Live(), 1, 1);
     EXPECT_EQ(b.Orientation.m11, before.m11);
+}
+
+TEST_F(SimulationTickTest, TheCueSearchAndARollingBallsLossCountTheirSectionOnceOnEveryPath) {
+    // Each asks its quick question inline and does the rest out of line:
+    // every path through them counts its profile section once.
+    struct Case {
+        const char* name;
+        int16_t section;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"a stopped cue", ProfileId::CheckCue,
+         [this] {
+             ctx.cuePose.CueStopped = true;
+             CheckCue(Live(), 1);
+         }},
+        {"a moving cue", ProfileId::CheckCue,
+         [this] {
+             ctx.cuePose.CueStopped = false;
+             ctx.cuePose.Tip = {-0.2f, 0, RestZ()};
+             ctx.cuePose.CueVelocity = {0.2f, 0, 0};
+             CheckCue(Live(), 1);
+         }},
+        {"a ball at rest", ProfileId::DecayVelocity, [this] { DecayVelocity(Live(), 1); }},
+        {"the simple model", ProfileId::DecayVelocity,
+         [this] {
+             Place(1, 0, 0, 0.1f, 0).Supported = true;
+             DecayVelocity(Live(), 1);
+         }},
+        {"the accurate model", ProfileId::DecayVelocity,
+         [this] {
+             ctx.physics.AccuratePhysics = true;
+             Place(1, 0, 0, 0.1f, 0).Supported = true;
+             DecayVelocity(Live(), 1);
+         }},
+    };
+    for (const Case& c : cases) {
+        ctx.physics.AccuratePhysics = false;
+        Place(1, 0, 0);
+        ResetProfilerForTests();
+        c.run();
+        EXPECT_EQ(ProfileRecord(c.section).calls, 1) << c.name;
+    }
 }
 
 }  // namespace

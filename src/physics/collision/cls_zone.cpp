@@ -19,6 +19,7 @@
 #include "foundation/vector_math.h"
 #include "foundation/window_services.h"
 #include "physics/contact_slots.h"
+#include "physics/lane_bits.h"
 #include "physics/physics_params.h"
 #include "physics/physics_world.h"
 #include "physics/simulation_state.h"
@@ -329,7 +330,7 @@ namespace {
 // z in lanes 0 to 2, each lane making the very comparison its axis's test
 // makes, so one branch decides a line.
 using BoxLanes = float __attribute__((vector_size(16)));
-using BoxLaneMask = int32_t __attribute__((vector_size(16)));
+using BoxLaneMask = LaneMask;
 
 // x, y and z of v in lanes 0 to 2, and in lane 3 the float that follows v in
 // the record it belongs to, which no test counts.
@@ -352,15 +353,6 @@ static_assert(offsetof(BallRecord, Position) + sizeof(BoxLanes) <= sizeof(BallRe
     return std::bit_cast<BoxLanes>(_mm_movelh_ps(xy, _mm_unpacklo_ps(_mm_load_ss(&v.z), _mm_set_ss(w))));
 #else
     return BoxLanes{v.x, v.y, v.z, w};
-#endif
-}
-
-// The lanes set in mask, as bits 0 (x) to 3.
-[[gnu::always_inline]] inline int LaneBits(BoxLaneMask mask) {
-#if defined(__SSE2__)
-    return _mm_movemask_ps(std::bit_cast<__m128>(mask));
-#else
-    return (mask[0] & 1) | (mask[1] & 2) | (mask[2] & 4) | (mask[3] & 8);
 #endif
 }
 

@@ -9,6 +9,8 @@
 #include <xmmintrin.h>
 #endif
 
+// Four floats side by side.
+using FloatLanes = float __attribute__((vector_size(16)));
 // A comparison's outcome: every bit of a lane set where it holds, none where
 // it fails.
 using LaneMask = int32_t __attribute__((vector_size(16)));

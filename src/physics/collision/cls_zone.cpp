@@ -772,7 +772,11 @@ void ClsZone::List(ZoneShortlist& near, float R, float Maxd) const {
     } else {
         near.entries[at].planeSpan = static_cast<int32_t>(near.entries.size() - at);
     }
-    for (const ClsZone& child : children_) child.List(near, R, Maxd);
+    // A child whose box lies apart lists nothing: it is passed over here,
+    // with the test its own List starts with, rather than through a call.
+    for (const ClsZone& child : children_) {
+        if (!Apart(GrownLanes(LaneBox(child.extents), grow), path)) child.List(near, R, Maxd);
+    }
     if (bare) return;
     // Nothing in this part of the tree to test: going in finds nothing.
     if (near.entries.size() == at + 1) {

@@ -6,11 +6,9 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#if defined(__SSE__)
-#include <xmmintrin.h>
-#endif
 
 #include "foundation/vector_math.h"
+#include "physics/lane_bits.h"
 #include "physics/table_state.h"
 
 class BallPlaces {
@@ -40,7 +38,7 @@ public:
         const Lanes px = {x, x, x, x};
         const Lanes py = {y, y, y, y};
         const Lanes reach = {margin, margin, margin, margin};
-        const LaneBits magnitude = {0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff};
+        const LaneMask magnitude = {0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff};
         uint32_t near = 0;
         for (int g = 0; g < groups_; ++g) {
             Lanes lo, hi;
@@ -48,24 +46,15 @@ public:
             std::memcpy(&hi, &xy_[static_cast<size_t>(8 * g + 4)], sizeof hi);
             const Lanes bx = __builtin_shufflevector(lo, hi, 0, 2, 4, 6);
             const Lanes by = __builtin_shufflevector(lo, hi, 1, 3, 5, 7);
-            const Lanes dx = reinterpret_cast<Lanes>(reinterpret_cast<LaneBits>(bx - px) & magnitude);
-            const Lanes dy = reinterpret_cast<Lanes>(reinterpret_cast<LaneBits>(by - py) & magnitude);
-            near |= Signs((dx < reach) & (dy < reach)) << (4 * g);
+            const Lanes dx = reinterpret_cast<Lanes>(reinterpret_cast<LaneMask>(bx - px) & magnitude);
+            const Lanes dy = reinterpret_cast<Lanes>(reinterpret_cast<LaneMask>(by - py) & magnitude);
+            near |= static_cast<uint32_t>(LaneBits((dx < reach) & (dy < reach))) << (4 * g);
         }
         return near;
     }
 
 private:
     using Lanes = float __attribute__((vector_size(16)));
-    using LaneBits = int32_t __attribute__((vector_size(16)));
-    // The lanes' sign bits, lane 0's lowest.
-    static uint32_t Signs(LaneBits in) {
-#if defined(__SSE__)
-        return static_cast<uint32_t>(_mm_movemask_ps(reinterpret_cast<__m128>(in)));
-#else
-        return static_cast<uint32_t>((in[0] & 1) | (in[1] & 2) | (in[2] & 4) | (in[3] & 8));
-#endif
-    }
 
     // x, y of ball 0, then of ball 1, ... and of four balls past the last
     // there can be.

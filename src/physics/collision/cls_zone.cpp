@@ -19,6 +19,7 @@
 #include "foundation/vector_math.h"
 #include "foundation/window_services.h"
 #include "physics/contact_slots.h"
+#include "physics/lane_bits.h"
 #include "physics/physics_params.h"
 #include "physics/physics_world.h"
 #include "physics/simulation_state.h"
@@ -329,7 +330,7 @@ namespace {
 // z in lanes 0 to 2, each lane making the very comparison its axis's test
 // makes, so one branch decides a line.
 using BoxLanes = float __attribute__((vector_size(16)));
-using BoxLaneMask = int32_t __attribute__((vector_size(16)));
+using BoxLaneMask = LaneMask;
 
 // x, y and z of v in lanes 0 to 2, and in lane 3 the float that follows v in
 // the record it belongs to, which no test counts.
@@ -355,15 +356,6 @@ static_assert(offsetof(BallRecord, Position) + sizeof(BoxLanes) <= sizeof(BallRe
 #endif
 }
 
-// The lanes set in mask, as bits 0 (x) to 3.
-[[gnu::always_inline]] inline int LaneBits(BoxLaneMask mask) {
-#if defined(__SSE2__)
-    return _mm_movemask_ps(std::bit_cast<__m128>(mask));
-#else
-    return (mask[0] & 1) | (mask[1] & 2) | (mask[2] & 4) | (mask[3] & 8);
-#endif
-}
-
 // A path's box as the walk compares it: lane 3 of low is -inf and of high
 // +inf, which no line's lane 3 lies apart from.
 struct PathLanes {
@@ -383,33 +375,42 @@ struct PathLanes {
     return LaneBits(ApartLanes(line, path)) != 0;
 }
 
-// box grown by grow on every side, as Apart and Contains grow it.
-void Grown(const ClsExtents& box, float grow, Vec3& low, Vec3& high) {
-    low = Vec3{box.XMin - grow, box.YMin - grow, box.ZMin - grow};
-    high = Vec3{box.XMax + grow, box.YMax + grow, box.ZMax + grow};
+// box grown by grow on every side, lane by lane as Apart and Contains grow
+// it; lane 3 stays -inf low and +inf high for any grow but -inf and NaN.
+struct GrownLanes {
+    BoxLanes low, high;
+    [[gnu::always_inline]] GrownLanes(const LaneBox& box, float grow)
+        : low(box.low - BoxLanes{grow, grow, grow, grow}), high(box.high + BoxLanes{grow, grow, grow, grow}) {}
+};
+
+// Apart of a box, grown by the growth that made box, and the path's box:
+// each lane makes its axis's comparison, and lane 3 none that holds.
+[[gnu::always_inline]] inline bool Apart(const GrownLanes& box, const PathLanes& path) {
+    return LaneBits((box.high < path.low) | (path.high < box.low)) != 0;
 }
 
-// Whether the box innerLow..innerHigh lies within outerLow..outerHigh.
-bool Within(const Vec3& innerLow, const Vec3& innerHigh, const Vec3& outerLow, const Vec3& outerHigh) {
-    return outerLow.x <= innerLow.x && outerLow.y <= innerLow.y && outerLow.z <= innerLow.z &&
-           innerHigh.x <= outerHigh.x && innerHigh.y <= outerHigh.y && innerHigh.z <= outerHigh.z;
+// A line's low and high from the lanes 0 to 2 of box.
+[[gnu::always_inline]] inline void PutBox(ZoneShortlistEntry& line, const GrownLanes& box) {
+    std::memcpy(static_cast<void*>(&line.low), &box.low, sizeof line.low);
+    std::memcpy(static_cast<void*>(&line.high), &box.high, sizeof line.high);
 }
 
 // Appends a line for each of a plane's triangles with hot edges (by the
-// zone's index) whose box grown by margin meets near's box, and returns
-// their count: no other can hold a ball within near's box in that grown box.
-// A plane whose count or list is damaged gets none and -1: it is left to its
-// own search, which reports it.
+// zone's index) whose box grown by margin meets the list's box (path), and
+// returns their count: no other can hold a ball within that box in that
+// grown box. A plane whose count or list is damaged gets none and -1: it is
+// left to its own search, which reports it.
 int32_t ListHotTriangles(const ListingIndex& index, const ListingIndex::Plane& plane, ZoneShortlist& near,
-                         float margin) {
+                         const PathLanes& path, float margin) {
     if (plane.count < 0) return -1;
     const size_t first = near.entries.size();
     const HotTriangle* const end = index.triangles.data() + plane.first + plane.count;
     for (const HotTriangle* tri = index.triangles.data() + plane.first; tri != end; ++tri) {
-        if (Apart(tri->box, margin, near.low, near.high)) continue;
+        const GrownLanes box(tri->box, margin);
+        if (Apart(box, path)) continue;
         ZoneShortlistEntry& line = near.entries.emplace_back();
         line.triangle = tri->triangle;
-        Grown(tri->box, margin, line.low, line.high);
+        PutBox(line, box);
     }
     return static_cast<int32_t>(near.entries.size() - first);
 }
@@ -724,35 +725,43 @@ void ClsZone::Sweep(PhysicsWorld& world, BallRecord& ball, const Vec3& finish, S
 void ClsZone::List(ZoneShortlist& near, float R, float Maxd) const {
     const float reach = R + kSweepSlack;
     const float grow = reach + kQuadrantMargin;
-    if (Apart(extents, grow, near.low, near.high)) return;
+    const PathLanes path(near.low, near.high);
+    const LaneBox box(extents);
+    const GrownLanes zoneBox(box, grow);
+    if (Apart(zoneBox, path)) return;
     const size_t at = near.entries.size();
     {
         ZoneShortlistEntry& line = near.entries.emplace_back();
         line.zone = this;
-        Grown(extents, grow, line.low, line.high);
-        Grown(extents, Maxd + R, line.positionLow, line.positionHigh);
-        // Every box within the list's passes both of Reached's tests.
-        line.reached = Within(near.low, near.high, line.positionLow, line.positionHigh) &&
-                       Within(near.low, near.high, line.low, line.high);
+        const GrownLanes positionBox(box, Maxd + R);
+        PutBox(line, zoneBox);
+        std::memcpy(static_cast<void*>(&line.positionLow), &positionBox.low, sizeof line.positionLow);
+        std::memcpy(static_cast<void*>(&line.positionHigh), &positionBox.high, sizeof line.positionHigh);
+        // Every box within the list's passes both of Reached's tests: the
+        // list's box lies within both grown boxes on x, y and z.
+        line.reached = (LaneBits((positionBox.low <= path.low) & (path.high <= positionBox.high) &
+                                 (zoneBox.low <= path.low) & (path.high <= zoneBox.high)) &
+                        7) == 7;
     }
     // The planes as the zone's index holds them.
     const ListingIndex& index = listing_.Of(planes_);
     const int planeCount = static_cast<int>(index.planes.size());
     for (int i = 1; i <= planeCount; ++i) {
         const ListingIndex::Plane& plane = index.planes[static_cast<size_t>(i - 1)];
-        if (plane.bounded && Apart(plane.box, reach, near.low, near.high)) continue;
+        const GrownLanes planeBox(plane.box, reach);
+        if (plane.bounded && Apart(planeBox, path)) continue;
         const size_t planeAt = near.entries.size();
         ZoneShortlistEntry& line = near.entries.emplace_back();
         line.zone = this;
         line.plane = static_cast<int16_t>(i);
         if (plane.bounded) {
-            Grown(plane.box, reach, line.low, line.high);
+            PutBox(line, planeBox);
         } else {
             constexpr float inf = std::numeric_limits<float>::infinity();
             line.low = Vec3{-inf, -inf, -inf};
             line.high = Vec3{inf, inf, inf};
         }
-        near.entries[planeAt].hotCount = ListHotTriangles(index, plane, near, Maxd + R);
+        near.entries[planeAt].hotCount = ListHotTriangles(index, plane, near, path, Maxd + R);
         near.entries[planeAt].span = static_cast<int32_t>(near.entries.size() - planeAt);
     }
     // Gone into by every path and testing nothing of its own, a zone's line
@@ -763,7 +772,11 @@ void ClsZone::List(ZoneShortlist& near, float R, float Maxd) const {
     } else {
         near.entries[at].planeSpan = static_cast<int32_t>(near.entries.size() - at);
     }
-    for (const ClsZone& child : children_) child.List(near, R, Maxd);
+    // A child whose box lies apart lists nothing: it is passed over here,
+    // with the test its own List starts with, rather than through a call.
+    for (const ClsZone& child : children_) {
+        if (!Apart(GrownLanes(LaneBox(child.extents), grow), path)) child.List(near, R, Maxd);
+    }
     if (bare) return;
     // Nothing in this part of the tree to test: going in finds nothing.
     if (near.entries.size() == at + 1) {

@@ -7,8 +7,7 @@
 ListingIndex::ListingIndex(const std::vector<ClsCollisionPlane>& of) {
     planes.reserve(of.size());
     for (const ClsCollisionPlane& plane : of) {
-        Plane& entry = planes.emplace_back();
-        entry.box = plane.extents;
+        Plane& entry = planes.emplace_back(plane.extents);
         entry.bounded = plane.triangles > 0;
         entry.first = static_cast<int32_t>(triangles.size());
         if (plane.triangles > INT16_MAX / 3 || plane.triangles > plane.TriangleRoom()) {
@@ -18,11 +17,11 @@ ListingIndex::ListingIndex(const std::vector<ClsCollisionPlane>& of) {
         for (int k = 1; k <= plane.triangles; ++k) {
             const ClsCollisionTriangle* tri = plane.TriangleRef(k).get();
             if (!tri) {
-                triangles.resize(static_cast<size_t>(entry.first));
+                triangles.erase(triangles.begin() + entry.first, triangles.end());
                 entry.count = -1;
                 break;
             }
-            if (tri->HOTEDGES != 0) triangles.push_back({tri->extents, tri});
+            if (tri->HOTEDGES != 0) triangles.push_back({LaneBox(tri->extents), tri});
         }
         if (entry.count == 0) entry.count = static_cast<int32_t>(triangles.size()) - entry.first;
     }

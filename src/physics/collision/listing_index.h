@@ -1,7 +1,8 @@
 #pragma once
 // What a ball's shortlist reads of a zone's planes, held side by side: each
 // plane's box and whether it has triangles, and its triangles with hot edges
-// in the plane's order, with copies of their boxes. A shortlist is made again every few ticks and
+// in the plane's order, with copies of their boxes, every box laid out as the
+// shortlist's lane tests load it. A shortlist is made again every few ticks and
 // tests the box of every plane of each zone it goes into and of every such
 // triangle of every plane it lists; through the planes' own lists that
 // meant following a shared reference to each triangle, hot or not, one
@@ -13,24 +14,36 @@
 // handed out once made.
 #include <atomic>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "foundation/cls_extents.h"
+#include "physics/lane_bits.h"
 
 class ClsCollisionPlane;
 class ClsCollisionTriangle;
 
+// A box as lanes: x, y and z of its low and high corners in lanes 0 to 2, and
+// -inf and +inf in lane 3, where no comparison of a box lying apart holds.
+struct LaneBox {
+    FloatLanes low, high;
+    explicit LaneBox(const ClsExtents& box)
+        : low{box.XMin, box.YMin, box.ZMin, -std::numeric_limits<float>::infinity()},
+          high{box.XMax, box.YMax, box.ZMax, std::numeric_limits<float>::infinity()} {}
+};
+
 struct HotTriangle {
     // The triangle's extents as they were when the index was made.
-    ClsExtents box;
+    LaneBox box;
     const ClsCollisionTriangle* triangle = nullptr;
 };
 
 struct ListingIndex {
     struct Plane {
+        explicit Plane(const ClsExtents& extents) : box(extents) {}
         // The plane's extents, and whether it has triangles: a plane
         // without is never passed over.
-        ClsExtents box;
+        LaneBox box;
         bool bounded = false;
         // Its triangles with hot edges are triangles[first, first + count),
         // in the plane's order. count is -1 for a plane whose count or list

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -33,9 +34,11 @@ ClsCollisionPlane PlaneOf(const TableState& table, int count, std::vector<int> h
     return plane;
 }
 
-bool SameBox(const ClsExtents& a, const ClsExtents& b) {
-    return a.XMin == b.XMin && a.XMax == b.XMax && a.YMin == b.YMin && a.YMax == b.YMax && a.ZMin == b.ZMin &&
-           a.ZMax == b.ZMax;
+// b's corners in lanes 0 to 2 of a, and -inf and +inf in lane 3.
+bool SameBox(const LaneBox& a, const ClsExtents& b) {
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    return a.low[0] == b.XMin && a.low[1] == b.YMin && a.low[2] == b.ZMin && a.low[3] == -inf && a.high[0] == b.XMax &&
+           a.high[1] == b.YMax && a.high[2] == b.ZMax && a.high[3] == inf;
 }
 
 }  // namespace

@@ -153,13 +153,13 @@ void SegmentCastList::List(const ClsZone& zone, const Segment& seg, const TableS
     const RaySpan zoneShadow = ShadowSpan(zone.extents, seg, kCastZoneMargin + sway_);
     if (!RaySpanMeets(zoneShadow)) return;
     const size_t line = lines_.size();
-    lines_.push_back({&zone, 0, 0, parent, zoneShadow});
+    AddLine(zone, 0, zone.extents, nullptr, kCastZoneMargin, parent, zoneShadow);
     for (int i = 1; i <= zone.PlaneCount(); ++i) {
         const ClsCollisionPlane& plane = zone.CollisionPlane(i);
         if (sway_ == 0 && NeverStraddled(plane.plane(), seg)) continue;
         const RaySpan shadow = ShadowSpan(plane.extents, seg, sway_);
         if (!RaySpanMeets(shadow)) continue;
-        Line& planeLine = lines_.emplace_back(Line{&zone, static_cast<int16_t>(i), 0, line, shadow});
+        Line& planeLine = AddLine(zone, i, plane.extents, &plane.plane(), 0, line, shadow);
         if (sway_ == 0) {
             const Plane& p = plane.plane();
             planeLine.across0 = p.a * seg.start.x + p.b * seg.start.y;
@@ -171,21 +171,26 @@ void SegmentCastList::List(const ClsZone& zone, const Segment& seg, const TableS
     lines_[line].span = lines_.size() - line;
 }
 
+SegmentCastList::Line& SegmentCastList::AddLine(const ClsZone& zone, int i, const ClsExtents& box,
+                                                const Plane* coefficients, float margin, size_t parent,
+                                                const RaySpan& shadow) {
+    return lines_.emplace_back(Line{&zone, &box, coefficients, static_cast<int16_t>(i), margin, 0, parent, shadow,
+                                    box.ZMin - margin, box.ZMax + margin});
+}
+
 __attribute__((always_inline)) inline bool SegmentCastList::BoxMet(size_t k, const Segment& raised, bool shadow) const {
     const Line& line = lines_[k];
-    const ClsExtents& box = line.plane == 0 ? line.zone->extents : line.zone->CollisionPlane(line.plane).extents;
-    const float margin = line.plane == 0 ? kCastZoneMargin : 0;
-    if (!shadow) return box.SegmentTouches(raised, margin);
+    if (!shadow) return line.box->SegmentTouches(raised, line.margin);
     RaySpan span = line.shadow;
     if (span.missed) return false;
-    NarrowRaySpan(span, box.ZMin - margin, box.ZMax + margin, raised.start.z, raised.end.z - raised.start.z);
+    NarrowRaySpan(span, line.zLow, line.zHigh, raised.start.z, raised.end.z - raised.start.z);
     return RaySpanMeets(span);
 }
 
 __attribute__((always_inline)) inline bool SegmentCastList::Straddles(size_t k, const Segment& raised, bool shadow,
                                                                       float& t) const {
     const Line& line = lines_[k];
-    const Plane& p = line.zone->CollisionPlane(line.plane).plane();
+    const Plane& p = *line.coefficients;
     if (!shadow) return StraddleFraction(p, raised, t);
     // D3DXPlaneDotCoord's sums, their x and y terms as listed.
     const float d1 = line.across1 + p.c * raised.end.z + p.d;
@@ -234,7 +239,9 @@ bool SegmentCastList::Crosses(PhysicsWorld& world, const Segment& raised) {
         CastLine(first, world, raised, shadow, scratch);
         found = sim.EarliestFraction < 1;
     }
-    for (size_t k = 0; k < lines_.size();) {
+    // The list stays as it is while the face tests run.
+    const size_t count = lines_.size();
+    for (size_t k = 0; k < count;) {
         const Line& line = lines_[k];
         if (line.plane == 0) {
             if (!found && !BoxMet(k, raised, shadow)) {
@@ -259,7 +266,7 @@ bool SegmentCastList::Crosses(PhysicsWorld& world, const Segment& raised) {
 
 bool SegmentCastList::ReportsOnly(const Segment& seg) const {
     if (!plainFaces_) return false;
-    for (size_t k = 0; k < lines_.size(); ++k) {
+    for (size_t k = 0, count = lines_.size(); k < count; ++k) {
         if (lines_[k].plane != 0) ReportOnly(k, seg, false);
     }
     return true;

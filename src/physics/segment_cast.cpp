@@ -1,5 +1,6 @@
 #include "physics/segment_cast.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -140,6 +141,7 @@ SegmentCastList::SegmentCastList(const ClsZone& root, const Segment& seg, const 
     // Room for the lines of a cue's length over the table, grown once at
     // most.
     lines_.reserve(kListRoom);
+    planeLines_.reserve(kListRoom);
     List(root, seg, table, 0);
 }
 
@@ -159,6 +161,7 @@ void SegmentCastList::List(const ClsZone& zone, const Segment& seg, const TableS
         if (sway_ == 0 && NeverStraddled(plane.plane(), seg)) continue;
         const RaySpan shadow = ShadowSpan(plane.extents, seg, sway_);
         if (!RaySpanMeets(shadow)) continue;
+        planeLines_.push_back(lines_.size());
         Line& planeLine = AddLine(zone, i, plane.extents, &plane.plane(), 0, line, shadow);
         if (sway_ == 0) {
             const Plane& p = plane.plane();
@@ -239,35 +242,41 @@ bool SegmentCastList::Crosses(PhysicsWorld& world, const Segment& raised) {
         CastLine(first, world, raised, shadow, scratch);
         found = sim.EarliestFraction < 1;
     }
+    // The lines the face tests have not come to: none, or every line after
+    // the one whose face was found.
+    size_t k = 0;
     // The list stays as it is while the face tests run.
     const size_t count = lines_.size();
-    for (size_t k = 0; k < count;) {
+    while (!found && k < count) {
         const Line& line = lines_[k];
         if (line.plane == 0) {
-            if (!found && !BoxMet(k, raised, shadow)) {
+            if (!BoxMet(k, raised, shadow)) {
                 k += line.span;
                 continue;
             }
         } else if (k != first) {
-            if (found) {
-                ReportOnly(k, raised, shadow);
-            } else {
-                CastLine(k, world, raised, shadow, scratch);
-                if (stops && sim.EarliestFraction < 1) {
-                    found = true;
-                    lastFound_ = k;
-                }
+            CastLine(k, world, raised, shadow, scratch);
+            if (stops && sim.EarliestFraction < 1) {
+                found = true;
+                lastFound_ = k;
             }
         }
         ++k;
+    }
+    // Once a face is found, a zone's line decides nothing: only the plane
+    // lines from k on are tried, for the report of a crossing at the very
+    // end.
+    if (found) {
+        const auto end = planeLines_.end();
+        for (auto p = std::lower_bound(planeLines_.begin(), end, k); p != end; ++p) {
+            if (*p != first) ReportOnly(*p, raised, shadow);
+        }
     }
     return sim.EarliestFraction < 1;
 }
 
 bool SegmentCastList::ReportsOnly(const Segment& seg) const {
     if (!plainFaces_) return false;
-    for (size_t k = 0, count = lines_.size(); k < count; ++k) {
-        if (lines_[k].plane != 0) ReportOnly(k, seg, false);
-    }
+    for (const size_t k : planeLines_) ReportOnly(k, seg, false);
     return true;
 }

@@ -105,6 +105,8 @@ private:
     void ReportAtEndIfMet(size_t k, const Segment& raised, bool shadow) const;
 
     std::vector<Line> lines_;
+    // The plane lines' places in lines_, in order.
+    std::vector<size_t> planeLines_;
     // The segment listed.
     Segment listed_;
     float sway_;

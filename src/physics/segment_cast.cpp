@@ -37,6 +37,24 @@ __attribute__((always_inline)) inline bool StraddleFraction(const Plane& plane, 
     return StraddleAt(d0, d1, t);
 }
 
+// The x and y steps of the box probe of SegmentTouches(seg, margin) on box.
+// Inline: the lists make it for every zone and plane they reach.
+__attribute__((always_inline)) inline RaySpan ShadowSpan(const ClsExtents& box, const Segment& seg, float margin) {
+    RaySpan span;
+    NarrowRaySpan(span, box.XMin - margin, box.XMax + margin, seg.start.x, seg.end.x - seg.start.x);
+    if (!span.missed) NarrowRaySpan(span, box.YMin - margin, box.YMax + margin, seg.start.y, seg.end.y - seg.start.y);
+    return span;
+}
+
+// box.SegmentTouches(seg, margin): the x and y steps, then z's. Inline: the
+// casts ask it of every zone and plane they reach.
+__attribute__((always_inline)) inline bool Touches(const ClsExtents& box, const Segment& seg, float margin) {
+    RaySpan span = ShadowSpan(box, seg, margin);
+    if (span.missed) return false;
+    NarrowRaySpan(span, box.ZMin - margin, box.ZMax + margin, seg.start.z, seg.end.z - seg.start.z);
+    return RaySpanMeets(span);
+}
+
 // A crossing found at the very end of the segment.
 void ReportCrossingAtEnd() { ReportError(QStringLiteral("When=1"), false); }
 
@@ -64,7 +82,7 @@ void CastPlane(const ClsZone& zone, int i, PhysicsWorld& world, const Segment& s
     // test.
     float t;
     if (!StraddleFraction(plane.plane(), seg, t)) return;
-    if (!plane.extents.SegmentTouches(seg, 0)) return;
+    if (!Touches(plane.extents, seg, 0)) return;
     FaceTest(zone, i, world, seg, t, scratch);
 }
 
@@ -79,18 +97,10 @@ bool SameShadow(const Segment& a, const Segment& b) {
 void CastThrough(const ClsZone& zone, PhysicsWorld& world, const Segment& seg, std::optional<BallRecord>& scratch) {
     // A ray that starts in the grown box meets it: only one from outside
     // needs the probe.
-    if (!zone.extents.Contains(seg.start, kCastZoneMargin) && !zone.extents.SegmentTouches(seg, kCastZoneMargin))
+    if (!zone.extents.Contains(seg.start, kCastZoneMargin) && !Touches(zone.extents, seg, kCastZoneMargin))
         return;
     for (int i = 1; i <= zone.PlaneCount(); ++i) CastPlane(zone, i, world, seg, scratch);
     for (int c = 1; c <= zone.ChildCount(); ++c) CastThrough(zone.Child(c), world, seg, scratch);
-}
-
-// The x and y steps of the box probe of SegmentTouches(seg, margin) on box.
-RaySpan ShadowSpan(const ClsExtents& box, const Segment& seg, float margin) {
-    RaySpan span;
-    NarrowRaySpan(span, box.XMin - margin, box.XMax + margin, seg.start.x, seg.end.x - seg.start.x);
-    if (!span.missed) NarrowRaySpan(span, box.YMin - margin, box.YMax + margin, seg.start.y, seg.end.y - seg.start.y);
-    return span;
 }
 
 // Whether the ends of seg lie on one side of plane at seg's height and at
@@ -183,7 +193,7 @@ SegmentCastList::Line& SegmentCastList::AddLine(const ClsZone& zone, int i, cons
 
 __attribute__((always_inline)) inline bool SegmentCastList::BoxMet(size_t k, const Segment& raised, bool shadow) const {
     const Line& line = lines_[k];
-    if (!shadow) return line.box->SegmentTouches(raised, line.margin);
+    if (!shadow) return Touches(*line.box, raised, line.margin);
     RaySpan span = line.shadow;
     if (span.missed) return false;
     NarrowRaySpan(span, line.zLow, line.zHigh, raised.start.z, raised.end.z - raised.start.z);

@@ -95,9 +95,9 @@ bool SameShadow(const Segment& a, const Segment& b) {
 
 // The segment cast through zone and its children.
 void CastThrough(const ClsZone& zone, PhysicsWorld& world, const Segment& seg, std::optional<BallRecord>& scratch) {
-    // A ray that starts in the grown box meets it: only one from outside
-    // needs the probe.
-    if (!zone.extents.Contains(seg.start, kCastZoneMargin) && !Touches(zone.extents, seg, kCastZoneMargin))
+    // The probe alone decides: a ray that starts in the grown box meets it
+    // too (every step's stretch of t then holds 0).
+    if (!Touches(zone.extents, seg, kCastZoneMargin))
         return;
     for (int i = 1; i <= zone.PlaneCount(); ++i) CastPlane(zone, i, world, seg, scratch);
     for (int c = 1; c <= zone.ChildCount(); ++c) CastThrough(zone.Child(c), world, seg, scratch);

@@ -13,8 +13,6 @@ namespace {
 
 // How far a zone's box is grown for the cast, metres.
 constexpr float kCastZoneMargin = 0.01f;
-// The lines a list makes room for at first.
-constexpr size_t kListRoom = 48;
 
 // Whether the ends of a segment, at d0 and d1 from a plane, lie on its two
 // sides: one on the plane counts as a side of its own.
@@ -148,10 +146,6 @@ float ClsZone::CastSegment(PhysicsWorld& world, const Segment& seg, int16_t) con
 
 SegmentCastList::SegmentCastList(const ClsZone& root, const Segment& seg, const TableState& table, float sway)
     : listed_(seg), sway_(sway) {
-    // Room for the lines of a cue's length over the table, grown once at
-    // most.
-    lines_.reserve(kListRoom);
-    planeLines_.reserve(kListRoom);
     List(root, seg, table, 0);
 }
 
@@ -164,14 +158,14 @@ void SegmentCastList::List(const ClsZone& zone, const Segment& seg, const TableS
     // serves segments of other x and y).
     const RaySpan zoneShadow = ShadowSpan(zone.extents, seg, kCastZoneMargin + sway_);
     if (!RaySpanMeets(zoneShadow)) return;
-    const size_t line = lines_.size();
+    const size_t line = static_cast<size_t>(lines_.size());
     AddLine(zone, 0, zone.extents, nullptr, kCastZoneMargin, parent, zoneShadow);
     for (int i = 1; i <= zone.PlaneCount(); ++i) {
         const ClsCollisionPlane& plane = zone.CollisionPlane(i);
         if (sway_ == 0 && NeverStraddled(plane.plane(), seg)) continue;
         const RaySpan shadow = ShadowSpan(plane.extents, seg, sway_);
         if (!RaySpanMeets(shadow)) continue;
-        planeLines_.push_back(lines_.size());
+        planeLines_.push_back(static_cast<size_t>(lines_.size()));
         Line& planeLine = AddLine(zone, i, plane.extents, &plane.plane(), 0, line, shadow);
         if (sway_ == 0) {
             const Plane& p = plane.plane();
@@ -181,7 +175,7 @@ void SegmentCastList::List(const ClsZone& zone, const Segment& seg, const TableS
         plainFaces_ = plainFaces_ && PlainFaces(plane, table);
     }
     for (int c = 1; c <= zone.ChildCount(); ++c) List(zone.Child(c), seg, table, line);
-    lines_[line].span = lines_.size() - line;
+    lines_[line].span = static_cast<size_t>(lines_.size()) - line;
 }
 
 SegmentCastList::Line& SegmentCastList::AddLine(const ClsZone& zone, int i, const ClsExtents& box,
@@ -256,7 +250,7 @@ bool SegmentCastList::Crosses(PhysicsWorld& world, const Segment& raised) {
     // the one whose face was found.
     size_t k = 0;
     // The list stays as it is while the face tests run.
-    const size_t count = lines_.size();
+    const size_t count = static_cast<size_t>(lines_.size());
     while (!found && k < count) {
         const Line& line = lines_[k];
         if (line.plane == 0) {

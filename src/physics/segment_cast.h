@@ -17,7 +17,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <vector>
+
+#include <QVarLengthArray>
 
 #include "foundation/vector_math.h"
 #include "platform/gfx/d3dx_math.h"
@@ -104,9 +105,12 @@ private:
     // The report of ReportOnly for a plane line straddled at the very end.
     void ReportAtEndIfMet(size_t k, const Segment& raised, bool shadow) const;
 
-    std::vector<Line> lines_;
+    // Kept in the list itself up to the lines of a cue's length over the
+    // table, so that making a list takes nothing from the heap.
+    static constexpr qsizetype kListRoom = 48;
+    QVarLengthArray<Line, kListRoom> lines_;
     // The plane lines' places in lines_, in order.
-    std::vector<size_t> planeLines_;
+    QVarLengthArray<size_t, kListRoom> planeLines_;
     // The segment listed.
     Segment listed_;
     float sway_;

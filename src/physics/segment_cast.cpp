@@ -1,5 +1,6 @@
 #include "physics/segment_cast.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -12,8 +13,6 @@ namespace {
 
 // How far a zone's box is grown for the cast, metres.
 constexpr float kCastZoneMargin = 0.01f;
-// The lines a list makes room for at first.
-constexpr size_t kListRoom = 48;
 
 // Whether the ends of a segment, at d0 and d1 from a plane, lie on its two
 // sides: one on the plane counts as a side of its own.
@@ -34,6 +33,24 @@ __attribute__((always_inline)) inline bool StraddleFraction(const Plane& plane, 
     const float d1 = D3DXPlaneDotCoord(plane, seg.end);
     const float d0 = D3DXPlaneDotCoord(plane, seg.start);
     return StraddleAt(d0, d1, t);
+}
+
+// The x and y steps of the box probe of SegmentTouches(seg, margin) on box.
+// Inline: the lists make it for every zone and plane they reach.
+__attribute__((always_inline)) inline RaySpan ShadowSpan(const ClsExtents& box, const Segment& seg, float margin) {
+    RaySpan span;
+    NarrowRaySpan(span, box.XMin - margin, box.XMax + margin, seg.start.x, seg.end.x - seg.start.x);
+    if (!span.missed) NarrowRaySpan(span, box.YMin - margin, box.YMax + margin, seg.start.y, seg.end.y - seg.start.y);
+    return span;
+}
+
+// box.SegmentTouches(seg, margin): the x and y steps, then z's. Inline: the
+// casts ask it of every zone and plane they reach.
+__attribute__((always_inline)) inline bool Touches(const ClsExtents& box, const Segment& seg, float margin) {
+    RaySpan span = ShadowSpan(box, seg, margin);
+    if (span.missed) return false;
+    NarrowRaySpan(span, box.ZMin - margin, box.ZMax + margin, seg.start.z, seg.end.z - seg.start.z);
+    return RaySpanMeets(span);
 }
 
 // A crossing found at the very end of the segment.
@@ -63,7 +80,7 @@ void CastPlane(const ClsZone& zone, int i, PhysicsWorld& world, const Segment& s
     // test.
     float t;
     if (!StraddleFraction(plane.plane(), seg, t)) return;
-    if (!plane.extents.SegmentTouches(seg, 0)) return;
+    if (!Touches(plane.extents, seg, 0)) return;
     FaceTest(zone, i, world, seg, t, scratch);
 }
 
@@ -76,20 +93,12 @@ bool SameShadow(const Segment& a, const Segment& b) {
 
 // The segment cast through zone and its children.
 void CastThrough(const ClsZone& zone, PhysicsWorld& world, const Segment& seg, std::optional<BallRecord>& scratch) {
-    // A ray that starts in the grown box meets it: only one from outside
-    // needs the probe.
-    if (!zone.extents.Contains(seg.start, kCastZoneMargin) && !zone.extents.SegmentTouches(seg, kCastZoneMargin))
+    // The probe alone decides: a ray that starts in the grown box meets it
+    // too (every step's stretch of t then holds 0).
+    if (!Touches(zone.extents, seg, kCastZoneMargin))
         return;
     for (int i = 1; i <= zone.PlaneCount(); ++i) CastPlane(zone, i, world, seg, scratch);
     for (int c = 1; c <= zone.ChildCount(); ++c) CastThrough(zone.Child(c), world, seg, scratch);
-}
-
-// The x and y steps of the box probe of SegmentTouches(seg, margin) on box.
-RaySpan ShadowSpan(const ClsExtents& box, const Segment& seg, float margin) {
-    RaySpan span;
-    NarrowRaySpan(span, box.XMin - margin, box.XMax + margin, seg.start.x, seg.end.x - seg.start.x);
-    if (!span.missed) NarrowRaySpan(span, box.YMin - margin, box.YMax + margin, seg.start.y, seg.end.y - seg.start.y);
-    return span;
 }
 
 // Whether the ends of seg lie on one side of plane at seg's height and at
@@ -137,9 +146,6 @@ float ClsZone::CastSegment(PhysicsWorld& world, const Segment& seg, int16_t) con
 
 SegmentCastList::SegmentCastList(const ClsZone& root, const Segment& seg, const TableState& table, float sway)
     : listed_(seg), sway_(sway) {
-    // Room for the lines of a cue's length over the table, grown once at
-    // most.
-    lines_.reserve(kListRoom);
     List(root, seg, table, 0);
 }
 
@@ -152,14 +158,15 @@ void SegmentCastList::List(const ClsZone& zone, const Segment& seg, const TableS
     // serves segments of other x and y).
     const RaySpan zoneShadow = ShadowSpan(zone.extents, seg, kCastZoneMargin + sway_);
     if (!RaySpanMeets(zoneShadow)) return;
-    const size_t line = lines_.size();
-    lines_.push_back({&zone, 0, 0, parent, zoneShadow});
+    const size_t line = static_cast<size_t>(lines_.size());
+    AddLine(zone, 0, zone.extents, nullptr, kCastZoneMargin, parent, zoneShadow);
     for (int i = 1; i <= zone.PlaneCount(); ++i) {
         const ClsCollisionPlane& plane = zone.CollisionPlane(i);
         if (sway_ == 0 && NeverStraddled(plane.plane(), seg)) continue;
         const RaySpan shadow = ShadowSpan(plane.extents, seg, sway_);
         if (!RaySpanMeets(shadow)) continue;
-        Line& planeLine = lines_.emplace_back(Line{&zone, static_cast<int16_t>(i), 0, line, shadow});
+        planeLines_.push_back(static_cast<size_t>(lines_.size()));
+        Line& planeLine = AddLine(zone, i, plane.extents, &plane.plane(), 0, line, shadow);
         if (sway_ == 0) {
             const Plane& p = plane.plane();
             planeLine.across0 = p.a * seg.start.x + p.b * seg.start.y;
@@ -168,24 +175,29 @@ void SegmentCastList::List(const ClsZone& zone, const Segment& seg, const TableS
         plainFaces_ = plainFaces_ && PlainFaces(plane, table);
     }
     for (int c = 1; c <= zone.ChildCount(); ++c) List(zone.Child(c), seg, table, line);
-    lines_[line].span = lines_.size() - line;
+    lines_[line].span = static_cast<size_t>(lines_.size()) - line;
+}
+
+SegmentCastList::Line& SegmentCastList::AddLine(const ClsZone& zone, int i, const ClsExtents& box,
+                                                const Plane* coefficients, float margin, size_t parent,
+                                                const RaySpan& shadow) {
+    return lines_.emplace_back(Line{&zone, &box, coefficients, static_cast<int16_t>(i), margin, 0, parent, shadow,
+                                    box.ZMin - margin, box.ZMax + margin});
 }
 
 __attribute__((always_inline)) inline bool SegmentCastList::BoxMet(size_t k, const Segment& raised, bool shadow) const {
     const Line& line = lines_[k];
-    const ClsExtents& box = line.plane == 0 ? line.zone->extents : line.zone->CollisionPlane(line.plane).extents;
-    const float margin = line.plane == 0 ? kCastZoneMargin : 0;
-    if (!shadow) return box.SegmentTouches(raised, margin);
+    if (!shadow) return Touches(*line.box, raised, line.margin);
     RaySpan span = line.shadow;
     if (span.missed) return false;
-    NarrowRaySpan(span, box.ZMin - margin, box.ZMax + margin, raised.start.z, raised.end.z - raised.start.z);
+    NarrowRaySpan(span, line.zLow, line.zHigh, raised.start.z, raised.end.z - raised.start.z);
     return RaySpanMeets(span);
 }
 
 __attribute__((always_inline)) inline bool SegmentCastList::Straddles(size_t k, const Segment& raised, bool shadow,
                                                                       float& t) const {
     const Line& line = lines_[k];
-    const Plane& p = line.zone->CollisionPlane(line.plane).plane();
+    const Plane& p = *line.coefficients;
     if (!shadow) return StraddleFraction(p, raised, t);
     // D3DXPlaneDotCoord's sums, their x and y terms as listed.
     const float d1 = line.across1 + p.c * raised.end.z + p.d;
@@ -234,33 +246,41 @@ bool SegmentCastList::Crosses(PhysicsWorld& world, const Segment& raised) {
         CastLine(first, world, raised, shadow, scratch);
         found = sim.EarliestFraction < 1;
     }
-    for (size_t k = 0; k < lines_.size();) {
+    // The lines the face tests have not come to: none, or every line after
+    // the one whose face was found.
+    size_t k = 0;
+    // The list stays as it is while the face tests run.
+    const size_t count = static_cast<size_t>(lines_.size());
+    while (!found && k < count) {
         const Line& line = lines_[k];
         if (line.plane == 0) {
-            if (!found && !BoxMet(k, raised, shadow)) {
+            if (!BoxMet(k, raised, shadow)) {
                 k += line.span;
                 continue;
             }
         } else if (k != first) {
-            if (found) {
-                ReportOnly(k, raised, shadow);
-            } else {
-                CastLine(k, world, raised, shadow, scratch);
-                if (stops && sim.EarliestFraction < 1) {
-                    found = true;
-                    lastFound_ = k;
-                }
+            CastLine(k, world, raised, shadow, scratch);
+            if (stops && sim.EarliestFraction < 1) {
+                found = true;
+                lastFound_ = k;
             }
         }
         ++k;
+    }
+    // Once a face is found, a zone's line decides nothing: only the plane
+    // lines from k on are tried, for the report of a crossing at the very
+    // end.
+    if (found) {
+        const auto end = planeLines_.end();
+        for (auto p = std::lower_bound(planeLines_.begin(), end, k); p != end; ++p) {
+            if (*p != first) ReportOnly(*p, raised, shadow);
+        }
     }
     return sim.EarliestFraction < 1;
 }
 
 bool SegmentCastList::ReportsOnly(const Segment& seg) const {
     if (!plainFaces_) return false;
-    for (size_t k = 0; k < lines_.size(); ++k) {
-        if (lines_[k].plane != 0) ReportOnly(k, seg, false);
-    }
+    for (const size_t k : planeLines_) ReportOnly(k, seg, false);
     return true;
 }

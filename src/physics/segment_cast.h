@@ -17,12 +17,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <vector>
+
+#include <QVarLengthArray>
 
 #include "foundation/vector_math.h"
 #include "platform/gfx/d3dx_math.h"
 
 struct BallRecord;
+class ClsExtents;
 class ClsZone;
 struct PhysicsWorld;
 struct TableState;
@@ -57,22 +59,35 @@ public:
 private:
     // A line of the list, in the tree's order: a zone's (plane 0, span its
     // part of the list) before its planes' and its children's. parent is
-    // the line of the zone above (the root's own for the root).
+    // the line of the zone above (the root's own for the root). box is the
+    // box of the line's test, grown by margin (the zone's by 1 cm, the
+    // plane's as it is), and coefficients a plane line's plane: what the
+    // tests read, at hand in the line.
     // Without sway, shadow holds the x and y steps of the box probe of the
-    // line's test for the listed segment (the zone's box grown by 1 cm, the
-    // plane's as it is), and a plane line across0 and across1, the x and y
-    // terms of its plane's distance from the segment's start and end.
+    // line's test for the listed segment, zLow and zHigh the z faces it
+    // takes (the box's, grown by margin), and a plane line across0 and
+    // across1, the x and y terms of its plane's distance from the segment's
+    // start and end.
     struct Line {
         const ClsZone* zone;
+        const ClsExtents* box;
+        const Plane* coefficients;
         int16_t plane;
+        float margin;
         size_t span;
         size_t parent;
         RaySpan shadow{};
+        float zLow = 0;
+        float zHigh = 0;
         float across0 = 0;
         float across1 = 0;
     };
 
     void List(const ClsZone& zone, const Segment& seg, const TableState& table, size_t parent);
+    // Appends the line of zone's plane i (0 for the zone's own) whose test
+    // probes box grown by margin.
+    Line& AddLine(const ClsZone& zone, int i, const ClsExtents& box, const Plane* coefficients, float margin,
+                  size_t parent, const RaySpan& shadow);
     // The tests of line k for raised: whether it meets the line's box, and
     // whether it straddles a plane line's plane (and where). With shadow
     // (raised has the listed segment's x and y to the bit), from the steps
@@ -90,7 +105,12 @@ private:
     // The report of ReportOnly for a plane line straddled at the very end.
     void ReportAtEndIfMet(size_t k, const Segment& raised, bool shadow) const;
 
-    std::vector<Line> lines_;
+    // Kept in the list itself up to the lines of a cue's length over the
+    // table, so that making a list takes nothing from the heap.
+    static constexpr qsizetype kListRoom = 48;
+    QVarLengthArray<Line, kListRoom> lines_;
+    // The plane lines' places in lines_, in order.
+    QVarLengthArray<size_t, kListRoom> planeLines_;
     // The segment listed.
     Segment listed_;
     float sway_;

@@ -99,18 +99,17 @@ void SendAim(PhysicsWorld& w, ShotControlState& sc) {
 // other than the struck one that it can touch at some height.
 class BallsUnderCue {
 public:
-    explicit BallsUnderCue(PhysicsWorld& w)
-        : cue_(w.cue),
-          table_(w.table),
-          R_(w.physics.BallRadius),
-          c_(Vec3Scale(Vec3Normalize(Vec3Sub(cue_.Butt, cue_.Tip)), cue_.CueLength)) {
+    // With spare, the balls listed are also those that the cue can touch
+    // with its line seen from above moved across by up to spare.
+    explicit BallsUnderCue(PhysicsWorld& w, float spare = 0)
+        : cue_(w.cue), table_(w.table), R_(w.physics.BallRadius), c_(Axis(cue_)) {
         // Raising the cue moves it straight up, so a ball farther from the
         // cue's line seen from above than its own radius and the butt's can
         // touch it at no height: only the others are listed (with a
         // millimetre to spare for rounding). A cue standing upright has no
         // line seen from above: every ball is listed.
         const int16_t S = w.physics.SelectedCueBall;
-        const float reach = std::max(cue_.TipRadius, cue_.ButtRadius) + R_ + 0.001f;
+        const float reach = std::max(cue_.TipRadius, cue_.ButtRadius) + R_ + 0.001f + spare;
         const float across = std::sqrt(c_.x * c_.x + c_.y * c_.y);
         for (int16_t i = 1; i <= table_.NumBalls; ++i) {
             if (i == S) continue;
@@ -133,23 +132,30 @@ public:
         return r + R_ > Vec3Dist(p, ball);
     }
 
+    // Takes the cue as it stands now, its line seen from above still within
+    // the spare it was listed with of the line it had then.
+    void Follow() { c_ = Axis(cue_); }
+
     const int16_t* begin() const { return near_.data(); }
     const int16_t* end() const { return near_.data() + count_; }
 
 private:
+    static Vec3 Axis(const CuePose& cue) {
+        return Vec3Scale(Vec3Normalize(Vec3Sub(cue.Butt, cue.Tip)), cue.CueLength);
+    }
+
     const CuePose& cue_;
     const TableState& table_;
     const float R_;
     // The cue from tip to butt.
-    const Vec3 c_;
+    Vec3 c_;
     std::array<int16_t, MaxBalls + 1> near_;
     size_t count_ = 0;
 };
 
-// Whether the cue touches no ball but the struck one where it stands: when
-// LiftCueClearOfBalls would lift it by 0.
-bool ClearOfBalls(PhysicsWorld& w) {
-    const BallsUnderCue balls(w);
+// Whether the cue touches none of balls where it stands: when balls lists
+// every ball that LiftCueClearOfBalls would try, when it would lift it by 0.
+bool ClearOfBalls(const BallsUnderCue& balls) {
     return std::none_of(balls.begin(), balls.end(), [&](int16_t i) { return balls.Touches(i, 0); });
 }
 
@@ -170,6 +176,11 @@ bool TiltCueOverTable(PhysicsWorld& w, const Vec3& ball, const Vec3& spot, float
     // only the parts of the table near that line.
     std::optional<SegmentCastList> near;
     if (w.inPlay.Zone) near.emplace(*w.inPlay.Zone, MakeSegment(spot, butt), w.table, kTiltSway);
+    // The balls near that line too, listed once with kTiltSway to spare:
+    // they hold every ball a step's cue would list for itself, and the
+    // others among them lie too far from its line to touch it, so each step
+    // finds the same.
+    BallsUnderCue balls(w, kTiltSway);
     for (float rise = kTiltStep; rise <= cue.CueLength; rise += kTiltStep) {
         const Vec3 u = Vec3Normalize(Vec3Sub(spot, Vec3Add(butt, Vec3{0, 0, rise})));
         cue.Tip = Vec3Sub(spot, Vec3Scale(u, draw));
@@ -182,7 +193,8 @@ bool TiltCueOverTable(PhysicsWorld& w, const Vec3& ball, const Vec3& spot, float
         // A step whose cue touches a ball, but the last, only makes the
         // reports of its cast when the cast can make no other: whether it
         // crosses the table is not asked, and the next step casts again.
-        const bool clearOfBalls = ClearOfBalls(w);
+        balls.Follow();
+        const bool clearOfBalls = ClearOfBalls(balls);
         if (!clearOfBalls && rise + kTiltStep <= cue.CueLength && near && near->ReportsOnly(underside)) continue;
         if (!CrossesTable(w, underside, near ? &*near : nullptr) && clearOfBalls) {
             cue.RefPoint = Vec3Sub(ball, Vec3Scale(u, reach));

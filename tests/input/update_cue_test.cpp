@@ -127,6 +127,17 @@ TEST_F(UpdateCueTest, AnObstacleTooHighTiltsTheCueSoThatItStillMeetsTheBall) {
         Vec3 hit;
         EXPECT_TRUE(SphereProbe(B, R(), MakeSegment(cue.Tip, Vec3Add(cue.Tip, stroke)), hit));
         EXPECT_LT(Vec3Dist(hit, ctx.shotRecord.ChalkSpot), 0.002f);
+        // The tilt is the first that clears the obstacle: the cue turned
+        // back about the chalk spot by one 4 mm rise of its butt (measured
+        // above where the level cue's butt lay) still rests on it.
+        const Vec3 spot = ctx.shotRecord.ChalkSpot;
+        const float draw = sc.DrawFraction * sc.FullDraw;
+        const float across = draw + cue.CueLength;
+        const float rise = -axis.z * across / axis.y;
+        ASSERT_GT(rise, 0.003f);
+        const Vec3 back = Vec3Normalize(Vec3{0, across, -(rise - 0.004f)});
+        const Vec3 tip = Vec3Sub(spot, Vec3Scale(back, draw));
+        EXPECT_GT(Overlap(2, tip, Vec3Sub(tip, Vec3Scale(back, cue.CueLength))), 0);
     }
 }
 

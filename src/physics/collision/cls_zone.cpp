@@ -10,7 +10,7 @@
 #include <limits>
 #include <utility>
 #if defined(__SSE2__)
-#include <xmmintrin.h>
+#include <emmintrin.h>
 #endif
 
 #include "foundation/log.h"
@@ -80,9 +80,6 @@ void FileStripTriangles(const TableState& table, ClsZone& zone) {
         }
     }
 }
-
-// Whether a and b have the same sign (-1, 0 or +1).
-bool SameSign(float a, float b) { return ((a > 0) == (b > 0)) & ((a < 0) == (b < 0)); }
 
 // The two roots of qa t^2 + qb t + qc given its discriminant, smaller first.
 void Roots(float qa, float qb, float disc, float& t1, float& t2) {
@@ -567,8 +564,52 @@ bool ClsZone::Reached(const BallRecord& ball, const Vec3& low, const Vec3& high,
     return !Apart(extents, R + kSweepSlack + kQuadrantMargin, low, high);
 }
 
+// The ends of the centre's path as the plane tests take them: an axis a
+// vector, the finish in lanes 0 and 2, the ball's position in lanes 1 and 3.
+struct ClsZone::PathEnds {
+    BoxLanes x, y, z;
+    PathEnds(const BallRecord& ball, const Vec3& finish) {
+        const Vec3& start = ball.Position;
+#if defined(__SSE2__)
+        // x and y of both ends interleaved, then z.
+        const __m128 f = std::bit_cast<__m128>(LanesOf(finish, 0));
+        const __m128 s = std::bit_cast<__m128>(LanesOf(start));
+        const __m128 xy = _mm_unpacklo_ps(f, s);
+        const __m128 zw = _mm_unpackhi_ps(f, s);
+        x = std::bit_cast<BoxLanes>(_mm_movelh_ps(xy, xy));
+        y = std::bit_cast<BoxLanes>(_mm_movehl_ps(xy, xy));
+        z = std::bit_cast<BoxLanes>(_mm_movelh_ps(zw, zw));
+#else
+        x = BoxLanes{finish.x, start.x, finish.x, start.x};
+        y = BoxLanes{finish.y, start.y, finish.y, start.y};
+        z = BoxLanes{finish.z, start.z, finish.z, start.z};
+#endif
+    }
+};
+
+// Element k of a plane's equation (a, b, c, d) in every lane.
+static_assert(sizeof(Plane) == sizeof(BoxLanes));
+template <int k>
+[[gnu::always_inline]] inline BoxLanes PlaneLane(const Plane& p) {
+#if defined(__SSE2__)
+    // One load of the equation, and a shuffle that writes a register of its own.
+    const __m128i equation = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&p));
+    return std::bit_cast<BoxLanes>(_mm_shuffle_epi32(equation, k * 0x55));
+#else
+    const float element = std::array{p.a, p.b, p.c, p.d}[k];
+    return BoxLanes{element, element, element, element};
+#endif
+}
+
+// In lanes 2 and 3 the sign bit, which a plane distance's lanes 2 and 3
+// have flipped, so that d > 0 there makes d < 0's comparison.
+constexpr BoxLaneMask kFlipLanes23{0, 0, INT32_MIN, INT32_MIN};
+// Bit k set for the outcomes k of the side test (lanes 0 and 1 above, 2 and
+// 3 below) in which both ends are above or neither, and below or neither.
+constexpr int kSameSideOutcomes = 1 << 0b0000 | 1 << 0b0011 | 1 << 0b1100 | 1 << 0b1111;
+
 [[gnu::always_inline]] inline void ClsZone::SweepPlane(PhysicsWorld& world, BallRecord& ball, const Vec3& finish,
-                                                       SweepDirection& direction, int i,
+                                                       const PathEnds& ends, SweepDirection& direction, int i,
                                                        const ZoneShortlistEntry* hot, int hotCount,
                                                        int& stage) const {
     SimulationState& sim = world.simulation;
@@ -580,15 +621,23 @@ bool ClsZone::Reached(const BallRecord& ball, const Vec3& low, const Vec3& high,
     const ClsCollisionPlane& plane = planes_[static_cast<size_t>(i - 1)];
     bool hit = false;
     stage = 20;
-    const float d1 = D3DXPlaneDotCoord(plane.plane(), finish);
+    // The distances of the finish and of the start from the plane, d1 and
+    // d0, side by side in lanes 0 and 1 (and again in 2 and 3): each lane
+    // takes the products and sums D3DXPlaneDotCoord takes, in its order.
+    const BoxLanes d = PlaneLane<0>(plane.plane()) * ends.x + PlaneLane<1>(plane.plane()) * ends.y +
+                       PlaneLane<2>(plane.plane()) * ends.z + PlaneLane<3>(plane.plane());
+    const float d1 = d[0];
+    const float d0 = d[1];
     stage = 30;
-    const float d0 = D3DXPlaneDotCoord(plane.plane(), ball.Position);
-    // Both ends farther than R on the same side: the ball stays clear.
-    // Tested side by side, with one branch on the outcome.
-    const bool sameSide = SameSign(d0, d1);
-    const float far0 = std::fabs(d0);
-    const float far1 = std::fabs(d1);
-    const bool clear = sameSide & (far0 > R) & (far1 > R);
+    // Both ends farther than R on the same side (both above 0 or neither,
+    // both below 0 or neither): the ball stays clear. The lanes make each
+    // end's comparisons, with one branch on the outcome: d > 0 in lanes 0
+    // and 1, and in lanes 2 and 3 -d > 0, which holds just where d < 0 does
+    // (a zero or a NaN fails both); the magnitude taken as std::fabs takes it.
+    const BoxLanes zero{};
+    const int sides = LaneBits(std::bit_cast<BoxLanes>(std::bit_cast<BoxLaneMask>(d) ^ kFlipLanes23) > zero);
+    const BoxLanes far = std::bit_cast<BoxLanes>(std::bit_cast<BoxLaneMask>(d) & INT32_MAX);
+    const bool clear = ((kSameSideOutcomes >> sides) & 1) & ((LaneBits(far > R) & 3) == 3);
     if (clear) return;
     // Where the centre's distance reaches R on the side it starts on; moving
     // parallel to the plane it never does. A ball that starts nearer than R
@@ -652,12 +701,13 @@ void ClsZone::Sweep(PhysicsWorld& world, BallRecord& ball, const Vec3& finish, S
         stage = 10;
         if (!Reached(ball, low, high, world.physics)) return;
         const float reach = world.physics.BallRadius + kSweepSlack;
+        const PathEnds ends(ball, finish);
         const int planeCount = PlaneCount();
         for (int i = 1; i <= planeCount; ++i) {
             stage = 10;
             const ClsCollisionPlane& plane = planes_[static_cast<size_t>(i - 1)];
             if (plane.triangles > 0 && Apart(plane.extents, reach, low, high)) continue;
-            SweepPlane(world, ball, finish, direction, i, nullptr, -1, stage);
+            SweepPlane(world, ball, finish, ends, direction, i, nullptr, -1, stage);
             stage = 80;
             if (sim.EarliestFraction == 0) return;
         }
@@ -687,6 +737,7 @@ void ClsZone::Sweep(PhysicsWorld& world, BallRecord& ball, const Vec3& finish, S
     // The walk moves nothing: the ball's position stays as it starts.
     const BoxLanes at = LanesOf(ball.Position);
     const PathLanes path(low, high);
+    const PathEnds ends(ball, finish);
     // The earliest event changes only in a plane's tests, after which it is
     // looked at, and in a fault's report, after which it is looked at too:
     // at each zone line it is as the last look left it.
@@ -709,7 +760,7 @@ void ClsZone::Sweep(PhysicsWorld& world, BallRecord& ball, const Vec3& finish, S
                 entry += line.span;
                 stage = 10;
                 if (Apart(line, path)) continue;
-                zone.SweepPlane(world, ball, finish, direction, line.plane, &line + 1, line.hotCount, stage);
+                zone.SweepPlane(world, ball, finish, ends, direction, line.plane, &line + 1, line.hotCount, stage);
                 stage = 80;
                 if (sim.EarliestFraction == 0) return;
             }

@@ -185,11 +185,15 @@ private:
     // The ball sweep's steps. low..high is the box of the centre's path.
     // Whether the sweep goes into this zone's box at all.
     bool Reached(const BallRecord& ball, const Vec3& low, const Vec3& high, const PhysicsParams& physics) const;
-    // Plane i's tests past its box. The edge tests search the hotCount
-    // triangle lines from hot on (all the plane's triangles when hotCount
-    // is -1); stage is the stage reached.
-    void SweepPlane(PhysicsWorld& world, BallRecord& ball, const Vec3& finish, SweepDirection& direction, int i,
-                    const ZoneShortlistEntry* hot, int hotCount, int& stage) const;
+    // The ball's position and finish side by side, as SweepPlane takes them.
+    struct PathEnds;
+    // Plane i's tests past its box, for the path ends from the ball's
+    // position to finish. The edge tests search the hotCount triangle lines
+    // from hot on (all the plane's triangles when hotCount is -1); stage is
+    // the stage reached.
+    void SweepPlane(PhysicsWorld& world, BallRecord& ball, const Vec3& finish, const PathEnds& ends,
+                    SweepDirection& direction, int i, const ZoneShortlistEntry* hot, int hotCount,
+                    int& stage) const;
     // The whole tree's walk from this zone.
     void Sweep(PhysicsWorld& world, BallRecord& ball, const Vec3& finish, SweepDirection& direction,
                const Vec3& low, const Vec3& high) const;

@@ -19,9 +19,3 @@ void ClsExtents::save(RecordWriter& ff) const {
     ff.Single(YMax);
     ff.Single(ZMax);
 }
-
-bool ClsExtents::SegmentTouches(const Segment& seg, float margin) const {
-    const Vec3 low{XMin - margin, YMin - margin, ZMin - margin};
-    const Vec3 high{XMax + margin, YMax + margin, ZMax + margin};
-    return D3DXBoxBoundProbe(low, high, seg.start, Vec3Sub(seg.end, seg.start));
-}

@@ -49,7 +49,12 @@ public:
 
     // Whether the half-line from seg.start through seg.end meets the box grown
     // by margin on every side. The ray is not cut off at seg.end.
-    bool SegmentTouches(const Segment& seg, float margin) const;
+    // Inline: the cue's casts ask it of every zone and plane they reach.
+    bool SegmentTouches(const Segment& seg, float margin) const {
+        const Vec3 low{XMin - margin, YMin - margin, ZMin - margin};
+        const Vec3 high{XMax + margin, YMax + margin, ZMax + margin};
+        return D3DXBoxBoundProbe(low, high, seg.start, Vec3Sub(seg.end, seg.start));
+    }
 
     Vec3 MinCorner() const { return {XMin, YMin, ZMin}; }
     Vec3 MaxCorner() const { return {XMax, YMax, ZMax}; }

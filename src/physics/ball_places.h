@@ -54,7 +54,7 @@ public:
     }
 
 private:
-    using Lanes = float __attribute__((vector_size(16)));
+    using Lanes = FloatLanes;
 
     // x, y of ball 0, then of ball 1, ... and of four balls past the last
     // there can be.

@@ -44,15 +44,6 @@ __attribute__((always_inline)) inline RaySpan ShadowSpan(const ClsExtents& box, 
     return span;
 }
 
-// box.SegmentTouches(seg, margin): the x and y steps, then z's. Inline: the
-// casts ask it of every zone and plane they reach.
-__attribute__((always_inline)) inline bool Touches(const ClsExtents& box, const Segment& seg, float margin) {
-    RaySpan span = ShadowSpan(box, seg, margin);
-    if (span.missed) return false;
-    NarrowRaySpan(span, box.ZMin - margin, box.ZMax + margin, seg.start.z, seg.end.z - seg.start.z);
-    return RaySpanMeets(span);
-}
-
 // A crossing found at the very end of the segment.
 void ReportCrossingAtEnd() { ReportError(QStringLiteral("When=1"), false); }
 
@@ -80,7 +71,7 @@ void CastPlane(const ClsZone& zone, int i, PhysicsWorld& world, const Segment& s
     // test.
     float t;
     if (!StraddleFraction(plane.plane(), seg, t)) return;
-    if (!Touches(plane.extents, seg, 0)) return;
+    if (!plane.extents.SegmentTouches(seg, 0)) return;
     FaceTest(zone, i, world, seg, t, scratch);
 }
 
@@ -95,7 +86,7 @@ bool SameShadow(const Segment& a, const Segment& b) {
 void CastThrough(const ClsZone& zone, PhysicsWorld& world, const Segment& seg, std::optional<BallRecord>& scratch) {
     // The probe alone decides: a ray that starts in the grown box meets it
     // too (every step's stretch of t then holds 0).
-    if (!Touches(zone.extents, seg, kCastZoneMargin))
+    if (!zone.extents.SegmentTouches(seg, kCastZoneMargin))
         return;
     for (int i = 1; i <= zone.PlaneCount(); ++i) CastPlane(zone, i, world, seg, scratch);
     for (int c = 1; c <= zone.ChildCount(); ++c) CastThrough(zone.Child(c), world, seg, scratch);
@@ -187,7 +178,7 @@ SegmentCastList::Line& SegmentCastList::AddLine(const ClsZone& zone, int i, cons
 
 __attribute__((always_inline)) inline bool SegmentCastList::BoxMet(size_t k, const Segment& raised, bool shadow) const {
     const Line& line = lines_[k];
-    if (!shadow) return Touches(*line.box, raised, line.margin);
+    if (!shadow) return line.box->SegmentTouches(raised, line.margin);
     RaySpan span = line.shadow;
     if (span.missed) return false;
     NarrowRaySpan(span, line.zLow, line.zHigh, raised.start.z, raised.end.z - raised.start.z);

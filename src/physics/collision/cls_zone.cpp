@@ -326,7 +326,7 @@ namespace {
 // The shortlist walk's box tests take the three axes side by side: x, y and
 // z in lanes 0 to 2, each lane making the very comparison its axis's test
 // makes, so one branch decides a line.
-using BoxLanes = float __attribute__((vector_size(16)));
+using BoxLanes = FloatLanes;
 using BoxLaneMask = LaneMask;
 
 // x, y and z of v in lanes 0 to 2, and in lane 3 the float that follows v in

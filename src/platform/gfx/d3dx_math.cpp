@@ -337,19 +337,6 @@ Vec3* D3DXPlaneIntersectLine(Vec3& out, const Plane& p, const Vec3& v1, const Ve
 
 // ------------------------------------------------------------------ Probes
 
-bool D3DXBoxBoundProbe(const Vec3& min, const Vec3& max, const Vec3& position,
-                       const Vec3& direction) {
-    // The ray meets the box when the stretches of t it spends between each
-    // pair of faces overlap somewhere at t >= 0.
-    RaySpan span;
-    NarrowRaySpan(span, min.x, max.x, position.x, direction.x);
-    if (span.missed) return false;
-    NarrowRaySpan(span, min.y, max.y, position.y, direction.y);
-    if (span.missed) return false;
-    NarrowRaySpan(span, min.z, max.z, position.z, direction.z);
-    return RaySpanMeets(span);
-}
-
 bool D3DXSphereBoundProbe(const Vec3& centre, float radius, const Vec3& position,
                           const Vec3& direction) {
     Vec3 m;

@@ -221,9 +221,20 @@ inline void NarrowRaySpan(RaySpan& span, float lo, float hi, float p, float d) {
 inline bool RaySpanMeets(const RaySpan& span) { return !span.missed && span.tFar >= 0; }
 
 // Whether the ray from position along direction (a half-line) meets the
-// axis-aligned box min..max, a start inside the box included.
-bool D3DXBoxBoundProbe(const Vec3& min, const Vec3& max, const Vec3& position,
-                       const Vec3& direction);
+// axis-aligned box min..max, a start inside the box included: the ray meets
+// the box when the stretches of t it spends between each pair of faces
+// overlap somewhere at t >= 0. Inline: the cue's casts ask it of every zone
+// and plane they reach.
+inline bool D3DXBoxBoundProbe(const Vec3& min, const Vec3& max, const Vec3& position,
+                              const Vec3& direction) {
+    RaySpan span;
+    NarrowRaySpan(span, min.x, max.x, position.x, direction.x);
+    if (span.missed) return false;
+    NarrowRaySpan(span, min.y, max.y, position.y, direction.y);
+    if (span.missed) return false;
+    NarrowRaySpan(span, min.z, max.z, position.z, direction.z);
+    return RaySpanMeets(span);
+}
 // Whether the ray from position along direction (a half-line) meets the
 // sphere, a start inside the sphere included.
 bool D3DXSphereBoundProbe(const Vec3& centre, float radius, const Vec3& position,

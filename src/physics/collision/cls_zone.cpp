@@ -429,6 +429,14 @@ int32_t ListHotTriangles(const ListingIndex& index, const ListingIndex::Plane& p
     return (LaneBits(~HeldLanes(line.positionLow, line.positionHigh, p) | ApartLanes(line, path)) & 7) == 0;
 }
 
+// How far beyond the radius a centre the edge test finds may lie from the
+// edge and still touch it, metres: rounding of a true touch is some
+// micrometres; noise of a path along the edge puts it centimetres away.
+constexpr float kEdgeTouchSlack = 0.005f;
+// Beyond the ball's radius, how near the box of its path an edge's box must
+// come to be tested, metres: farther than any touch the edge test takes.
+constexpr float kEdgeSlack = 2 * kEdgeTouchSlack;
+
 // HitEdge's test, written into the ball sweep's edge tests, which make it
 // for every hot edge near a moving ball.
 [[gnu::always_inline]] inline bool SphereMeetsEdge(const Vec3& start, const Vec3& move, float radius, const Vec3& A,
@@ -463,11 +471,18 @@ int32_t ListHotTriangles(const ListingIndex& index, const ListingIndex::Plane& p
         const Vec3 centre = Vec3Add(start, Vec3Scale(move, at));
         // Where along the edge the touch lies.
         const float s = Vec3Dot(Vec3Sub(centre, A), e) / ee;
-        if (0 <= s && s <= 1) {
+        const Vec3 touch = Vec3Add(A, Vec3Scale(e, s));
+        // Moving all but along the edge, qa is a difference of two near
+        // equal products, mostly rounding, and the roots are noise: a centre
+        // they put far from the edge touches nothing, and the ball is taken
+        // as moving along it.
+        const float reach = radius + kEdgeTouchSlack;
+        const bool touches = Vec3LengthSq(Vec3Sub(centre, touch)) <= reach * reach;
+        if (touches && 0 <= s && s <= 1) {
             // qb > 0: the distance from the line shrinks.
             if (t1 < 0 && !(qb > 0)) return false;
             tmax = at;
-            point = Vec3Add(A, Vec3Scale(e, s));
+            point = touch;
             return true;
         }
     }
@@ -495,17 +510,46 @@ int32_t ListHotTriangles(const ListingIndex& index, const ListingIndex::Plane& p
     return false;
 }
 
+// The box the ball's centre sweeps up to finish, grown by R and the edge
+// slack: an edge is met only from a centre on the path near it, so one whose
+// box lies apart from this box is not met. The box ends at finish: it serves
+// only while no contact beyond it is looked for.
+struct EdgeReach {
+    bool boxed;
+    BoxLanes low, high;
+    EdgeReach(const SimulationState& sim, const Vec3& position, const Vec3& finish, float R)
+        : boxed(sim.EarliestFraction <= 1) {
+        const BoxLanes start = LanesOf(position, 0.0f);
+        const BoxLanes end = LanesOf(finish, 0.0f);
+        const BoxLanes reach = BoxLanes{1, 1, 1, 1} * (R + kEdgeSlack);
+        low = (start < end ? start : end) - reach;
+        high = (start < end ? end : start) + reach;
+    }
+    // Whether the edge from a to b lies beyond reach.
+    [[gnu::always_inline]] bool Misses(const BoxLanes& a, const BoxLanes& b) const {
+        return boxed && LaneBits(((a < b ? b : a) < low) | (high < (a < b ? a : b))) != 0;
+    }
+    // Whether every edge of a triangle lies beyond reach, its box grown by
+    // grow (more than R and the slack) being low..high: the edges lie in the
+    // triangle's box.
+    [[gnu::always_inline]] bool Misses(const Vec3& boxLow, const Vec3& boxHigh, float grow, float R) const {
+        const BoxLanes shrink = BoxLanes{1, 1, 1, 1} * (grow - (R + kEdgeSlack));
+        return boxed && (LaneBits((LanesOf(boxHigh) - shrink < low) | (high < LanesOf(boxLow) + shrink)) & 7) != 0;
+    }
+};
+
 // The edge tests of one triangle: the ball moving by move from its position
 // to finish against each hot edge of tri, recording a hit before every
-// contact recorded so far.
+// contact recorded so far; edges beyond reach are not tested.
 void TriangleEdgeContact(PhysicsWorld& world, BallRecord& ball, const ClsCollisionTriangle& tri, const Vec3& move,
-                         const Vec3& finish) {
+                         const Vec3& finish, const EdgeReach& reach) {
     TableState& table = world.table;
     SimulationState& sim = world.simulation;
     const float R = world.physics.BallRadius;
     for (const ClsHotEdge& edge : tri.HotEdges()) {
         const Vec3& A = CollisionVertex(table, edge.from);
         const Vec3& B = CollisionVertex(table, edge.to);
+        if (reach.Misses(LanesOf(A, 0.0f), LanesOf(B, 0.0f))) continue;
         // Each hit must come before every contact recorded so far.
         float tmax = sim.EarliestFraction;
         Vec3 point;
@@ -682,8 +726,10 @@ constexpr int kSameSideOutcomes = 1 << 0b0000 | 1 << 0b0011 | 1 << 0b1100 | 1 <<
     stage = 60;
     ProfileScope profile(ProfileId::CheckAgainstEdges);
     const Vec3 move = Vec3Sub(finish, p);
+    const EdgeReach reach(world.simulation, p, finish, R);
     for (; k < hotCount; ++k) {
-        if (Holds(hot[k].low, hot[k].high, at)) TriangleEdgeContact(world, ball, *hot[k].triangle, move, finish);
+        if (Holds(hot[k].low, hot[k].high, at) && !reach.Misses(hot[k].low, hot[k].high, margin, R))
+            TriangleEdgeContact(world, ball, *hot[k].triangle, move, finish, reach);
     }
 }
 
@@ -949,11 +995,12 @@ bool ClsZone::FaceContact(PhysicsWorld& world, float t, BallRecord& ball, int i,
 void ClsZone::EdgeContact(PhysicsWorld& world, BallRecord& ball, int i, const Vec3& finish) const {
     const float margin = world.physics.Maxd + world.physics.BallRadius;
     const Vec3 move = Vec3Sub(finish, ball.Position);
+    const EdgeReach reach(world.simulation, ball.Position, finish, world.physics.BallRadius);
     const ClsCollisionPlane& plane = CollisionPlane(i);
     for (int k = 1; k <= plane.triangles; ++k) {
         const ClsCollisionTriangle& tri = plane.triangle(k);
         if (tri.HOTEDGES == 0 || !tri.extents.Contains(ball.Position, margin)) continue;
-        TriangleEdgeContact(world, ball, tri, move, finish);
+        TriangleEdgeContact(world, ball, tri, move, finish, reach);
     }
 }
 

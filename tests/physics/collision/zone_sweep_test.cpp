@@ -285,6 +285,25 @@ TEST_F(ZoneSweepTest, ZonesOutOfReachOfTheBallAreSkipped) {
     EXPECT_EQ(ball.EventCount, 0);
 }
 
+TEST_F(ZoneSweepTest, HitEdgeFindsNothingForABallRollingAlongAnEdgeFarFromIt) {
+    // From a mid-frame stroke: a ball rolling along a cushion 15 cm from the
+    // cushion's edge, its path all but parallel to it. The edge line's
+    // equation is then mostly rounding; the touch it gave at once, 15 cm
+    // away, ended the ball's sub-step for nothing.
+    const Vec3 start{0x1.ae6deep+0f, 0x1.7c955p-1f, 0x1.00d1b8p-5f};
+    const Vec3 move{-0x1.190fp-7f, 0x1p-22f, 0};
+    const Vec3 A{0x1.a99e98p+0f, 0x1.c72b04p-1f, 0x1.47ae14p-5f};
+    const Vec3 B{0x1.aebd5p+0f, 0x1.c72b04p-1f, 0x1.47ae14p-5f};
+    float tmax = 1;
+    Vec3 point{9, 9, 9};
+    EXPECT_FALSE(HitEdge(start, move, 0x1p-5f, A, B, tmax, point));
+    EXPECT_EQ(tmax, 1);
+    // Within reach of the edge and closing in on it, a ball touches it at once.
+    const Vec3 near{start.x, A.y - 0.02f, A.z};
+    EXPECT_TRUE(HitEdge(near, {move.x, 0.001f, 0}, 0x1p-5f, A, B, tmax, point));
+    EXPECT_EQ(tmax, 0);
+}
+
 TEST_F(ZoneSweepTest, HitEdgeSweepsTheEdgeAndTheSphereAroundItsStartOnly) {
     // The edge runs from A (0, -1, 0) to B (0, 1, 0); the sphere's radius is 0.25.
     const Vec3 A{0, -1, 0};

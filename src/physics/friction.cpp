@@ -1,8 +1,11 @@
 #include "physics/friction.h"
 
+#include <cmath>
+
 #include "foundation/profiler.h"
 #include "foundation/vector_math.h"
 #include "physics/floor_support.h"
+#include "physics/lane_bits.h"
 #include "physics/physics_params.h"
 #include "physics/referee_link.h"
 #include "physics/surface_material.h"
@@ -26,11 +29,41 @@ constexpr float kMasterSpinLoss = 0.000075f;
 constexpr int16_t kMasterLevel = 5;
 constexpr int32_t kBedMaterial = 1;
 
+// The friction works on vectors in four lanes, x, y and z in lanes 0 to 2
+// (lane 3 is carried along and never read): each lane makes the very
+// operations of its component in the Vec3 arithmetic, so the same bits.
+using Lanes = FloatLanes;
+
+[[gnu::always_inline]] inline Lanes Splat(float s) { return Lanes{s, s, s, s}; }
+
+[[gnu::always_inline]] inline void Put(Vec3& out, const Lanes& v) { out = MakeVec3(v[0], v[1], v[2]); }
+
+// Vec3Cross: x = a.y b.z - a.z b.y, and so on round.
+[[gnu::always_inline]] inline Lanes Cross(const Lanes& a, const Lanes& b) {
+    return __builtin_shufflevector(a, a, 1, 2, 0, 3) * __builtin_shufflevector(b, b, 2, 0, 1, 3) -
+           __builtin_shufflevector(a, a, 2, 0, 1, 3) * __builtin_shufflevector(b, b, 1, 2, 0, 3);
+}
+
+// Vec3Dot: the products summed x, y, then z.
+[[gnu::always_inline]] inline float Dot(const Lanes& a, const Lanes& b) {
+    const Lanes p = a * b;
+    return p[0] + p[1] + p[2];
+}
+
+// std::sqrt's square root, without its call to set errno below zero.
+[[gnu::always_inline]] inline float Length(const Lanes& v) {
+#if defined(__SSE__)
+    return _mm_cvtss_f32(_mm_sqrt_ss(_mm_set_ss(Dot(v, v))));
+#else
+    return std::sqrt(Dot(v, v));
+#endif
+}
+
 // v / length, where length is |v| already worked out: Vec3Normalize(v)
 // without taking the length again.
-Vec3 UnitOf(const Vec3& v, float length) {
-    if (length == 0) return Vec3{};
-    return MakeVec3(v.x / length, v.y / length, v.z / length);
+[[gnu::always_inline]] inline Lanes UnitOf(const Lanes& v, float length) {
+    if (length == 0) return Lanes{};
+    return v / Splat(length);
 }
 
 }  // namespace
@@ -47,32 +80,40 @@ void DecayAccurate(PhysicsWorld& w, int16_t ball, BallRecord& b) {
 
 void Friction(PhysicsWorld& w, int16_t ball, const Vec3& normal, int32_t material) {
     ProfileScope profile(ProfileId::Friction);
+    // The calls first, so that no vector in the work below is kept across one.
+    const Material& surface = SurfaceMaterial(material);
+    const bool master = w.Referee().Level() == kMasterLevel;
     BallRecord& b = w.table.Ball(ball);
     const PhysicsParams& physics = w.physics;
     const float C = physics.CyclesPerSecond;
     const float R = physics.BallRadius;
     const float m = physics.BallMass;
-    const Material& surface = SurfaceMaterial(material);
     const bool onBed = normal.z == 1;
 
-    const float speed = Vec3Length(b.Velocity);
+    const Lanes n = LanesOf(normal, 0);
+    Lanes velocity = LanesOf(b.Velocity, 0);
+    Lanes spin = LanesOf(b.Spin, 0);
+    const float speed = Length(velocity);
     // The velocity of the contact point due to spin, and the ball's own,
     // both within the surface.
-    Vec3 W = Vec3Cross(b.Spin, normal);
-    Vec3 v = b.Velocity;
+    Lanes W = Cross(spin, n);
+    Lanes v = velocity;
     if (!onBed) {
         const Plane through{normal.x, normal.y, normal.z, 0};
-        W = ProjectOntoPlane(W, through);
-        v = ProjectOntoPlane(v, through);
+        Vec3 w3, v3;
+        Put(w3, W);
+        Put(v3, v);
+        W = LanesOf(ProjectOntoPlane(w3, through), 0);
+        v = LanesOf(ProjectOntoPlane(v3, through), 0);
     }
-    const Vec3 S = Vec3Sub(v, W);
-    const float s = Vec3Length(S);
-    const Vec3 u = UnitOf(S, s);
+    const Lanes S = v - W;
+    const float s = Length(S);
+    const Lanes u = UnitOf(S, s);
 
     // How hard the ball presses on the surface, in weights.
     float r = 1;
     if (!(onBed && b.Supported)) {
-        r = (-Vec3Dot(b.Velocity, normal) * C * C * m) / (m * 9.81f);
+        r = (-Dot(velocity, n) * C * C * m) / (m * 9.81f);
         if (r > kImpactRatioCap) r = kImpactRatioCap;
     }
 
@@ -92,25 +133,25 @@ void Friction(PhysicsWorld& w, int16_t ball, const Vec3& normal, int32_t materia
     const float airDrag = (speed * C) * (speed * C) * kAirDensity * kDragCoefficient *
                           static_cast<float>(physics::kPi) * R * R / (C * m) * 1.2f;
 
-    b.Spin = Vec3Add(b.Spin, Vec3Scale(Vec3Cross(normal, u), F * kSpinShare));
-    b.Velocity = Vec3Sub(b.Velocity, Vec3Scale(u, F * kVelocityShare));
+    spin = spin + Cross(n, u) * Splat(F * kSpinShare);
+    velocity = velocity - u * Splat(F * kVelocityShare);
 
     const float k = (airDrag + (40 / C) * kRollingResistance) / C;
-    const float spin = Vec3Length(b.Spin);
-    if (spin > k * kSpinShare) {
-        b.Spin = Vec3Sub(b.Spin, Vec3Scale(UnitOf(b.Spin, spin), k * kSpinShare));
-        if (w.Referee().Level() == kMasterLevel) b.Spin.y = b.Spin.y - speed * C * kMasterSpinLoss;
+    const float spinning = Length(spin);
+    if (spinning > k * kSpinShare) {
+        spin = spin - UnitOf(spin, spinning) * Splat(k * kSpinShare);
+        if (master) spin[1] = spin[1] - speed * C * kMasterSpinLoss;
     } else {
-        b.Spin = Vec3{};
+        spin = Lanes{};
     }
-    const float moving = Vec3Length(b.Velocity);
+    const float moving = Length(velocity);
     if (moving > k * kVelocityShare) {
-        b.Velocity = Vec3Sub(b.Velocity, Vec3Scale(UnitOf(b.Velocity, moving), k * kVelocityShare));
+        velocity = velocity - UnitOf(velocity, moving) * Splat(k * kVelocityShare);
     } else {
-        b.Velocity = Vec3{};
+        velocity = Lanes{};
     }
+    Put(b.Velocity, velocity);
     // The spin about the vertical axis fades.
-    b.Spin.z = b.Spin.z * kSideSpinKeep * (40 / C);
+    spin[2] = spin[2] * kSideSpinKeep * (40 / C);
+    Put(b.Spin, spin);
 }
-
-

@@ -342,17 +342,6 @@ using BoxLaneMask = LaneMask;
 static_assert(offsetof(ZoneShortlistEntry, positionHigh) + sizeof(BoxLanes) <= sizeof(ZoneShortlistEntry));
 static_assert(offsetof(BallRecord, Position) + sizeof(BoxLanes) <= sizeof(BallRecord));
 
-// x, y and z of v in lanes 0 to 2, w in lane 3.
-[[gnu::always_inline]] inline BoxLanes LanesOf(const Vec3& v, float w) {
-#if defined(__SSE2__)
-    // x and y with one load, z and w paired, then the pairs side by side.
-    const __m128 xy = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&v.x));
-    return std::bit_cast<BoxLanes>(_mm_movelh_ps(xy, _mm_unpacklo_ps(_mm_load_ss(&v.z), _mm_set_ss(w))));
-#else
-    return BoxLanes{v.x, v.y, v.z, w};
-#endif
-}
-
 // A path's box as the walk compares it: lane 3 of low is -inf and of high
 // +inf, which no line's lane 3 lies apart from.
 struct PathLanes {

@@ -80,10 +80,10 @@ void DecayAccurate(PhysicsWorld& w, int16_t ball, BallRecord& b) {
 
 void Friction(PhysicsWorld& w, int16_t ball, const Vec3& normal, int32_t material) {
     ProfileScope profile(ProfileId::Friction);
+    BallRecord& b = w.table.Ball(ball);
     // The calls first, so that no vector in the work below is kept across one.
     const Material& surface = SurfaceMaterial(material);
     const bool master = w.Referee().Level() == kMasterLevel;
-    BallRecord& b = w.table.Ball(ball);
     const PhysicsParams& physics = w.physics;
     const float C = physics.CyclesPerSecond;
     const float R = physics.BallRadius;

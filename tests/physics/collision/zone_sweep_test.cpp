@@ -249,6 +249,34 @@ TEST_F(ZoneSweepTest, BallGrazingAHotEdgeGetsAnEdgeContactNormalToTheEdge) {
     EXPECT_FALSE(tied.Contacts[1].EdgeFlag);
 }
 
+TEST_F(ZoneSweepTest, AnEdgeBeyondTheEndOfThePathIsMetWhereTheBallReachesIt) {
+    // The edge along x = 0 of the grazing test, in a zone that holds the
+    // whole path, and a small triangle of the same plane far to the side
+    // that brings the plane's box near the path. The ball, 2 cm above the
+    // plane, reaches the edge's line with its centre 0.024 short of it, and
+    // its path ends before the edge's box: within the radius of it, or, for
+    // a sweep looking up to fraction 2, farther still.
+    AddTriangle(table, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 4);
+    AddTriangle(table, {-0.07f, 0.8f, 0}, {-0.02f, 0.8f, 0}, {-0.07f, 0.9f, 0}, 4);
+    const auto zone = BuildZones(table, Box({-0.2f, 0, 0}, {1, 1, 0}));
+    const float reach = std::sqrt(R * R - 0.02f * 0.02f);
+    struct Case {
+        float move;
+        float earliest;
+        const char* name;
+    };
+    for (const Case& c : {Case{0.09f, 1, "the path ends 1 cm short of the edge"},
+                          Case{0.04f, 2, "the path ends 6 cm short of the edge, met at fraction 1.9"}}) {
+        SCOPED_TRACE(c.name);
+        sim.EarliestFraction = c.earliest;
+        BallRecord ball = BallAt({-0.1f, 0.5f, 0.02f});
+        Sweep(*zone, ball, {c.move, 0, 0});
+        ASSERT_EQ(ball.EventCount, 1);
+        EXPECT_TRUE(ball.Contacts[1].EdgeFlag);
+        EXPECT_NEAR(sim.EarliestFraction, (0.1f - reach) / c.move, 1e-4);
+    }
+}
+
 TEST_F(ZoneSweepTest, BallFallingOntoAFaceBelowTheBedSettlesInThePocket) {
     const auto zone = Floor(-0.1f);
     BallRecord ball = BallAt({-0.5f, -0.5f, -0.04f}, {0.01f, 0.02f, -0.05f});

@@ -894,6 +894,99 @@ void ClsZone::check(PhysicsWorld& world, BallRecord& ball, const Vec3& finish, i
     Sweep(world, ball, finish, given, low, high);
 }
 
+namespace {
+
+// A box being narrowed so that each of a set of boxes lies apart from it,
+// while it keeps a path's box within it.
+struct QuietBox {
+    std::array<float, 3> low, high;
+    std::array<float, 3> pathLow, pathHigh;
+
+    QuietBox(const Vec3& boxLow, const Vec3& boxHigh, const Vec3& pLow, const Vec3& pHigh)
+        : low{boxLow.x, boxLow.y, boxLow.z},
+          high{boxHigh.x, boxHigh.y, boxHigh.z},
+          pathLow{pLow.x, pLow.y, pLow.z},
+          pathHigh{pHigh.x, pHigh.y, pHigh.z} {}
+
+    // Narrows the box on one axis, the one that keeps the most room, so
+    // that a box within it, grown by grow as the edge tests grow a path's
+    // box, lies strictly apart from avoidLow..avoidHigh; false when no
+    // narrowing keeps the path's box. grow 0: the box itself lies apart.
+    bool Avoid(const Vec3& avoidLow, const Vec3& avoidHigh, float grow) {
+        const std::array<float, 3> aLow{avoidLow.x, avoidLow.y, avoidLow.z};
+        const std::array<float, 3> aHigh{avoidHigh.x, avoidHigh.y, avoidHigh.z};
+        for (size_t a = 0; a < 3; ++a) {
+            if (high[a] + grow < aLow[a] || aHigh[a] < low[a] - grow) return true;
+        }
+        float best = -1;
+        size_t bestAxis = 3;
+        float bestBound = 0;
+        bool bestBelow = false;
+        for (size_t a = 0; a < 3; ++a) {
+            const float across = (high[(a + 1) % 3] - low[(a + 1) % 3]) * (high[(a + 2) % 3] - low[(a + 2) % 3]);
+            // Below: the highest bound whose growth still ends short of aLow.
+            float below = std::nextafter(aLow[a] - grow, -INFINITY);
+            while (std::isfinite(below) && !(below + grow < aLow[a])) below = std::nextafter(below, -INFINITY);
+            if (pathHigh[a] <= below) {
+                const float room = (below - low[a]) * across;
+                if (room > best) {
+                    best = room;
+                    bestAxis = a;
+                    bestBound = below;
+                    bestBelow = true;
+                }
+            }
+            float above = std::nextafter(aHigh[a] + grow, INFINITY);
+            while (std::isfinite(above) && !(aHigh[a] < above - grow)) above = std::nextafter(above, INFINITY);
+            if (above <= pathLow[a]) {
+                const float room = (high[a] - above) * across;
+                if (room > best) {
+                    best = room;
+                    bestAxis = a;
+                    bestBound = above;
+                    bestBelow = false;
+                }
+            }
+        }
+        if (bestAxis == 3) return false;
+        (bestBelow ? high : low)[bestAxis] = bestBound;
+        return true;
+    }
+};
+
+}  // namespace
+
+void ClsZone::FindQuiet(ZoneShortlist& near, const TableState& table, float R, const Vec3& low,
+                        const Vec3& high) {
+    near.quietKnown = true;
+    near.quiet = false;
+    QuietBox box(near.low, near.high, low, high);
+    const float edgeGrow = R + kEdgeSlack;
+    bool level = false;
+    for (const ZoneShortlistEntry& line : near.entries) {
+        if (line.plane != 0) {
+            const Plane& p = line.zone->planes_[static_cast<size_t>(line.plane - 1)].plane();
+            // A level plane's distance from a centre depends on its height
+            // alone: a level path keeps it, and never meets the face.
+            level = p.a == 0 && p.b == 0;
+            // Its edges are searched from its own list: not worked out here.
+            if (level && line.hotCount < 0) return;
+            if (!level && !box.Avoid(line.low, line.high, 0)) return;
+        } else if (line.triangle && level) {
+            for (const ClsHotEdge& edge : line.triangle->HotEdges()) {
+                const Vec3& A = CollisionVertex(table, edge.from);
+                const Vec3& B = CollisionVertex(table, edge.to);
+                const Vec3 edgeLow{std::min(A.x, B.x), std::min(A.y, B.y), std::min(A.z, B.z)};
+                const Vec3 edgeHigh{std::max(A.x, B.x), std::max(A.y, B.y), std::max(A.z, B.z)};
+                if (!box.Avoid(edgeLow, edgeHigh, edgeGrow)) return;
+            }
+        }
+    }
+    near.quiet = true;
+    near.quietLow = Vec3{box.low[0], box.low[1], box.low[2]};
+    near.quietHigh = Vec3{box.high[0], box.high[1], box.high[2]};
+}
+
 void ClsZone::check(PhysicsWorld& world, BallRecord& ball, const Vec3& finish, ZoneShortlist& near) const {
     Vec3 low, high;
     PathBox(ball, finish, low, high);
@@ -921,6 +1014,7 @@ void ClsZone::check(PhysicsWorld& world, BallRecord& ball, const Vec3& finish, Z
         near.entries.reserve(kListRoom);
         List(near, R, Maxd);
         near.tree = serial_.value();
+        near.quietKnown = false;
         near.radius = R;
         near.maxd = Maxd;
         if (!near.Serves(serial_.value(), R, Maxd, low, high)) {
@@ -931,6 +1025,12 @@ void ClsZone::check(PhysicsWorld& world, BallRecord& ball, const Vec3& finish, Z
         }
     }
     if (near.entries.empty()) return;
+    // A path at one height within the quiet box meets nothing: the walk
+    // would test and record nothing.
+    if (ball.Position.z == finish.z && world.simulation.EarliestFraction <= 1) {
+        if (!near.quietKnown) FindQuiet(near, world.table, R, low, high);
+        if (near.Quiet(low, high)) return;
+    }
     const ZoneShortlistEntry* first = near.entries.data();
     SweepListed(world, ball, finish, direction, low, high, first, first + near.entries.size());
 }

@@ -207,6 +207,10 @@ private:
     // nothing in its part of the tree can be reached from there), for a ball
     // of radius R moving at most Maxd a tick.
     void List(ZoneShortlist& near, float R, float Maxd) const;
+    // Finds near's quiet box, as large as it can be made around the path's
+    // box low..high.
+    static void FindQuiet(ZoneShortlist& near, const TableState& table, float R, const Vec3& low,
+                          const Vec3& high);
 
     // Plane i and child i at element i - 1, held side by side: the ball
     // sweep reads the boxes of every plane and child it passes, for every

@@ -66,6 +66,20 @@ struct ZoneShortlist {
     // The box that every path the list serves lies in.
     Vec3 low, high;
     std::vector<ZoneShortlistEntry> entries;
+    // Within the list's box, the quiet box: a path at one height that lies
+    // in it meets nothing on the list. Every sloping plane's line lies apart
+    // from it, and every hot edge of a level plane's listed triangles beyond
+    // the edge tests' reach of it; a level plane is met by no level path.
+    // Found when a level path first asks; quiet false when there is none.
+    bool quietKnown = false;
+    bool quiet = false;
+    Vec3 quietLow, quietHigh;
+
+    // Whether the quiet box holds the path's box low..high.
+    bool Quiet(const Vec3& pathLow, const Vec3& pathHigh) const {
+        return quiet && quietLow.x <= pathLow.x && quietLow.y <= pathLow.y && quietLow.z <= pathLow.z &&
+               pathHigh.x <= quietHigh.x && pathHigh.y <= quietHigh.y && pathHigh.z <= quietHigh.z;
+    }
 
     // Whether the list serves a path within low..high through tree.
     bool Serves(uint64_t serial, float R, float Maxd, const Vec3& pathLow, const Vec3& pathHigh) const {

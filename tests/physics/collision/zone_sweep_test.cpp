@@ -502,4 +502,65 @@ TEST_F(ZoneSweepTest, AShortlistFindsWhatTheWholeTreeFinds) {
     }
     // The walk met something often enough to show.
     EXPECT_GT(contacts, 100);
+
+    // A floor of two triangles over shared corners (no edge between them),
+    // with raised tiles and walls scattered over it.
+    const auto plain = [&] {
+        table = EmptyTable();
+        const int16_t corner = AddVertex(table, {-0.7f, -0.7f, 0});
+        AddVertex(table, {0.7f, -0.7f, 0});
+        AddVertex(table, {-0.7f, 0.7f, 0});
+        AddVertex(table, {0.7f, 0.7f, 0});
+        AddStrip(table, {corner, static_cast<int16_t>(corner + 1), static_cast<int16_t>(corner + 2),
+                         static_cast<int16_t>(corner + 3)},
+                 false, 2);
+        for (int k = 0; k < 6; ++k) {
+            const float x = -0.45f + 0.17f * k, y = k % 2 == 0 ? -0.3f : 0.25f;
+            AddSmallTriangle(table, x, y, 0.08f, 1, 0.02f);
+            AddTriangle(table, {y, x, 0}, {y, x + 0.1f, 0.05f}, {y, x + 0.1f, 0}, 3);
+        }
+        return BuildZones(table, Box({-0.7f, -0.7f, -0.2f}, {0.7f, 0.7f, 0.2f}));
+    };
+
+    // Level paths, rolling on the faces and at heights between them, over
+    // the field of steps and over the plain: where the list finds nothing
+    // within reach it is not walked, and a level path that meets a wall or
+    // an edge still meets it.
+    std::unique_ptr<ClsZone> zone;
+    int levelContacts = 0, passedOver = 0;
+    BallRecord ball = BallAt({0, 0, R});
+    for (int step = 0; step < 3000; ++step) {
+        SCOPED_TRACE(testing::Message() << "level step " << step);
+        if (step % 1500 == 0) zone = step == 0 ? field(0.02f) : plain();
+        const float angle = rng.Rnd() * 6.2831853f, length = rng.Rnd() * 0.06f;
+        // Every third path rises or falls: the faces a level path passes
+        // over are still met by one that drops onto them.
+        const float drop = step % 3 == 2 ? (rng.Rnd() - 0.6f) * 0.05f : 0;
+        const Vec3 move{std::cos(angle) * length, std::sin(angle) * length, drop};
+        // On one of the faces' heights, or between two.
+        if (step % 50 == 0) ball.Position.z = (static_cast<int>(rng.Rnd() * 9) - 2) * 0.01f + R;
+        ball.Velocity = move;
+        ball.EventTime = 2;
+        ball.EventCount = 0;
+        ball.RestingInPocket = false;
+        const Vec3 finish = Vec3Add(ball.Position, move);
+        BallRecord whole = ball;
+        sim.EarliestFraction = 1;
+        zone->check(world, whole, finish, 1, Vec3Normalize(move));
+        const float wholeFraction = sim.EarliestFraction;
+        BallRecord listed = ball;
+        sim.EarliestFraction = 1;
+        zone->check(world, listed, finish, near);
+        expectSame(whole, listed, wholeFraction, sim.EarliestFraction);
+        levelContacts += whole.EventCount > 0;
+        const Vec3 low{std::min(ball.Position.x, finish.x), std::min(ball.Position.y, finish.y), ball.Position.z};
+        const Vec3 high{std::max(ball.Position.x, finish.x), std::max(ball.Position.y, finish.y), ball.Position.z};
+        passedOver += near.Quiet(low, high);
+        ball.Position = Vec3Add(ball.Position, Vec3Scale(move, wholeFraction * 0.98f));
+        ball.Position.x = std::clamp(ball.Position.x, -0.55f, 0.55f);
+        ball.Position.y = std::clamp(ball.Position.y, -0.55f, 0.55f);
+        ball.Position.z = std::clamp(ball.Position.z, R - 0.02f, R + 0.08f);
+    }
+    EXPECT_GT(levelContacts, 100);
+    EXPECT_GT(passedOver, 100);
 }

@@ -471,6 +471,29 @@ TEST_F(ZoneSweepTest, AShortlistFindsWhatTheWholeTreeFinds) {
 
     RandomSource rng(7);
     ZoneShortlist near;
+    // Sweeps ball by move through the whole tree and through its shortlist,
+    // which must find the same, and moves it on to where the sweep lets it
+    // go, kept over the field; whether it met anything.
+    const auto sweepBoth = [&](const ClsZone& zone, BallRecord& ball, const Vec3& move) {
+        ball.Velocity = move;
+        ball.EventTime = 2;
+        ball.EventCount = 0;
+        ball.RestingInPocket = false;
+        const Vec3 finish = Vec3Add(ball.Position, move);
+        BallRecord whole = ball;
+        sim.EarliestFraction = 1;
+        zone.check(world, whole, finish, 1, Vec3Normalize(move));
+        const float wholeFraction = sim.EarliestFraction;
+        BallRecord listed = ball;
+        sim.EarliestFraction = 1;
+        zone.check(world, listed, finish, near);
+        expectSame(whole, listed, wholeFraction, sim.EarliestFraction);
+        ball.Position = Vec3Add(ball.Position, Vec3Scale(move, wholeFraction * 0.98f));
+        ball.Position.x = std::clamp(ball.Position.x, -0.55f, 0.55f);
+        ball.Position.y = std::clamp(ball.Position.y, -0.55f, 0.55f);
+        ball.Position.z = std::clamp(ball.Position.z, R - 0.02f, R + 0.08f);
+        return whole.EventCount > 0;
+    };
     int contacts = 0;
     for (const float lift : {0.02f, 0.035f}) {
         // The second field is a new tree under the same shortlist.
@@ -479,25 +502,7 @@ TEST_F(ZoneSweepTest, AShortlistFindsWhatTheWholeTreeFinds) {
         for (int step = 0; step < 400; ++step) {
             SCOPED_TRACE(testing::Message() << "lift " << lift << " step " << step);
             const Vec3 move{(rng.Rnd() - 0.5f) * 0.12f, (rng.Rnd() - 0.5f) * 0.12f, (rng.Rnd() - 0.6f) * 0.05f};
-            ball.Velocity = move;
-            ball.EventTime = 2;
-            ball.EventCount = 0;
-            ball.RestingInPocket = false;
-            const Vec3 finish = Vec3Add(ball.Position, move);
-            BallRecord whole = ball;
-            sim.EarliestFraction = 1;
-            zone->check(world, whole, finish, 1, Vec3Normalize(move));
-            const float wholeFraction = sim.EarliestFraction;
-            BallRecord listed = ball;
-            sim.EarliestFraction = 1;
-            zone->check(world, listed, finish, near);
-            expectSame(whole, listed, wholeFraction, sim.EarliestFraction);
-            contacts += whole.EventCount > 0;
-            // On to where the sweep lets it go, kept over the field.
-            ball.Position = Vec3Add(ball.Position, Vec3Scale(move, wholeFraction * 0.98f));
-            ball.Position.x = std::clamp(ball.Position.x, -0.55f, 0.55f);
-            ball.Position.y = std::clamp(ball.Position.y, -0.55f, 0.55f);
-            ball.Position.z = std::clamp(ball.Position.z, R - 0.02f, R + 0.08f);
+            contacts += sweepBoth(*zone, ball, move);
         }
     }
     // The walk met something often enough to show.
@@ -539,27 +544,13 @@ TEST_F(ZoneSweepTest, AShortlistFindsWhatTheWholeTreeFinds) {
         const Vec3 move{std::cos(angle) * length, std::sin(angle) * length, drop};
         // On one of the faces' heights, or between two.
         if (step % 50 == 0) ball.Position.z = (static_cast<int>(rng.Rnd() * 9) - 2) * 0.01f + R;
-        ball.Velocity = move;
-        ball.EventTime = 2;
-        ball.EventCount = 0;
-        ball.RestingInPocket = false;
         const Vec3 finish = Vec3Add(ball.Position, move);
-        BallRecord whole = ball;
-        sim.EarliestFraction = 1;
-        zone->check(world, whole, finish, 1, Vec3Normalize(move));
-        const float wholeFraction = sim.EarliestFraction;
-        BallRecord listed = ball;
-        sim.EarliestFraction = 1;
-        zone->check(world, listed, finish, near);
-        expectSame(whole, listed, wholeFraction, sim.EarliestFraction);
-        levelContacts += whole.EventCount > 0;
-        const Vec3 low{std::min(ball.Position.x, finish.x), std::min(ball.Position.y, finish.y), ball.Position.z};
-        const Vec3 high{std::max(ball.Position.x, finish.x), std::max(ball.Position.y, finish.y), ball.Position.z};
-        passedOver += near.Quiet(low, high);
-        ball.Position = Vec3Add(ball.Position, Vec3Scale(move, wholeFraction * 0.98f));
-        ball.Position.x = std::clamp(ball.Position.x, -0.55f, 0.55f);
-        ball.Position.y = std::clamp(ball.Position.y, -0.55f, 0.55f);
-        ball.Position.z = std::clamp(ball.Position.z, R - 0.02f, R + 0.08f);
+        const Vec3 low{std::min(ball.Position.x, finish.x), std::min(ball.Position.y, finish.y),
+                       std::min(ball.Position.z, finish.z)};
+        const Vec3 high{std::max(ball.Position.x, finish.x), std::max(ball.Position.y, finish.y),
+                        std::max(ball.Position.z, finish.z)};
+        levelContacts += sweepBoth(*zone, ball, move);
+        passedOver += drop == 0 && near.Quiet(low, high);
     }
     EXPECT_GT(levelContacts, 100);
     EXPECT_GT(passedOver, 100);

@@ -499,6 +499,12 @@ constexpr float kEdgeSlack = 2 * kEdgeTouchSlack;
     return false;
 }
 
+// The box of the edge from a to b, lane by lane, as the edge tests take it.
+struct EdgeBox {
+    BoxLanes low, high;
+    [[gnu::always_inline]] EdgeBox(const BoxLanes& a, const BoxLanes& b) : low(a < b ? a : b), high(a < b ? b : a) {}
+};
+
 // The box the ball's centre sweeps up to finish, grown by R and the edge
 // slack: an edge is met only from a centre on the path near it, so one whose
 // box lies apart from this box is not met. The box ends at finish: it serves
@@ -516,7 +522,8 @@ struct EdgeReach {
     }
     // Whether the edge from a to b lies beyond reach.
     [[gnu::always_inline]] bool Misses(const BoxLanes& a, const BoxLanes& b) const {
-        return boxed && LaneBits(((a < b ? b : a) < low) | (high < (a < b ? a : b))) != 0;
+        const EdgeBox edge(a, b);
+        return boxed && LaneBits((edge.high < low) | (high < edge.low)) != 0;
     }
     // Whether every edge of a triangle lies beyond reach, its box grown by
     // grow (more than R and the slack) being low..high: the edges lie in the
@@ -924,27 +931,21 @@ struct QuietBox {
         bool bestBelow = false;
         for (size_t a = 0; a < 3; ++a) {
             const float across = (high[(a + 1) % 3] - low[(a + 1) % 3]) * (high[(a + 2) % 3] - low[(a + 2) % 3]);
-            // Below: the highest bound whose growth still ends short of aLow.
+            // The bound nearest the avoided box on each side whose growth
+            // still ends short of it, kept if the path's box stays within.
             float below = std::nextafter(aLow[a] - grow, -INFINITY);
             while (std::isfinite(below) && !(below + grow < aLow[a])) below = std::nextafter(below, -INFINITY);
-            if (pathHigh[a] <= below) {
-                const float room = (below - low[a]) * across;
-                if (room > best) {
-                    best = room;
-                    bestAxis = a;
-                    bestBound = below;
-                    bestBelow = true;
-                }
-            }
             float above = std::nextafter(aHigh[a] + grow, INFINITY);
             while (std::isfinite(above) && !(aHigh[a] < above - grow)) above = std::nextafter(above, INFINITY);
-            if (above <= pathLow[a]) {
-                const float room = (high[a] - above) * across;
+            for (const bool side : {true, false}) {
+                const float bound = side ? below : above;
+                if (side ? !(pathHigh[a] <= bound) : !(bound <= pathLow[a])) continue;
+                const float room = (side ? bound - low[a] : high[a] - bound) * across;
                 if (room > best) {
                     best = room;
                     bestAxis = a;
-                    bestBound = above;
-                    bestBelow = false;
+                    bestBound = bound;
+                    bestBelow = side;
                 }
             }
         }
@@ -974,11 +975,10 @@ void ClsZone::FindQuiet(ZoneShortlist& near, const TableState& table, float R, c
             if (!level && !box.Avoid(line.low, line.high, 0)) return;
         } else if (line.triangle && level) {
             for (const ClsHotEdge& edge : line.triangle->HotEdges()) {
-                const Vec3& A = CollisionVertex(table, edge.from);
-                const Vec3& B = CollisionVertex(table, edge.to);
-                const Vec3 edgeLow{std::min(A.x, B.x), std::min(A.y, B.y), std::min(A.z, B.z)};
-                const Vec3 edgeHigh{std::max(A.x, B.x), std::max(A.y, B.y), std::max(A.z, B.z)};
-                if (!box.Avoid(edgeLow, edgeHigh, edgeGrow)) return;
+                const EdgeBox e(LanesOf(CollisionVertex(table, edge.from), 0.0f),
+                                LanesOf(CollisionVertex(table, edge.to), 0.0f));
+                if (!box.Avoid(Vec3{e.low[0], e.low[1], e.low[2]}, Vec3{e.high[0], e.high[1], e.high[2]}, edgeGrow))
+                    return;
             }
         }
     }

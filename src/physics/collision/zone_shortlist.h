@@ -77,15 +77,20 @@ struct ZoneShortlist {
 
     // Whether the quiet box holds the path's box low..high.
     bool Quiet(const Vec3& pathLow, const Vec3& pathHigh) const {
-        return quiet && quietLow.x <= pathLow.x && quietLow.y <= pathLow.y && quietLow.z <= pathLow.z &&
-               pathHigh.x <= quietHigh.x && pathHigh.y <= quietHigh.y && pathHigh.z <= quietHigh.z;
+        return quiet && Holds(quietLow, quietHigh, pathLow, pathHigh);
     }
 
     // Whether the list serves a path within low..high through tree.
     bool Serves(uint64_t serial, float R, float Maxd, const Vec3& pathLow, const Vec3& pathHigh) const {
-        return tree == serial && tree != 0 && radius == R && maxd == Maxd && low.x <= pathLow.x &&
-               low.y <= pathLow.y && low.z <= pathLow.z && pathHigh.x <= high.x && pathHigh.y <= high.y &&
-               pathHigh.z <= high.z;
+        return tree == serial && tree != 0 && radius == R && maxd == Maxd && Holds(low, high, pathLow, pathHigh);
+    }
+
+private:
+    // Whether the box boxLow..boxHigh holds the path's box (false for a
+    // bound that is no number).
+    static bool Holds(const Vec3& boxLow, const Vec3& boxHigh, const Vec3& pathLow, const Vec3& pathHigh) {
+        return boxLow.x <= pathLow.x && boxLow.y <= pathLow.y && boxLow.z <= pathLow.z && pathHigh.x <= boxHigh.x &&
+               pathHigh.y <= boxHigh.y && pathHigh.z <= boxHigh.z;
     }
 };
 

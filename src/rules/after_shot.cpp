@@ -25,6 +25,7 @@
 #include "rules/rules_link.h"
 #include "rules/rules_window.h"
 #include "rules/start_game.h"
+#include "rules/watchers_served.h"
 
 namespace {
 
@@ -289,13 +290,8 @@ void CommonEnd(RefereeState& ref) {
     // newer table at that shot's end; this one, sent now, could reach the
     // game server after it and replace it.
     if (!link.Spectating() && ref.IAmPlayer == ref.Shooter &&
-        ref.CurrentGame.OpponentIndex != 0 && ref.SpectateGameID != 0 && !link.OpponentStrikeWaiting()) {
-        const QString file = Shared().temppath + QStringLiteral("spectate.dat");
-        RulesUi().saveState(file);
-        link.SendGameState(ref.SpectateGameID, file);
-        link.SendUdpData(QStringLiteral("FETCH^") + QString::number(ref.SpectateGameID) +
-                         QStringLiteral("^") + QString::number(link.MyIndex()));
-    }
+        ref.CurrentGame.OpponentIndex != 0 && ref.SpectateGameID != 0 && !link.OpponentStrikeWaiting())
+        ServeWatchers(ref);
 }
 
 }  // namespace

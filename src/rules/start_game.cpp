@@ -27,6 +27,7 @@
 #include "rules/referee_state.h"
 #include "rules/rules_link.h"
 #include "rules/rules_window.h"
+#include "rules/watchers_served.h"
 
 namespace {
 
@@ -180,13 +181,7 @@ void StartGameSteps(const QString& Venue, const QString& P1Name, const QString& 
 
     if (ref.Player(1).IsComputer) ReportError(QStringLiteral("P1 is computer"), true);
 
-    if (!link.Spectating() && ref.SpectateGameID != 0 && ref.IAmPlayer == 1) {
-        const QString file = Shared().temppath + QStringLiteral("spectate.dat");
-        ui.saveState(file);
-        link.SendGameState(ref.SpectateGameID, file);
-        link.SendUdpData(QStringLiteral("FETCH^") + QString::number(ref.SpectateGameID) +
-                         QStringLiteral("^") + QString::number(link.MyIndex()));
-    }
+    if (!link.Spectating() && ref.SpectateGameID != 0 && ref.IAmPlayer == 1) ServeWatchers(ref);
 }
 
 // What the game-over state decides in the menus and the room connection.

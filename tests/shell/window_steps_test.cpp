@@ -10,6 +10,7 @@
 #include "online/chat_windows/chat_panel.h"
 #include "online/chat_windows/compose_box.h"
 #include "online/link/game_commands.h"
+#include "online/link/link_dispatch.h"
 #include "online/link/link_state.h"
 #include "online/link/scripted_relay.h"
 #include "protocol/wire_messages.h"
@@ -45,6 +46,7 @@ protected:
         link.ServerIP = QStringLiteral("127.0.0.1");
         link.MyIndex = 5;
         link.UDPsocket = std::make_unique<platform::DatagramSocket>();
+        link.UDPsocket->DataArrival = [](int bytesTotal) { UDPsocket_DataArrival(bytesTotal); };
         link.UDPsocket->SetRemotePort(relay.socket.localPort());
         link.UDPsocket->Bind(0);
     }
@@ -64,8 +66,11 @@ TEST_F(WindowStepsTest, TheLiveScoresWatchLinkStartsWatching) {
     EXPECT_EQ(relay.lines.join(QLatin1Char('\n')), QStringLiteral("WATCH^10^20^5^9"));
     EXPECT_TRUE(holder.Game().link.Spectating);
     EXPECT_EQ(holder.Game().referee.SpectateGameID, 9);
-    // The first state of the watched game is fetched from the game server.
-    EXPECT_TRUE(holder.getgametimer->isActive());
+    // The first state of the watched game is fetched from the game server
+    // once a player tells of it, not before.
+    EXPECT_FALSE(holder.getgametimer->isActive());
+    relay.Answer(QStringLiteral("FETCH^9^4"));
+    EXPECT_TRUE(Until([&] { return holder.getgametimer->isActive(); }, kMustComeMs));
 }
 
 TEST_F(WindowStepsTest, TheOpponentLeavingAimingHidesItsGuides) {

@@ -1,6 +1,5 @@
 #include "online/link/spectating.h"
 
-#include "foundation/foundation_state.h"
 #include "protocol/leading_number.h"
 #include "foundation/log.h"
 #include "foundation/support_address.h"
@@ -19,6 +18,7 @@
 #include "rules/players.h"
 #include "rules/referee_state.h"
 #include "rules/rules_window.h"
+#include "rules/watchers_served.h"
 
 namespace {
 
@@ -60,7 +60,11 @@ void spectate(int32_t p1, int32_t p2, int32_t gid) {
     ref.GameID = gid;
     link.GotGame = false;
     link.GotSpectateGame = false;
-    StartGameFetch();
+    // The state the game server holds may be older than the first datagram
+    // the relay passes on: a shot struck before this request is in neither,
+    // and every later shot would start from the wrong table and referee.
+    // The players serve the game when the relay asks them and tell of it
+    // ("FETCH^"), as after their shots; the first state is fetched then.
     if (RulesUi().Minimised()) LinkWin().RestoreMainWindow();
 }
 
@@ -150,9 +154,7 @@ void TakeGamePlease(const QString& d) {
                  QStringLiteral(" asked for during a shot: served when it has ended"));
         return;
     }
-    const QString file = Shared().temppath + QStringLiteral("spectate.dat");
-    RulesUi().saveState(file);
-    SendGameState(ref.SpectateGameID, file);
+    ServeWatchers(ref);
 }
 
 void TakeWatchedDatagram(int32_t sender, int32_t s, const QString& payload) {

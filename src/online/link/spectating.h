@@ -1,11 +1,11 @@
 #pragma once
 // Watching another game. The watcher tells the relay which game it wants
 // ("WATCH^"); the relay passes the players' datagrams and chat to it and
-// asks player 1 for the game ("GAMEPLEASE^"); the players upload the game's
-// state to the game server at the start of a game and after their shots and
-// tell the watchers ("FETCH^"), who fetch it (game_server_client.h) and load
-// it; between two fetches the watcher's own simulation follows the relayed
-// commands. A watcher plays no shots, queues no commands and acknowledges
+// asks the players for the game ("GAMEPLEASE^"); the players upload the
+// game's state to the game server when asked, at the start of a game and
+// after their shots, and tell the watchers ("FETCH^"), who fetch it
+// (game_server_client.h) and load it; between two fetches the watcher's own
+// simulation follows the relayed commands. A watcher plays no shots, queues no commands and acknowledges
 // nothing.
 #include <QString>
 #include <cstdint>
@@ -15,8 +15,9 @@
 // whilst playing another") or for id 0 ("game id was 0"); otherwise both
 // players are people, the lobby's status becomes Watching (4) and is sent,
 // "WATCH^" p1 / 7 "^" p2 / 7 "^" MyIndex "^" gid goes to the relay, the
-// incoming queue waits for the first datagram, and the game's state is
-// fetched (getgametimer on); a minimised main window is restored.
+// incoming queue waits for the first datagram, and a minimised main window
+// is restored. Nothing is fetched yet: the first state is the one a player
+// serves on the relay's request, or uploads after a shot, and tells of.
 void spectate(int32_t p1, int32_t p2, int32_t gid);
 // The incoming queue waits for a watcher's first datagram.
 void IDGqueSpectate();
@@ -44,10 +45,11 @@ bool WatchedCommandsWait();
 // is dropped instead: before the first state has come the watcher's table
 // is not the game's, and the state brings what the commands did.
 bool TakeWatchedCommand(int32_t from, const QString& command);
-// "GAMEPLEASE^" id: id becomes SpectateGameID; the game is saved to
-// spectate.dat and uploaded under it, unless a shot is running or being
-// judged: a moving table cannot be restored, and the shot's end serves the
-// game (the striker's program uploads it and announces it).
+// "GAMEPLEASE^" id: id becomes SpectateGameID; the player on turn saves the
+// game to spectate.dat, uploads it under the id and announces it
+// ("FETCH^"), unless a shot is running or being judged: a moving table
+// cannot be restored, and the shot's end serves the game (the striker's
+// program uploads it and announces it).
 void TakeGamePlease(const QString& d);
 
 // A watcher's game datagram number s of sender: the first one after

@@ -20,8 +20,10 @@
 // once a later strike has reached the watcher the state fetched may be
 // that later shot's: it is not loaded (the watcher's table would pass over
 // a shot, or play it twice) and the watcher takes the next announced state,
-// playing every shot meanwhile from the commands. The first state, asked
-// for when watching begins, is its place only while no strike has come.
+// playing every shot meanwhile from the commands. The first state too is
+// one announced once watching has begun (the one the game server held
+// before may lack a shot struck before the relay passed anything on); until
+// it is loaded, strikes are dropped.
 #include <QString>
 #include <QStringList>
 #include <cstdint>

@@ -97,7 +97,10 @@ private:
     qsizetype seen_ = 0;
 };
 
-TEST_F(SpectatingTest, WatchingAsksTheRelayAndFetchesTheGame) {
+// Nothing is fetched yet: the game server's state may lack a shot struck
+// before the relay passed anything on. The players tell of the state they
+// serve on the relay's request, and that is fetched.
+TEST_F(SpectatingTest, WatchingAsksTheRelayAndFetchesTheStateThePlayersTellOf) {
     ui.minimised = true;
     ctx.room.lobby = std::make_unique<LobbyState>();
     LobbyModel& lobby = ctx.room.lobby->model;
@@ -109,9 +112,13 @@ TEST_F(SpectatingTest, WatchingAsksTheRelayAndFetchesTheGame) {
     EXPECT_EQ(ctx.referee.SpectateGameID, 55);
     EXPECT_EQ(ctx.link.IDGQue.ReadPointer, -1);
     EXPECT_FALSE(ctx.referee.Player(2).IsComputer);
-    EXPECT_TRUE(linkWindow.TimerOn(GameServerTimer::getgametimer));
+    EXPECT_FALSE(linkWindow.TimerOn(GameServerTimer::getgametimer));
+    EXPECT_TRUE(GameServerGot(0).isEmpty());
     EXPECT_EQ(lobby.StatusText(), QStringLiteral("Watching"));
     EXPECT_TRUE(linkWindow.calls.contains(QStringLiteral("RestoreMainWindow")));
+    TakeRelayDatagram(QStringLiteral("FETCH^55^5"));
+    EXPECT_TRUE(linkWindow.TimerOn(GameServerTimer::getgametimer));
+    EXPECT_EQ(GameServerGot(1), QList<QByteArray>{"GETGAME^55"});
     // Player numbers that are no multiple of 7 are written as decimals.
     ctx.link.Spectating = false;
     spectate(701, 14, 56);
@@ -195,10 +202,13 @@ TEST_F(SpectatingTest, AnAnnouncedStateIsFetchedWhenItsShotHasEndedAndTheNextCom
     RelayGot(1);
     const auto loads = [&] { return linkWindow.calls.filter(QStringLiteral("LoadState")).size(); };
     // Before the first state the watcher's table is not the game's: what
-    // comes is dropped, and the first state is taken while no strike has come.
+    // comes is dropped, and the first state player 5 serves and tells of is
+    // taken while no strike has come.
     TakeRelayDatagram(QStringLiteral("4:7^PP^1|2|3]#5.0042"));
     ticks(2);
     EXPECT_TRUE(commands.run.isEmpty());
+    TakeRelayDatagram(QStringLiteral("FETCH^55^5"));
+    EXPECT_EQ(GameServerGot(1), QList<QByteArray>{"GETGAME^55"});
     TakeGameServerReply(state());
     EXPECT_EQ(loads(), 1);
     EXPECT_TRUE(ctx.link.GotSpectateGame);
@@ -302,12 +312,13 @@ TEST_F(SpectatingTest, AnAnswerToARequestMadeBeforeTheAnnouncementIsNotTakenForT
         for (int i = 0; i < n; ++i) CQTimer_Timer();
     };
 
-    // The first try goes out when watching begins; player 4 strikes (the
-    // watcher has no state yet) and announces the shot's state before the
-    // try's answer, the table before that strike, is read.
+    // The first try goes out when player 5 tells of the state it serves;
+    // player 4 strikes (the watcher has no state yet) and announces the
+    // shot's state before the try's answer, the table before that strike, is
+    // read.
     spectate(700, 1400, 55);
     RelayGot(1);
-    GetGameTimer_Timer();
+    TakeRelayDatagram(QStringLiteral("FETCH^55^5"));
     ASSERT_EQ(ask(1), 1);
     TakeRelayDatagram(QStringLiteral("4:7^SHOOT^2]#5.0042"));
     ticks(2);
@@ -344,6 +355,7 @@ TEST_F(SpectatingTest, PositionsToldBeforeTheNextStrikeAreToldAgainAfterAState) 
     const auto state = [] { return *MakeGameStateDatagram(55, QByteArray(700, 's')); };
     spectate(700, 1400, 55);
     RelayGot(1);
+    TakeRelayDatagram(QStringLiteral("FETCH^55^5"));
     TakeRelayDatagram(QStringLiteral("4:7^PB^2^1|2|3^1^0]SHOOT^1]PB^2^4|5|6^1^0]POSITIONBALL^3^7|8|9^0^1]#5.0042"));
     CQTimer_Timer();
     EXPECT_TRUE(commands.run.isEmpty());
@@ -431,7 +443,7 @@ TEST_F(SpectatingTest, APlayerAskedForTheGameWhileTheOpponentIsOnTurnLeavesItToT
     EXPECT_EQ(ReadGameStateTrailer(got[0])->id, 78);
 }
 
-TEST_F(SpectatingTest, APlayerAskedForTheGameSavesAndUploadsItUnderTheGivenId) {
+TEST_F(SpectatingTest, APlayerAskedForTheGameSavesUploadsAndTellsOfItUnderTheGivenId) {
     const QByteArray file(700, 'g');
     folders.WriteDataFile(QStringLiteral("spectate.dat"), file);
     TakeRelayDatagram(QStringLiteral("GAMEPLEASE^77"));
@@ -443,6 +455,7 @@ TEST_F(SpectatingTest, APlayerAskedForTheGameSavesAndUploadsItUnderTheGivenId) {
     ASSERT_TRUE(t);
     EXPECT_EQ(t->id, 77);
     EXPECT_EQ(UncompressGameState(t->stream, t->bound), file);
+    EXPECT_EQ(RelayGot(1), QStringList{"FETCH^77^9"});
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ int16_t WatchedSenders::PlayerOf(int32_t sender) const {
 
 bool WatchedSenders::FetchAnnounced(int32_t sender) {
     const auto it = senders_.find(sender);
-    const int64_t at = it != senders_.end() ? it->second.lastShot : cut_;
+    const int64_t at = it != senders_.end() ? it->second.lastShot : 0;
     if (at < run_) {
         ++passed_;
         return false;

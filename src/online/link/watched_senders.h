@@ -66,10 +66,12 @@ public:
     // The player sender is: its own strikes tell, else the other sender's.
     int16_t PlayerOf(int32_t sender) const;
 
-    // "FETCH^" from sender: the state is due after its last strike received
-    // (after every strike received when the sender is not known). False,
-    // and nothing due, when a later strike has run already: the state is
-    // older than the table, which followed the commands (counted as passed).
+    // "FETCH^" from sender: the state is due after its last strike received.
+    // A sender nothing has come from since watching began struck last before
+    // that: the other player's strikes received came after the shot it
+    // announces, and its state is due before all of them. False, and
+    // nothing due, when a later strike has run already: the state is older
+    // than the table, which followed the commands (counted as passed).
     bool FetchAnnounced(int32_t sender);
     int64_t FetchesPassed() const { return passed_; }
     // The strike the due state belongs after (-1: none due).

@@ -277,6 +277,38 @@ TEST_F(SpectatingTest, AnAnnouncedStateIsFetchedWhenItsShotHasEndedAndTheNextCom
     EXPECT_TRUE(ReadLog().contains(QStringLiteral("Game state announced by 5 is older than the table")));
 }
 
+// A player that has sent nothing since watching began struck its last shot
+// before it: the other player's strikes received came after that shot ended
+// on the other's machine, which may run ahead. The state it announces at
+// the shot's end is older than each of them, never loaded after one.
+TEST_F(SpectatingTest, AStateToldOfByAPlayerNotYetHeardFromBelongsBeforeEveryStrikeReceived) {
+    const auto ticks = [](int n) {
+        for (int i = 0; i < n; ++i) CQTimer_Timer();
+    };
+    spectate(700, 1400, 55);
+    RelayGot(1);
+    // Player 4's strike has come but not run: the state is asked for at
+    // once, and the strike having come, it is passed by.
+    TakeRelayDatagram(QStringLiteral("4:7^PB^1^1|2|3^1^0]SHOOT^1]#5.0042"));
+    TakeRelayDatagram(QStringLiteral("FETCH^55^5"));
+    EXPECT_EQ(ctx.link.Watched.DueAfter(), -1);
+    EXPECT_EQ(GameServerGot(1), QList<QByteArray>{"GETGAME^55"});
+    TakeGameServerReply(*MakeGameStateDatagram(55, QByteArray(700, 's')));
+    EXPECT_EQ(ctx.link.Watched.StatesPassed(), 1);
+    EXPECT_FALSE(ctx.link.GotSpectateGame);
+    ticks(2);
+    EXPECT_TRUE(commands.run.isEmpty());
+    // Player 4's next strike has run (dropped) before player 5 announces
+    // again: that state is not even fetched.
+    TakeRelayDatagram(QStringLiteral("4:8^SHOOT^1]#5.0042"));
+    ticks(2);
+    TakeRelayDatagram(QStringLiteral("FETCH^55^5"));
+    ticks(1);
+    EXPECT_TRUE(GameServerGot(0).isEmpty());
+    EXPECT_EQ(ctx.link.Watched.FetchesPassed(), 1);
+    EXPECT_TRUE(linkWindow.calls.filter(QStringLiteral("LoadState")).isEmpty());
+}
+
 // The game server answers each request with the state it holds when the
 // request reaches it, in the order asked. A try of the last fetch still on
 // its way when the next state is announced is answered with the state before

@@ -8,9 +8,12 @@
 // Every run is checked before it counts: each shot must come to rest, and
 // the balls' final state (a digest of every simulated field, shown as the
 // label) must be the same on every repetition. A run that fails either, or
-// that reports an error, is marked as failed instead of measured. The digests
-// are taken with the clock stopped: they check the runs and are no part of
-// them (a digest costs about an eighth of a mid-frame shot).
+// that reports an error, is marked as failed instead of measured. The time
+// shown is the simulation's alone, read shot by shot on the steady clock: the
+// digests check the runs and are no part of them (a digest costs about an
+// eighth of a mid-frame shot), and stopping the benchmark's own timer around
+// each would count its read of the thread's CPU time, a system call that on
+// a virtual machine costs a few per cent of a shot.
 #include "offscreen_bench_main.h"
 #include <benchmark/benchmark.h>
 
@@ -18,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <optional>
@@ -101,10 +105,30 @@ struct RunCheck {
     bool Failed(benchmark::State& state, const std::string& name) const {
         return ::Failed(state, name, allAtRest, same, errorsBefore, digest);
     }
-    void CountTicks(benchmark::State& state) const {
-        state.counters["ticks/s"] =
-            benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kIsRate);
+};
+
+// The time a run spends in the simulation: each shot is timed from its
+// set-up to its rest, and an iteration's time is the sum of its shots'.
+class ShotClock {
+public:
+    void Start() { start_ = Clock::now(); }
+    void Stop() { shots_ += Clock::now() - start_; }
+    // The iteration's time, as the benchmark's manual time.
+    void EndIteration(benchmark::State& state) {
+        state.SetIterationTime(shots_.count());
+        total_ += shots_;
+        shots_ = {};
     }
+    // count per second of every iteration's time, shown as name.
+    void Rate(benchmark::State& state, const char* name, double count) const {
+        state.counters[name] = total_.count() > 0 ? count / total_.count() : 0;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point start_;
+    std::chrono::duration<double> shots_{};
+    std::chrono::duration<double> total_{};
 };
 
 bool Loaded(benchmark::State& state) {
@@ -123,19 +147,20 @@ void RunBreak(benchmark::State& state, int32_t gameType, bool accurate) {
     game.RackGame(gameType);
     const auto rack = game.ctx.table.Balls;
     RunCheck check;
+    ShotClock clock;
     for (auto _ : state) {
+        clock.Start();
         game.ctx.table.Balls = rack;
         game.ctx.referee = game.racked;
         BreakOff(accurate);
         check.RunShot();
-        state.PauseTiming();
+        clock.Stop();
+        clock.EndIteration(state);
         check.EndRepetition(BallsDigest());
-        state.ResumeTiming();
     }
     if (check.Failed(state, "break " + std::to_string(gameType) + (accurate ? " accurate" : " simple"))) return;
-    state.counters["shots/s"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    check.CountTicks(state);
+    clock.Rate(state, "shots/s", static_cast<double>(state.iterations()));
+    clock.Rate(state, "ticks/s", static_cast<double>(check.ticks));
 }
 
 void BM_FullSnookerBreak(benchmark::State& state, bool accurate) {
@@ -229,24 +254,25 @@ void BM_MidFrameShots(benchmark::State& state, bool accurate) {
     const auto rack = game.ctx.table.Balls;
     const std::vector<MidFrameShot> shots = MidFrameShots(kMidFrameShots, kMidFrameSeed);
     RunCheck check;
+    ShotClock clock;
     for (auto _ : state) {
         uint64_t sum = 0;
         for (const MidFrameShot& shot : shots) {
+            clock.Start();
             PlaceShot(shot, rack);
             game.ctx.referee = game.racked;
             Strike(shot.aim, shot.power, accurate);
             check.RunShot();
-            state.PauseTiming();
+            clock.Stop();
             sum = Fold(sum, BallsDigest());
-            state.ResumeTiming();
         }
+        clock.EndIteration(state);
         check.EndRepetition(sum);
     }
     game.ctx.table.Balls = rack;
     if (check.Failed(state, std::string("mid-frame") + (accurate ? " accurate" : " simple"))) return;
-    state.counters["shots/s"] = benchmark::Counter(
-        static_cast<double>(state.iterations() * kMidFrameShots), benchmark::Counter::kIsRate);
-    check.CountTicks(state);
+    clock.Rate(state, "shots/s", static_cast<double>(state.iterations() * kMidFrameShots));
+    clock.Rate(state, "ticks/s", static_cast<double>(check.ticks));
 }
 
 constexpr int kTrials = 100;
@@ -276,9 +302,11 @@ void RunTrials(benchmark::State& state, bool accurate, bool onACopy) {
     game.ctx.sound.Muted = true;
     game.window.modeValue = 33;
     RunCheck check;
+    ShotClock clock;
     for (auto _ : state) {
         uint64_t sum = 0;
         for (const MidFrameShot& shot : shots) {
+            clock.Start();
             SaveBallsToFile(0);
             // The copy is played as the live world while the trial runs.
             std::optional<PhysicsWorld> trial;
@@ -294,15 +322,17 @@ void RunTrials(benchmark::State& state, bool accurate, bool onACopy) {
             ClearBallShotFlags(Table());
             Strike(shot.aim, shot.power, accurate);
             check.RunShot();
-            state.PauseTiming();
+            clock.Stop();
             sum = Fold(sum, BallsDigest());
-            state.ResumeTiming();
+            clock.Start();
             if (onACopy) {
                 InstallWorld(&game.ctx.world);
             } else {
                 LoadBallsFromFile(0);
             }
+            clock.Stop();
         }
+        clock.EndIteration(state);
         // The trials leave the table as they found it.
         check.EndRepetition(sum, BallFileBytes() == before);
     }
@@ -312,9 +342,8 @@ void RunTrials(benchmark::State& state, bool accurate, bool onACopy) {
     game.ctx.table.Balls = rack;
     const std::string name = onACopy ? "trials on a copy" : "trials";
     if (check.Failed(state, name + (accurate ? " accurate" : " simple"))) return;
-    state.counters["trials/s"] = benchmark::Counter(
-        static_cast<double>(state.iterations() * kTrials), benchmark::Counter::kIsRate);
-    check.CountTicks(state);
+    clock.Rate(state, "trials/s", static_cast<double>(state.iterations() * kTrials));
+    clock.Rate(state, "ticks/s", static_cast<double>(check.ticks));
 }
 
 // What a trial pays before its first tick: a copy of the live world, taken
@@ -335,19 +364,19 @@ void BM_ComputerTrials(benchmark::State& state, bool accurate) { RunTrials(state
 
 void BM_ComputerTrialsOnACopy(benchmark::State& state, bool accurate) { RunTrials(state, accurate, true); }
 
-BENCHMARK_CAPTURE(BM_FullSnookerBreak, simple, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_FullSnookerBreak, accurate, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_MidFrameShots, simple, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_MidFrameShots, accurate, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ComputerTrials, simple, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ComputerTrials, accurate, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ComputerTrialsOnACopy, simple, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ComputerTrialsOnACopy, accurate, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FullSnookerBreak, simple, false)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(BM_FullSnookerBreak, accurate, true)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(BM_MidFrameShots, simple, false)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(BM_MidFrameShots, accurate, true)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(BM_ComputerTrials, simple, false)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(BM_ComputerTrials, accurate, true)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(BM_ComputerTrialsOnACopy, simple, false)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(BM_ComputerTrialsOnACopy, accurate, true)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_TrialWorldCopy)->Unit(benchmark::kNanosecond);
-BENCHMARK_CAPTURE(BM_NineBallBreak, simple, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_NineBallBreak, accurate, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PoolBreak, simple, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PoolBreak, accurate, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_NineBallBreak, simple, false)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(BM_NineBallBreak, accurate, true)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(BM_PoolBreak, simple, false)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(BM_PoolBreak, accurate, true)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace
 

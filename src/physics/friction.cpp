@@ -50,13 +50,17 @@ using Lanes = FloatLanes;
     return p[0] + p[1] + p[2];
 }
 
-// std::sqrt's square root, without its call to set errno below zero.
+// std::sqrt's square root, without its call to set errno below zero. The
+// instruction works in the register that holds the sum, so the sum does not
+// first go through a general register to clear the lanes above it.
 [[gnu::always_inline]] inline float Length(const Lanes& v) {
+    float length = Dot(v, v);
 #if defined(__SSE__)
-    return _mm_cvtss_f32(_mm_sqrt_ss(_mm_set_ss(Dot(v, v))));
+    __asm__("sqrtss %0, %0" : "+x"(length));
 #else
-    return std::sqrt(Dot(v, v));
+    length = std::sqrt(length);
 #endif
+    return length;
 }
 
 // v / length, where length is |v| already worked out: Vec3Normalize(v)

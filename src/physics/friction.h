@@ -34,8 +34,9 @@ inline void DecayVelocity(PhysicsWorld& world, int16_t ball) {
     const SettingsTable& settings = world.Settings();
     const float decay = settings[kDecayEntry].value;
     const float drag = settings[kDragEntry].value;
-    b.Velocity = Vec3Scale(b.Velocity, 0.987f + decay / 10000);
-    b.Velocity = Vec3Sub(b.Velocity, Vec3Scale(Vec3Normalize(b.Velocity), (100 - drag) / 1000000));
+    // Worked out in a local, not read back from the ball just written.
+    const Vec3 slowed = Vec3Scale(b.Velocity, 0.987f + decay / 10000);
+    b.Velocity = Vec3Sub(slowed, Vec3Scale(Vec3Normalize(slowed), (100 - drag) / 1000000));
 }
 // Friction of ball against a surface of material (an index into the
 // material library) whose unit normal points to the ball.

@@ -930,14 +930,29 @@ struct QuietBox {
         float bestBound = 0;
         bool bestBelow = false;
         for (size_t a = 0; a < 3; ++a) {
+            // A bound below the avoided box grown ends short of it, and the
+            // rounded sum grows with the bound: one at or above the path's
+            // high end can end short of it only if the path's end does too.
+            // Likewise above. A side whose finite path end fails this keeps
+            // no bound, and its bound is not sought.
+            const bool belowFits = pathHigh[a] + grow < aLow[a] || !std::isfinite(pathHigh[a]);
+            const bool aboveFits = aHigh[a] < pathLow[a] - grow || !std::isfinite(pathLow[a]);
+            if (!belowFits && !aboveFits) continue;
             const float across = (high[(a + 1) % 3] - low[(a + 1) % 3]) * (high[(a + 2) % 3] - low[(a + 2) % 3]);
             // The bound nearest the avoided box on each side whose growth
             // still ends short of it, kept if the path's box stays within.
-            float below = std::nextafter(aLow[a] - grow, -INFINITY);
-            while (std::isfinite(below) && !(below + grow < aLow[a])) below = std::nextafter(below, -INFINITY);
-            float above = std::nextafter(aHigh[a] + grow, INFINITY);
-            while (std::isfinite(above) && !(aHigh[a] < above - grow)) above = std::nextafter(above, INFINITY);
+            float below = -INFINITY;
+            if (belowFits) {
+                below = std::nextafter(aLow[a] - grow, -INFINITY);
+                while (std::isfinite(below) && !(below + grow < aLow[a])) below = std::nextafter(below, -INFINITY);
+            }
+            float above = INFINITY;
+            if (aboveFits) {
+                above = std::nextafter(aHigh[a] + grow, INFINITY);
+                while (std::isfinite(above) && !(aHigh[a] < above - grow)) above = std::nextafter(above, INFINITY);
+            }
             for (const bool side : {true, false}) {
+                if (!(side ? belowFits : aboveFits)) continue;
                 const float bound = side ? below : above;
                 if (side ? !(pathHigh[a] <= bound) : !(bound <= pathLow[a])) continue;
                 const float room = (side ? bound - low[a] : high[a] - bound) * across;

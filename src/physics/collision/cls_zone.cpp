@@ -934,7 +934,8 @@ struct QuietBox {
             // rounded sum grows with the bound: one at or above the path's
             // high end can end short of it only if the path's end does too.
             // Likewise above. A side whose finite path end fails this keeps
-            // no bound, and its bound is not sought.
+            // no bound: its bound is not sought, and left infinite it keeps
+            // nothing below.
             const bool belowFits = pathHigh[a] + grow < aLow[a] || !std::isfinite(pathHigh[a]);
             const bool aboveFits = aHigh[a] < pathLow[a] - grow || !std::isfinite(pathLow[a]);
             if (!belowFits && !aboveFits) continue;
@@ -952,7 +953,6 @@ struct QuietBox {
                 while (std::isfinite(above) && !(aHigh[a] < above - grow)) above = std::nextafter(above, INFINITY);
             }
             for (const bool side : {true, false}) {
-                if (!(side ? belowFits : aboveFits)) continue;
                 const float bound = side ? below : above;
                 if (side ? !(pathHigh[a] <= bound) : !(bound <= pathLow[a])) continue;
                 const float room = (side ? bound - low[a] : high[a] - bound) * across;

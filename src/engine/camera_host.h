@@ -5,8 +5,6 @@
 // window installs its own.
 #include "platform/gfx/d3dx_types.h"
 
-struct MouseState;
-
 class CameraHost {
 public:
     virtual ~CameraHost() = default;
@@ -19,8 +17,6 @@ public:
     virtual void SetCurrentViewOrtho(float /*OrthoWidth*/, float /*OrthoHeight*/) {}
     // Writes the current view layout to its file.
     virtual void SaveLayout() {}
-    // Turns m's pick ray into the editor grid point under the pointer.
-    virtual void MouseToGrid(MouseState& /*m*/) {}
 };
 
 CameraHost& TheCameraHost();

@@ -327,7 +327,6 @@ void ClsView::FitCameraToWindow() {
 
 void ClsView::MouseRay(MouseState& m) {
     m.ray = UnprojectMouse(m.pos);
-    TheCameraHost().MouseToGrid(m);
 }
 
 Segment ClsView::UnprojectMouse(const Vec2& p) {

@@ -135,7 +135,8 @@ public:
 
     // ----------------------------------------------------------- projection
 
-    // The pick ray under m's pointer into m's ray; then the editor grid point.
+    // The pick ray under m's pointer into m's ray. Its caller, the main
+    // window's pointer-ray update, turns it into the editor grid point.
     void MouseRay(MouseState& m);
     // From the near-plane point to the far-plane point under p (drawing-area
     // pixels); the zero segment without a picture box.

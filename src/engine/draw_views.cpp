@@ -100,10 +100,6 @@ void ClsViewSet::ViewMouseDown(const MouseState& m, bool down) {
     }
 }
 
-void ClsViewSet::CurrentViewMouseMove(MouseState& m) {
-    if (ClsView* v = Currentview()) v->MouseRay(m);
-}
-
 void ClsViewSet::SlewCurrentCamera(const MouseState& m) {
     ClsView* v = Currentview();
     if (!v) return;

@@ -69,7 +69,6 @@ ViewControls ClsViewSet::Controls() { return holder_.Controls(); }
 
 bool ClsViewSet::EditingTable() const { return (grid_ ? grid_ : &g_noGrid)->EditingTable(); }
 Vec3 ClsViewSet::GridNormal() const { return (grid_ ? grid_ : &g_noGrid)->GridNormal(); }
-void ClsViewSet::MouseToGrid(MouseState& m) { (grid_ ? grid_ : &g_noGrid)->MouseToGrid(m); }
 
 void ClsViewSet::SetCurrentViewOrtho(float OrthoWidth, float OrthoHeight) {
     ClsView* v = Currentview();

@@ -85,8 +85,8 @@ public:
     ClsViewSet(ClsD3dEngine& engine, ViewSetHost& holder, ViewDrawing& drawing);
     ~ClsViewSet() override;
 
-    // The table editor's grid queries (EditingTable, GridNormal,
-    // MouseToGrid) go to grid (nullptr: none).
+    // The table editor's grid queries (EditingTable, GridNormal) go to grid
+    // (nullptr: none).
     void SetGridHost(CameraHost* grid) { grid_ = grid; }
 
     // ------------------------------------------------------ EngineViews
@@ -109,7 +109,6 @@ public:
     void SetCurrentViewOrtho(float OrthoWidth, float OrthoHeight) override;
     // Writes layout<CurrentLayout>.dat into the data folder; a failure is thrown.
     void SaveLayout() override;
-    void MouseToGrid(MouseState& m) override;
 
     // -------------------------------------------------------- the set
     int16_t CurrentViewIndex = 0;
@@ -145,7 +144,6 @@ public:
     // A press (down) on a view's edge or title strip starts a resize or a
     // move; a hover shows the frames of the views under the mouse.
     void ViewMouseDown(const MouseState& m, bool down);
-    void CurrentViewMouseMove(MouseState& m);
     // One 20 ms slew step of the current view's camera.
     void SlewCurrentCamera(const MouseState& m);
     // Appends l, in a div of class cssClass, to the Help views' page.

@@ -246,8 +246,6 @@ TEST_F(ViewTest, ProjectAndUnprojectAreInverse) {
             m.pos = {s.x + 100, s.y + 50};
             view.MouseRay(m);
             EXPECT_LT(DistanceFromLine(m.ray, p), kTolerance);
-            ASSERT_FALSE(host.gridRays.empty());
-            EXPECT_EQ(host.gridRays.back().end.x, m.ray.end.x);
         }
         // The screen box of a world box holds each projected corner.
         ClsExtents box;

@@ -33,13 +33,11 @@ public:
     ClsView* Currentview() override { return current; }
     ViewControls Controls() override { return controls; }
     void SaveLayout() override { ++saves; }
-    void MouseToGrid(MouseState& m) override { gridRays.push_back(m.ray); }
 
     RECT stored;
     ClsView* current = nullptr;
     ViewControls controls;
     int saves = 0;
-    std::vector<Segment> gridRays;
 };
 
 class ViewTest : public ::testing::Test {

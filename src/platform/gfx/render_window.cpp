@@ -57,7 +57,6 @@ void RenderWindow::Compose(QOpenGLFunctions_3_2_Compatibility* gl, unsigned fbo,
     gl->glClear(GL_COLOR_BUFFER_BIT);
 
     DrawShown(gl, size, QRect(QPoint(0, 0), size), flip);
-    ComposeMore(gl, size, flip);
 
     // The pictures are opaque on screen.
     gl->glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);

@@ -94,15 +94,9 @@ protected:
     void ContextLost();
     // Draws the shown pictures into framebuffer fbo (size pixels) with the
     // context current: black behind them, each one blitted to its place,
-    // then what ComposeMore adds, then alpha forced to 1. flip turns the
-    // pictures upside down, for a framebuffer whose row 0 is at the bottom
-    // of the screen.
+    // then alpha forced to 1. flip turns the pictures upside down, for a
+    // framebuffer whose row 0 is at the bottom of the screen.
     void Compose(QOpenGLFunctions_3_2_Compatibility* gl, unsigned fbo, QSize size, bool flip);
-    // Pictures shown by parts of the window (its views' picture boxes),
-    // drawn over the window's own with DrawShown.
-    virtual void ComposeMore(QOpenGLFunctions_3_2_Compatibility* /*gl*/, QSize /*size*/,
-                             bool /*flip*/) {}
-
 
 private:
     struct Shown {
